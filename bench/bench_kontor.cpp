@@ -1,0 +1,93 @@
+#include "model/uWelt.h"
+#include "platform/TImage.h"
+#include "platform/Zufall.h"
+#include "ui/uDiagramm.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Die Untergrenze einer Generation: jedes der 20.000 Geschäfte braucht einen Zug,
+// und jeder Zug hängt am vorigen.
+void BM_Zufall20000(benchmark::State& state)
+{
+  RandSeed = 1;
+  for (auto _ : state) {
+    int32_t Summe = 0;
+    for (int i = 0; i < 20000; ++i) Summe += Random(20);
+    benchmark::DoNotOptimize(Summe);
+  }
+}
+BENCHMARK(BM_Zufall20000);
+
+// Eine Welt auf dem Bild, das das Hauptfenster hätte; nach einigen Generationen,
+// damit nicht nur die Startbelegung gemessen wird.
+struct Aufbau {
+  TBitmap Flaeche{549, 589, clBtnFace};
+  tWelt W{&Flaeche.Canvas};
+  Aufbau()
+  {
+    Welt = &W;
+    RandSeed = 4711;
+    W.Init();
+  }
+  ~Aufbau() { Welt = nullptr; }
+};
+
+// Handel, Wahl und Wechsel einer Generation, ohne Zeichnen und Diagramm
+void BM_Generation(benchmark::State& state)
+{
+  Aufbau A;
+  for (auto _ : state) {
+    A.W.Handel();
+    A.W.Wahl();
+    A.W.Wechsel();
+    if (state.iterations() % 500 == 0) {
+      state.PauseTiming();
+      A.W.Init();  // nicht in eine einheitliche Welt laufen
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_Generation);
+
+// Ein ganzer Schritt mit dem Zeichnen aller 2.500 Quadrate (ohne Diagramm)
+void BM_Schritt(benchmark::State& state)
+{
+  Aufbau A;
+  for (auto _ : state) {
+    A.W.Schritt();
+    if (state.iterations() % 500 == 0) {
+      state.PauseTiming();
+      A.W.Init();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_Schritt);
+
+// Ein Aufruf von zeichne über die 2.500 Partner, auf dem Bild ohne Fenster
+void BM_Zeichne(benchmark::State& state)
+{
+  Aufbau A;
+  TDiagramm D(TDiagramm::ohneFenster);
+  D.Init();
+  A.W.Schritt();
+  D.zeichne();
+  for (auto _ : state) D.zeichne();
+}
+BENCHMARK(BM_Zeichne);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

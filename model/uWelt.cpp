@@ -1,0 +1,55 @@
+#include "model/uWelt.h"
+
+#include "ui/uDiagramm.h"
+
+thread_local constinit tWelt* Welt = nullptr;
+
+tWelt::tWelt(TCanvas* Canvas)
+{
+  Partner.reserve(Groesse * Groesse);
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) Feld[c][r] = &Partner.emplace_back(Canvas, c, r);
+
+  for (tPartner& P : Partner)
+    for (int32_t d = 1; d <= 8; ++d) {
+      const int32_t c = (P.Spalte + RichtungSpalte[d] + Groesse) % Groesse;
+      const int32_t r = (P.Zeile + RichtungZeile[d] + Groesse) % Groesse;
+      P.Nachbar[d] = Feld[c][r];
+    }
+}
+
+void tWelt::Init()
+{
+  for (tPartner& P : Partner) P.Init();
+}
+
+void tWelt::Handel()
+{
+  for (tPartner& P : Partner) P.spiele();
+}
+
+void tWelt::Wahl()
+{
+  for (tPartner& P : Partner) P.waehle();
+}
+
+void tWelt::Wechsel()
+{
+  for (tPartner& P : Partner) P.Typ = P.NeuerTyp;
+}
+
+void tWelt::zeichne()
+{
+  for (tPartner& P : Partner) P.zeichne();
+}
+
+void tWelt::Schritt()
+{
+  // Ohne Diagramm (die Welt allein in Tests) gibt es nichts zu plotten.
+  if (Diagramm) Diagramm->zeichne();
+  Handel();
+  Wahl();
+  Wechsel();
+  zeichne();
+  if (Diagramm) Diagramm->zeichne();
+}

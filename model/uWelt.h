@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/uAutomat.h"
+#include "platform/TCanvas.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t Groesse = 50;  // Spalten und Zeilen des Gitters
+
+// Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
+// Partner läuft über die Spalten außen und die Zeilen innen; an dieser
+// Reihenfolge hängen die Zufallszahlen und wer im Handel wessen neues
+// Gedächtnis sieht.
+class tWelt {
+ public:
+  // Create: alle Partner auf der Fläche, noch ohne Strategie; zieht und zeichnet nichts.
+  explicit tWelt(TCanvas* Canvas);
+  tWelt(const tWelt&) = delete;
+  tWelt& operator=(const tWelt&) = delete;
+
+  void Init();
+  // Eine Generation: Diagramm, Handel, Wahl, Wechsel, Zeichnen, Diagramm.
+  void Schritt();
+
+  // Die Phasen der Generation; jede läuft für alle Partner, bevor die nächste beginnt.
+  void Handel();
+  void Wahl();
+  void Wechsel();
+  void zeichne();
+
+  tPartner* Feld[Groesse][Groesse];  // [Spalte][Zeile]
+
+ private:
+  std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
+};
+
+// Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.
+extern thread_local constinit tWelt* Welt;

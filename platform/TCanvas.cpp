@@ -1,0 +1,126 @@
+#include "platform/TCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Aufrunden von a / b für b > 0
+int64_t teileAufgerundet(int64_t a, int64_t b)
+{
+  return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// Nächste ganze Zahl zu a0 + i * d / n, bei genau halb die kleinere: so wählt die
+// Rautenregel bei einer Linie, die mittig zwischen zwei Pixeln läuft, das linke
+// bzw. obere.
+int32_t naechstesRunterBeiHalb(int32_t a0, int64_t i, int64_t d, int64_t n)
+{
+  return static_cast<int32_t>(teileAufgerundet(2 * (a0 * n + i * d) - n, 2 * n));
+}
+
+}  // namespace
+
+TCanvas::TCanvas(QImage* Bild) : Bild(Bild)
+{
+  Font.Schrift.setFamily(QStringLiteral("Sans Serif"));
+  Font.Schrift.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
+  Font.Schrift.setPixelSize(11);
+}
+
+void TCanvas::fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel)
+{
+  X1 = std::max(X1, 0);
+  Y1 = std::max(Y1, 0);
+  X2 = std::min(X2, Bild->width());
+  Y2 = std::min(Y2, Bild->height());
+  if (X1 >= X2 || Y1 >= Y2) return;
+  uchar* Zeilen = Bild->bits();
+  const qsizetype Schritt = Bild->bytesPerLine();
+  for (int32_t y = Y1; y < Y2; ++y) {
+    auto* Zeile = reinterpret_cast<uint32_t*>(Zeilen + y * Schritt);
+    std::fill(Zeile + X1, Zeile + X2, Pixel);
+  }
+}
+
+// Ein Punkt der Linie im Stift: bei Breite w ein w × w großes Quadrat um ihn
+void TCanvas::punkt(int32_t X, int32_t Y, uint32_t Pixel)
+{
+  const int32_t w = std::max(Pen.Width, 1);
+  if (w == 1) {
+    if (X >= 0 && Y >= 0 && X < Bild->width() && Y < Bild->height())
+      reinterpret_cast<uint32_t*>(Bild->scanLine(Y))[X] = Pixel;
+    return;
+  }
+  fuelle(X - w / 2, Y - w / 2, X - w / 2 + w, Y - w / 2 + w, Pixel);
+}
+
+void TCanvas::MoveTo(int32_t X, int32_t Y)
+{
+  PosX = X;
+  PosY = Y;
+}
+
+void TCanvas::LineTo(int32_t X, int32_t Y)
+{
+  const int32_t x0 = PosX;
+  const int32_t y0 = PosY;
+  PosX = X;
+  PosY = Y;
+  if (!Bild) return;
+  const uint32_t Pixel = alsPixel(Pen.Color);
+  const int64_t dx = X - x0;
+  const int64_t dy = Y - y0;
+  const int64_t n = std::max(std::abs(dx), std::abs(dy));
+  // Ein breiter Stift deckt auch den Endpunkt, ein dünner lässt ihn aus.
+  const int64_t Ende = Pen.Width > 1 ? n + 1 : n;
+  for (int64_t i = 0; i < Ende; ++i) {
+    int32_t px, py;
+    if (std::abs(dx) >= std::abs(dy)) {
+      px = static_cast<int32_t>(x0 + (dx > 0 ? i : -i));
+      py = n == 0 ? y0 : naechstesRunterBeiHalb(y0, i, dy, n);
+    } else {
+      py = static_cast<int32_t>(y0 + (dy > 0 ? i : -i));
+      px = naechstesRunterBeiHalb(x0, i, dx, n);
+    }
+    punkt(px, py, Pixel);
+  }
+}
+
+void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+  if (!Bild) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (X1 == X2 || Y1 == Y2) return;
+  if (Brush.Style == bsSolid) fuelle(X1, Y1, X2, Y2, alsPixel(Brush.Color));
+  const uint32_t Pixel = alsPixel(Pen.Color);
+  const int32_t w = std::max(Pen.Width, 1);
+  // Der Rahmen liegt mittig auf den äußeren Pixeln des Rechtecks.
+  const int32_t vor = w / 2;
+  const int32_t nach = w - 1 - vor;
+  const int32_t l = X1 - vor, r = X2 - 1 + nach + 1;
+  const int32_t o = Y1 - vor, u = Y2 - 1 + nach + 1;
+  fuelle(l, o, r, Y1 + nach + 1, Pixel);
+  fuelle(l, Y2 - 1 - vor, r, u, Pixel);
+  fuelle(l, o, X1 + nach + 1, u, Pixel);
+  fuelle(X2 - 1 - vor, o, r, u, Pixel);
+}
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const QString& Text)
+{
+  if (!Bild) return;
+  const QFontMetrics Masse(Font.Schrift);
+  const QRect Feld(X, Y, Masse.horizontalAdvance(Text), Masse.height());
+  QPainter Maler(Bild);
+  Maler.setFont(Font.Schrift);
+  if (Brush.Style == bsSolid) Maler.fillRect(Feld, QColor::fromRgb(alsPixel(Brush.Color)));
+  Maler.setPen(QColor::fromRgb(alsPixel(Font.Color)));
+  Maler.drawText(Feld, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
+  // Die Position rückt hinter den Text.
+  PosX = X + Feld.width();
+  PosY = Y;
+}

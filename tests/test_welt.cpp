@@ -1,0 +1,297 @@
+#include "model/uWelt.h"
+
+#include "platform/TImage.h"
+#include "platform/Zufall.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Eine Welt auf einem eigenen Bild, wie das Hauptfenster sie hätte
+class WeltTest : public ::testing::Test {
+ protected:
+  TBitmap Flaeche{549, 589, clBtnFace};
+  tWelt W{&Flaeche.Canvas};
+  void SetUp() override { Welt = &W; }
+  void TearDown() override { Welt = nullptr; }
+  tPartner& P(int c, int r) { return *W.Feld[c][r]; }
+  void alle(int32_t Typ)
+  {
+    for (auto& Spalte : W.Feld)
+      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp = Typ;
+  }
+};
+
+TEST_F(WeltTest, CreateLegtDieFelderInLaufreihenfolgeAnUndZiehtNichts)
+{
+  RandSeed = 5;
+  tWelt Neu(&Flaeche.Canvas);
+  EXPECT_EQ(RandSeed, 5u);
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      EXPECT_EQ(Neu.Feld[c][r]->Spalte, c);
+      EXPECT_EQ(Neu.Feld[c][r]->Zeile, r);
+      EXPECT_EQ(Neu.Feld[c][r]->Typ, 0);
+    }
+  EXPECT_EQ(Neu.Feld[0][1], Neu.Feld[0][0] + 1);
+  EXPECT_EQ(Neu.Feld[1][0], Neu.Feld[0][49] + 1);
+  for (int y = 0; y < 589; ++y) ASSERT_EQ(Flaeche.Pixel(100, y), clBtnFace);
+}
+
+TEST_F(WeltTest, NachbarnLaufenAnDenRaendernUm)
+{
+  const std::array<std::pair<int, int>, 9> Ecke = {
+      {{0, 0}, {49, 0}, {49, 49}, {0, 49}, {1, 49}, {1, 0}, {1, 1}, {0, 1}, {49, 1}}};
+  for (int d = 1; d <= 8; ++d) {
+    EXPECT_EQ(P(0, 0).nachbar(d).Spalte, Ecke[d].first) << d;
+    EXPECT_EQ(P(0, 0).nachbar(d).Zeile, Ecke[d].second) << d;
+  }
+  const int ZeileUnten[9] = {0, 49, 48, 48, 48, 49, 0, 0, 0};
+  const int SpalteUnten[9] = {0, 19, 19, 20, 21, 21, 21, 20, 19};
+  for (int d = 1; d <= 8; ++d) {
+    EXPECT_EQ(P(20, 49).nachbar(d).Zeile, ZeileUnten[d]) << d;
+    EXPECT_EQ(P(20, 49).nachbar(d).Spalte, SpalteUnten[d]) << d;
+  }
+  EXPECT_EQ(&P(49, 10).nachbar(5), &P(0, 10));
+}
+
+TEST_F(WeltTest, InitZiehtJeFeldEinmalInLaufreihenfolge)
+{
+  RandSeed = 1234;
+  W.Init();
+  uint32_t Zustand = 1234;
+  int Anzahl[4] = {};
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      Zustand = Zustand * 134775813u + 1u;
+      const int32_t t = static_cast<int32_t>((uint64_t{Zustand} * 3) >> 32) + 1;
+      ASSERT_EQ(P(c, r).Typ, t);
+      ASSERT_EQ(P(c, r).NeuerTyp, t);
+      ASSERT_EQ(P(c, r).Gewinn, 0);
+      for (int d = 1; d <= 8; ++d) ASSERT_TRUE(P(c, r).Gedaechtnis[d]);
+      ++Anzahl[t];
+    }
+  EXPECT_EQ(RandSeed, Zustand);
+  for (int t = 1; t <= 3; ++t) {
+    EXPECT_GT(Anzahl[t], 700);
+    EXPECT_LT(Anzahl[t], 970);
+  }
+}
+
+TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
+{
+  RandSeed = 77;
+  W.Init();
+  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
+  for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {49, 49}, {25, 0}, {0, 49}}) {
+    const int x0 = 11 * c, y0 = 11 * r + 40;
+    for (int y = y0 - 1; y <= y0 + 10; ++y)
+      for (int x = x0 - 1; x <= x0 + 10; ++x) {
+        if (x < 0 || y < 0 || x >= 549 || y >= 589) continue;
+        const bool innen = x >= x0 && x <= x0 + 9 && y >= y0 && y <= y0 + 9;
+        const bool Rand = innen && (x == x0 || x == x0 + 9 || y == y0 || y == y0 + 9);
+        const TColor Erwartet = !innen ? clBtnFace : Rand ? clBlack : Farbe[P(c, r).Typ];
+        ASSERT_EQ(Flaeche.Pixel(x, y), Erwartet) << c << "," << r << " bei " << x << "," << y;
+      }
+  }
+  for (int x = 0; x < 549; ++x) {
+    ASSERT_EQ(Flaeche.Pixel(x, 39), clBtnFace);
+    ASSERT_EQ(Flaeche.Pixel(x, 50), clBtnFace);
+    ASSERT_EQ(Flaeche.Pixel(x, 588), x % 11 == 10 ? clBtnFace : clBlack) << x;
+  }
+  for (int y = 0; y < 589; ++y) ASSERT_EQ(Flaeche.Pixel(10, y), clBtnFace);
+  EXPECT_EQ(Flaeche.Pixel(548, 588), clBlack);
+}
+
+// Zwei gewitzte Nachbarn: wer im Lauf zuerst spielt, entscheidet, wenn nur einer misstraut.
+TEST_F(WeltTest, GewitztesPaarFolgtDemErstenImLauf)
+{
+  struct Fall {
+    bool linksWeiss, rechtsWeiss;  // Gedächtnis von (5,5) über (6,5) und umgekehrt
+    bool erwartet;                 // beide danach
+  };
+  const Fall Faelle[] = {{true, true, true}, {false, false, false}, {false, true, true}, {true, false, false}};
+  for (const Fall& F : Faelle) {
+    RandSeed = 3;
+    W.Init();
+    alle(boese);
+    P(5, 5).Typ = P(6, 5).Typ = gewitzt;
+    P(5, 5).Gedaechtnis[5] = F.linksWeiss;
+    P(6, 5).Gedaechtnis[1] = F.rechtsWeiss;
+    for (int g = 0; g < 3; ++g) {
+      W.Handel();
+      EXPECT_EQ(P(5, 5).Gedaechtnis[5], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
+      EXPECT_EQ(P(6, 5).Gedaechtnis[1], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
+    }
+  }
+}
+
+TEST_F(WeltTest, WaehleNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
+{
+  struct Fall {
+    const char* Name;
+    int32_t eigener;
+    std::array<int32_t, 9> Gewinne;  // [1..8]
+    int32_t erwartet;                // Typ = 10 + Richtung des Vorbilds, 0: bleibt
+  };
+  const Fall Faelle[] = {
+      {"alle weniger", 50, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
+      {"Gleichstand mit mir", 50, {0, 50, 10, 50, 10, 10, 10, 10, 10}, 0},
+      {"3 und 6 gleich hoch", 20, {0, 10, 10, 40, 10, 10, 40, 10, 10}, 3},
+      {"8 allein", 0, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 8},
+      {"1 und 8", 5, {0, 9, 0, 0, 0, 0, 0, 0, 9}, 1},
+      {"steigend", 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 8},
+  };
+  for (const Fall& F : Faelle) {
+    tPartner& Mitte = P(10, 10);
+    Mitte.Typ = 1;
+    Mitte.Gewinn = F.eigener;
+    for (int d = 1; d <= 8; ++d) {
+      Mitte.nachbar(d).Gewinn = F.Gewinne[d];
+      Mitte.nachbar(d).Typ = 10 + d;  // nur zum Erkennen, wessen Typ genommen wurde
+    }
+    Mitte.waehle();
+    EXPECT_EQ(Mitte.NeuerTyp, F.erwartet == 0 ? 1 : 10 + F.erwartet) << F.Name;
+    EXPECT_EQ(Mitte.Typ, 1);
+  }
+}
+
+TEST_F(WeltTest, EinheitlicheWeltBleibtEinheitlich)
+{
+  for (int32_t t : {naiv, boese, gewitzt}) {
+    RandSeed = 11;
+    W.Init();
+    alle(t);
+    for (int g = 0; g < 5; ++g) W.Schritt();
+    for (auto& Spalte : W.Feld)
+      for (tPartner* Q : Spalte) ASSERT_EQ(Q->Typ, t);
+  }
+}
+
+TEST_F(WeltTest, WahlLiestDieStrategienDerVorgeneration)
+{
+  RandSeed = 2024;
+  W.Init();
+  W.Handel();
+  std::vector<int32_t> vorher;
+  for (auto& Spalte : W.Feld)
+    for (tPartner* Q : Spalte) vorher.push_back(Q->Typ);
+  W.Wahl();
+  size_t i = 0;
+  int geaendert = 0;
+  for (auto& Spalte : W.Feld)
+    for (tPartner* Q : Spalte) {
+      ASSERT_EQ(Q->Typ, vorher[i++]);
+      geaendert += Q->NeuerTyp != Q->Typ;
+    }
+  EXPECT_GT(geaendert, 0);
+  W.Wechsel();
+  for (auto& Spalte : W.Feld)
+    for (tPartner* Q : Spalte) ASSERT_EQ(Q->Typ, Q->NeuerTyp);
+}
+
+// Eine zweite, schlichte Rechnung derselben Regeln auf Feldern statt Objekten:
+// mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn bei jedem
+// Geschäft neu mit Umlauf bestimmt.
+struct Nachrechnung {
+  int32_t Typ[50][50], Gewinn[50][50];
+  bool Ged[50][50][9];
+  uint32_t Zustand;
+
+  int32_t zufall(int32_t n)
+  {
+    Zustand = Zustand * 134775813u + 1u;
+    return static_cast<int32_t>((uint64_t{Zustand} * static_cast<uint32_t>(n)) >> 32);
+  }
+  bool verhalten(int c, int r, int d) const
+  {
+    if (Typ[c][r] == 1) return true;
+    if (Typ[c][r] == 2) return false;
+    return Ged[c][r][d];
+  }
+  void init()
+  {
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        Typ[c][r] = zufall(3) + 1;
+        Gewinn[c][r] = 0;
+        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
+      }
+  }
+  void generation()
+  {
+    static const int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    static const int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int32_t Summe = 0;
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          const int gegen = d > 4 ? d - 4 : d + 4;
+          const bool seine = verhalten(nc, nr, gegen);
+          Ged[c][r][d] = seine;
+          const bool meine = verhalten(c, r, d);
+          if (meine && seine)
+            Summe += zufall(9) + 2;
+          else if (!meine && seine)
+            Summe += zufall(20);
+          else if (!meine && !seine)
+            Summe += zufall(2);
+        }
+        Gewinn[c][r] = Summe;
+      }
+    int32_t Neu[50][50];
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int32_t best = Gewinn[c][r], Wahl = Typ[c][r];
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          if (Gewinn[nc][nr] > best) {
+            best = Gewinn[nc][nr];
+            Wahl = Typ[nc][nr];
+          }
+        }
+        Neu[c][r] = Wahl;
+      }
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
+  }
+};
+
+TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
+{
+  for (uint32_t Start : {0u, 42u, 31337u, 4294967295u}) {
+    auto R = std::make_unique<Nachrechnung>();
+    R->Zustand = Start;
+    R->init();
+    RandSeed = Start;
+    W.Init();
+    for (int g = 1; g <= 40; ++g) {
+      R->generation();
+      W.Schritt();
+      ASSERT_EQ(RandSeed, R->Zustand) << "Start " << Start << " Generation " << g;
+      for (int c = 0; c < 50; ++c)
+        for (int r = 0; r < 50; ++r) {
+          ASSERT_EQ(P(c, r).Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
+          ASSERT_EQ(P(c, r).Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
+          for (int d = 1; d <= 8; ++d) ASSERT_EQ(P(c, r).Gedaechtnis[d], R->Ged[c][r][d]);
+        }
+    }
+  }
+}
+
+TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
+{
+  RandSeed = 9;
+  W.Init();
+  for (int g = 0; g < 3; ++g) W.Schritt();
+  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Flaeche.Pixel(11 * c + 4, 11 * r + 44), Farbe[P(c, r).Typ]);
+}
+
+}  // namespace
