@@ -40,11 +40,12 @@ struct Aufbau {
 void BM_Generation(benchmark::State& state)
 {
   Aufbau A;
+  int64_t n = 0;
   for (auto _ : state) {
     A.W.Handel();
     A.W.Wahl();
     A.W.Wechsel();
-    if (state.iterations() % 500 == 0) {
+    if (++n % 500 == 0) {
       state.PauseTiming();
       A.W.Init();  // nicht in eine einheitliche Welt laufen
       state.ResumeTiming();
@@ -57,9 +58,10 @@ BENCHMARK(BM_Generation);
 void BM_Schritt(benchmark::State& state)
 {
   Aufbau A;
+  int64_t n = 0;
   for (auto _ : state) {
     A.W.Schritt();
-    if (state.iterations() % 500 == 0) {
+    if (++n % 500 == 0) {
       state.PauseTiming();
       A.W.Init();
       state.ResumeTiming();

@@ -2,6 +2,8 @@
 
 #include "platform/Zufall.h"
 
+#include <algorithm>
+
 tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
     : PixelX(Spalte * 11),
       PixelY(Zeile * 11 + 40),
@@ -12,6 +14,7 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
       Canvas(Canvas),
       Name("Px" + std::to_string(Spalte) + "y" + std::to_string(Zeile))
 {
+  Nachbar[0] = this;
 }
 
 void tPartner::Init()
@@ -34,11 +37,16 @@ void tPartner::zeichne()
   Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }
 
-// Als Bitoperationen statt || und &&: das Ergebnis hängt vom Zufall der Belegung
-// ab, und Sprünge würden ständig falsch vorhergesagt.
 bool tPartner::Verhalten(int32_t Richtung) const
 {
-  return (Typ == naiv) | ((Typ == gewitzt) & Gedaechtnis[Richtung]);
+  // Nachgeschlagen statt verzweigt: welche Strategie ein Nachbar hat, ist kaum
+  // vorhersagbar, und ein falsch vorhergesagter Sprung kostete mehr als ein Geschäft.
+  //                                       Gedächtnis: nein   ja
+  static constexpr bool Kooperiert[4][2] = {{false, false},   // noch ohne Strategie
+                                            {true, true},     // naiv
+                                            {false, false},   // boese
+                                            {false, true}};   // gewitzt
+  return Kooperiert[Typ][Gedaechtnis[Richtung]];
 }
 
 int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
@@ -48,13 +56,10 @@ int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
   // Erst nach dem Merken: ein gewitzter Partner antwortet so im selben Geschäft.
   const bool meine = Verhalten(Richtung);
 
-  // Auszahlung Sockel + Random(Spanne) nach (meine, seine). Wer allein kooperiert,
-  // bekommt 0 und es wird nicht gezogen.
-  //                                  (f,f) (f,w) (w,f) (w,w)
-  static constexpr int32_t Spanne[4] = {2, 20, 0, 9};
-  static constexpr int32_t Sockel[4] = {0, 0, 0, 2};
-  const int32_t Fall = meine * 2 + seine;
-  return Sockel[Fall] + RandomFalls(Fall != 2, Spanne[Fall]);
+  if (meine && seine) return Random(9) + 2;
+  if (meine) return 0;
+  if (seine) return Random(20);
+  return Random(2);
 }
 
 void tPartner::spiele()
@@ -67,15 +72,12 @@ void tPartner::spiele()
 
 void tPartner::waehle()
 {
-  int32_t best = Gewinn;
-  int32_t Wahl = Typ;
-  // Nur wer echt mehr verdient, wird nachgeahmt; bei Gleichstand die kleinste Richtung.
-  for (int32_t d = 1; d <= 8; ++d) {
-    const tPartner& N = nachbar(d);
-    if (best < N.Gewinn) {
-      best = N.Gewinn;
-      Wahl = N.Typ;
-    }
-  }
+  // Gewinn und Rang in einem Schlüssel: ein Nachbar zählt nur, wenn er echt mehr
+  // verdient; bei Gleichstand gewinnt der eigene Typ, dann die kleinste Richtung.
+  // So ist die Wahl ein Maximum ohne Sprünge, die nicht vorhersagbar wären.
+  int32_t best = Gewinn * 16 + 15;
+  for (int32_t d = 1; d <= 8; ++d) best = std::max(best, nachbar(d).Gewinn * 16 + 15 - d);
+  const int32_t Richtung = 15 - (best & 15);
+  const int32_t Wahl = nachbar(Richtung).Typ;  // Richtung 0: der eigene
   NeuerTyp = Wahl;
 }

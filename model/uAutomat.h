@@ -49,6 +49,6 @@ class tPartner {
   std::string Name;
 
   // Die Nachbarn einmal aus Welt.Feld bestimmt, statt bei jedem Geschäft neu
-  // mit Umlauf zu rechnen; [0] unbenutzt.
+  // mit Umlauf zu rechnen; [0] ist der Partner selbst.
   tPartner* Nachbar[9] = {};
 };

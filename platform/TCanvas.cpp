@@ -5,8 +5,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// n Pixel einer Zeile in einer Farbe, in Blöcken zu vier (der letzte darf den
+// vorigen überlappen): std::fill brauchte für die kurzen Zeilen der Quadrate ein
+// Vielfaches an Befehlen.
+inline void fuelleZeile(uint32_t* Zeile, int32_t n, uint32_t Pixel)
+{
+  if (n < 4) {
+    for (int32_t i = 0; i < n; ++i) Zeile[i] = Pixel;
+    return;
+  }
+  const uint32_t Block[4] = {Pixel, Pixel, Pixel, Pixel};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(Zeile + i, Block, sizeof Block);
+  if (i < n) std::memcpy(Zeile + n - 4, Block, sizeof Block);
+}
 
 // Aufrunden von a / b für b > 0
 int64_t teileAufgerundet(int64_t a, int64_t b)
@@ -41,8 +57,7 @@ void TCanvas::fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pi
   uchar* Zeilen = Bild->bits();
   const qsizetype Schritt = Bild->bytesPerLine();
   for (int32_t y = Y1; y < Y2; ++y) {
-    auto* Zeile = reinterpret_cast<uint32_t*>(Zeilen + y * Schritt);
-    std::fill(Zeile + X1, Zeile + X2, Pixel);
+    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + y * Schritt) + X1, X2 - X1, Pixel);
   }
 }
 
@@ -96,9 +111,31 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   if (X2 < X1) std::swap(X1, X2);
   if (Y2 < Y1) std::swap(Y1, Y2);
   if (X1 == X2 || Y1 == Y2) return;
-  if (Brush.Style == bsSolid) fuelle(X1, Y1, X2, Y2, alsPixel(Brush.Color));
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
+  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Bild->width() && Y2 <= Bild->height();
+  if (w == 1 && Brush.Style == bsSolid && ganzInnen && X2 - X1 >= 5 && Y2 - Y1 >= 2) {
+    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation: jede Zeile aus
+    // Blöcken zu vier Pixeln, der erste mit dem linken, der letzte mit dem rechten
+    // Rand; sie dürfen sich überlappen, denn innen steht überall die Füllung.
+    const uint32_t F = alsPixel(Brush.Color);
+    const uint32_t Anfang[4] = {Pixel, F, F, F};
+    const uint32_t Mitte[4] = {F, F, F, F};
+    const uint32_t Schluss[4] = {F, F, F, Pixel};
+    const int32_t n = X2 - X1;
+    uchar* Zeilen = Bild->bits();
+    const qsizetype Schritt = Bild->bytesPerLine();
+    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + Y1 * Schritt) + X1, n, Pixel);
+    for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) {
+      uint32_t* Zeile = reinterpret_cast<uint32_t*>(Zeilen + y * Schritt) + X1;
+      std::memcpy(Zeile, Anfang, sizeof Anfang);
+      for (int32_t i = 4; i < n - 4; i += 4) std::memcpy(Zeile + i, Mitte, sizeof Mitte);
+      std::memcpy(Zeile + n - 4, Schluss, sizeof Schluss);
+    }
+    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + (Y2 - 1) * Schritt) + X1, n, Pixel);
+    return;
+  }
+  if (Brush.Style == bsSolid) fuelle(X1, Y1, X2, Y2, alsPixel(Brush.Color));
   // Der Rahmen liegt mittig auf den äußeren Pixeln des Rechtecks.
   const int32_t vor = w / 2;
   const int32_t nach = w - 1 - vor;

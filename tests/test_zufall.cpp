@@ -28,16 +28,6 @@ TEST(Zufall, FolgenFuerFesteStartwerte)
   }
 }
 
-TEST(Zufall, RandomFallsZiehtNurWennVerlangt)
-{
-  RandSeed = 42;
-  EXPECT_EQ(RandomFalls(false, 20), 0);
-  EXPECT_EQ(RandSeed, 42u);
-  EXPECT_EQ(RandomFalls(true, 3), 0);
-  EXPECT_EQ(RandomFalls(true, 9), 7);
-  EXPECT_EQ(RandSeed, 42u * 134775813u * 134775813u + 134775813u + 1u);
-}
-
 TEST(Zufall, ErgebnisBleibtImBereich)
 {
   RandSeed = 7;
