@@ -1,0 +1,458 @@
+#include "ui/uDiagramm.h"
+
+#include "model/uWelt.h"
+#include "platform/Zufall.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace uDiagramm;
+
+namespace {
+
+// Ein Diagramm ohne Fenster über einer Welt, deren Zählung der Test festlegt
+class DiagrammTest : public ::testing::Test {
+ protected:
+  TCanvas OhneBild;
+  tWelt W{&OhneBild};
+  TDiagramm D{TDiagramm::ohneFenster};
+
+  void SetUp() override
+  {
+    Welt = &W;
+    Diagramm = &D;
+    Schrittweite = 1.0f;
+    markeNaiv = markeBoese = markeGewitzt = 0;
+    D.Anzeige.Canvas.Pen.Width = 1;
+    D.Init();
+  }
+  void TearDown() override
+  {
+    Welt = nullptr;
+    Diagramm = nullptr;
+    Schrittweite = 1.0f;
+  }
+
+  // Die ersten a Partner naiv, die nächsten b boese, der Rest gewitzt; Gesamtgewinn G
+  void zaehlung(int a, int b, int G)
+  {
+    int i = 0;
+    for (auto& Spalte : W.Feld)
+      for (tPartner* P : Spalte) {
+        P->Typ = i < a ? naiv : i < a + b ? boese : gewitzt;
+        P->Gewinn = 0;
+        ++i;
+      }
+    W.Feld[0][0]->Gewinn = G;
+  }
+
+  void leere() { D.Anzeige.Bild.fill(alsPixel(clWhite)); }
+
+  // Die Spalten, in denen seit dem Leeren etwas in der Farbe gezeichnet wurde
+  std::vector<int> spalten(TColor Farbe) const
+  {
+    std::vector<int> S;
+    for (int x = 0; x < D.Anzeige.Bild.width(); ++x)
+      for (int y = 0; y < D.Anzeige.Bild.height(); ++y)
+        if (D.Anzeige.Pixel(x, y) == Farbe) {
+          S.push_back(x);
+          break;
+        }
+    return S;
+  }
+
+  // Eine Marke: 6 × 6 mit schwarzem Rand, innen in der Farbe, links oben bei (x-3, y-3)
+  bool marke(int x, int y, TColor Farbe) const
+  {
+    return D.Anzeige.Pixel(x - 3, y - 3) == clBlack && D.Anzeige.Pixel(x + 2, y + 2) == clBlack &&
+           D.Anzeige.Pixel(x - 2, y - 2) == Farbe && D.Anzeige.Pixel(x + 1, y + 1) == Farbe;
+  }
+};
+
+TEST_F(DiagrammTest, InitLeertUndZeichnetAchsenMitPfeilen)
+{
+  const int H = AnzeigeStartHoehe, B = AnzeigeStartBreite;
+  EXPECT_EQ(Hoehe, H);
+  EXPECT_EQ(Breite, B);
+  EXPECT_EQ(XPos, 12.0f);
+  EXPECT_TRUE(ersterPunkt);
+  EXPECT_EQ(D.Anzeige.Groesse(), QSize(B, H));
+  // Rahmen
+  EXPECT_EQ(D.Anzeige.Pixel(0, 100), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(B - 1, 100), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(300, 0), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(300, H - 1), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(1, 100), clWhite);
+  // y-Achse von unten bis zur Spitze, x-Achse bis zur Spitze, beide ein Pixel breit
+  for (int y = 11; y <= H - 10; ++y) ASSERT_EQ(D.Anzeige.Pixel(10, y), clBlack) << y;
+  for (int x = 10; x < B - 20; ++x) ASSERT_EQ(D.Anzeige.Pixel(x, H - 10), clBlack) << x;
+  EXPECT_EQ(D.Anzeige.Pixel(9, 100), clWhite);
+  EXPECT_EQ(D.Anzeige.Pixel(11, 100), clWhite);
+  EXPECT_EQ(D.Anzeige.Pixel(300, H - 11), clWhite);
+  // Pfeilspitzen
+  EXPECT_EQ(D.Anzeige.Pixel(10, 10), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(8, 14), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(8, 15), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(11, 15), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(B - 20, H - 10), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(B - 25, H - 12), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(B - 25, H - 9), clBlack);
+}
+
+TEST_F(DiagrammTest, ErsterAufrufMerktNurZweiterZeichnetBeiZwoelf)
+{
+  zaehlung(1000, 900, 90000);
+  const QImage Vorher = D.Anzeige.Bild;
+  D.zeichne();
+  EXPECT_EQ(D.Anzeige.Bild, Vorher);
+  EXPECT_FALSE(ersterPunkt);
+  EXPECT_EQ(XPos, 12.0f);
+  const double s = 317 / 2500.0;
+  EXPECT_EQ(yNaiv, 332 - static_cast<int>(std::lrint(1000 * s)));
+  EXPECT_EQ(yBoese, 332 - static_cast<int>(std::lrint(900 * s)));
+  EXPECT_EQ(yGewitzt, 332 - static_cast<int>(std::lrint(600 * s)));
+  EXPECT_EQ(yGesamt, 332 - static_cast<int>(std::lrint(1800 * s)));
+
+  leere();
+  D.zeichne();
+  EXPECT_EQ(spalten(clGreen), std::vector<int>{12});
+  EXPECT_EQ(spalten(clRed), std::vector<int>{12});
+  EXPECT_EQ(spalten(clOrangeGelb), std::vector<int>{12});
+  EXPECT_EQ(D.Anzeige.Pixel(12, yNaiv), clGreen);
+  // die Gesamtgewinnkurve drei Pixel breit um ihren Punkt
+  for (int x = 11; x <= 13; ++x)
+    for (int y = yGesamt - 1; y <= yGesamt + 1; ++y) EXPECT_EQ(D.Anzeige.Pixel(x, y), clBlack) << x << "," << y;
+  EXPECT_EQ(XPos, 13.0f);
+}
+
+TEST_F(DiagrammTest, SchritteFolgenDerEinfachGenauenSumme)
+{
+  struct Fall {
+    int Index;  // im Kombifeld
+    std::vector<int> x;
+  };
+  const Fall Faelle[] = {
+      {2, {12, 12, 13, 14, 14, 14, 15, 16, 16, 16, 17, 18, 18}},
+      {0, {12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 15}},
+      {5, {12, 17, 22, 27, 32}},
+  };
+  zaehlung(2500, 0, 0);
+  for (const Fall& F : Faelle) {
+    D.ComboBox1Change(F.Index);
+    D.Init();
+    D.zeichne();
+    std::vector<int> gezeichnet;
+    for (size_t i = 0; i < F.x.size(); ++i) {
+      leere();
+      D.zeichne();
+      const std::vector<int> S = spalten(clGreen);
+      ASSERT_EQ(S.size(), 1u);
+      gezeichnet.push_back(S[0]);
+    }
+    EXPECT_EQ(gezeichnet, F.x) << "Index " << F.Index;
+  }
+}
+
+TEST_F(DiagrammTest, LetzteSpalteUndNeubeginnAmRechtenRand)
+{
+  zaehlung(800, 500, 1000);
+  D.zeichne();
+  int vorige = -1;
+  float XVorher = 0;
+  while (true) {
+    XVorher = XPos;
+    leere();
+    D.zeichne();
+    if (ersterPunkt) break;
+    // Die Strecke allein ist eine Spalte; mit Marke (Spalten x-2 .. x+1) vier.
+    const std::vector<int> S = spalten(clGreen);
+    ASSERT_TRUE(S.size() == 1u || S.size() == 4u);
+    vorige = S.size() == 1u ? S[0] : S[0] + 2;
+    ASSERT_LT(XPos, 700.0f);
+  }
+  // x = 605 lässt XPos bei 606, das nicht größer ist als 636 - 30; x = 606
+  // zeichnet noch und beginnt dann neu.
+  EXPECT_EQ(vorige, 605);
+  EXPECT_EQ(XVorher, 606.0f);
+  EXPECT_EQ(XPos, 12.0f);
+  // Der Neubeginn hat das Bild geleert und die Achsen wieder gezeichnet, mit der
+  // Breite, die die Gesamtgewinnkurve hinterlassen hat: drei Pixel.
+  EXPECT_TRUE(spalten(clGreen).empty());
+  for (int x : {9, 10, 11}) EXPECT_EQ(D.Anzeige.Pixel(x, 100), clBlack) << x;
+  for (int y : {331, 332, 333}) EXPECT_EQ(D.Anzeige.Pixel(300, y), clBlack) << y;
+  EXPECT_EQ(D.Anzeige.Pixel(1, 100), clBlack);
+  EXPECT_EQ(D.Anzeige.Pixel(2, 100), clWhite);
+  EXPECT_EQ(D.Anzeige.Pixel(12, 100), clWhite);
+}
+
+TEST_F(DiagrammTest, MarkenNurAufIhrenSpaltenUndEinmalJeSpalte)
+{
+  zaehlung(1300, 600, 0);
+  const int H = AnzeigeStartHoehe;
+  const double s = (H - 25) / 2500.0;
+  const int y1 = H - 10 - static_cast<int>(std::lrint(1300 * s));
+  const int y2 = H - 10 - static_cast<int>(std::lrint(600 * s));
+  const int y3 = y2;
+
+  // Schrittweite 5 ab dem Neubeginn: 12, 17, 22, ... trifft keine Markenspalte.
+  D.ComboBox1Change(5);
+  D.Init();
+  for (int i = 0; i < 200 && !(i > 0 && ersterPunkt); ++i) D.zeichne();
+  int Marken = 0;
+  for (int x = 3; x < 630; ++x) Marken += marke(x, y1, clGreen) + marke(x, y2, clRed) + marke(x, y3, clOrangeGelb);
+  EXPECT_EQ(Marken, 0);
+
+  // Schrittweite 1: jede Markenspalte, jede Kurve auf ihrer eigenen Phase
+  D.ComboBox1Change(3);
+  D.Init();
+  D.zeichne();
+  for (int i = 0; i < 120; ++i) D.zeichne();
+  for (int x = 30; x <= 120; x += 30) {
+    EXPECT_TRUE(marke(x, y1, clGreen)) << x;
+    EXPECT_TRUE(marke(x - 10, y2, clRed)) << x - 10;
+    EXPECT_TRUE(marke(x + 10, y3, clOrangeGelb)) << x + 10;
+    EXPECT_FALSE(marke(x + 10, y1, clGreen)) << x + 10;
+  }
+
+  // Schrittweite 0,1: dieselbe Spalte zehnmal, die Marke nur beim ersten Mal
+  D.ComboBox1Change(0);
+  D.Init();
+  D.zeichne();
+  markeNaiv = 0;
+  int gezeichnet = 0, Aufrufe = 0;
+  while (std::lrint(XPos) <= 30) {
+    const bool bei30 = std::lrint(XPos) == 30;
+    leere();
+    D.zeichne();
+    if (bei30) {
+      ++Aufrufe;
+      gezeichnet += marke(30, y1, clGreen);
+    }
+  }
+  EXPECT_EQ(Aufrufe, 10);
+  EXPECT_EQ(gezeichnet, 1);
+  EXPECT_EQ(markeNaiv, 30);
+
+  // Nach einem Neubeginn bekommt dieselbe Spalte ihre Marke wieder: die letzte
+  // Marke des vorigen Durchgangs stand weiter rechts.
+  D.ComboBox1Change(3);
+  D.Init();
+  D.zeichne();
+  while (!ersterPunkt) D.zeichne();
+  EXPECT_EQ(markeNaiv, 600);
+  D.zeichne();
+  for (int i = 0; i < 19; ++i) D.zeichne();
+  EXPECT_TRUE(marke(30, y1, clGreen));
+  EXPECT_EQ(markeNaiv, 30);
+}
+
+TEST_F(DiagrammTest, ErweiterteGenauigkeitEntscheidetBeinaheGleichstand)
+{
+  D.Anzeige.neu(QSize(636, 383));
+  D.Init();
+  ASSERT_EQ(Hoehe, 383);
+  const double s = (383 - 25) / 2500.0;
+  ASSERT_EQ(std::lrint(625 * s), 90) << "in double fiele der Punkt anders";
+  zaehlung(625, 625, 625 * 50);
+  D.zeichne();
+  EXPECT_EQ(yNaiv, 284);
+  EXPECT_EQ(yBoese, 284);
+  EXPECT_EQ(yGesamt, 284);
+}
+
+TEST_F(DiagrammTest, GesamtgewinnUeberDemBildBleibtUnsichtbar)
+{
+  zaehlung(0, 2500, 0);
+  D.zeichne();
+  W.Feld[0][0]->Gewinn = 380000;
+  leere();
+  D.zeichne();
+  EXPECT_LT(yGesamt, 0);
+  W.Feld[0][0]->Gewinn = 0;
+  D.zeichne();
+  EXPECT_EQ(yGesamt, AnzeigeStartHoehe - 10);
+}
+
+TEST_F(DiagrammTest, KombifeldOhneAuswahlLaesstDieSchrittweite)
+{
+  const float Weiten[6] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f};
+  for (int i = 0; i < 6; ++i) {
+    D.ComboBox1Change(i);
+    EXPECT_EQ(Schrittweite, Weiten[i]);
+  }
+  for (int i : {-1, 6, 100}) {
+    D.ComboBox1Change(i);
+    EXPECT_EQ(Schrittweite, 5.0f);
+  }
+  // Eine neue Schrittweite gilt ab dem nächsten Punkt, ohne das Bild zu leeren.
+  zaehlung(100, 300, 0);
+  D.zeichne();
+  D.ComboBox1Change(3);
+  D.zeichne();
+  D.ComboBox1Change(5);
+  D.zeichne();
+  EXPECT_EQ(XPos, 18.0f);
+  EXPECT_EQ(spalten(clGreen), (std::vector<int>{12, 13}));
+}
+
+TEST_F(DiagrammTest, SchrittPlottetVorUndNachDerGeneration)
+{
+  TBitmap Flaeche(549, 589, clBtnFace);
+  tWelt Echte(&Flaeche.Canvas);
+  Welt = &Echte;
+  RandSeed = 99;
+  Echte.Init();
+  Echte.Schritt();
+  // Vorher: der Gesamtgewinn nach Init ist 0; nachher ist schon bei x = 12 gezeichnet.
+  EXPECT_FALSE(ersterPunkt);
+  EXPECT_EQ(XPos, 13.0f);
+  EXPECT_EQ(D.Anzeige.Pixel(12, AnzeigeStartHoehe - 10), clBlack);
+  Echte.Schritt();
+  EXPECT_EQ(XPos, 15.0f);
+  int G = 0;
+  for (auto& Spalte : Echte.Feld)
+    for (tPartner* P : Spalte) G += P->Gewinn;
+  EXPECT_EQ(yGesamt, AnzeigeStartHoehe - 10 - static_cast<int>(std::lrint(G * (317 / 2500.0L) / 50)));
+}
+
+// Das Fenster: Anordnung, Legende, Kombifeld, Schließen und Vergrößern
+class DiagrammFensterTest : public ::testing::Test {
+ protected:
+  TCanvas OhneBild;
+  tWelt W{&OhneBild};
+  std::unique_ptr<TDiagramm> D;
+  void SetUp() override
+  {
+    Welt = &W;
+    RandSeed = 5;
+    W.Init();
+    Schrittweite = 1.0f;
+    D = std::make_unique<TDiagramm>();
+    Diagramm = D.get();
+    D->FormCreate();
+  }
+  void TearDown() override
+  {
+    Diagramm = nullptr;
+    D.reset();
+    Welt = nullptr;
+    Schrittweite = 1.0f;
+  }
+};
+
+TEST_F(DiagrammFensterTest, AnordnungWieEntworfen)
+{
+  TDiagrammFenster& F = *D->Fenster;
+  EXPECT_TRUE(D->Visible());
+  EXPECT_EQ(F.windowTitle(), QStringLiteral("Diagramm"));
+  EXPECT_EQ(F.pos(), QPoint(169, 96));
+  EXPECT_EQ(F.Anzeige->geometry(), QRect(0, 41, 636, 342));
+  EXPECT_EQ(F.Panel1->geometry(), QRect(0, 0, 636, 41));
+  EXPECT_EQ(F.Label1->geometry(), QRect(8, 8, 84, 16));
+  EXPECT_EQ(F.Label1->text(), QStringLiteral("Schrittweite:"));
+  EXPECT_EQ(F.ComboBox1->geometry(), QRect(96, 8, 49, 21));
+  EXPECT_EQ(F.Image1->geometry(), QRect(160, 8, 433, 25));
+  EXPECT_EQ(F.ComboBox1->currentText(), QStringLiteral("1"));
+  QStringList Eintraege;
+  for (int i = 0; i < F.ComboBox1->count(); ++i) Eintraege << F.ComboBox1->itemText(i);
+  EXPECT_EQ(Eintraege, (QStringList{"0.1", "0.2", "0.5", "1", "2", "5"}));
+  EXPECT_EQ(D->Anzeige.Groesse(), QSize(636, 342));
+  EXPECT_EQ(D->Image1.Groesse(), QSize(433, 25));
+  EXPECT_EQ(F.Label1->font().pixelSize(), 13);
+  EXPECT_TRUE(F.Label1->font().bold());
+}
+
+TEST_F(DiagrammFensterTest, LegendeZeigtVierEintraegeInIhrenFarben)
+{
+  const TBitmap& L = D->Image1;
+  struct Eintrag {
+    int von, bis;
+    TColor Farbe;
+  };
+  for (const Eintrag& E : {Eintrag{30, 60, clGreen}, Eintrag{100, 130, clRed}, Eintrag{180, 210, clOrangeGelb}}) {
+    EXPECT_EQ(L.Pixel(E.von, 10), E.Farbe);
+    EXPECT_EQ(L.Pixel(E.bis - 1, 10), E.Farbe);
+    EXPECT_EQ(L.Pixel(E.bis, 10), clWhite);
+    EXPECT_EQ(L.Pixel(E.von, 9), clWhite);
+    // die Marke auf der Linie
+    EXPECT_EQ(L.Pixel(E.von + 12, 7), clBlack);
+    EXPECT_EQ(L.Pixel(E.von + 17, 12), clBlack);
+    EXPECT_EQ(L.Pixel(E.von + 14, 9), E.Farbe);
+  }
+  for (int y : {9, 10, 11}) {
+    EXPECT_EQ(L.Pixel(294, y), clBlack);
+    EXPECT_EQ(L.Pixel(326, y), clBlack);
+    EXPECT_EQ(L.Pixel(327, y), clWhite);
+  }
+  EXPECT_EQ(L.Pixel(310, 12), clWhite);
+  // Text vor jeder Linie, schwarz auf weiß
+  for (auto [von, bis] : {std::pair{5, 29}, {72, 99}, {142, 179}, {220, 293}}) {
+    int schwarz = 0;
+    for (int x = von; x < bis; ++x)
+      for (int y = 2; y < 20; ++y) schwarz += L.Pixel(x, y) == clBlack;
+    EXPECT_GT(schwarz, 10) << von;
+  }
+}
+
+TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
+{
+  TDiagrammFenster& F = *D->Fenster;
+  F.ComboBox1->lineEdit()->clear();
+  QTest::keyClicks(F.ComboBox1->lineEdit(), "5");
+  EXPECT_EQ(Schrittweite, 5.0f);
+  F.ComboBox1->lineEdit()->clear();
+  QTest::keyClicks(F.ComboBox1->lineEdit(), "7");
+  EXPECT_EQ(Schrittweite, 5.0f);
+  EXPECT_EQ(F.ItemIndex(), -1);
+  QTest::keyClicks(F.ComboBox1->lineEdit(), "x");
+  EXPECT_EQ(Schrittweite, 5.0f);
+  emit F.ComboBox1->activated(1);
+  EXPECT_EQ(Schrittweite, 0.2f);
+  EXPECT_EQ(F.ComboBox1->count(), 6);
+}
+
+TEST_F(DiagrammFensterTest, SchliessenVersteckt)
+{
+  D->Fenster->close();
+  EXPECT_FALSE(D->Visible());
+  D->Show();
+  EXPECT_TRUE(D->Visible());
+  D->Hide();
+  // Versteckt wird weiter gezeichnet.
+  D->zeichne();
+  D->zeichne();
+  EXPECT_EQ(XPos, 13.0f);
+}
+
+TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAchsen)
+{
+  TDiagrammFenster& F = *D->Fenster;
+  D->zeichne();
+  D->zeichne();
+  F.resize(800, 500);
+  QCoreApplication::processEvents();
+  const QSize Neu = F.Anzeige->size();
+  ASSERT_EQ(Neu, QSize(800, 459));
+  // Bis zum nächsten Init bleibt alles beim Alten.
+  EXPECT_EQ(D->Anzeige.Groesse(), QSize(636, 342));
+  D->zeichne();
+  EXPECT_EQ(Breite, 636);
+  D->Init();
+  EXPECT_EQ(D->Anzeige.Groesse(), Neu);
+  EXPECT_EQ(Hoehe, 459);
+  EXPECT_EQ(Breite, 800);
+  for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 449), clBlack) << x;
+  for (int y = 11; y <= 449; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
+  EXPECT_EQ(D->Anzeige.Pixel(799, 200), clBlack);
+  // Das Fenster zeigt das Bild.
+  const QImage Gezeigt = F.Anzeige->grab().toImage();
+  EXPECT_EQ(alsFarbe(Gezeigt.pixel(10, 449)), clBlack);
+  EXPECT_EQ(alsFarbe(Gezeigt.pixel(400, 200)), clWhite);
+}
+
+}  // namespace

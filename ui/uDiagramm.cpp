@@ -215,6 +215,7 @@ bool TDiagramm::Visible() const { return Fenster && Fenster->isVisible(); }
 TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm)
 {
   setupUi(this);
+  move(169, 96);
   setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
   Image1->Picture = &Diagramm.Image1;
   Anzeige->Picture = &Diagramm.Anzeige;
