@@ -1,0 +1,477 @@
+#include "ui/uMarktgitter.h"
+
+#include "model/uWelt.h"
+#include "platform/TTimer.h"
+#include "platform/Zufall.h"
+#include "ui/uDiagramm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Der Zustand der Zufallsquelle nach n Zügen ab Zustand
+uint32_t nachZuegen(uint32_t Zustand, int n)
+{
+  for (int i = 0; i < n; ++i) Zustand = Zustand * 134775813u + 1u;
+  return Zustand;
+}
+
+constexpr TColor FarbeVon[4] = {clBtnFace, clGreen, clRed, clYellow};
+
+// Was das Fenster an (x, y) zeigen muss, unabhängig von der Zeichenfläche
+// gerechnet: 10 × 10 Quadrate im Abstand 11 ab y = 40, schwarzer Rand,
+// dazwischen eine Zeile bzw. Spalte Fensterfarbe.
+TColor erwartetesPixel(int x, int y)
+{
+  const int dx = x % 11, dy = (y - 40) % 11;
+  if (dx == 10 || dy == 10) return clBtnFace;
+  if (dx == 0 || dx == 9 || dy == 0 || dy == 9) return clBlack;
+  return FarbeVon[Welt->Feld[x / 11][(y - 40) / 11]->Typ];
+}
+
+// Abweichungen des Gitters auf dem Bild von der Welt; leer, wenn jedes Pixel stimmt.
+std::string vergleicheGitter(const QImage& Bild)
+{
+  int Fehler = 0;
+  std::string Erstes;
+  for (int y = 40; y < 590; ++y)
+    for (int x = 0; x < 549; ++x) {
+      const TColor Ist = alsFarbe(Bild.pixel(x, y));
+      if (Ist == erwartetesPixel(x, y)) continue;
+      if (Fehler++ == 0)
+        Erstes = "erstes bei (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return Fehler ? std::to_string(Fehler) + " falsche Pixel, " + Erstes : "";
+}
+
+// Ob der Plot noch eine Kurve zeigt (grün, rot oder orange-gelb)
+bool zeigtKurven(const QImage& Plot)
+{
+  for (int y = 0; y < Plot.height(); ++y)
+    for (int x = 0; x < Plot.width(); ++x) {
+      const TColor F = alsFarbe(Plot.pixel(x, y));
+      if (F == clGreen || F == clRed || F == clOrangeGelb) return true;
+    }
+  return false;
+}
+
+// Beide Fenster wie nach dem Start des Programms, mit festem Zufall.
+class Hauptfenster : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    RandSeed = 20240611;
+    Form = new TForm1;
+    Diagramm = new TDiagramm(TDiagramm::mitFenster);
+    Diagramm->FormCreate();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+    Ticks = std::make_unique<QSignalSpy>(Form->Timer1, &TTimer::OnTimer);
+  }
+  void TearDown() override
+  {
+    Ticks.reset();
+    delete Form;
+    delete Diagramm;
+    Diagramm = nullptr;
+  }
+
+  void klicke(QPushButton* Knopf) { QTest::mouseClick(Knopf, Qt::LeftButton); }
+  // Was das Fenster auf dem Schirm zeigt, nachdem die anstehenden Ereignisse
+  // verarbeitet sind: der Inhalt seines Fensterpuffers, nicht ein neues Rendern.
+  QImage Schirm()
+  {
+    QApplication::processEvents();
+    return Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  int anzeige() { return Form->gAnzeige->text().toInt(); }
+
+  // Wartet, bis n weitere Ticks gekommen sind (höchstens einige Sekunden).
+  void warteTicks(int n)
+  {
+    const int Ziel = Ticks->count() + n;
+    QElapsedTimer Uhr;
+    Uhr.start();
+    while (Ticks->count() < Ziel && Uhr.elapsed() < 5000) QTest::qWait(2);
+    ASSERT_GE(Ticks->count(), Ziel) << "der Zeitgeber tickt nicht";
+  }
+
+  TForm1* Form = nullptr;
+  std::unique_ptr<QSignalSpy> Ticks;
+};
+
+TEST_F(Hauptfenster, NachDemStartZeigtEsDieErsteBelegungMitZaehlerNull)
+{
+  EXPECT_EQ(Form1, Form);
+  EXPECT_EQ(Generation, 0);
+  EXPECT_EQ(Form->gAnzeige->text(), "0");
+  EXPECT_EQ(Form->Timer1->Interval(), 0);
+  EXPECT_TRUE(Diagramm->Visible());
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
+
+  // Die Belegung kommt aus genau einem Init: 2.500 Züge ab dem Startwert.
+  EXPECT_EQ(RandSeed, nachZuegen(20240611, 2500));
+}
+
+TEST_F(Hauptfenster, DreimalEinzelschrittZaehltUndZeigtJedeGeneration)
+{
+  for (int i = 1; i <= 3; ++i) {
+    klicke(Form->bEinzelschritt);
+    EXPECT_EQ(Form->gAnzeige->text(), QString::number(i));
+    EXPECT_EQ(Generation, i);
+    // Zwei Plotaufrufe je Generation; der allererste merkt sich nur die Werte.
+    EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f + (2 * i - 1));
+    EXPECT_EQ(vergleicheGitter(Schirm()), "") << "nach Generation " << i;
+  }
+  EXPECT_EQ(Ticks->count(), 0);
+}
+
+TEST_F(Hauptfenster, StartLaesstImZehnMillisekundenTaktLaufenStopHaeltAn)
+{
+  klicke(Form->bStart);
+  EXPECT_EQ(Form->Timer1->Interval(), 10);
+  QElapsedTimer Uhr;
+  Uhr.start();
+  warteTicks(11);
+  // Nicht schneller als der Takt: elf Ticks brauchen zehn volle Abstände.
+  EXPECT_GE(Uhr.elapsed(), 95);
+
+  klicke(Form->bStop);
+  EXPECT_EQ(Form->Timer1->Interval(), 0);
+  const int Angehalten = Generation;
+  EXPECT_EQ(Angehalten, Ticks->count());
+  EXPECT_EQ(anzeige(), Angehalten);
+  QTest::qWait(60);
+  EXPECT_EQ(Generation, Angehalten);
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
+}
+
+TEST_F(Hauptfenster, StartWaehrendDesLaufsLeertNurDasDiagramm)
+{
+  klicke(Form->bStart);
+  warteTicks(5);
+  ASSERT_TRUE(zeigtKurven(Diagramm->Anzeige.Bild));
+  const uint32_t Zufall = RandSeed;
+
+  klicke(Form->bStart);
+  EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
+  EXPECT_TRUE(uDiagramm::ersterPunkt);
+  EXPECT_FALSE(zeigtKurven(Diagramm->Anzeige.Bild));
+  EXPECT_EQ(RandSeed, Zufall) << "die Welt wurde neu belegt";
+  EXPECT_EQ(Generation, Ticks->count());
+
+  warteTicks(3);
+  EXPECT_EQ(Form->Timer1->Interval(), 10);
+  klicke(Form->bStop);
+  EXPECT_EQ(Generation, Ticks->count());
+}
+
+TEST_F(Hauptfenster, StopImStillstandAendertNichts)
+{
+  const QImage Vorher = Schirm();
+  const uint32_t Zufall = RandSeed;
+  klicke(Form->bStop);
+  QTest::qWait(30);
+  EXPECT_EQ(Form->Timer1->Interval(), 0);
+  EXPECT_EQ(Ticks->count(), 0);
+  EXPECT_EQ(Generation, 0);
+  EXPECT_EQ(Form->gAnzeige->text(), "0");
+  EXPECT_EQ(RandSeed, Zufall);
+  EXPECT_EQ(Schirm(), Vorher);
+
+  klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Form->gAnzeige->text(), "1");
+}
+
+TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitgeber)
+{
+  for (const bool laeuft : {false, true}) {
+    SCOPED_TRACE(laeuft ? "laufend" : "angehalten");
+    if (laeuft) {
+      klicke(Form->bStart);
+      warteTicks(4);
+    } else {
+      for (int i = 0; i < 3; ++i) klicke(Form->bEinzelschritt);
+    }
+    ASSERT_TRUE(zeigtKurven(Diagramm->Anzeige.Bild));
+    const uint32_t Zustand = nachZuegen(RandSeed, 2500);
+
+    klicke(Form->bNeustart);
+    EXPECT_EQ(Generation, 0);
+    EXPECT_EQ(Form->gAnzeige->text(), "0");
+    EXPECT_EQ(RandSeed, Zustand) << "keine neue Belegung aus genau 2.500 Zügen";
+    EXPECT_EQ(vergleicheGitter(Schirm()), "");
+    EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
+    EXPECT_TRUE(uDiagramm::ersterPunkt);
+    EXPECT_FALSE(zeigtKurven(Diagramm->Anzeige.Bild));
+    EXPECT_EQ(Form->Timer1->Interval(), laeuft ? 10 : 0);
+
+    const int TicksBisher = Ticks->count();
+    if (laeuft) {
+      warteTicks(3);
+      klicke(Form->bStop);
+      EXPECT_EQ(Generation, Ticks->count() - TicksBisher) << "läuft von der neuen Belegung weiter";
+    } else {
+      QTest::qWait(40);
+      EXPECT_EQ(Ticks->count(), TicksBisher);
+    }
+    EXPECT_EQ(anzeige(), Generation);
+  }
+}
+
+TEST_F(Hauptfenster, DiagrammZweimalGibtDieSichtbarkeitZurueckUndPlottetVersteckt)
+{
+  for (const bool anfangsSichtbar : {true, false}) {
+    SCOPED_TRACE(anfangsSichtbar ? "anfangs sichtbar" : "anfangs versteckt");
+    if (Diagramm->Visible() != anfangsSichtbar) klicke(Form->bDiagramm);
+    ASSERT_EQ(Diagramm->Visible(), anfangsSichtbar);
+
+    klicke(Form->bDiagramm);
+    EXPECT_EQ(Diagramm->Visible(), !anfangsSichtbar);
+    // Im Zustand dazwischen geht der Plot weiter, auch versteckt.
+    const float XVorher = uDiagramm::XPos;
+    const QImage PlotVorher = Diagramm->Anzeige.Bild.copy();
+    klicke(Form->bEinzelschritt);
+    klicke(Form->bEinzelschritt);
+    EXPECT_GT(uDiagramm::XPos, XVorher);
+    EXPECT_NE(Diagramm->Anzeige.Bild, PlotVorher);
+
+    const QImage PlotDazwischen = Diagramm->Anzeige.Bild.copy();
+    klicke(Form->bDiagramm);
+    EXPECT_EQ(Diagramm->Visible(), anfangsSichtbar);
+    EXPECT_EQ(Diagramm->Anzeige.Bild, PlotDazwischen) << "Zeigen oder Verstecken löscht den Plot";
+  }
+}
+
+// Was ein Neuzeichnen des Hauptfensters auslöst: keines davon darf die Welt,
+// den Zähler oder die Zufallsquelle anfassen.
+struct Neuzeichnen {
+  const char* Name;
+  std::function<void(TForm1&)> Ausloesen;
+};
+
+const Neuzeichnen Anlaesse[] = {
+    {"Aufdecken", [](TForm1& F) { F.repaint(); }},
+    {"Teil aufdecken", [](TForm1& F) { F.repaint(QRect(100, 30, 200, 150)); }},
+    {"Verstecken und Zeigen",
+     [](TForm1& F) {
+       F.hide();
+       QApplication::processEvents();
+       F.show();
+       ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+     }},
+    {"Vergroessern", [](TForm1& F) { F.resize(700, 720); }},
+    {"Verkleinern und wieder Vergroessern",
+     [](TForm1& F) {
+       F.resize(300, 200);
+       QApplication::processEvents();
+       F.resize(549, 590);
+     }},
+};
+
+TEST_F(Hauptfenster, NeuzeichnenZeigtDieWeltWieSieIstUndSetztNichtsZurueck)
+{
+  for (const Neuzeichnen& Anlass : Anlaesse) {
+    SCOPED_TRACE(Anlass.Name);
+    klicke(Form->bEinzelschritt);
+    klicke(Form->bEinzelschritt);
+    const int Gen = Generation;
+    const uint32_t Zufall = RandSeed;
+    const QImage Vorher = Schirm();
+
+    Anlass.Ausloesen(*Form);
+    QApplication::processEvents();
+    const QImage Nachher = Schirm();
+    EXPECT_EQ(Generation, Gen);
+    EXPECT_EQ(anzeige(), Gen);
+    EXPECT_EQ(RandSeed, Zufall) << "das Neuzeichnen hat Zufallszahlen gezogen";
+    EXPECT_EQ(Nachher.copy(TForm1::Gitter), Vorher.copy(TForm1::Gitter));
+    EXPECT_EQ(vergleicheGitter(Nachher), "");
+
+    // Dasselbe, während der Zeitgeber läuft: jeder Tick zählt weiter.
+    const int TicksBisher = Ticks->count();
+    klicke(Form->bStart);
+    warteTicks(3);
+    Anlass.Ausloesen(*Form);
+    warteTicks(3);
+    klicke(Form->bStop);
+    EXPECT_EQ(Generation, Gen + Ticks->count() - TicksBisher);
+    EXPECT_EQ(anzeige(), Generation);
+    EXPECT_EQ(vergleicheGitter(Schirm()), "");
+    Form->resize(549, 590);
+  }
+}
+
+TEST_F(Hauptfenster, VergroessertZeigtEsJenseitsDesGittersDieFensterfarbe)
+{
+  Form->resize(640, 700);
+  QApplication::processEvents();
+  const QImage Bild = Schirm();
+  ASSERT_EQ(Bild.size(), QSize(640, 700));
+  for (const QPoint P : {QPoint(600, 300), QPoint(100, 650), QPoint(639, 699), QPoint(549, 100)})
+    EXPECT_EQ(alsFarbe(Bild.pixel(P)), clBtnFace) << P.x() << ", " << P.y();
+  EXPECT_EQ(Form->Panel1->width(), 640) << "die Leiste reicht über die ganze Breite";
+  EXPECT_EQ(vergleicheGitter(Bild), "");
+}
+
+// Die Leiste und ihre Steuerelemente wie entworfen; das Gitter darunter ganz sichtbar.
+TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
+{
+  EXPECT_EQ(Form->windowTitle(), "Kontorspiel");
+  EXPECT_EQ(Form->pos(), QPoint(105, 136));
+  EXPECT_EQ(Form->size(), QSize(549, 590));
+  EXPECT_TRUE(Form->rect().contains(TForm1::Gitter));
+  EXPECT_EQ(Form->Panel1->geometry(), QRect(0, 0, 549, 40));
+
+  struct Element {
+    QWidget* W;
+    const char* Text;
+    QRect Lage;
+    int Pixel;
+    bool fett;
+  };
+  const Element Elemente[] = {
+      {Form->bEnde, "Ende", {8, 8, 41, 25}, 13, true},
+      {Form->bStart, "Start", {56, 8, 41, 25}, 13, true},
+      {Form->bStop, "Stop", {104, 8, 41, 25}, 13, true},
+      {Form->bEinzelschritt, "Einzelschritt", {152, 7, 89, 26}, 13, true},
+      {Form->bNeustart, "Neustart", {248, 8, 65, 25}, 13, true},
+      {Form->bDiagramm, "Diagramm", {320, 8, 75, 25}, 13, true},
+      {Form->Label1, "Generation:", {408, 12, 81, 16}, 13, true},
+      {Form->gAnzeige, "0", {488, 8, 49, 28}, 16, false},
+  };
+  for (const Element& E : Elemente) {
+    SCOPED_TRACE(E.Text);
+    EXPECT_EQ(E.W->parentWidget(), Form->Panel1);
+    EXPECT_EQ(E.W->geometry(), E.Lage);
+    E.W->ensurePolished();
+    EXPECT_EQ(E.W->font().pixelSize(), E.Pixel);
+    EXPECT_EQ(E.W->font().bold(), E.fett);
+    const QString Text = E.W == Form->gAnzeige ? Form->gAnzeige->text()
+                         : E.W == Form->Label1 ? Form->Label1->text()
+                                               : static_cast<QPushButton*>(E.W)->text();
+    EXPECT_EQ(Text, QString::fromUtf8(E.Text));
+  }
+
+  // Die Tabulatorreihenfolge, wie sie der Benutzer mit Tab durchläuft
+  const std::vector<QWidget*> Reihe = {Form->bEnde,     Form->bStart,         Form->gAnzeige, Form->bStop,
+                                       Form->bNeustart, Form->bEinzelschritt, Form->bDiagramm};
+  for (size_t i = 0; i + 1 < Reihe.size(); ++i) {
+    QWidget* Naechstes = Reihe[i]->nextInFocusChain();
+    while (!(Naechstes->focusPolicy() & Qt::TabFocus)) Naechstes = Naechstes->nextInFocusChain();
+    EXPECT_EQ(Naechstes, Reihe[i + 1]) << "nach " << Reihe[i]->objectName().toStdString();
+  }
+}
+
+// Die Nachrichtenschleife wie im Programm; ein Notausgang verhindert, dass ein
+// Fehler den Test hängen lässt.
+int laufeSchleife(std::function<void()> Danach)
+{
+  QTimer::singleShot(0, Danach);
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+  return QApplication::exec();
+}
+
+TEST_F(Hauptfenster, EndeBeendetDieSchleifeSofortMitNullAuchWennEsLaeuft)
+{
+  const int Code = laufeSchleife([this] {
+    klicke(Form->bStart);
+    QTimer::singleShot(50, [this] { klicke(Form->bEnde); });
+  });
+  EXPECT_EQ(Code, 0);
+  EXPECT_GT(Generation, 0);
+}
+
+TEST_F(Hauptfenster, SchliessenDesHauptfenstersBeendetAuchBeiOffenemDiagramm)
+{
+  ASSERT_TRUE(Diagramm->Visible());
+  const int Code = laufeSchleife([this] { Form->close(); });
+  EXPECT_EQ(Code, 0);
+}
+
+TEST_F(Hauptfenster, SchliessenDesDiagrammsVerstecktEsNur)
+{
+  const int Code = laufeSchleife([this] {
+    Diagramm->Fenster->close();
+    QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
+  });
+  EXPECT_EQ(Code, 7) << "die Schleife lief nicht weiter";
+  EXPECT_FALSE(Diagramm->Visible());
+  EXPECT_TRUE(Form->isVisible());
+  klicke(Form->bDiagramm);
+  EXPECT_TRUE(Diagramm->Visible());
+}
+
+// Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht. Die Abstände
+// sind weit, damit ein belasteter Rechner das Ergebnis nicht kippt.
+class Zeitgeber : public ::testing::Test {
+ protected:
+  TTimer Timer;
+  QSignalSpy Ticks{&Timer, &TTimer::OnTimer};
+  // Millisekunden vom Aufruf bis zum nächsten Tick
+  qint64 bisZumTick(const std::function<void()>& Aufruf)
+  {
+    QElapsedTimer Uhr;
+    Uhr.start();
+    Aufruf();
+    const int Bisher = Ticks.count();
+    while (Ticks.count() == Bisher && Uhr.elapsed() < 3000) QTest::qWait(1);
+    return Uhr.elapsed();
+  }
+};
+
+TEST_F(Zeitgeber, NullTicktNicht)
+{
+  EXPECT_EQ(Timer.Interval(), 0);
+  Timer.setInterval(0);
+  QTest::qWait(50);
+  EXPECT_EQ(Ticks.count(), 0);
+
+  Timer.setInterval(20);
+  ASSERT_TRUE(Ticks.wait(1000));
+  Timer.setInterval(0);
+  EXPECT_EQ(Timer.Interval(), 0);
+  const int Angehalten = Ticks.count();
+  QTest::qWait(60);
+  EXPECT_EQ(Ticks.count(), Angehalten);
+}
+
+TEST_F(Zeitgeber, DerselbeWertNochEinmalStartetNichtVonVorn)
+{
+  Timer.setInterval(600);
+  QTest::qWait(300);
+  ASSERT_EQ(Ticks.count(), 0);
+  // Nicht neu gestartet: der Tick kommt etwa 300 ms danach, nicht erst nach 600.
+  EXPECT_LT(bisZumTick([&] { Timer.setInterval(600); }), 450);
+}
+
+TEST_F(Zeitgeber, EinAndererWertStartetVonVorn)
+{
+  Timer.setInterval(600);
+  QTest::qWait(300);
+  ASSERT_EQ(Ticks.count(), 0);
+  EXPECT_GE(bisZumTick([&] { Timer.setInterval(500); }), 480);
+  EXPECT_EQ(Timer.Interval(), 500);
+}
+
+TEST_F(Zeitgeber, NegativeWerteTickenNicht)
+{
+  Timer.setInterval(-5);
+  QTest::qWait(40);
+  EXPECT_EQ(Ticks.count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "ui/uMarktgitter.h"
+
+#include "model/uWelt.h"
+#include "ui/uDiagramm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+int32_t Generation = 0;
+TForm1* Form1 = nullptr;
+
+void Zuruecksetzen()
+{
+  Generation = 0;
+  Form1->gAnzeige->setText(QString::number(Generation));
+  Welt->Init();
+  Form1->zeigeGitter();
+}
+
+TForm1::TForm1(QWidget* Eltern)
+    : QWidget(Eltern), Flaeche(549, 590, clBtnFace)
+{
+  setupUi(this);
+  // Aus dem Layout übernimmt uic nur die Größe eines Fensters, nicht seine Lage.
+  move(105, 136);
+  setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
+  // Das Fenster malt jedes Pixel selbst aus der Fläche; kein Löschen vorweg.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+
+  Timer1 = new TTimer(this);
+  connect(Timer1, &TTimer::OnTimer, this, &TForm1::Timer1Timer);
+  connect(bEnde, &QPushButton::clicked, this, &TForm1::bEndeClick);
+  connect(bStart, &QPushButton::clicked, this, &TForm1::bStartClick);
+  connect(bStop, &QPushButton::clicked, this, &TForm1::bStopClick);
+  connect(bNeustart, &QPushButton::clicked, this, &TForm1::bNeustartClick);
+  connect(bEinzelschritt, &QPushButton::clicked, this, &TForm1::bEinzelschrittClick);
+  connect(bDiagramm, &QPushButton::clicked, this, &TForm1::bDiagrammClick);
+
+  // Zuruecksetzen erreicht das Fenster über Form1; die Variable muss also
+  // schon gesetzt sein, wenn FormCreate läuft.
+  Form1 = this;
+  FormCreate();
+}
+
+TForm1::~TForm1()
+{
+  // Die Welt zeichnet in Flaeche und darf das Fenster nicht überleben.
+  if (Welt == eigeneWelt) Welt = nullptr;
+  delete eigeneWelt;
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate()
+{
+  eigeneWelt = new tWelt(&Flaeche.Canvas);
+  Welt = eigeneWelt;
+  Zuruecksetzen();
+}
+
+void TForm1::zeigeGitter() { update(Gitter); }
+
+void TForm1::paintEvent(QPaintEvent* Ereignis) { FormPaint(Ereignis->rect()); }
+
+// Zeigt die Welt, wie sie ist. Ein Neuzeichnen (Aufdecken, Wiederherstellen,
+// Vergrößern) setzt nichts zurück und zieht keine Zufallszahl: die laufende
+// Belegung und der Zähler bleiben.
+void TForm1::FormPaint(const QRect& Bereich)
+{
+  QPainter Maler(this);
+  const QRect Bild = Bereich & Flaeche.Bild.rect();
+  if (!Bild.isEmpty()) Maler.drawImage(Bild.topLeft(), Flaeche.Bild, Bild);
+  // Jenseits der Fläche, wenn das Fenster vergrößert wurde
+  const QRegion Rest = QRegion(Bereich) - QRegion(Flaeche.Bild.rect());
+  for (const QRect& Stueck : Rest) Maler.fillRect(Stueck, QColor::fromRgb(alsPixel(clBtnFace)));
+}
+
+void TForm1::bStartClick()
+{
+  if (Diagramm) Diagramm->Init();
+  Timer1->setInterval(10);
+}
+
+void TForm1::bStopClick() { Timer1->setInterval(0); }
+
+void TForm1::bNeustartClick()
+{
+  Zuruecksetzen();
+  if (Diagramm) Diagramm->Init();
+}
+
+void TForm1::Timer1Timer()
+{
+  Welt->Schritt();
+  Generation = Generation + 1;
+  gAnzeige->setText(QString::number(Generation));
+  zeigeGitter();
+}
+
+void TForm1::bEinzelschrittClick() { Timer1Timer(); }
+
+void TForm1::bDiagrammClick()
+{
+  if (!Diagramm) return;
+  if (Diagramm->Visible())
+    Diagramm->Hide();
+  else
+    Diagramm->Show();
+}
+
+// Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.
+void TForm1::bEndeClick() { QCoreApplication::exit(0); }
+
+// Das Hauptfenster zu schließen beendet das Programm, auch wenn das Diagramm
+// noch offen ist (dessen Schließen versteckt es nur).
+void TForm1::closeEvent(QCloseEvent* Ereignis)
+{
+  Ereignis->accept();
+  QCoreApplication::exit(0);
+}
