@@ -4,8 +4,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,34 @@ int32_t naechstesRunterBeiHalb(int32_t a0, int64_t i, int64_t d, int64_t n)
 {
   return static_cast<int32_t>(teileAufgerundet(2 * (a0 * n + i * d) - n, 2 * n));
 }
+
+// Rahmen und Füllung eines Rechtecks fester, kleiner Breite, jede Zeile in
+// Paaren von Pixeln; das letzte Paar darf das vorige überlappen. So bleiben es
+// wenige Schreibzugriffe je Zeile ohne Schleifenaufwand.
+template <int32_t n>
+void rechteckZeilen(uchar* Zeilen, qsizetype Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
+{
+  static_assert(n >= 3);
+  for (int32_t y = Y1; y < Y2; ++y) {
+    const uint32_t Innen = (y == Y1 || y == Y2 - 1) ? Rand : Fuellung;
+    const uint32_t Anfang[2] = {Rand, Innen}, Mitte[2] = {Innen, Innen}, Schluss[2] = {Innen, Rand};
+    uchar* Zeile = Zeilen + y * Schritt;
+    std::memcpy(Zeile, Anfang, 8);
+    for (int32_t i = 2; i < n - 2; i += 2) std::memcpy(Zeile + 4 * i, Mitte, 8);
+    std::memcpy(Zeile + 4 * (n - 2), Schluss, 8);
+  }
+}
+
+constexpr int32_t KleinsteFesteBreite = 3;
+constexpr int32_t GroessteFesteBreite = 16;
+
+template <size_t... i>
+constexpr auto rechteckTabelle(std::index_sequence<i...>)
+{
+  return std::array{&rechteckZeilen<KleinsteFesteBreite + static_cast<int32_t>(i)>...};
+}
+constexpr auto RechteckFest =
+    rechteckTabelle(std::make_index_sequence<GroessteFesteBreite - KleinsteFesteBreite + 1>{});
 
 }  // namespace
 
@@ -114,26 +144,16 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
   const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Bild->width() && Y2 <= Bild->height();
-  if (w == 1 && Brush.Style == bsSolid && ganzInnen && X2 - X1 >= 5 && Y2 - Y1 >= 2) {
-    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation: jede Zeile aus
-    // Blöcken zu vier Pixeln, der erste mit dem linken, der letzte mit dem rechten
-    // Rand; sie dürfen sich überlappen, denn innen steht überall die Füllung.
+  if (w == 1 && Brush.Style == bsSolid && ganzInnen) {
+    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
     const uint32_t F = alsPixel(Brush.Color);
-    const uint32_t Anfang[4] = {Pixel, F, F, F};
-    const uint32_t Mitte[4] = {F, F, F, F};
-    const uint32_t Schluss[4] = {F, F, F, Pixel};
-    const int32_t n = X2 - X1;
-    uchar* Zeilen = Bild->bits();
+    uchar* Zeilen = Bild->bits() + X1 * sizeof(uint32_t);
     const qsizetype Schritt = Bild->bytesPerLine();
-    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + Y1 * Schritt) + X1, n, Pixel);
-    for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) {
-      uint32_t* Zeile = reinterpret_cast<uint32_t*>(Zeilen + y * Schritt) + X1;
-      std::memcpy(Zeile, Anfang, sizeof Anfang);
-      for (int32_t i = 4; i < n - 4; i += 4) std::memcpy(Zeile + i, Mitte, sizeof Mitte);
-      std::memcpy(Zeile + n - 4, Schluss, sizeof Schluss);
+    const int32_t n = X2 - X1;
+    if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
+      RechteckFest[n - KleinsteFesteBreite](Zeilen, Schritt, Y1, Y2, Pixel, F);
+      return;
     }
-    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + (Y2 - 1) * Schritt) + X1, n, Pixel);
-    return;
   }
   if (Brush.Style == bsSolid) fuelle(X1, Y1, X2, Y2, alsPixel(Brush.Color));
   // Der Rahmen liegt mittig auf den äußeren Pixeln des Rechtecks.

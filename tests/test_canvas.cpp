@@ -105,6 +105,25 @@ TEST(Canvas, RechteckMitRahmenUndFuellung)
     }
 }
 
+// Jede Breite und Höhe bis 20 × 5, ganz im Bild und halb außerhalb
+TEST(Canvas, RechteckeAllerKleinenGroessen)
+{
+  for (int x0 : {3, -2})
+    for (int w = 1; w <= 20; ++w)
+      for (int h = 1; h <= 5; ++h) {
+        TBitmap B(30, 10, clBtnFace);
+        B.Canvas.Brush.Color = clYellow;
+        B.Canvas.Rectangle(x0, 2, x0 + w, 2 + h);
+        for (int y = 0; y < 10; ++y)
+          for (int x = 0; x < 30; ++x) {
+            const bool innen = x >= x0 && x < x0 + w && y >= 2 && y < 2 + h;
+            const bool Rand = x == x0 || x == x0 + w - 1 || y == 2 || y == 1 + h;
+            const TColor Erwartet = !innen ? clBtnFace : Rand ? clBlack : clYellow;
+            ASSERT_EQ(B.Pixel(x, y), Erwartet) << "x0 " << x0 << " " << w << "×" << h << " bei " << x << "," << y;
+          }
+      }
+}
+
 TEST(Canvas, RechteckOhneFuellungUndVertauschteEcken)
 {
   TBitmap B(10, 10, clRed);
