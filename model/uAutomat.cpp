@@ -42,10 +42,10 @@ bool tPartner::Verhalten(int32_t Richtung) const
   // Nachgeschlagen statt verzweigt: welche Strategie ein Nachbar hat, ist kaum
   // vorhersagbar, und ein falsch vorhergesagter Sprung kostete mehr als ein Geschäft.
   //                                       Gedächtnis: nein   ja
-  static constexpr bool Kooperiert[4][2] = {{false, false},   // noch ohne Strategie
-                                            {true, true},     // naiv
-                                            {false, false},   // boese
-                                            {false, true}};   // gewitzt
+  static constexpr bool Kooperiert[4][2] = {{false, false},  // noch ohne Strategie
+                                            {true, true},    // naiv
+                                            {false, false},  // boese
+                                            {false, true}};  // gewitzt
   return Kooperiert[Typ][Gedaechtnis[Richtung]];
 }
 

@@ -37,14 +37,14 @@ class tPartner {
 
   int32_t Typ = 0;
   int32_t NeuerTyp = 0;
-  int32_t Gewinn = 0;  // Summe der acht Auszahlungen, 0 .. 152
-  int32_t PixelX;      // linker Rand in Pixeln
-  int32_t PixelY;      // oberer Rand in Pixeln
-  int32_t Spalte;      // 0 .. 49
-  int32_t Zeile;       // 0 .. 49, 0 oben
-  int32_t Breite;      // des Quadrats, in Pixeln
-  int32_t Hoehe;       // des Quadrats, in Pixeln
-  TCanvas* Canvas;     // nicht im Besitz
+  int32_t Gewinn = 0;        // Summe der acht Auszahlungen, 0 .. 152
+  int32_t PixelX;            // linker Rand in Pixeln
+  int32_t PixelY;            // oberer Rand in Pixeln
+  int32_t Spalte;            // 0 .. 49
+  int32_t Zeile;             // 0 .. 49, 0 oben
+  int32_t Breite;            // des Quadrats, in Pixeln
+  int32_t Hoehe;             // des Quadrats, in Pixeln
+  TCanvas* Canvas;           // nicht im Besitz
   bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
   std::string Name;
 

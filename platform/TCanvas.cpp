@@ -27,10 +27,7 @@ inline void fuelleZeile(uint32_t* Zeile, int32_t n, uint32_t Pixel)
 }
 
 // Aufrunden von a / b für b > 0
-int64_t teileAufgerundet(int64_t a, int64_t b)
-{
-  return a >= 0 ? (a + b - 1) / b : -((-a) / b);
-}
+int64_t teileAufgerundet(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 // Nächste ganze Zahl zu a0 + i * d / n, bei genau halb die kleinere: so wählt die
 // Rautenregel bei einer Linie, die mittig zwischen zwei Pixeln läuft, das linke

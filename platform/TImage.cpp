@@ -3,10 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TBitmap::TBitmap(int32_t Breite, int32_t Hoehe, TColor Farbe) : Canvas(&Bild)
-{
-  neu(QSize(Breite, Hoehe), Farbe);
-}
+TBitmap::TBitmap(int32_t Breite, int32_t Hoehe, TColor Farbe) : Canvas(&Bild) { neu(QSize(Breite, Hoehe), Farbe); }
 
 void TBitmap::neu(QSize Groesse, TColor Farbe)
 {

@@ -50,7 +50,7 @@ TEST(Partner, VerhaltenJeStrategie)
 struct Handelsfall {
   const char* Name;
   int32_t meinTyp, seinTyp;
-  bool seinGedaechtnis;  // was der Nachbar über mich weiß (für gewitzt)
+  bool seinGedaechtnis;    // was der Nachbar über mich weiß (für gewitzt)
   int32_t Spanne, Sockel;  // Spanne 0: kein Zug, Auszahlung 0
   bool merkt;              // was ich mir über ihn merke
 };

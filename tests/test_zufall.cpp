@@ -23,7 +23,8 @@ TEST(Zufall, FolgenFuerFesteStartwerte)
   };
   for (const Folge& F : Faelle) {
     RandSeed = F.Start;
-    for (size_t i = 0; i < F.Grenzen.size(); ++i) EXPECT_EQ(Random(F.Grenzen[i]), F.Erwartet[i]) << "Start " << F.Start << " Zug " << i;
+    for (size_t i = 0; i < F.Grenzen.size(); ++i)
+      EXPECT_EQ(Random(F.Grenzen[i]), F.Erwartet[i]) << "Start " << F.Start << " Zug " << i;
     EXPECT_EQ(RandSeed, F.Ende);
   }
 }

@@ -28,8 +28,7 @@ int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
 }  // namespace
 
-TDiagramm::TDiagramm(Art art)
-    : Image1(433, 25), Anzeige(AnzeigeStartBreite, AnzeigeStartHoehe)
+TDiagramm::TDiagramm(Art art) : Image1(433, 25), Anzeige(AnzeigeStartBreite, AnzeigeStartHoehe)
 {
   if (art == mitFenster) Fenster = std::make_unique<TDiagrammFenster>(*this);
 }

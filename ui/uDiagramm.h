@@ -51,8 +51,8 @@ class TDiagramm {
   void Hide();
   bool Visible() const;
 
-  TBitmap Image1;   // die Legende, 433 × 25
-  TBitmap Anzeige;  // der Plot
+  TBitmap Image1;                             // die Legende, 433 × 25
+  TBitmap Anzeige;                            // der Plot
   std::unique_ptr<TDiagrammFenster> Fenster;  // nullptr ohne Fenster
 
  private:
