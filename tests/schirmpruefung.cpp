@@ -1,0 +1,57 @@
+#include "platform/Farben.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QString>
+
+#include <cstdio>
+
+// Nimmt im echten X-Server das Fenster mit der angegebenen Kennung auf,
+// speichert das Bild und prüft, dass das Gitter ganz zu sehen ist: jedes der
+// 2.500 Quadrate mit schwarzem Rand und einer der drei Farben, und jede Farbe
+// kommt vor.
+int main(int argc, char** argv)
+{
+  QGuiApplication App(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png\n", argv[0]);
+    return 2;
+  }
+  bool gelesen = false;
+  const WId Kennung = QString::fromLocal8Bit(argv[1]).toULongLong(&gelesen, 0);
+  if (!gelesen) {
+    std::fprintf(stderr, "Keine Fensterkennung: %s\n", argv[1]);
+    return 2;
+  }
+  const QImage Bild =
+      App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
+  if (Bild.width() < 549 || Bild.height() < 589) {
+    std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht 549 × 589.\n", Bild.width(),
+                 Bild.height());
+    return 1;
+  }
+  if (!Bild.save(QString::fromLocal8Bit(argv[2]))) {
+    std::fprintf(stderr, "Kann das Bild nicht schreiben: %s\n", argv[2]);
+    return 2;
+  }
+
+  int gruen = 0, rot = 0, gelb = 0, fremd = 0;
+  for (int c = 0; c < 50; ++c)
+    for (int r = 0; r < 50; ++r) {
+      const int x = 11 * c, y = 40 + 11 * r;
+      const TColor Mitte = alsFarbe(Bild.pixel(x + 5, y + 5));
+      const bool Rand = alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + 9, y + 9)) == clBlack;
+      if (Rand && Mitte == clGreen)
+        ++gruen;
+      else if (Rand && Mitte == clRed)
+        ++rot;
+      else if (Rand && Mitte == clYellow)
+        ++gelb;
+      else
+        ++fremd;
+    }
+  std::printf("Quadrate: grün %d, rot %d, gelb %d, unkenntlich %d\n", gruen, rot, gelb, fremd);
+  return fremd == 0 && gruen > 0 && rot > 0 && gelb > 0 ? 0 : 1;
+}
