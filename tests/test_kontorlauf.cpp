@@ -1,0 +1,508 @@
+#include "kontorlauf.h"
+
+#include "Optionen.h"
+
+#include "platform/Farben.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ein zweiter, absichtlich schlichter Nachbau der Handelsregeln auf Feldern:
+// keine Klassen, keine vorberechneten Nachbarn, kein Zeichnen. Was kontorlauf
+// ausgibt, muss hiermit übereinstimmen.
+struct Nachbau {
+  uint32_t Zustand;
+  int Typ[50][50], Neu[50][50], Gewinn[50][50];
+  bool Ged[50][50][9];
+
+  // Richtungen 1..8: links, links oben, oben, rechts oben, rechts, rechts unten, unten, links unten
+  static constexpr int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+  static constexpr int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+
+  explicit Nachbau(uint32_t Seed) : Zustand(Seed)
+  {
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        Typ[c][r] = Neu[c][r] = zufall(3) + 1;
+        Gewinn[c][r] = 0;
+        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
+      }
+  }
+  int zufall(int n)
+  {
+    Zustand = Zustand * 134775813u + 1u;
+    return static_cast<int>((static_cast<uint64_t>(Zustand) * static_cast<uint32_t>(n)) >> 32);
+  }
+  bool kooperiert(int c, int r, int d) const { return Typ[c][r] == 1 || (Typ[c][r] == 3 && Ged[c][r][d]); }
+  void schritt()
+  {
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int Summe = 0;
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          const bool seine = kooperiert(nc, nr, d <= 4 ? d + 4 : d - 4);
+          Ged[c][r][d] = seine;
+          const bool meine = kooperiert(c, r, d);
+          Summe += meine && seine ? zufall(9) + 2 : meine ? 0 : seine ? zufall(20) : zufall(2);
+        }
+        Gewinn[c][r] = Summe;
+      }
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int best = Gewinn[c][r];
+        Neu[c][r] = Typ[c][r];
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          if (best < Gewinn[nc][nr]) {
+            best = Gewinn[nc][nr];
+            Neu[c][r] = Typ[nc][nr];
+          }
+        }
+      }
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
+  }
+  std::array<int64_t, 4> stand() const
+  {
+    std::array<int64_t, 4> z = {};  // naiv, boese, gewitzt, Gesamtgewinn
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        ++z[Typ[c][r] - 1];
+        z[3] += Gewinn[c][r];
+      }
+    return z;
+  }
+  std::string zeile(uint32_t Seed, int g) const
+  {
+    const auto z = stand();
+    return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," +
+           std::to_string(z[1]) + "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
+  }
+};
+
+struct Ausgang {
+  int Code;
+  std::string Aus, Fehler;
+};
+
+// kontorlauf im selben Prozess, Ausgabe und Fehlerausgabe abgefangen
+Ausgang rufe(const std::vector<std::string>& Argumente)
+{
+  char* AusText = nullptr;
+  char* FehlerText = nullptr;
+  size_t AusLaenge = 0, FehlerLaenge = 0;
+  std::FILE* Aus = open_memstream(&AusText, &AusLaenge);
+  std::FILE* Fehler = open_memstream(&FehlerText, &FehlerLaenge);
+  const int Code = kontorlauf(Argumente, Aus, Fehler);
+  std::fclose(Aus);
+  std::fclose(Fehler);
+  Ausgang A{Code, std::string(AusText, AusLaenge), std::string(FehlerText, FehlerLaenge)};
+  std::free(AusText);
+  std::free(FehlerText);
+  return A;
+}
+
+std::string liesDatei(const QString& Pfad)
+{
+  QFile f(Pfad);
+  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
+  return f.readAll().toStdString();
+}
+
+// Namen und Inhalte aller Dateien im Ordner, auch der versteckten
+std::map<std::string, std::string> Inhalt(const QString& Ordner)
+{
+  std::map<std::string, std::string> M;
+  for (const QString& n : QDir(Ordner).entryList(QDir::Files | QDir::Hidden))
+    M[n.toStdString()] = liesDatei(Ordner + "/" + n);
+  return M;
+}
+
+void nurVorgaben(Optionen&) {}
+
+TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
+{
+  struct Fall {
+    std::vector<std::string> Argumente;
+    void (*Erwartet)(Optionen&);       // was sich gegenüber den Vorgaben ändert; nullptr: ein Fehler
+    std::string Meldung;               // Teile der Meldung, durch | getrennt
+  };
+  const Fall Faelle[] = {
+      {{}, nurVorgaben, ""},
+      {{"--seed", "42", "--generationen", "7", "--laeufe", "3", "--threads", "2"},
+       [](Optionen& o) { o.Seed = 42; o.Generationen = 7; o.Laeufe = 3; o.Threads = 2; }, ""},
+      {{"--seed=0", "--generationen=0"}, [](Optionen& o) { o.Seed = 0; o.Generationen = 0; }, ""},
+      {{"--seed", "4294967295"}, [](Optionen& o) { o.Seed = 4294967295u; }, ""},
+      {{"--seed", "4294967290", "--laeufe", "6"}, [](Optionen& o) { o.Seed = 4294967290u; o.Laeufe = 6; }, ""},
+      {{"--csv", "-", "--gitter", "a.png", "--diagramm", "-b.png"},
+       [](Optionen& o) { o.Csv = "-"; o.Gitter = "a.png"; o.Diagramm = "-b.png"; }, ""},
+      {{"--schrittweite", "0.1"}, [](Optionen& o) { o.SchrittweiteIndex = 0; }, ""},
+      {{"--schrittweite", "0,5"}, [](Optionen& o) { o.SchrittweiteIndex = 2; }, ""},
+      {{"--schrittweite", "5.0"}, [](Optionen& o) { o.SchrittweiteIndex = 5; }, ""},
+      {{"--schrittweite=.2"}, [](Optionen& o) { o.SchrittweiteIndex = 1; }, ""},
+      {{"--hilfe"}, [](Optionen& o) { o.Hilfe = true; }, ""},
+      {{"--help"}, [](Optionen& o) { o.Hilfe = true; }, ""},
+
+      {{"--farbe", "rot"}, nullptr, "unbekannte Option|--farbe"},
+      {{"42"}, nullptr, "unerwartetes Argument|42"},
+      {{"--seed"}, nullptr, "--seed: Wert fehlt"},
+      {{"--seed="}, nullptr, "--seed: Wert fehlt"},
+      {{"--csv", "--gitter", "a.png"}, nullptr, "--csv: Wert fehlt"},
+      {{"--seed", "abc"}, nullptr, "--seed:|keine ganze Zahl"},
+      {{"--seed", "12x"}, nullptr, "--seed:|keine ganze Zahl"},
+      {{"--seed", "1.5"}, nullptr, "--seed:|keine ganze Zahl"},
+      {{"--seed", "4294967296"}, nullptr, "--seed:|0 bis 4294967295"},
+      {{"--seed", "99999999999999999999999"}, nullptr, "--seed:|0 bis 4294967295"},
+      {{"--seed", "-1"}, nullptr, "--seed:|negativ|0 bis 4294967295"},
+      {{"--seed", "4294967290", "--laeufe", "7"}, nullptr, "--laeufe:|6 Läufe"},
+      {{"--generationen", "-5"}, nullptr, "--generationen:|negativ"},
+      {{"--generationen", "zehn"}, nullptr, "--generationen:|keine ganze Zahl"},
+      {{"--laeufe", "-2"}, nullptr, "--laeufe:|negativ"},
+      {{"--laeufe", "0"}, nullptr, "--laeufe:"},
+      {{"--threads", "0"}, nullptr, "--threads:"},
+      {{"--threads", "-4"}, nullptr, "--threads:|negativ"},
+      {{"--schrittweite", "3"}, nullptr, "--schrittweite:|0.1 0.2 0.5 1 2 5"},
+      {{"--schrittweite", "0.25"}, nullptr, "--schrittweite:"},
+      {{"--schrittweite", "10"}, nullptr, "--schrittweite:"},
+      {{"--schrittweite", "."}, nullptr, "--schrittweite:"},
+      {{"--gitter", "-"}, nullptr, "--gitter:|Standardausgabe"},
+      {{"--hilfe=ja"}, nullptr, "--hilfe: nimmt keinen Wert"},
+  };
+  for (const Fall& F : Faelle) {
+    std::string Zeile;
+    for (const std::string& a : F.Argumente) Zeile += a + " ";
+    SCOPED_TRACE(Zeile);
+    if (F.Erwartet) {
+      const Optionen O = liesOptionen(F.Argumente);
+      Optionen E;
+      F.Erwartet(E);
+      EXPECT_EQ(O.Seed, E.Seed);
+      EXPECT_EQ(O.Generationen, E.Generationen);
+      EXPECT_EQ(O.Laeufe, E.Laeufe);
+      EXPECT_EQ(O.Threads, E.Threads);
+      EXPECT_EQ(O.Csv, E.Csv);
+      EXPECT_EQ(O.Gitter, E.Gitter);
+      EXPECT_EQ(O.Diagramm, E.Diagramm);
+      EXPECT_EQ(O.SchrittweiteIndex, E.SchrittweiteIndex);
+      EXPECT_EQ(O.Hilfe, E.Hilfe);
+    } else {
+      try {
+        liesOptionen(F.Argumente);
+        ADD_FAILURE() << "kein Fehler";
+      } catch (const Eingabefehler& e) {
+        const std::string Meldung = e.what();
+        for (size_t a = 0, b; a <= F.Meldung.size(); a = b + 1) {
+          b = std::min(F.Meldung.find('|', a), F.Meldung.size());
+          EXPECT_NE(Meldung.find(F.Meldung.substr(a, b - a)), std::string::npos) << Meldung;
+        }
+      }
+    }
+  }
+}
+
+// Das gebaute Programm, ohne Bildschirm: Exit-Code, Meldung und was im Ordner entsteht.
+TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
+{
+  struct Fall {
+    std::vector<std::string> Argumente;  // @ steht für den Ordner des Tests
+    int Code;
+    std::string Meldung;              // auf der Fehlerausgabe; leer: nichts geprüft
+    std::vector<std::string> Neu;     // Dateien, die danach zusätzlich da sind
+  };
+  const Fall Faelle[] = {
+      {{"--seed", "1", "--generationen", "3", "--csv", "@/a.csv"}, 0, "", {"a.csv"}},
+      {{"--seed", "7", "--laeufe", "2", "--generationen", "1", "--gitter", "@/b.png", "--diagramm", "@/c"},
+       0, "", {"b-7.png", "b-8.png", "c-7", "c-8"}},
+      {{"--seed", "1", "--generationen", "2", "--csv", "@/alt.csv"}, 0, "", {}},  // ersetzt, s. u.
+      {{"--csv", "@/a.csv", "--schrittweite", "3"}, 2, "--schrittweite:", {}},
+      {{"--csv", "@/a.csv", "--farbe", "rot"}, 2, "unbekannte Option", {}},
+      {{"--csv", "@/alt.csv", "--threads", "0"}, 2, "--threads:", {}},
+      {{"--csv", "@/fehlt/a.csv"}, 2, "--csv: „", {}},
+      {{"--gitter", "@/ordner"}, 2, "--gitter:|Ordner", {}},
+      {{"--diagramm", "@/alt.csv/x.png"}, 2, "--diagramm:|kein Ordner", {}},
+      {{"--csv", "@/a.csv", "--gitter", "@/./a.csv"}, 2, "--gitter:|dieselbe Datei wie bei --csv", {}},
+      {{"--laeufe", "3", "--gitter", "@/fehlt/g.png"}, 2, "--gitter:", {}},
+  };
+  for (const Fall& F : Faelle) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    QDir(Ordner.path()).mkdir("ordner");
+    {
+      QFile Alt(Ordner.path() + "/alt.csv");
+      ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
+      Alt.write("alt\n");
+    }
+    QStringList Argumente;
+    std::string Zeile;
+    for (std::string a : F.Argumente) {
+      if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
+      Argumente << QString::fromStdString(a);
+      Zeile += a + " ";
+    }
+    SCOPED_TRACE(Zeile);
+    const auto Vorher = Inhalt(Ordner.path());
+
+    QProcess P;
+    QProcessEnvironment Umgebung = QProcessEnvironment::systemEnvironment();
+    Umgebung.remove("DISPLAY");
+    Umgebung.remove("WAYLAND_DISPLAY");
+    Umgebung.remove("QT_QPA_PLATFORM");
+    P.setProcessEnvironment(Umgebung);
+    P.start(KONTORLAUF_PFAD, Argumente);
+    ASSERT_TRUE(P.waitForFinished(60000));
+    EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(P.exitCode(), F.Code);
+    const std::string Fehler = P.readAllStandardError().toStdString();
+    for (size_t a = 0, b; !F.Meldung.empty() && a <= F.Meldung.size(); a = b + 1) {
+      b = std::min(F.Meldung.find('|', a), F.Meldung.size());
+      EXPECT_NE(Fehler.find(F.Meldung.substr(a, b - a)), std::string::npos) << Fehler;
+    }
+    if (F.Code != 0) {
+      EXPECT_NE(Fehler.find("kontorlauf: "), std::string::npos);
+    }
+
+    auto Nachher = Inhalt(Ordner.path());
+    for (const std::string& n : F.Neu) {
+      EXPECT_EQ(Nachher.count(n), 1u) << n;
+      EXPECT_GT(Nachher[n].size(), 0u) << n;
+      Nachher.erase(n);
+    }
+    if (F.Code == 0 && Zeile.find("alt.csv") != std::string::npos) {
+      EXPECT_EQ(Nachher["alt.csv"].rfind("seed,generation,", 0), 0u);
+      Nachher["alt.csv"] = Vorher.at("alt.csv");
+    }
+    // Nichts sonst: keine halbe Datei, keine liegengebliebene Zwischendatei.
+    EXPECT_EQ(Nachher, Vorher);
+  }
+}
+
+TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
+{
+  QTemporaryDir Ordner;
+  QProcess P;
+  P.start(KONTORLAUF_PFAD, {"--seed", "3", "--generationen", "100000000", "--csv", Ordner.path() + "/x.csv"});
+  ASSERT_TRUE(P.waitForStarted());
+  // Warten, bis der Lauf rechnet und seine Zeilen schon schreibt
+  for (int i = 0; i < 200 && QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i)
+    QThread::msleep(10);
+  QThread::msleep(200);
+  ::kill(static_cast<pid_t>(P.processId()), SIGINT);
+  ASSERT_TRUE(P.waitForFinished(10000));
+  EXPECT_EQ(P.exitCode(), 130);
+  EXPECT_TRUE(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(KontorlaufCsv, ErsteZeilenWieImNachbau)
+{
+  for (const uint32_t Seed : {42u, 0u, 4294967295u}) {
+    const Ausgang A = rufe({"--seed", std::to_string(Seed), "--generationen", "25", "--csv", "-"});
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    Nachbau N(Seed);
+    std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n" + N.zeile(Seed, 0);
+    for (int g = 1; g <= 25; ++g) {
+      N.schritt();
+      Erwartet += N.zeile(Seed, g);
+    }
+    EXPECT_EQ(A.Aus, Erwartet) << Seed;
+    EXPECT_EQ(A.Fehler, "");
+  }
+}
+
+TEST(KontorlaufCsv, LaeufeNachStartwertUndZusammenfassung)
+{
+  QTemporaryDir Ordner;
+  const QString Csv = Ordner.path() + "/z.csv";
+  const Ausgang A = rufe({"--seed", "4294967293", "--laeufe", "3", "--generationen", "4", "--threads", "3",
+                          "--csv", Csv.toStdString()});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
+  int64_t Summe[4] = {}, Min[3] = {2500, 2500, 2500}, Max[3] = {};
+  for (const uint32_t Seed : {4294967293u, 4294967294u, 4294967295u}) {
+    Nachbau N(Seed);
+    Erwartet += N.zeile(Seed, 0);
+    for (int g = 1; g <= 4; ++g) {
+      N.schritt();
+      Erwartet += N.zeile(Seed, g);
+    }
+    const auto z = N.stand();
+    for (int t = 0; t < 4; ++t) Summe[t] += z[t];
+    for (int t = 0; t < 3; ++t) {
+      Min[t] = std::min(Min[t], z[t]);
+      Max[t] = std::max(Max[t], z[t]);
+    }
+  }
+  EXPECT_EQ(liesDatei(Csv), Erwartet);
+
+  // Mittel auf zwei Stellen mit Komma, Minimum, Maximum, Läufe mit allen 2500 (hier keiner)
+  auto Mittel = [](int64_t s) {
+    char T[32];
+    std::snprintf(T, sizeof T, "%.2f", s / 3.0);
+    std::string t = T;
+    t[t.find('.')] = ',';
+    return t;
+  };
+  EXPECT_NE(A.Aus.find("3 Läufe mit den Startwerten 4294967293 bis 4294967295, je 4 Generationen"),
+            std::string::npos) << A.Aus;
+  const char* Namen[3] = {"naiv", "boese", "gewitzt"};
+  for (int t = 0; t < 3; ++t) {
+    char Zeile[120];
+    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7lld  %7lld  %20d\n", Namen[t], Mittel(Summe[t]).c_str(),
+                  static_cast<long long>(Min[t]), static_cast<long long>(Max[t]), 0);
+    EXPECT_NE(A.Aus.find(Zeile), std::string::npos) << Zeile << A.Aus;
+  }
+  EXPECT_NE(A.Aus.find("Gesamtgewinn am Ende, Mittel: " + Mittel(Summe[3]) + "\n"), std::string::npos) << A.Aus;
+}
+
+// Die Startwerte 26 bis 29: in zweien hält boese nach 100 Generationen alle Partner.
+TEST(KontorlaufCsv, ZusammenfassungZaehltVolleLaeufe)
+{
+  int voll[3] = {};
+  for (uint32_t Seed = 26; Seed < 30; ++Seed) {
+    Nachbau N(Seed);
+    for (int g = 0; g < 100; ++g) N.schritt();
+    const auto z = N.stand();
+    for (int t = 0; t < 3; ++t) voll[t] += z[t] == 2500;
+  }
+  ASSERT_GT(voll[1], 0);
+  const Ausgang A = rufe({"--seed", "26", "--laeufe", "4", "--generationen", "100", "--threads", "2"});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  const char* Namen[3] = {"naiv", "boese", "gewitzt"};
+  for (int t = 0; t < 3; ++t) {
+    const size_t p = A.Aus.find(std::string("\n") + Namen[t] + " ");
+    ASSERT_NE(p, std::string::npos) << A.Aus;
+    const std::string Zeile = A.Aus.substr(p + 1, A.Aus.find('\n', p + 1) - p - 1);
+    EXPECT_EQ(std::stoi(Zeile.substr(Zeile.find_last_of(' ') + 1)), voll[t]) << Zeile;
+  }
+  EXPECT_NE(A.Aus.find(" 2500  "), std::string::npos) << A.Aus;  // das Maximum von boese
+}
+
+// Dieselben Läufe auf 1 und 4 Threads, mit und ohne Bilder: dieselben Bytes.
+TEST(KontorlaufThreads, AusgabeHaengtNichtVonDerThreadzahlAb)
+{
+  QTemporaryDir Ordner;
+  std::map<std::string, std::string> Ergebnis[3];
+  std::string Zusammenfassung[3];
+  const char* Threads[3] = {"1", "4", "4"};
+  for (int i = 0; i < 3; ++i) {
+    const QString Unter = Ordner.path() + "/" + QString::number(i);
+    QDir().mkpath(Unter);
+    std::vector<std::string> Argumente = {"--seed", "1000", "--laeufe", "7", "--generationen", "40",
+                                          "--threads", Threads[i], "--csv", (Unter + "/l.csv").toStdString()};
+    if (i < 2)
+      Argumente.insert(Argumente.end(), {"--gitter", (Unter + "/g.png").toStdString(), "--diagramm",
+                                         (Unter + "/d.png").toStdString(), "--schrittweite", "0.5"});
+    const Ausgang A = rufe(Argumente);
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    Ergebnis[i] = Inhalt(Unter);
+    Zusammenfassung[i] = A.Aus;
+  }
+  EXPECT_EQ(Ergebnis[0].size(), 15u);
+  EXPECT_EQ(Ergebnis[0], Ergebnis[1]);
+  EXPECT_EQ(Zusammenfassung[0], Zusammenfassung[1]);
+  // Ohne Bilder plottet kontorlauf nicht; die Zeitreihe bleibt dieselbe.
+  EXPECT_EQ(Ergebnis[2].at("l.csv"), Ergebnis[0].at("l.csv"));
+  EXPECT_EQ(Zusammenfassung[2], Zusammenfassung[0]);
+}
+
+TEST(KontorlaufBilder, GitterZeigtDieStrategienDesNachbaus)
+{
+  QTemporaryDir Ordner;
+  const QString Pfad = Ordner.path() + "/g.png";
+  ASSERT_EQ(rufe({"--seed", "42", "--generationen", "20", "--gitter", Pfad.toStdString()}).Code, 0);
+  const QImage Bild(Pfad);
+  ASSERT_EQ(Bild.size(), QSize(549, 549));
+  auto Farbe = [&](int x, int y) { return alsFarbe(Bild.pixel(x, y)); };
+
+  Nachbau N(42);
+  for (int g = 0; g < 20; ++g) N.schritt();
+  const TColor Fuellung[4] = {0, clGreen, clRed, clYellow};
+  for (int c = 0; c < 50; ++c)
+    for (int r = 0; r < 50; ++r) {
+      ASSERT_EQ(Farbe(11 * c + 5, 11 * r + 4), Fuellung[N.Typ[c][r]]) << c << "," << r;
+      ASSERT_EQ(Farbe(11 * c + 1, 11 * r + 8), Fuellung[N.Typ[c][r]]) << c << "," << r;
+    }
+  // Rahmen und Hintergrund an einigen Quadraten, bis an die Ränder des Bildes
+  for (auto [c, r] : {std::pair{0, 0}, {49, 0}, {0, 49}, {49, 49}, {17, 31}}) {
+    const int x = 11 * c, y = 11 * r;
+    EXPECT_EQ(Farbe(x, y), clBlack);
+    EXPECT_EQ(Farbe(x + 9, y + 9), clBlack);
+    EXPECT_EQ(Farbe(x + 4, y), clBlack);
+    // Die letzte Spalte und Zeile endet mit dem Rahmen am Bildrand.
+    if (c < 49) {
+      EXPECT_EQ(Farbe(x + 10, y + 4), clBtnFace);
+    }
+    if (r < 49) {
+      EXPECT_EQ(Farbe(x + 4, y + 10), clBtnFace);
+    }
+  }
+}
+
+TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
+{
+  struct Fall {
+    const char* Schrittweite;
+    int Weite;  // Pixel je gezeichnetem Punkt
+  };
+  for (const Fall& F : {Fall{"1", 1}, Fall{"2", 2}}) {
+    SCOPED_TRACE(F.Schrittweite);
+    QTemporaryDir Ordner;
+    const QString Pfad = Ordner.path() + "/d.png";
+    ASSERT_EQ(rufe({"--seed", "42", "--generationen", "20", "--schrittweite", F.Schrittweite, "--diagramm",
+                    Pfad.toStdString()})
+                  .Code,
+              0);
+    const QImage Bild(Pfad);
+    ASSERT_EQ(Bild.size(), QSize(636, 342));
+    auto Farbe = [&](int x, int y) { return alsFarbe(Bild.pixel(x, y)); };
+    EXPECT_EQ(Farbe(10, 100), clBlack);   // y-Achse
+    EXPECT_EQ(Farbe(400, 332), clBlack);  // x-Achse
+    EXPECT_EQ(Farbe(0, 200), clBlack);    // Rahmen
+    EXPECT_EQ(Farbe(500, 100), clWhite);
+
+    // Zwei Aufrufe je Generation; der erste nach Init merkt sich nur die Werte.
+    // Aufruf j ≥ 2 zeichnet bei x = 12 + Weite · (j − 2) den Stand nach Generation j / 2.
+    std::vector<std::array<int64_t, 4>> Staende;
+    Nachbau N(42);
+    Staende.push_back(N.stand());
+    for (int g = 1; g <= 20; ++g) {
+      N.schritt();
+      Staende.push_back(N.stand());
+    }
+    const long double s = (342 - 25) / 2500.0;
+    const TColor Kurve[3] = {clGreen, clRed, clOrangeGelb};
+    int Marken = 0;
+    for (int j = 2; j <= 40; ++j) {
+      const int x = 12 + F.Weite * (j - 2);
+      for (int t = 0; t < 3; ++t) {
+        if ((x + 10 * t) % 30 != 0) continue;
+        const int y = 332 - static_cast<int>(std::lrint(Staende[j / 2][t] * s));
+        EXPECT_EQ(Farbe(x - 3, y - 3), clBlack) << "x " << x;
+        EXPECT_EQ(Farbe(x - 3, y + 2), clBlack) << "x " << x;
+        EXPECT_EQ(Farbe(x - 2, y - 2), Kurve[t]) << "x " << x;
+        EXPECT_EQ(Farbe(x - 2, y + 1), Kurve[t]) << "x " << x;
+        ++Marken;
+      }
+    }
+    EXPECT_GE(Marken, 4);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "Dateien.h"
+
+#include "Optionen.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Die häufigen Gründe auf Deutsch; sonst der Text des Systems.
+std::string Grund(int Nummer)
+{
+  switch (Nummer) {
+    case ENOENT: return "den Ordner gibt es nicht";
+    case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
+    case EACCES:
+    case EPERM: return "keine Schreibberechtigung";
+    case EISDIR: return "das ist ein Ordner";
+    case EROFS: return "das Dateisystem ist nur lesbar";
+    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
+    case EDQUOT: return "das Kontingent ist erschöpft";
+    case ENAMETOOLONG: return "der Name ist zu lang";
+    default: return std::strerror(Nummer);
+  }
+}
+
+std::string inZeichen(const std::string& s) { return "„" + s + "“"; }
+
+void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Name)
+{
+  while (Laenge > 0) {
+    const ssize_t n = ::write(Fd, Daten, Laenge);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Schreibfehler(Name + ": " + Grund(errno));
+    }
+    Daten += n;
+    Laenge -= static_cast<size_t>(n);
+  }
+}
+
+std::string NameVon(const std::string& Pfad)
+{
+  const size_t Strich = Pfad.rfind('/');
+  return Strich == std::string::npos ? Pfad : Pfad.substr(Strich + 1);
+}
+
+// Legt eine neue Datei mit eindeutigem Namen nach Muster (…XXXXXX) an.
+int legeAn(std::string& Muster)
+{
+  std::vector<char> Name(Muster.begin(), Muster.end());
+  Name.push_back('\0');
+  const int Fd = ::mkstemp(Name.data());
+  if (Fd >= 0) Muster.assign(Name.data());
+  return Fd;
+}
+
+std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
+{
+  return Option + ": " + inZeichen(Pfad) + " kann nicht geschrieben werden: ";
+}
+
+// Was schon unter dem Namen steht, muss sich ersetzen lassen: ein Ordner nicht,
+// eine schreibgeschützte Datei auch nicht (wie beim Schreiben an Ort und Stelle).
+void pruefeVorhandene(const std::string& Option, const std::string& Pfad)
+{
+  struct stat Info {};
+  if (::stat(Pfad.c_str(), &Info) != 0) return;
+  if (S_ISDIR(Info.st_mode)) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(EISDIR));
+  if (::access(Pfad.c_str(), W_OK) != 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+}
+
+}  // namespace
+
+std::string OrdnerVon(const std::string& Pfad)
+{
+  const size_t Strich = Pfad.rfind('/');
+  if (Strich == std::string::npos) return ".";
+  if (Strich == 0) return "/";
+  return Pfad.substr(0, Strich);
+}
+
+std::string mitStartwert(const std::string& Pfad, uint32_t Seed, bool mehrereLaeufe)
+{
+  if (!mehrereLaeufe) return Pfad;
+  const size_t Anfang = Pfad.rfind('/') == std::string::npos ? 0 : Pfad.rfind('/') + 1;
+  const size_t Punkt = Pfad.rfind('.');
+  // Ein Punkt ganz vorn im Namen (".png") ist keine Endung.
+  const size_t Stelle = Punkt == std::string::npos || Punkt <= Anfang ? Pfad.size() : Punkt;
+  return Pfad.substr(0, Stelle) + "-" + std::to_string(Seed) + Pfad.substr(Stelle);
+}
+
+uint32_t RechteNeuerDateien()
+{
+  static const uint32_t Rechte = [] {
+    const mode_t Maske = ::umask(0);
+    ::umask(Maske);
+    return static_cast<uint32_t>(0666 & ~Maske);
+  }();
+  return Rechte;
+}
+
+void pruefeZiel(const std::string& Option, const std::string& Pfad)
+{
+  pruefeVorhandene(Option, Pfad);
+  // Ob im Ordner eine Datei entstehen kann, zeigt nur ein Versuch.
+  std::string Probe = OrdnerVon(Pfad) + "/.kontorlauf-probe.XXXXXX";
+  const int Fd = legeAn(Probe);
+  if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  ::close(Fd);
+  ::unlink(Probe.c_str());
+}
+
+void StromSenke::schreibe(const char* Daten, size_t Laenge)
+{
+  if (std::fwrite(Daten, 1, Laenge, Strom) != Laenge) throw Schreibfehler(Name + ": " + Grund(errno));
+}
+
+void StromSenke::leere()
+{
+  if (std::fflush(Strom) != 0) throw Schreibfehler(Name + ": " + Grund(errno));
+}
+
+Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
+{
+  pruefeVorhandene(Option, Pfad);
+  struct stat Info {};
+  Rechte = ::stat(Pfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
+  Temporaer = OrdnerVon(Pfad) + "/." + NameVon(Pfad) + ".XXXXXX";
+  Fd = legeAn(Temporaer);
+  if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+}
+
+Zieldatei::~Zieldatei()
+{
+  if (Fd < 0) return;
+  ::close(Fd);
+  ::unlink(Temporaer.c_str());
+}
+
+void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, Pfad); }
+
+void Zieldatei::uebernimm()
+{
+  const int f = Fd;
+  Fd = -1;
+  const bool gut = ::fchmod(f, Rechte) == 0;
+  const int FehlerRechte = errno;
+  if (::close(f) != 0 || !gut) {
+    const int Nummer = gut ? errno : FehlerRechte;
+    ::unlink(Temporaer.c_str());
+    throw Schreibfehler(Pfad + ": " + Grund(Nummer));
+  }
+  if (::rename(Temporaer.c_str(), Pfad.c_str()) != 0) {
+    const int Nummer = errno;
+    ::unlink(Temporaer.c_str());
+    throw Schreibfehler(Pfad + ": " + Grund(Nummer));
+  }
+}
+
+Zwischendatei::Zwischendatei(const std::string& Ordner)
+{
+  std::string Name = Ordner + "/.kontorlauf-teil.XXXXXX";
+  Fd = legeAn(Name);
+  if (Fd < 0) throw Schreibfehler(Ordner + ": keine Zwischendatei: " + Grund(errno));
+  ::unlink(Name.c_str());
+}
+
+Zwischendatei::~Zwischendatei()
+{
+  if (Fd >= 0) ::close(Fd);
+}
+
+void Zwischendatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, "Zwischendatei"); }
+
+void Zwischendatei::kopiereNach(Senke& Ziel)
+{
+  std::vector<char> Block(1 << 16);
+  off_t Stelle = 0;
+  for (;;) {
+    const ssize_t n = ::pread(Fd, Block.data(), Block.size(), Stelle);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Schreibfehler("Zwischendatei: " + Grund(errno));
+    }
+    if (n == 0) return;
+    Ziel.schreibe(Block.data(), static_cast<size_t>(n));
+    Stelle += n;
+  }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+// Schreiben ging schief, nachdem die Eingabe geprüft war (Platte voll, Ordner
+// verschwunden): Exit-Code 1, die Zieldatei bleibt, wie sie war.
+class Schreibfehler : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Wohin Text geht: eine Datei, die Standardausgabe, eine Zwischendatei
+class Senke {
+ public:
+  virtual ~Senke() = default;
+  virtual void schreibe(const char* Daten, size_t Laenge) = 0;
+};
+
+// Ein offener Datenstrom, der nicht uns gehört (Standardausgabe)
+class StromSenke : public Senke {
+ public:
+  StromSenke(std::FILE* Strom, std::string Name) : Strom(Strom), Name(std::move(Name)) {}
+  void schreibe(const char* Daten, size_t Laenge) override;
+  void leere();
+
+ private:
+  std::FILE* Strom;
+  std::string Name;  // für Meldungen
+};
+
+// Eine Ausgabedatei, die erst mit uebernimm() unter ihrem Namen erscheint: bis
+// dahin steht alles in einer temporären Datei im selben Ordner, die dann in
+// einem Zug umbenannt wird. So gibt es nie eine halb geschriebene Datei, und
+// eine vorhandene bleibt bei jedem Fehler unverändert.
+class Zieldatei : public Senke {
+ public:
+  // Wirft Eingabefehler, wenn die Datei nicht angelegt werden kann.
+  Zieldatei(std::string Option, std::string Pfad);
+  ~Zieldatei() override;
+  Zieldatei(const Zieldatei&) = delete;
+  Zieldatei& operator=(const Zieldatei&) = delete;
+
+  void schreibe(const char* Daten, size_t Laenge) override;
+  void uebernimm();
+
+ private:
+  std::string Option;
+  std::string Pfad;
+  std::string Temporaer;
+  int Fd = -1;
+  uint32_t Rechte = 0;  // die der fertigen Datei
+};
+
+// Eine namenlose Datei im Ordner, schon beim Anlegen wieder ausgetragen: nichts
+// bleibt liegen, auch wenn das Programm abstürzt.
+class Zwischendatei : public Senke {
+ public:
+  explicit Zwischendatei(const std::string& Ordner);
+  ~Zwischendatei() override;
+  Zwischendatei(const Zwischendatei&) = delete;
+  Zwischendatei& operator=(const Zwischendatei&) = delete;
+
+  void schreibe(const char* Daten, size_t Laenge) override;
+  // Alles Geschriebene von Anfang an in Ziel
+  void kopiereNach(Senke& Ziel);
+
+ private:
+  int Fd = -1;
+};
+
+// Prüft vor der Rechnung, ob unter Pfad eine Datei entstehen kann (Ordner da und
+// beschreibbar, Pfad kein Ordner); wirft sonst Eingabefehler zur Option.
+void pruefeZiel(const std::string& Option, const std::string& Pfad);
+
+// Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
+std::string OrdnerVon(const std::string& Pfad);
+
+// Bildname eines Laufs: mit mehreren Läufen der Startwert vor der Endung
+// ("bild.png", 42 → "bild-42.png"), sonst der Name selbst.
+std::string mitStartwert(const std::string& Pfad, uint32_t Seed, bool mehrereLaeufe);
+
+// Die Rechte neuer Dateien (0666 ohne umask); einmal vor den Threads bestimmen.
+uint32_t RechteNeuerDateien();

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Dateien.h"
+
+#include "model/uWelt.h"
+#include "platform/TImage.h"
+#include "ui/uDiagramm.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Der Stand der Welt: die Strategien gezählt, die Gewinne summiert
+struct Stand {
+  int32_t Anzahl[4] = {};    // [naiv], [boese], [gewitzt]; [0] unbenutzt
+  int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
+};
+Stand zaehle(const tWelt& W);
+
+// Die Zeitreihe als CSV-Zeilen, gesammelt in einem festen Puffer: der Speicher
+// bleibt gleich, wie lang der Lauf auch ist.
+class CsvSchreiber {
+ public:
+  explicit CsvSchreiber(Senke& Ziel) : Ziel(Ziel) {}
+  ~CsvSchreiber() = default;
+  static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
+  void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
+  void leere();
+
+ private:
+  Senke& Ziel;
+  static constexpr size_t Groesse = 1 << 16;
+  char Puffer[Groesse];
+  size_t Belegt = 0;
+};
+
+struct Laufwunsch {
+  uint64_t Generationen = 0;
+  int32_t SchrittweiteIndex = 3;  // Eintrag des Kombifelds
+  bool mitGitter = false;
+  bool mitDiagramm = false;
+};
+
+// Rechnet Läufe nacheinander auf einem Thread, mit dessen eigener Welt und
+// eigenem Diagramm (Zufallsquelle, Welt und Diagramm gibt es je Thread).
+class Rechner {
+ public:
+  explicit Rechner(const Laufwunsch& Wunsch);
+  Rechner(const Rechner&) = delete;
+  Rechner& operator=(const Rechner&) = delete;
+
+  // Ein Lauf wie im Programm nach dem Start: Welt zurückgesetzt, Diagramm wie
+  // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
+  // Generationen in Fortschritt; hört auf, sobald Abbruch gesetzt ist (das
+  // Ergebnis ist dann unvollständig).
+  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
+              const std::atomic<bool>& Abbruch);
+
+  // Nach laufe: das Gitter, 549 × 549, und das Diagramm in Startgröße
+  QImage Gitterbild();
+  QImage Diagrammbild() const;
+
+ private:
+  Laufwunsch Wunsch;
+  TBitmap Flaeche;  // wie das Hauptfenster ab y = 40; bekommt erst am Ende ein Bild
+  tWelt W;
+  std::unique_ptr<TDiagramm> D;
+};

@@ -1,0 +1,57 @@
+#include "Zusammenfassung.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Mittelwert mit zwei Nachkommastellen und Dezimalkomma, exakt aus dem
+// ganzzahligen Bruch gerundet (ab der Hälfte auf). Die Summen bleiben weit
+// unter 2^64: höchstens 2^32 Läufe zu 380.000.
+std::string Mittel(uint64_t Summe, uint64_t Anzahl)
+{
+  const uint64_t Hundertstel = (Summe * 200 + Anzahl) / (2 * Anzahl);
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%llu,%02llu", static_cast<unsigned long long>(Hundertstel / 100),
+                static_cast<unsigned long long>(Hundertstel % 100));
+  return Text;
+}
+
+}  // namespace
+
+void Zusammenfassung::nimm(const Stand& S)
+{
+  ++Laeufe;
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    Summe[t] += static_cast<uint64_t>(S.Anzahl[t]);
+    Minimum[t] = std::min(Minimum[t], S.Anzahl[t]);
+    Maximum[t] = std::max(Maximum[t], S.Anzahl[t]);
+    if (S.Anzahl[t] == Groesse * Groesse) ++alle[t];
+  }
+  Gewinnsumme += static_cast<uint64_t>(S.Gesamtgewinn);
+}
+
+std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen) const
+{
+  std::string T;
+  char Zeile[160];
+  const uint64_t letzter = ersterSeed + Laeufe - 1;
+  if (Laeufe == 1)
+    std::snprintf(Zeile, sizeof Zeile, "1 Lauf mit Startwert %u, %llu Generationen\n\n", ersterSeed,
+                  static_cast<unsigned long long>(Generationen));
+  else
+    std::snprintf(Zeile, sizeof Zeile, "%llu Läufe mit den Startwerten %u bis %llu, je %llu Generationen\n\n",
+                  static_cast<unsigned long long>(Laeufe), ersterSeed, static_cast<unsigned long long>(letzter),
+                  static_cast<unsigned long long>(Generationen));
+  T += Zeile;
+  T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen 2500\n";
+  static constexpr const char* Name[4] = {"", "naiv", "boese", "gewitzt"};
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %20llu\n", Name[t],
+                  Mittel(Summe[t], Laeufe).c_str(), Minimum[t], Maximum[t],
+                  static_cast<unsigned long long>(alle[t]));
+    T += Zeile;
+  }
+  T += "\nGesamtgewinn am Ende, Mittel: " + Mittel(Gewinnsumme, Laeufe) + "\n";
+  return T;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Lauf.h"
+
+#include <cstdint>
+#include <string>
+
+// Die Endstände aller Läufe: je Strategie Mittel, Minimum, Maximum und wie oft
+// sie alle 2.500 Partner hält, dazu der mittlere Gesamtgewinn am Ende. Summen
+// ganzzahlig, damit das Ergebnis nicht von der Reihenfolge der Läufe abhängt.
+class Zusammenfassung {
+ public:
+  void nimm(const Stand& S);
+  std::string Text(uint32_t ersterSeed, uint64_t Generationen) const;
+
+ private:
+  uint64_t Laeufe = 0;
+  uint64_t Summe[4] = {};
+  int32_t Minimum[4] = {2500, 2500, 2500, 2500};
+  int32_t Maximum[4] = {};
+  uint64_t alle[4] = {};
+  uint64_t Gewinnsumme = 0;
+};
