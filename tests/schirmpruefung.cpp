@@ -25,11 +25,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Keine Fensterkennung: %s\n", argv[1]);
     return 2;
   }
-  const QImage Bild =
-      App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage Bild = App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
   if (Bild.width() < 549 || Bild.height() < 589) {
-    std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht 549 × 589.\n", Bild.width(),
-                 Bild.height());
+    std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht 549 × 589.\n", Bild.width(), Bild.height());
     return 1;
   }
   if (!Bild.save(QString::fromLocal8Bit(argv[2]))) {

@@ -51,8 +51,7 @@ std::string vergleicheGitter(const QImage& Bild)
     for (int x = 0; x < 549; ++x) {
       const TColor Ist = alsFarbe(Bild.pixel(x, y));
       if (Ist == erwartetesPixel(x, y)) continue;
-      if (Fehler++ == 0)
-        Erstes = "erstes bei (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (Fehler++ == 0) Erstes = "erstes bei (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
   return Fehler ? std::to_string(Fehler) + " falsche Pixel, " + Erstes : "";
 }
