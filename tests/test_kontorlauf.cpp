@@ -93,8 +93,8 @@ struct Nachbau {
   std::string zeile(uint32_t Seed, int g) const
   {
     const auto z = stand();
-    return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," +
-           std::to_string(z[1]) + "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
+    return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," + std::to_string(z[1]) +
+           "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
   }
 };
 
@@ -142,18 +142,39 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
 {
   struct Fall {
     std::vector<std::string> Argumente;
-    void (*Erwartet)(Optionen&);       // was sich gegenüber den Vorgaben ändert; nullptr: ein Fehler
-    std::string Meldung;               // Teile der Meldung, durch | getrennt
+    void (*Erwartet)(Optionen&);  // was sich gegenüber den Vorgaben ändert; nullptr: ein Fehler
+    std::string Meldung;          // Teile der Meldung, durch | getrennt
   };
   const Fall Faelle[] = {
       {{}, nurVorgaben, ""},
       {{"--seed", "42", "--generationen", "7", "--laeufe", "3", "--threads", "2"},
-       [](Optionen& o) { o.Seed = 42; o.Generationen = 7; o.Laeufe = 3; o.Threads = 2; }, ""},
-      {{"--seed=0", "--generationen=0"}, [](Optionen& o) { o.Seed = 0; o.Generationen = 0; }, ""},
+       [](Optionen& o) {
+         o.Seed = 42;
+         o.Generationen = 7;
+         o.Laeufe = 3;
+         o.Threads = 2;
+       },
+       ""},
+      {{"--seed=0", "--generationen=0"},
+       [](Optionen& o) {
+         o.Seed = 0;
+         o.Generationen = 0;
+       },
+       ""},
       {{"--seed", "4294967295"}, [](Optionen& o) { o.Seed = 4294967295u; }, ""},
-      {{"--seed", "4294967290", "--laeufe", "6"}, [](Optionen& o) { o.Seed = 4294967290u; o.Laeufe = 6; }, ""},
+      {{"--seed", "4294967290", "--laeufe", "6"},
+       [](Optionen& o) {
+         o.Seed = 4294967290u;
+         o.Laeufe = 6;
+       },
+       ""},
       {{"--csv", "-", "--gitter", "a.png", "--diagramm", "-b.png"},
-       [](Optionen& o) { o.Csv = "-"; o.Gitter = "a.png"; o.Diagramm = "-b.png"; }, ""},
+       [](Optionen& o) {
+         o.Csv = "-";
+         o.Gitter = "a.png";
+         o.Diagramm = "-b.png";
+       },
+       ""},
       {{"--schrittweite", "0.1"}, [](Optionen& o) { o.SchrittweiteIndex = 0; }, ""},
       {{"--schrittweite", "0,5"}, [](Optionen& o) { o.SchrittweiteIndex = 2; }, ""},
       {{"--schrittweite", "5.0"}, [](Optionen& o) { o.SchrittweiteIndex = 5; }, ""},
@@ -224,13 +245,15 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
   struct Fall {
     std::vector<std::string> Argumente;  // @ steht für den Ordner des Tests
     int Code;
-    std::string Meldung;              // auf der Fehlerausgabe; leer: nichts geprüft
-    std::vector<std::string> Neu;     // Dateien, die danach zusätzlich da sind
+    std::string Meldung;           // auf der Fehlerausgabe; leer: nichts geprüft
+    std::vector<std::string> Neu;  // Dateien, die danach zusätzlich da sind
   };
   const Fall Faelle[] = {
       {{"--seed", "1", "--generationen", "3", "--csv", "@/a.csv"}, 0, "", {"a.csv"}},
       {{"--seed", "7", "--laeufe", "2", "--generationen", "1", "--gitter", "@/b.png", "--diagramm", "@/c"},
-       0, "", {"b-7.png", "b-8.png", "c-7", "c-8"}},
+       0,
+       "",
+       {"b-7.png", "b-8.png", "c-7", "c-8"}},
       {{"--seed", "1", "--generationen", "2", "--csv", "@/alt.csv"}, 0, "", {}},  // ersetzt, s. u.
       {{"--csv", "@/a.csv", "--schrittweite", "3"}, 2, "--schrittweite:", {}},
       {{"--csv", "@/a.csv", "--farbe", "rot"}, 2, "unbekannte Option", {}},
@@ -330,8 +353,8 @@ TEST(KontorlaufCsv, LaeufeNachStartwertUndZusammenfassung)
 {
   QTemporaryDir Ordner;
   const QString Csv = Ordner.path() + "/z.csv";
-  const Ausgang A = rufe({"--seed", "4294967293", "--laeufe", "3", "--generationen", "4", "--threads", "3",
-                          "--csv", Csv.toStdString()});
+  const Ausgang A = rufe(
+      {"--seed", "4294967293", "--laeufe", "3", "--generationen", "4", "--threads", "3", "--csv", Csv.toStdString()});
   ASSERT_EQ(A.Code, 0) << A.Fehler;
   std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
   int64_t Summe[4] = {}, Min[3] = {2500, 2500, 2500}, Max[3] = {};
@@ -359,8 +382,8 @@ TEST(KontorlaufCsv, LaeufeNachStartwertUndZusammenfassung)
     t[t.find('.')] = ',';
     return t;
   };
-  EXPECT_NE(A.Aus.find("3 Läufe mit den Startwerten 4294967293 bis 4294967295, je 4 Generationen"),
-            std::string::npos) << A.Aus;
+  EXPECT_NE(A.Aus.find("3 Läufe mit den Startwerten 4294967293 bis 4294967295, je 4 Generationen"), std::string::npos)
+      << A.Aus;
   const char* Namen[3] = {"naiv", "boese", "gewitzt"};
   for (int t = 0; t < 3; ++t) {
     char Zeile[120];
@@ -404,8 +427,8 @@ TEST(KontorlaufThreads, AusgabeHaengtNichtVonDerThreadzahlAb)
   for (int i = 0; i < 3; ++i) {
     const QString Unter = Ordner.path() + "/" + QString::number(i);
     QDir().mkpath(Unter);
-    std::vector<std::string> Argumente = {"--seed", "1000", "--laeufe", "7", "--generationen", "40",
-                                          "--threads", Threads[i], "--csv", (Unter + "/l.csv").toStdString()};
+    std::vector<std::string> Argumente = {"--seed", "1000",      "--laeufe", "7",     "--generationen",
+                                          "40",     "--threads", Threads[i], "--csv", (Unter + "/l.csv").toStdString()};
     if (i < 2)
       Argumente.insert(Argumente.end(), {"--gitter", (Unter + "/g.png").toStdString(), "--diagramm",
                                          (Unter + "/d.png").toStdString(), "--schrittweite", "0.5"});

@@ -2,11 +2,11 @@
 
 #include "Optionen.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -15,16 +15,25 @@ namespace {
 std::string Grund(int Nummer)
 {
   switch (Nummer) {
-    case ENOENT: return "den Ordner gibt es nicht";
-    case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
+    case ENOENT:
+      return "den Ordner gibt es nicht";
+    case ENOTDIR:
+      return "ein Teil des Pfads ist kein Ordner";
     case EACCES:
-    case EPERM: return "keine Schreibberechtigung";
-    case EISDIR: return "das ist ein Ordner";
-    case EROFS: return "das Dateisystem ist nur lesbar";
-    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-    case EDQUOT: return "das Kontingent ist erschöpft";
-    case ENAMETOOLONG: return "der Name ist zu lang";
-    default: return std::strerror(Nummer);
+    case EPERM:
+      return "keine Schreibberechtigung";
+    case EISDIR:
+      return "das ist ein Ordner";
+    case EROFS:
+      return "das Dateisystem ist nur lesbar";
+    case ENOSPC:
+      return "kein Platz mehr auf dem Datenträger";
+    case EDQUOT:
+      return "das Kontingent ist erschöpft";
+    case ENAMETOOLONG:
+      return "der Name ist zu lang";
+    default:
+      return std::strerror(Nummer);
   }
 }
 

@@ -1,8 +1,8 @@
 #include "Fortschritt.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <string>
-#include <unistd.h>
 
 Fortschritt::Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen)
     : Strom(Strom), Terminal(::isatty(::fileno(Strom)) == 1), Laeufe(Laeufe), Generationen(Generationen)

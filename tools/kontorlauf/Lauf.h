@@ -56,8 +56,7 @@ class Rechner {
   // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
   // Generationen in Fortschritt; hört auf, sobald Abbruch gesetzt ist (das
   // Ergebnis ist dann unvollständig).
-  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
-              const std::atomic<bool>& Abbruch);
+  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt, const std::atomic<bool>& Abbruch);
 
   // Nach laufe: das Gitter, 549 × 549, und das Diagramm in Startgröße
   QImage Gitterbild();

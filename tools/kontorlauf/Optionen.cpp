@@ -8,8 +8,7 @@ namespace {
 std::string inZeichen(const std::string& s) { return "„" + s + "“"; }
 
 // Eine ganze Zahl ohne Vorzeichen, nur Ziffern; sonst eine Meldung zur Option.
-uint64_t liesZahl(const std::string& Option, const std::string& Wert, uint64_t Hoechstens,
-                  const std::string& Bereich)
+uint64_t liesZahl(const std::string& Option, const std::string& Wert, uint64_t Hoechstens, const std::string& Bereich)
 {
   if (!Wert.empty() && Wert[0] == '-' && Wert.size() > 1 &&
       Wert.find_first_not_of("0123456789", 1) == std::string::npos)
@@ -28,8 +27,7 @@ uint64_t liesZahl(const std::string& Option, const std::string& Wert, uint64_t H
 // verglichen in Zehnteln, damit keine Gleitkommarundung mitentscheidet.
 int32_t liesSchrittweite(const std::string& Wert)
 {
-  const std::string Meldung =
-      "--schrittweite: " + inZeichen(Wert) + " ist keine der Schrittweiten 0.1 0.2 0.5 1 2 5";
+  const std::string Meldung = "--schrittweite: " + inZeichen(Wert) + " ist keine der Schrittweiten 0.1 0.2 0.5 1 2 5";
   const size_t Punkt = Wert.find_first_of(".,");
   const std::string Ganz = Wert.substr(0, Punkt);
   const std::string Bruch = Punkt == std::string::npos ? "" : Wert.substr(Punkt + 1);
@@ -64,8 +62,8 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
     // --name WERT oder --name=WERT
     const size_t Gleich = Argument.find('=');
     const std::string Option = Argument.substr(0, Gleich);
-    static const std::vector<std::string> MitWert = {"--seed", "--generationen", "--laeufe", "--threads",
-                                                     "--csv", "--gitter", "--diagramm", "--schrittweite"};
+    static const std::vector<std::string> MitWert = {"--seed", "--generationen", "--laeufe",   "--threads",
+                                                     "--csv",  "--gitter",       "--diagramm", "--schrittweite"};
     bool bekannt = false;
     for (const std::string& Name : MitWert) bekannt = bekannt || Name == Option;
     if (!bekannt) {

@@ -47,9 +47,8 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen) co
   T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen 2500\n";
   static constexpr const char* Name[4] = {"", "naiv", "boese", "gewitzt"};
   for (int32_t t = naiv; t <= gewitzt; ++t) {
-    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %20llu\n", Name[t],
-                  Mittel(Summe[t], Laeufe).c_str(), Minimum[t], Maximum[t],
-                  static_cast<unsigned long long>(alle[t]));
+    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %20llu\n", Name[t], Mittel(Summe[t], Laeufe).c_str(),
+                  Minimum[t], Maximum[t], static_cast<unsigned long long>(alle[t]));
     T += Zeile;
   }
   T += "\nGesamtgewinn am Ende, Mittel: " + Mittel(Gewinnsumme, Laeufe) + "\n";

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -20,7 +21,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -62,8 +62,7 @@ void pruefeVerschieden(const std::vector<std::pair<std::string, std::string>>& Z
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
     if (Fehler) p = std::filesystem::path(Pfad).lexically_normal();
     for (size_t i = 0; i < Pfade.size(); ++i)
-      if (Pfade[i] == p)
-        throw Eingabefehler(Option + ": „" + Pfad + "“ ist dieselbe Datei wie bei " + Ziele[i].first);
+      if (Pfade[i] == p) throw Eingabefehler(Option + ": „" + Pfad + "“ ist dieselbe Datei wie bei " + Ziele[i].first);
     Pfade.push_back(p);
   }
 }
@@ -175,8 +174,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
           if (G.Stopp) break;
           if (Zeilen) Zeilen->leere();
           if (Wunsch.mitGitter) speichere(R.Gitterbild(), "--gitter", mitStartwert(O.Gitter, Seed, mehrere));
-          if (Wunsch.mitDiagramm)
-            speichere(R.Diagrammbild(), "--diagramm", mitStartwert(O.Diagramm, Seed, mehrere));
+          if (Wunsch.mitDiagramm) speichere(R.Diagrammbild(), "--diagramm", mitStartwert(O.Diagramm, Seed, mehrere));
 
           std::lock_guard L(G.M);
           G.fertig[i] = Fertig{std::move(Teil), Ende};
