@@ -34,6 +34,9 @@ done
 [ -s "$Arbeit/anzeige" ] || { echo "Xvfb meldet keine Anzeige." >&2; exit 1; }
 export DISPLAY=":$(tr -d '[:space:]' <"$Arbeit/anzeige")"
 export QT_QPA_PLATFORM=xcb
+# Im Prüfbau meldete sonst die D-Bus-Bibliothek des Systems ein Leck beim Ende
+# und verdürbe den Code 0; im eigenen Code bleibt jede Meldung ein Fehler.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$Programm" >"$Arbeit/programm.log" 2>&1 &
 PPid=$!

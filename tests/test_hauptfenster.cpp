@@ -450,20 +450,21 @@ TEST_F(Zeitgeber, NullTicktNicht)
 
 TEST_F(Zeitgeber, DerselbeWertNochEinmalStartetNichtVonVorn)
 {
-  Timer.setInterval(600);
-  QTest::qWait(300);
+  Timer.setInterval(1200);
+  QTest::qWait(400);
   ASSERT_EQ(Ticks.count(), 0);
-  // Nicht neu gestartet: der Tick kommt etwa 300 ms danach, nicht erst nach 600.
-  EXPECT_LT(bisZumTick([&] { Timer.setInterval(600); }), 450);
+  // Nicht neu gestartet: der Tick kommt etwa 800 ms danach, nicht erst nach 1200.
+  EXPECT_LT(bisZumTick([&] { Timer.setInterval(1200); }), 1000);
 }
 
 TEST_F(Zeitgeber, EinAndererWertStartetVonVorn)
 {
-  Timer.setInterval(600);
-  QTest::qWait(300);
+  Timer.setInterval(1200);
+  QTest::qWait(400);
   ASSERT_EQ(Ticks.count(), 0);
-  EXPECT_GE(bisZumTick([&] { Timer.setInterval(500); }), 480);
-  EXPECT_EQ(Timer.Interval(), 500);
+  // Von vorn: der Tick kommt 900 ms danach, nicht nach den 800 ms, die noch übrig waren.
+  EXPECT_GE(bisZumTick([&] { Timer.setInterval(900); }), 890);
+  EXPECT_EQ(Timer.Interval(), 900);
 }
 
 TEST_F(Zeitgeber, NegativeWerteTickenNicht)
