@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Das gebaute Programm in einem echten X-Server: beide Fenster müssen mit ihren
 # Titeln erscheinen, das Gitter alle drei Farben zeigen, "Start" lässt es laufen,
-# und "Ende" beendet es mit Code 0. Jede Wartezeit ist begrenzt, damit nichts hängen bleibt.
+# und "Ende" beendet es mit Code 0. Ohne Anzeige meldet es sich auf Deutsch. Jede Wartezeit ist begrenzt, damit nichts hängen bleibt.
 #   rauchtest.sh PROGRAMM SCHIRMPRUEFUNG BILD.png
 set -euo pipefail
 Programm=$1
@@ -11,6 +11,15 @@ Bild=$3
 for Werkzeug in Xvfb xwininfo xdotool; do
   command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor installiert es)." >&2; exit 1; }
 done
+
+# Ohne Anzeige: eine deutsche Meldung und Code 1, kein Absturz
+Code=0
+Meldung=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$Programm" 2>&1 >/dev/null) || Code=$?
+if [ "$Code" -ne 1 ] || ! grep -q "Kontorspiel kann nicht starten" <<<"$Meldung"; then
+  echo "Ohne Anzeige endete das Programm mit Code $Code und meldete: $Meldung" >&2
+  exit 1
+fi
+echo "Ohne Anzeige: Code 1 mit Meldung."
 
 Arbeit=$(mktemp -d)
 XPid=""
