@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +22,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,6 +320,41 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
     // Nichts sonst: keine halbe Datei, keine liegengebliebene Zwischendatei.
     EXPECT_EQ(Nachher, Vorher);
   }
+}
+
+// Eine Verknüpfung bleibt eine und ihr Ziel bekommt die Datei; eine FIFO (wie
+// /dev/null ein Ziel, das man nicht ersetzen darf) bekommt die Zeilen direkt.
+TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const Ausgang Vergleich = rufe({"--seed", "9", "--generationen", "5", "--csv", "-"});
+  ASSERT_EQ(Vergleich.Code, 0);
+
+  ASSERT_TRUE(QFile::link(Ordner.path() + "/echt.csv", Ordner.path() + "/verweis.csv"));
+  {
+    QFile Echt(Ordner.path() + "/echt.csv");
+    ASSERT_TRUE(Echt.open(QIODevice::WriteOnly));
+  }
+  ASSERT_EQ(rufe({"--seed", "9", "--generationen", "5", "--csv", O + "/verweis.csv"}).Code, 0);
+  EXPECT_TRUE(QFileInfo(Ordner.path() + "/verweis.csv").isSymLink());
+  EXPECT_EQ(liesDatei(Ordner.path() + "/echt.csv"), Vergleich.Aus);
+
+  const std::string Fifo = O + "/rohr";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  // Vorher zum Lesen geöffnet, damit kontorlauf schreiben kann; die paar Zeilen passen in die Pipe.
+  const int Lesen = ::open(Fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(Lesen, 0);
+  const Ausgang A = rufe({"--seed", "9", "--generationen", "5", "--laeufe", "1", "--csv", Fifo});
+  EXPECT_EQ(A.Code, 0) << A.Fehler;
+  std::string Gelesen;
+  char Block[4096];
+  for (ssize_t n; (n = ::read(Lesen, Block, sizeof Block)) > 0;) Gelesen.append(Block, static_cast<size_t>(n));
+  ::close(Lesen);
+  EXPECT_EQ(Gelesen, Vergleich.Aus);
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(Fifo)).exists());
+  EXPECT_FALSE(QFileInfo(QString::fromStdString(Fifo)).isFile());
+  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
 TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)

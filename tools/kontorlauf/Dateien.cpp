@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -73,14 +74,31 @@ std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
   return Option + ": " + inZeichen(Pfad) + " kann nicht geschrieben werden: ";
 }
 
-// Was schon unter dem Namen steht, muss sich ersetzen lassen: ein Ordner nicht,
-// eine schreibgeschützte Datei auch nicht (wie beim Schreiben an Ort und Stelle).
-void pruefeVorhandene(const std::string& Option, const std::string& Pfad)
+// Wohin wirklich geschrieben wird. Was schon unter dem Namen steht, muss sich
+// ersetzen lassen: ein Ordner nicht, eine schreibgeschützte Datei auch nicht.
+// Eine Verknüpfung wird aufgelöst, damit ihr Ziel die neue Datei bekommt und
+// nicht sie selbst ersetzt wird. Geräte und Pipes (/dev/null, eine FIFO)
+// bekommen die Daten direkt: ersetzen hieße, sie zu zerstören.
+struct Ziel {
+  std::string Pfad;
+  bool direkt = false;
+};
+
+Ziel bestimmeZiel(const std::string& Option, const std::string& Pfad)
 {
   struct stat Info {};
-  if (::stat(Pfad.c_str(), &Info) != 0) return;
+  if (::stat(Pfad.c_str(), &Info) != 0) {
+    if (errno == ENOENT) return {Pfad, false};
+    throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  }
   if (S_ISDIR(Info.st_mode)) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(EISDIR));
   if (::access(Pfad.c_str(), W_OK) != 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  if (!S_ISREG(Info.st_mode)) return {Pfad, true};
+  char* Echt = ::realpath(Pfad.c_str(), nullptr);
+  if (!Echt) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  Ziel Z{Echt, false};
+  std::free(Echt);
+  return Z;
 }
 
 }  // namespace
@@ -115,9 +133,10 @@ uint32_t RechteNeuerDateien()
 
 void pruefeZiel(const std::string& Option, const std::string& Pfad)
 {
-  pruefeVorhandene(Option, Pfad);
+  const Ziel Z = bestimmeZiel(Option, Pfad);
+  if (Z.direkt) return;
   // Ob im Ordner eine Datei entstehen kann, zeigt nur ein Versuch.
-  std::string Probe = OrdnerVon(Pfad) + "/.kontorlauf-probe.XXXXXX";
+  std::string Probe = OrdnerVon(Z.Pfad) + "/.kontorlauf-probe.XXXXXX";
   const int Fd = legeAn(Probe);
   if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
   ::close(Fd);
@@ -136,10 +155,16 @@ void StromSenke::leere()
 
 Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
 {
-  pruefeVorhandene(Option, Pfad);
+  const Ziel Z = bestimmeZiel(Option, Pfad);
+  Endpfad = Z.Pfad;
+  if (Z.direkt) {
+    Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
+    if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    return;
+  }
   struct stat Info {};
-  Rechte = ::stat(Pfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
-  Temporaer = OrdnerVon(Pfad) + "/." + NameVon(Pfad) + ".XXXXXX";
+  Rechte = ::stat(Endpfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
+  Temporaer = OrdnerVon(Endpfad) + "/." + NameVon(Endpfad) + ".XXXXXX";
   Fd = legeAn(Temporaer);
   if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
 }
@@ -148,7 +173,7 @@ Zieldatei::~Zieldatei()
 {
   if (Fd < 0) return;
   ::close(Fd);
-  ::unlink(Temporaer.c_str());
+  if (!Temporaer.empty()) ::unlink(Temporaer.c_str());
 }
 
 void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, Pfad); }
@@ -157,6 +182,10 @@ void Zieldatei::uebernimm()
 {
   const int f = Fd;
   Fd = -1;
+  if (Temporaer.empty()) {
+    if (::close(f) != 0) throw Schreibfehler(Pfad + ": " + Grund(errno));
+    return;
+  }
   const bool gut = ::fchmod(f, Rechte) == 0;
   const int FehlerRechte = errno;
   if (::close(f) != 0 || !gut) {
@@ -164,7 +193,7 @@ void Zieldatei::uebernimm()
     ::unlink(Temporaer.c_str());
     throw Schreibfehler(Pfad + ": " + Grund(Nummer));
   }
-  if (::rename(Temporaer.c_str(), Pfad.c_str()) != 0) {
+  if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) {
     const int Nummer = errno;
     ::unlink(Temporaer.c_str());
     throw Schreibfehler(Pfad + ": " + Grund(Nummer));

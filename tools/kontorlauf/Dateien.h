@@ -12,6 +12,9 @@ class Schreibfehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
+std::string OrdnerVon(const std::string& Pfad);
+
 // Wohin Text geht: eine Datei, die Standardausgabe, eine Zwischendatei
 class Senke {
  public:
@@ -34,7 +37,8 @@ class StromSenke : public Senke {
 // Eine Ausgabedatei, die erst mit uebernimm() unter ihrem Namen erscheint: bis
 // dahin steht alles in einer temporären Datei im selben Ordner, die dann in
 // einem Zug umbenannt wird. So gibt es nie eine halb geschriebene Datei, und
-// eine vorhandene bleibt bei jedem Fehler unverändert.
+// eine vorhandene bleibt bei jedem Fehler unverändert. Geräte und Pipes
+// (/dev/null, eine FIFO) werden direkt beschrieben.
 class Zieldatei : public Senke {
  public:
   // Wirft Eingabefehler, wenn die Datei nicht angelegt werden kann.
@@ -45,11 +49,14 @@ class Zieldatei : public Senke {
 
   void schreibe(const char* Daten, size_t Laenge) override;
   void uebernimm();
+  // Der Ordner der temporären Datei; leer, wenn direkt geschrieben wird
+  std::string Ordner() const { return Temporaer.empty() ? std::string() : OrdnerVon(Endpfad); }
 
  private:
   std::string Option;
-  std::string Pfad;
-  std::string Temporaer;
+  std::string Pfad;       // wie angegeben, für Meldungen
+  std::string Endpfad;    // aufgelöst: wohin umbenannt bzw. direkt geschrieben wird
+  std::string Temporaer;  // leer: ein Gerät oder eine Pipe, direkt beschrieben
   int Fd = -1;
   uint32_t Rechte = 0;  // die der fertigen Datei
 };
@@ -74,9 +81,6 @@ class Zwischendatei : public Senke {
 // Prüft vor der Rechnung, ob unter Pfad eine Datei entstehen kann (Ordner da und
 // beschreibbar, Pfad kein Ordner); wirft sonst Eingabefehler zur Option.
 void pruefeZiel(const std::string& Option, const std::string& Pfad);
-
-// Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
-std::string OrdnerVon(const std::string& Pfad);
 
 // Bildname eines Laufs: mit mehreren Läufen der Startwert vor der Endung
 // ("bild.png", 42 → "bild-42.png"), sonst der Name selbst.

@@ -5,7 +5,7 @@
 #include <string>
 
 Fortschritt::Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen)
-    : Strom(Strom), Terminal(::isatty(::fileno(Strom)) == 1), Laeufe(Laeufe), Generationen(Generationen)
+    : Strom(Strom), Terminal(Strom && ::isatty(::fileno(Strom)) == 1), Laeufe(Laeufe), Generationen(Generationen)
 {
 }
 

@@ -9,6 +9,7 @@
 // umgeleitete Ausgaben bleiben still.
 class Fortschritt {
  public:
+  // Strom nullptr: nie ein Balken
   Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen);
   // Zeichnet den Balken neu, höchstens alle 200 ms.
   void zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen);

@@ -12,6 +12,7 @@
 #include <QByteArray>
 
 #include <sched.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -99,8 +100,10 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
   try {
     const Optionen O = liesOptionen(Argumente);
     if (O.Hilfe) {
-      std::fputs(Hilfetext().c_str(), Aus);
-      std::fflush(Aus);
+      StromSenke Ausgabe(Aus, "Standardausgabe");
+      const std::string Text = Hilfetext();
+      Ausgabe.schreibe(Text.data(), Text.size());
+      Ausgabe.leere();
       return 0;
     }
     RechteNeuerDateien();
@@ -139,7 +142,9 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     }
     if (!O.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(O.Gitter, S, mehrere));
     if (!O.Diagramm.empty()) pruefeZiel("--diagramm", mitStartwert(O.Diagramm, S, mehrere));
-    const std::string Teilordner = O.Csv == "-" ? OrdnerFuerZwischendateien() : OrdnerVon(O.Csv);
+    // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
+    const std::string Teilordner =
+        CsvDatei && !CsvDatei->Ordner().empty() ? CsvDatei->Ordner() : OrdnerFuerZwischendateien();
     if (Csv) Csv->schreibe(CsvSchreiber::Kopf, std::strlen(CsvSchreiber::Kopf));
 
     Laufwunsch Wunsch;
@@ -216,7 +221,9 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       }
     }
 
-    Fortschritt Balken(Fehler, K, O.Generationen);
+    // Geht die Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
+    const bool CsvAufTerminal = O.Csv == "-" && ::isatty(::fileno(Aus)) == 1;
+    Fortschritt Balken(CsvAufTerminal ? nullptr : Fehler, K, O.Generationen);
     {
       std::unique_lock L(G.M);
       while (G.laufend > 0) {
@@ -239,14 +246,16 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       return G.Fehlercode;
     }
     if (G.Stopp) {
-      std::fputs("kontorlauf: abgebrochen, keine CSV geschrieben\n", Fehler);
+      std::fputs("kontorlauf: abgebrochen\n", Fehler);
       return 130;
     }
     if (CsvStrom) CsvStrom->leere();
     if (CsvDatei) CsvDatei->uebernimm();
     if (O.Csv != "-") {
-      std::fputs(G.Summen.Text(S, O.Generationen).c_str(), Aus);
-      std::fflush(Aus);
+      StromSenke Ausgabe(Aus, "Standardausgabe");
+      const std::string Text = G.Summen.Text(S, O.Generationen);
+      Ausgabe.schreibe(Text.data(), Text.size());
+      Ausgabe.leere();
     }
     return 0;
   } catch (const Eingabefehler& e) {
