@@ -1,5 +1,7 @@
 #include "kontorlauf.h"
 
+#include <QtGlobal>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ extern "C" void brichAb(int) { Abbruchwunsch = true; }
 
 int main(int argc, char** argv)
 {
+  // kontorlauf braucht keinen Bildschirm; falls Qt doch eine Plattform lädt, die ohne.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::signal(SIGINT, brichAb);
   std::signal(SIGTERM, brichAb);
   return kontorlauf(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
