@@ -1,5 +1,6 @@
 #include "kontorlauf.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <csignal>
@@ -17,7 +18,7 @@ extern "C" void brichAb(int) { Abbruchwunsch = true; }
 int main(int argc, char** argv)
 {
   // kontorlauf braucht keinen Bildschirm; falls Qt doch eine Plattform lädt, die ohne.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
   std::signal(SIGINT, brichAb);
   std::signal(SIGTERM, brichAb);
   return kontorlauf(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
