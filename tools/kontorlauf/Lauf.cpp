@@ -3,7 +3,6 @@
 #include "platform/Zufall.h"
 
 #include <charconv>
-#include <cstring>
 
 Stand zaehle(const tWelt& W)
 {

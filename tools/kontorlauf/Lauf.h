@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 // Der Stand der Welt: die Strategien gezählt, die Gewinne summiert
 struct Stand {
@@ -25,7 +24,6 @@ Stand zaehle(const tWelt& W);
 class CsvSchreiber {
  public:
   explicit CsvSchreiber(Senke& Ziel) : Ziel(Ziel) {}
-  ~CsvSchreiber() = default;
   static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
   void leere();
@@ -64,7 +62,7 @@ class Rechner {
 
  private:
   Laufwunsch Wunsch;
-  TBitmap Flaeche;  // wie das Hauptfenster ab y = 40; bekommt erst am Ende ein Bild
+  TBitmap Flaeche;  // wie die Fläche des Hauptfensters, das Gitter ab y = 40; ein Bild erst am Ende
   tWelt W;
   std::unique_ptr<TDiagramm> D;
 };
