@@ -403,7 +403,7 @@ TEST_F(Hauptfenster, SchliessenDesHauptfenstersBeendetAuchBeiOffenemDiagramm)
 
 TEST_F(Hauptfenster, SchliessenDesDiagrammsVerstecktEsNur)
 {
-  const int Code = laufeSchleife([this] {
+  const int Code = laufeSchleife([] {
     Diagramm->Fenster->close();
     QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
   });
