@@ -40,6 +40,9 @@ void tWelt::Wechsel()
 
 void tWelt::zeichne()
 {
+  // Alle Partner zeichnen auf dieselbe Fläche; ohne Bild (kontorlauf ohne
+  // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
+  if (!Partner.front().Canvas->Bild) return;
   for (tPartner& P : Partner) P.zeichne();
 }
 
