@@ -69,7 +69,10 @@ constexpr auto RechteckFest =
 
 TCanvas::TCanvas(QImage* Bild) : Bild(Bild)
 {
-  Font.Schrift.setFamily(QStringLiteral("Sans Serif"));
+  // Eine serifenlose Schrift mit den Breiten, für die Legende und Knöpfe
+  // entworfen sind; die übliche DejaVu Sans ist so breit, dass Texte überlappen
+  // oder abgeschnitten werden. Fehlt sie, wählt fontconfig die nächste serifenlose.
+  Font.Schrift.setFamily(QStringLiteral("Liberation Sans"));
   Font.Schrift.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
   Font.Schrift.setPixelSize(11);
 }
