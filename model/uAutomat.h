@@ -46,9 +46,9 @@ class tPartner {
   int32_t Hoehe;             // des Quadrats, in Pixeln
   TCanvas* Canvas;           // nicht im Besitz
   bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
-  std::string Name;
-
   // Die Nachbarn einmal aus Welt.Feld bestimmt, statt bei jedem Geschäft neu
   // mit Umlauf zu rechnen; [0] ist der Partner selbst.
   tPartner* Nachbar[9] = {};
+  std::string Name;
+
 };
