@@ -143,12 +143,16 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   if (X1 == X2 || Y1 == Y2) return;
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
-  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Bild->width() && Y2 <= Bild->height();
+  const QSize Groesse = Bild->size();
+  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Groesse.width() && Y2 <= Groesse.height();
   if (w == 1 && Brush.Style == bsSolid && ganzInnen) {
-    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
+    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation. Jeder Aufruf
+    // ins Bild kostet hier so viel wie eine Zeile des Quadrats: bei 32 Bit je
+    // Pixel ist eine Zeile genau Breite × 4 Bytes lang.
+    Q_ASSERT(Bild->bytesPerLine() == Groesse.width() * 4);
     const uint32_t F = alsPixel(Brush.Color);
+    const qsizetype Schritt = Groesse.width() * qsizetype{4};
     uchar* Zeilen = Bild->bits() + X1 * sizeof(uint32_t);
-    const qsizetype Schritt = Bild->bytesPerLine();
     const int32_t n = X2 - X1;
     if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
       RechteckFest[n - KleinsteFesteBreite](Zeilen, Schritt, Y1, Y2, Pixel, F);

@@ -43,7 +43,7 @@ class TCanvas {
   void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void TextOut(int32_t X, int32_t Y, const QString& Text);
 
-  QImage* Bild;  // nicht im Besitz; nullptr: zeichnet nichts
+  QImage* Bild;  // nicht im Besitz, im Format RGB32; nullptr: zeichnet nichts
 
  private:
   void fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel);
