@@ -49,32 +49,23 @@ void TDiagramm::FormCreate()
   Init();
   Show();
 
+  // Die Legende: je Strategie Text, ein Stück Kurve und eine Marke darauf, wie
+  // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund.
   TCanvas& C = Image1.Canvas;
+  const auto Eintrag = [&C](int32_t TextX, const QString& Text, TColor Farbe, int32_t LinieX) {
+    C.TextOut(TextX, 2, Text);
+    C.Pen.Color = Farbe;
+    C.MoveTo(LinieX, 10);
+    C.LineTo(LinieX + 30, 10);
+    C.Pen.Color = clBlack;
+    C.Brush.Color = Farbe;
+    C.Rectangle(LinieX + 12, 7, LinieX + 18, 13);
+    C.Brush.Color = clWhite;
+  };
   C.Pen.Color = clBlack;
-  C.TextOut(5, 2, QStringLiteral("naiv: "));
-  C.Pen.Color = clGreen;
-  C.MoveTo(30, 10);
-  C.LineTo(60, 10);
-  C.Pen.Color = clBlack;
-  C.Brush.Color = clGreen;
-  C.Rectangle(42, 7, 48, 13);
-  C.Brush.Color = clWhite;
-  C.TextOut(72, 2, QStringLiteral("böse: "));
-  C.Pen.Color = clRed;
-  C.MoveTo(100, 10);
-  C.LineTo(130, 10);
-  C.Pen.Color = clBlack;
-  C.Brush.Color = clRed;
-  C.Rectangle(112, 7, 118, 13);
-  C.Brush.Color = clWhite;
-  C.TextOut(142, 2, QStringLiteral("gewitzt: "));
-  C.Pen.Color = clOrangeGelb;
-  C.MoveTo(180, 10);
-  C.LineTo(210, 10);
-  C.Pen.Color = clBlack;
-  C.Brush.Color = clOrangeGelb;
-  C.Rectangle(192, 7, 198, 13);
-  C.Brush.Color = clWhite;
+  Eintrag(5, QStringLiteral("naiv: "), clGreen, 30);
+  Eintrag(72, QStringLiteral("böse: "), clRed, 100);
+  Eintrag(142, QStringLiteral("gewitzt: "), clOrangeGelb, 180);
   C.TextOut(220, 2, QStringLiteral("Gesamtgewinn: "));
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
