@@ -50,5 +50,4 @@ class tPartner {
   // mit Umlauf zu rechnen; [0] ist der Partner selbst.
   tPartner* Nachbar[9] = {};
   std::string Name;
-
 };
