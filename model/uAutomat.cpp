@@ -28,15 +28,6 @@ void tPartner::Init()
   zeichne();
 }
 
-void tPartner::zeichne()
-{
-  static constexpr TColor Farbe[4] = {clWhite, clGreen, clRed, clYellow};
-  Canvas->Pen.Color = clBlack;
-  Canvas->Brush.Color = Farbe[Typ];
-  Canvas->Brush.Style = bsSolid;
-  Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
-}
-
 bool tPartner::Verhalten(int32_t Richtung) const
 {
   // Nachgeschlagen statt verzweigt: welche Strategie ein Nachbar hat, ist kaum

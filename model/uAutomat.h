@@ -51,3 +51,13 @@ class tPartner {
   tPartner* Nachbar[9] = {};
   std::string Name;
 };
+
+// Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
+inline void tPartner::zeichne()
+{
+  static constexpr TColor Farbe[4] = {clWhite, clGreen, clRed, clYellow};
+  Canvas->Pen.Color = clBlack;
+  Canvas->Brush.Color = Farbe[Typ];
+  Canvas->Brush.Style = bsSolid;
+  Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
+}

@@ -42,7 +42,9 @@ void tWelt::zeichne()
 {
   // Alle Partner zeichnen auf dieselbe Fläche; ohne Bild (kontorlauf ohne
   // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
-  if (!Partner.front().Canvas->Bild) return;
+  TCanvas& Flaeche = *Partner.front().Canvas;
+  if (!Flaeche.Bild) return;
+  const TCanvas::Durchgang Gang(Flaeche);
   for (tPartner& P : Partner) P.zeichne();
 }
 

@@ -77,18 +77,33 @@ TCanvas::TCanvas(QImage* Bild) : Bild(Bild)
   Font.Schrift.setPixelSize(11);
 }
 
+TCanvas::Durchgang::Durchgang(TCanvas& Flaeche) : Flaeche(Flaeche)
+{
+  Flaeche.Gang = Flaeche.Bild ? Flaeche.zugriff() : Zugriff{nullptr, 0, 0};
+}
+
+TCanvas::Durchgang::~Durchgang() { Flaeche.Gang = Zugriff{nullptr, 0, 0}; }
+
+TCanvas::Zugriff TCanvas::zugriff()
+{
+  if (Gang.Pixel) return Gang;
+  // Bei 32 Bit je Pixel ist eine Zeile genau Breite × 4 Bytes lang.
+  Q_ASSERT(Bild->format() == QImage::Format_RGB32 && Bild->bytesPerLine() == Bild->width() * 4);
+  const QSize Groesse = Bild->size();
+  return Zugriff{Bild->bits(), Groesse.width(), Groesse.height()};
+}
+
 void TCanvas::fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel)
 {
+  const Zugriff Z = zugriff();
   X1 = std::max(X1, 0);
   Y1 = std::max(Y1, 0);
-  X2 = std::min(X2, Bild->width());
-  Y2 = std::min(Y2, Bild->height());
+  X2 = std::min(X2, Z.Breite);
+  Y2 = std::min(Y2, Z.Hoehe);
   if (X1 >= X2 || Y1 >= Y2) return;
-  uchar* Zeilen = Bild->bits();
-  const qsizetype Schritt = Bild->bytesPerLine();
-  for (int32_t y = Y1; y < Y2; ++y) {
-    fuelleZeile(reinterpret_cast<uint32_t*>(Zeilen + y * Schritt) + X1, X2 - X1, Pixel);
-  }
+  const qsizetype Schritt = Z.Breite * qsizetype{4};
+  for (int32_t y = Y1; y < Y2; ++y)
+    fuelleZeile(reinterpret_cast<uint32_t*>(Z.Pixel + y * Schritt) + X1, X2 - X1, Pixel);
 }
 
 // Ein Punkt der Linie im Stift: bei Breite w ein w × w großes Quadrat um ihn
@@ -143,16 +158,13 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   if (X1 == X2 || Y1 == Y2) return;
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
-  const QSize Groesse = Bild->size();
-  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Groesse.width() && Y2 <= Groesse.height();
+  const Zugriff Z = zugriff();
+  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Z.Breite && Y2 <= Z.Hoehe;
   if (w == 1 && Brush.Style == bsSolid && ganzInnen) {
-    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation. Jeder Aufruf
-    // ins Bild kostet hier so viel wie eine Zeile des Quadrats: bei 32 Bit je
-    // Pixel ist eine Zeile genau Breite × 4 Bytes lang.
-    Q_ASSERT(Bild->bytesPerLine() == Groesse.width() * 4);
+    // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
     const uint32_t F = alsPixel(Brush.Color);
-    const qsizetype Schritt = Groesse.width() * qsizetype{4};
-    uchar* Zeilen = Bild->bits() + X1 * sizeof(uint32_t);
+    const qsizetype Schritt = Z.Breite * qsizetype{4};
+    uchar* Zeilen = Z.Pixel + X1 * sizeof(uint32_t);
     const int32_t n = X2 - X1;
     if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
       RechteckFest[n - KleinsteFesteBreite](Zeilen, Schritt, Y1, Y2, Pixel, F);
