@@ -41,17 +41,22 @@ int32_t naechstesRunterBeiHalb(int32_t a0, int64_t i, int64_t d, int64_t n)
 // Paaren von Pixeln; das letzte Paar darf das vorige überlappen. So bleiben es
 // wenige Schreibzugriffe je Zeile ohne Schleifenaufwand.
 template <int32_t n>
+void zeileFest(uchar* Zeile, uint32_t Rand, uint32_t Innen)
+{
+  const uint32_t Anfang[2] = {Rand, Innen}, Mitte[2] = {Innen, Innen}, Schluss[2] = {Innen, Rand};
+  std::memcpy(Zeile, Anfang, 8);
+  for (int32_t i = 2; i < n - 2; i += 2) std::memcpy(Zeile + 4 * i, Mitte, 8);
+  std::memcpy(Zeile + 4 * (n - 2), Schluss, 8);
+}
+
+template <int32_t n>
 void rechteckZeilen(uchar* Zeilen, qsizetype Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
 {
   static_assert(n >= 3);
-  for (int32_t y = Y1; y < Y2; ++y) {
-    const uint32_t Innen = (y == Y1 || y == Y2 - 1) ? Rand : Fuellung;
-    const uint32_t Anfang[2] = {Rand, Innen}, Mitte[2] = {Innen, Innen}, Schluss[2] = {Innen, Rand};
-    uchar* Zeile = Zeilen + y * Schritt;
-    std::memcpy(Zeile, Anfang, 8);
-    for (int32_t i = 2; i < n - 2; i += 2) std::memcpy(Zeile + 4 * i, Mitte, 8);
-    std::memcpy(Zeile + 4 * (n - 2), Schluss, 8);
-  }
+  uchar* Zeile = Zeilen + Y1 * Schritt;
+  zeileFest<n>(Zeile, Rand, Rand);
+  for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Zeile += Schritt, Rand, Fuellung);
+  if (Y2 - Y1 > 1) zeileFest<n>(Zeilen + (Y2 - 1) * Schritt, Rand, Rand);
 }
 
 constexpr int32_t KleinsteFesteBreite = 3;
