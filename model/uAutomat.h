@@ -38,6 +38,7 @@ class tPartner {
   int32_t Typ = 0;
   int32_t NeuerTyp = 0;
   int32_t Gewinn = 0;        // Summe der acht Auszahlungen, 0 .. 152
+  bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
   int32_t PixelX;            // linker Rand in Pixeln
   int32_t PixelY;            // oberer Rand in Pixeln
   int32_t Spalte;            // 0 .. 49
@@ -45,7 +46,6 @@ class tPartner {
   int32_t Breite;            // des Quadrats, in Pixeln
   int32_t Hoehe;             // des Quadrats, in Pixeln
   TCanvas* Canvas;           // nicht im Besitz
-  bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
   // Die Nachbarn einmal aus Welt.Feld bestimmt, statt bei jedem Geschäft neu
   // mit Umlauf zu rechnen; [0] ist der Partner selbst.
   tPartner* Nachbar[9] = {};

@@ -4,9 +4,12 @@
 #include "platform/TCanvas.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int32_t Groesse = 50;  // Spalten und Zeilen des Gitters
+
+struct Rechengitter;
 
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
 // Partner läuft über die Spalten außen und die Zeilen innen; an dieser
@@ -18,12 +21,15 @@ class tWelt {
   explicit tWelt(TCanvas* Canvas);
   tWelt(const tWelt&) = delete;
   tWelt& operator=(const tWelt&) = delete;
+  ~tWelt();
 
   void Init();
   // Eine Generation: Diagramm, Handel, Wahl, Wechsel, Zeichnen, Diagramm.
   void Schritt();
 
   // Die Phasen der Generation; jede läuft für alle Partner, bevor die nächste beginnt.
+  // Handel und Wahl lesen die Partner, rechnen auf einem Gitter alle zugleich und
+  // schreiben zurück, was spiele und waehle Partner für Partner ergäben.
   void Handel();
   void Wahl();
   void Wechsel();
@@ -33,6 +39,7 @@ class tWelt {
 
  private:
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
+  std::unique_ptr<Rechengitter> Gitter;
 };
 
 // Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.

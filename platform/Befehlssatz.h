@@ -1,0 +1,10 @@
+#pragma once
+
+// Für Schleifen, die der Übersetzer in Vektoren rechnet: auf x86-64 eine Fassung
+// mit AVX2 und eine für jeden Prozessor; beim Start wird die passende gewählt.
+// Nur für Ganzzahlrechnung, damit beide Fassungen bitgleich rechnen.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KONTOR_VEKTOREN __attribute__((target_clones("avx2", "default")))
+#else
+#define KONTOR_VEKTOREN
+#endif
