@@ -44,6 +44,7 @@ inline uint64_t vonDenNachbarn(const uint64_t* X, int32_t i)
   return E;
 }
 
+// Der Rand wiederholt die gegenüberliegenden Kanten, die Ecken eingeschlossen.
 template <class T>
 void Rand(std::array<T, Orte>& X)
 {
@@ -65,6 +66,7 @@ inline void jedesFeld(F f)
 
 // Die acht Geschäfte eines Feldes nebeneinander, eines je Spur
 using Acht = uint32_t __attribute__((vector_size(32)));
+using Vier = uint32_t __attribute__((vector_size(16)));
 
 // Über eine Referenz: ein Vektor als Rückgabewert hinge von der Aufrufkonvention ab.
 constexpr void fuellen(Acht& V, const uint32_t (&Spur)[8])
@@ -169,17 +171,20 @@ KONTOR_VEKTOREN uint32_t auszahlen(const Rechengitter& G, tPartner* Partner, uin
     // Random(n) = (z * n) >> 32 in 32 Bit: n < 2^16, daher in zwei Hälften von z.
     // Ein Geschäft ohne Zug hat n = 0 und trägt nichts bei.
     const Acht Betrag = (((z >> 16) * n + (((z & 0xFFFF) * n) >> 16)) >> 16) + Beide * 2;
-    uint32_t Summe = 0;
-    for (int32_t d = 0; d < 8; ++d) Summe += Betrag[d];
+    // Die Spuren paarweise zusammengelegt statt einzeln herausgeholt
+    Vier Summe =
+        __builtin_shufflevector(Betrag, Betrag, 0, 1, 2, 3) + __builtin_shufflevector(Betrag, Betrag, 4, 5, 6, 7);
+    Summe += __builtin_shufflevector(Summe, Summe, 2, 3, 0, 1);
+    Summe += __builtin_shufflevector(Summe, Summe, 1, 0, 3, 2);
     Zustand = Weiter[Ziehend](Zustand);
-    Partner[p].Gewinn = static_cast<int32_t>(Summe);
+    Partner[p].Gewinn = static_cast<int32_t>(Summe[0]);
     std::memcpy(&Partner[p].Gedaechtnis[1], &G.Ged[i], sizeof G.Ged[i]);
   });
   return Zustand;
 }
 
-// Der Schlüssel aus tPartner::waehle, um den Typ in den unteren zwei Bits
-// erweitert: (Gewinn * 16 + 15 - d) * 4 + Typ. Das Maximum trägt die Wahl mit.
+// Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
+// Bits erweitert: (Gewinn * 16 + 15 - d) * 4 + Typ. Das Maximum trägt die Wahl mit.
 KONTOR_VEKTOREN void waehlen(Rechengitter& G)
 {
   jedesFeld([&](int32_t i, int32_t) {

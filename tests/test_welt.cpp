@@ -284,6 +284,59 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
   }
 }
 
+// Die Welt rechnet Handel und Wahl für alle Felder zugleich; herauskommen muss,
+// was spiele und waehle Partner für Partner in Laufreihenfolge ergeben. Auch für
+// Belegungen, die kein Init so hinterließe: Felder ohne Strategie, beliebiges
+// Gedächtnis auf beiden Seiten jedes Paars, und Gewinne mit vielen Gleichständen.
+TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
+{
+  TBitmap Zweite(549, 589, clBtnFace);
+  tWelt V(&Zweite.Canvas);
+  const auto beide = [&](auto setzen) {
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        setzen(P(c, r));
+        tPartner& Q = *V.Feld[c][r];
+        Q.Typ = P(c, r).Typ;
+        Q.Gewinn = P(c, r).Gewinn;
+        for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = P(c, r).Gedaechtnis[d];
+      }
+  };
+  for (uint32_t Start : {1u, 77u, 123456789u}) {
+    RandSeed = Start;
+    beide([](tPartner& Q) {
+      Q.Typ = Random(4);
+      for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+    });
+    for (int Runde = 0; Runde < 4; ++Runde) {
+      const uint32_t Vorher = RandSeed;
+      W.Handel();
+      const uint32_t Nachher = RandSeed;
+      RandSeed = Vorher;
+      for (auto& Spalte : V.Feld)
+        for (tPartner* Q : Spalte) Q->spiele();
+      ASSERT_EQ(RandSeed, Nachher) << "Start " << Start << " Runde " << Runde;
+      for (int c = 0; c < Groesse; ++c)
+        for (int r = 0; r < Groesse; ++r) {
+          ASSERT_EQ(P(c, r).Gewinn, V.Feld[c][r]->Gewinn) << c << "," << r << " Start " << Start;
+          for (int d = 1; d <= 8; ++d)
+            ASSERT_EQ(P(c, r).Gedaechtnis[d], V.Feld[c][r]->Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
+        }
+
+      // Gewinne aus dem Handel und solche mit vielen Gleichständen
+      if (Runde % 2 == 1) beide([](tPartner& Q) { Q.Gewinn = Random(3); });
+      W.Wahl();
+      for (auto& Spalte : V.Feld)
+        for (tPartner* Q : Spalte) Q->waehle();
+      for (int c = 0; c < Groesse; ++c)
+        for (int r = 0; r < Groesse; ++r)
+          ASSERT_EQ(P(c, r).NeuerTyp, V.Feld[c][r]->NeuerTyp) << c << "," << r << " Start " << Start;
+      W.Wechsel();
+      beide([](tPartner&) {});
+    }
+  }
+}
+
 TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
 {
   RandSeed = 9;

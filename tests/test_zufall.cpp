@@ -41,4 +41,19 @@ TEST(Zufall, ErgebnisBleibtImBereich)
   }
 }
 
+// Ein Sprung um n Züge muss genau dort landen, wo n einzelne Züge hinführen,
+// auch über den Überlauf von 2^32 hinweg.
+TEST(Zufall, SprungGleichtEinzelnenZuegen)
+{
+  for (uint32_t Start : {0u, 1u, 42u, 2147483648u, 4294967295u}) {
+    RandSeed = Start;
+    for (int32_t n = 0; n <= 40; ++n) {
+      ASSERT_EQ(randomSprung(n)(Start), RandSeed) << "Start " << Start << ", " << n << " Züge";
+      Random(2);
+    }
+  }
+  static_assert(randomSprung(0)(12345u) == 12345u);
+  static_assert(randomSprung(1)(0u) == 1u && randomSprung(2)(0u) == 134775814u);
+}
+
 }  // namespace
