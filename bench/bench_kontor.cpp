@@ -9,8 +9,8 @@
 
 namespace {
 
-// Die Untergrenze einer Generation: jedes der 20.000 Geschäfte braucht einen Zug,
-// und jeder Zug hängt am vorigen.
+// Der Maßstab einer Generation: so viele Züge, wie sie Geschäfte hat, jeder am
+// vorigen hängend, wie ein Lauf Geschäft für Geschäft sie ziehen müsste.
 void BM_Zufall20000(benchmark::State& state)
 {
   RandSeed = 1;
