@@ -86,7 +86,7 @@ constexpr std::array<Acht, 256> Spuren = [] {
 }();
 
 // Je Menge der Richtungen, in denen ein Feld zieht: der Sprung vom Zustand vor
-// seinem ersten Zug zum Zug jedes dieser Geschäfte, und zum Zustand nach dem letzten.
+// seinem ersten Zug zum Zug jedes dieser Geschäfte.
 struct Spruenge {
   Acht Faktor;
   Acht Summand;
@@ -99,8 +99,9 @@ constexpr std::array<Spruenge, 256> Sprungtafel = [] {
     int32_t Rang = 0;
     for (int32_t d = 0; d < 8; ++d) {
       Rang += (Menge >> d) & 1;
-      Faktor[d] = randomSprung(Rang).Faktor;
-      Summand[d] = randomSprung(Rang).Summand;
+      const RandomSprung S = randomSprung(Rang);
+      Faktor[d] = S.Faktor;
+      Summand[d] = S.Summand;
     }
     fuellen(T[Menge].Faktor, Faktor);
     fuellen(T[Menge].Summand, Summand);
@@ -108,6 +109,9 @@ constexpr std::array<Spruenge, 256> Sprungtafel = [] {
   return T;
 }();
 
+// Der Sprung über alle Züge eines Feldes, zum Zustand vor dem ersten des nächsten.
+// Steht auch in Spur 7 der Sprungtafel; als eigene Zahl aber wartet das nächste
+// Feld nicht darauf, dass sie aus dem Vektor geholt wird.
 constexpr std::array<RandomSprung, 256> Weiter = [] {
   std::array<RandomSprung, 256> T{};
   for (int32_t Menge = 0; Menge < 256; ++Menge) T[Menge] = randomSprung(std::popcount(static_cast<uint32_t>(Menge)));
