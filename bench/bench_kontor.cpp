@@ -25,7 +25,7 @@ BENCHMARK(BM_Zufall20000);
 // Eine Welt auf dem Bild, das das Hauptfenster hätte; nach einigen Generationen,
 // damit nicht nur die Startbelegung gemessen wird.
 struct Aufbau {
-  TBitmap Flaeche{549, 589, clBtnFace};
+  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
   tWelt W{&Flaeche.Canvas};
   Aufbau()
   {

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
-    : PixelX(Spalte * 11),
-      PixelY(Zeile * 11 + 40),
+    : PixelX(Spalte * Rasterweite),
+      PixelY(Zeile * Rasterweite + GitterOben),
       Spalte(Spalte),
       Zeile(Zeile),
-      Breite(10),
-      Hoehe(10),
+      Breite(Quadratseite),
+      Hoehe(Quadratseite),
       Canvas(Canvas),
       Name("Px" + std::to_string(Spalte) + "y" + std::to_string(Zeile))
 {

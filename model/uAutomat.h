@@ -10,6 +10,13 @@ constexpr int32_t naiv = 1;     // kooperiert immer
 constexpr int32_t boese = 2;    // kooperiert nie
 constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zuletzt tat
 
+// Wo die Quadrate liegen, in Pixeln: alle 11 Pixel eines, unter der 40 Pixel
+// hohen Knopfleiste des Hauptfensters, jedes 10 breit und hoch; so bleibt ein
+// Pixel Fensterfarbe zwischen Nachbarn.
+constexpr int32_t Rasterweite = 11;
+constexpr int32_t GitterOben = 40;
+constexpr int32_t Quadratseite = 10;
+
 // Richtungen 1..8 im Uhrzeigersinn, links beginnend; Zeilen wachsen nach unten.
 constexpr int32_t RichtungSpalte[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t RichtungZeile[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};

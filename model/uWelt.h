@@ -9,6 +9,13 @@
 
 constexpr int32_t Groesse = 50;  // Spalten und Zeilen des Gitters
 
+// Das Gitter in Pixeln, vom linken Rand des ersten bis zum rechten des letzten Quadrats
+constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 549
+// Die Fläche, auf der die Welt zeichnet: die Client-Fläche des Hauptfensters,
+// Knopfleiste und Gitter, mit einer Zeile Fensterfarbe darunter.
+constexpr int32_t FlaecheBreite = GitterSeite;
+constexpr int32_t FlaecheHoehe = GitterOben + GitterSeite + 1;  // 590
+
 struct Rechengitter;
 
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die

@@ -20,7 +20,7 @@ void Zuruecksetzen()
   Form1->zeigeGitter();
 }
 
-TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), Flaeche(549, 590, clBtnFace)
+TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace)
 {
   setupUi(this);
   // Aus dem Layout übernimmt uic nur die Größe eines Fensters, nicht seine Lage.

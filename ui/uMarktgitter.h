@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/uWelt.h"
 #include "platform/TImage.h"
 #include "platform/TTimer.h"
 
@@ -9,8 +10,6 @@
 #include <cstdint>
 
 #include "ui_uMarktgitter.h"
-
-class tWelt;
 
 // Generationen seit dem letzten Zurücksetzen
 extern int32_t Generation;
@@ -43,7 +42,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   TBitmap Flaeche;  // die Zeichenfläche des Fensters, in der Welt zeichnet
 
   // Wo die Quadrate liegen: x 0..548, y 40..588
-  static constexpr QRect Gitter{0, 40, 549, 549};
+  static constexpr QRect Gitter{0, GitterOben, GitterSeite, GitterSeite};
 
   void FormCreate();
   void FormPaint(const QRect& Bereich);

@@ -41,7 +41,8 @@ void CsvSchreiber::leere()
   Belegt = 0;
 }
 
-Rechner::Rechner(const Laufwunsch& Wunsch) : Wunsch(Wunsch), Flaeche(549, 589, clBtnFace), W(&Flaeche.Canvas)
+Rechner::Rechner(const Laufwunsch& Wunsch)
+    : Wunsch(Wunsch), Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
 {
   // Die Welt zeichnet während der Läufe ins Leere; das Bild entsteht erst am
   // Ende, denn jedes Zeichnen übermalt alle Quadrate ganz.
@@ -96,7 +97,7 @@ QImage Rechner::Gitterbild()
   Flaeche.Canvas.Bild = &Flaeche.Bild;
   W.zeichne();
   Flaeche.Canvas.Bild = nullptr;
-  return Flaeche.Bild.copy(0, 40, 549, 549);
+  return Flaeche.Bild.copy(0, GitterOben, GitterSeite, GitterSeite);
 }
 
 QImage Rechner::Diagrammbild() const { return D ? D->Anzeige.Bild : QImage(); }
