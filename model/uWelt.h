@@ -16,7 +16,7 @@ constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 
 constexpr int32_t FlaecheBreite = GitterSeite;
 constexpr int32_t FlaecheHoehe = GitterOben + GitterSeite + 1;  // 590
 
-struct Rechengitter;
+class Rechengitter;
 
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
 // Partner läuft über die Spalten außen und die Zeilen innen; an dieser

@@ -1,0 +1,376 @@
+#include "model/Rechengitter.h"
+
+#include "platform/Befehlssatz.h"
+#include "platform/Zufall.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
+#define KONTOR_AVX2_AUSZAHLUNG
+#include <immintrin.h>
+#endif
+
+// Die Vektoren unten werden nur innerhalb dieser Unit übergeben und eingesetzt;
+// wie eine fremde Aufrufkonvention sie übergäbe, spielt keine Rolle.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace {
+
+constexpr int32_t Spaltenlaenge = Rechengitter::Spaltenlaenge;
+constexpr int32_t Orte = Rechengitter::Orte;
+
+constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) { return (Spalte + 1) * Spaltenlaenge + Zeile + 1; }
+constexpr int32_t Versatz(int32_t d) { return RichtungSpalte[d] * Spaltenlaenge + RichtungZeile[d]; }
+
+// Die Felder der Welt liegen von Ort(0, 0) bis Ort(Groesse-1, Groesse-1); dazwischen
+// nur die Ränder der Spalten. Ein Nachbar eines Feldes liegt höchstens einen Ort
+// vor oder hinter dem Bereich der Spalten 0 bis Groesse-1 samt ihrem Rand.
+constexpr int32_t Erster = Ort(0, 0);
+constexpr int32_t Ende = Ort(Groesse - 1, Groesse - 1) + 1;
+static_assert(Erster + Versatz(2) >= 0 && Ende - 1 + Versatz(6) < Orte);
+
+// Was das Gitter von der Regel annimmt
+static_assert(Groesse >= 3, "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
+static_assert(naiv < 4 && boese < 4 && gewitzt < 4 && std::size(Kooperiert) == 4,
+              "der Typ passt in zwei Bits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
+static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
+                  offsetof(tPartner, Gedaechtnis) + 9 <= sizeof(tPartner),
+              "das Gedächtnis in den Richtungen 1..8 liegt in acht aufeinanderfolgenden Bytes");
+static_assert(std::endian::native == std::endian::little, "Richtung d liegt in Byte d-1 des Gedächtniswortes");
+constexpr bool auszahlungPasst()
+{
+  for (const auto& Zeile : Auszahlung)
+    for (const tAuszahlung& A : Zeile)
+      if (A.Spanne < 0 || A.Spanne > 255 || A.Sockel < 0 || A.Sockel > 255 || (A.Spanne == 0 && A.Sockel != 0))
+        return false;
+  return true;
+}
+static_assert(auszahlungPasst(),
+              "Spanne und Sockel jedes Ausgangs passen in ein Byte (Random rechnet mit Spannen unter 2^16), "
+              "und ein Geschäft ohne Zug zahlt nichts");
+static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel(8, 0) > Wahlschluessel(7, 0) + 8 &&
+                  RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
+              "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
+
+// Vektoren aus Bytes bzw. 32-Bit-Zahlen; geladen und gespeichert über memcpy,
+// weil die Nachbarn um beliebige Orte versetzt liegen.
+using Bytes = uint8_t __attribute__((vector_size(32)));
+using Acht8 = uint8_t __attribute__((vector_size(8)));
+using Acht = uint32_t __attribute__((vector_size(32)));
+
+template <class V>
+inline V lade(const void* Adresse)
+{
+  V v;
+  std::memcpy(&v, Adresse, sizeof v);
+  return v;
+}
+
+template <class V>
+inline void speichere(void* Adresse, V v)
+{
+  std::memcpy(Adresse, &v, sizeof v);
+}
+
+// tPartner::Verhalten in allen acht Richtungen zugleich: wo das Gedächtnis G
+// ein Bit hat, gilt die Spalte "ja" der Tafel, sonst "nein".
+template <class V>
+inline V verhalten(V Alle0, V Alle1, V G)
+{
+  return Alle0 ^ ((Alle0 ^ Alle1) & G);
+}
+
+// Bit d-1: was der Nachbar in Richtung d in seinem Bit für die Gegenrichtung
+// hält, also für dieses Feld. Die Gegenrichtung liegt vier Bits weiter.
+inline Bytes vonDenNachbarn(const uint8_t* X, int32_t i)
+{
+  Bytes Vorne{}, Hinten{};
+  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<Bytes>(X + i + Versatz(d)) & static_cast<uint8_t>(1u << (d + 3));
+  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<Bytes>(X + i + Versatz(d)) & static_cast<uint8_t>(1u << (d - 5));
+  return (Vorne >> 4) | (Hinten << 4);
+}
+
+// Über alle Orte von Erster bis Ende in Vektoren; der letzte überlappt den
+// vorletzten, was nichts ändert, weil jeder Ort nur aus anderen Feldern rechnet.
+template <class F>
+inline void jederVektor(F f)
+{
+  constexpr int32_t n = static_cast<int32_t>(sizeof(Bytes));
+  for (int32_t i = Erster; i < Ende; i += n) f(std::min(i, Ende - n));
+}
+
+// Der Rand wiederholt die gegenüberliegenden Kanten, die Ecken eingeschlossen.
+template <class T>
+void Rand(T* X)
+{
+  for (int32_t c = 1; c <= Groesse; ++c) {
+    X[c * Spaltenlaenge] = X[c * Spaltenlaenge + Groesse];
+    X[c * Spaltenlaenge + Groesse + 1] = X[c * Spaltenlaenge + 1];
+  }
+  std::copy_n(&X[Groesse * Spaltenlaenge], Spaltenlaenge, &X[0]);
+  std::copy_n(&X[Spaltenlaenge], Spaltenlaenge, &X[(Groesse + 1) * Spaltenlaenge]);
+}
+
+// Spalte 0 von Alle0/Alle1 der Tafel, als Maske eines Bytes
+constexpr std::array<uint8_t, 4> AlleBytes(int32_t Erinnerung)
+{
+  std::array<uint8_t, 4> T{};
+  for (int32_t t = 0; t < 4; ++t) T[t] = Kooperiert[t][Erinnerung] ? 0xFF : 0;
+  return T;
+}
+constexpr std::array<uint8_t, 4> Alle0Tafel = AlleBytes(0);
+constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
+
+// Die Bytes 0/1 eines Gedächtniswortes als Bits und zurück
+constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
+constexpr uint64_t alsWort(uint8_t Bits)
+{
+  const uint64_t Einzeln = (Bits * 0x0101010101010101u) & 0x8040201008040201u;
+  return ((Einzeln + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
+}
+static_assert(alsWort(alsBits(0x0100010101000001u)) == 0x0100010101000001u && alsWort(0xFF) == 0x0101010101010101u);
+
+// Die Zustände der Zufallsquelle als Sprung von einem gemeinsamen Anfang:
+// nach z Zügen Tief[z % 256] ∘ Hoch[z / 256]. Die Hoch-Stufen rechnet jede
+// Generation einmal aus ihrem Anfang, dann kostet jedes Feld einen Sprung.
+constexpr int32_t TiefeStufen = 256;
+constexpr int32_t HoheStufen = (8 * Groesse * Groesse) / TiefeStufen + 1;
+
+constexpr std::array<RandomSprung, TiefeStufen> Tief = [] {
+  std::array<RandomSprung, TiefeStufen> T{};
+  for (int32_t z = 0; z < TiefeStufen; ++z) T[z] = randomSprung(z);
+  return T;
+}();
+
+constexpr std::array<RandomSprung, HoheStufen> Hoch = [] {
+  std::array<RandomSprung, HoheStufen> T{};
+  const RandomSprung Stufe = randomSprung(TiefeStufen);
+  for (int32_t h = 1; h < HoheStufen; ++h) T[h] = {Stufe.Faktor * T[h - 1].Faktor, Stufe(T[h - 1].Summand)};
+  return T;
+}();
+
+// Acht Felder nebeneinander, eines je Spur, durch ihre acht Richtungen: jedes
+// zieht aus seinem eigenen Anfangszustand. Mehrere Blöcke zugleich, damit die
+// Kette der Zustände eines Blocks nicht auf sich selbst wartet.
+constexpr int32_t Bloecke = 3;
+constexpr int32_t AuszahlungVon = Erster / 8 * 8;
+
+using Ebenen = uint8_t[8][Orte];
+
+void auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start, uint32_t* Gewinn)
+{
+  constexpr int32_t Breite = 8 * Bloecke;
+  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+    Acht z[Bloecke], Summe[Bloecke];
+    for (int32_t b = 0; b < Bloecke; ++b) {
+      z[b] = lade<Acht>(Start + i0 + 8 * b);
+      Summe[b] = Acht{};
+    }
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Bloecke; ++b) {
+        const int32_t i = i0 + 8 * b;
+        const Acht n = __builtin_convertvector(lade<Acht8>(&Spanne[d][i]), Acht);
+        const Acht s = __builtin_convertvector(lade<Acht8>(&Sockel[d][i]), Acht);
+        const Acht Neu = z[b] * RandFaktor + 1u;
+        z[b] = n != 0 ? Neu : z[b];
+        // Random(n) = (z * n) >> 32 in 32 Bit: n < 2^16, daher in zwei Hälften von z.
+        Summe[b] += (((z[b] >> 16) * n + (((z[b] & 0xFFFF) * n) >> 16)) >> 16) + s;
+      }
+    for (int32_t b = 0; b < Bloecke; ++b) speichere(Gewinn + i0 + 8 * b, Summe[b]);
+  }
+}
+
+#ifdef KONTOR_AVX2_AUSZAHLUNG
+// Dasselbe mit den Befehlen, die die Vektoren dafür haben: das Produkt
+// 32 × 32 → 64 Bit in den geraden Spuren, für die ungeraden um eine Spur versetzt.
+__attribute__((target("avx2"))) void auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start,
+                                                   uint32_t* Gewinn)
+{
+  constexpr int32_t Breite = 8 * Bloecke;
+  const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
+  const __m256i Eins = _mm256_set1_epi32(1);
+  const __m256i Null = _mm256_setzero_si256();
+  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+    __m256i z[Bloecke], Summe[Bloecke];
+    for (int32_t b = 0; b < Bloecke; ++b) {
+      z[b] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Start + i0 + 8 * b));
+      Summe[b] = Null;
+    }
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Bloecke; ++b) {
+        const int32_t i = i0 + 8 * b;
+        const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Spanne[d][i])));
+        const __m256i s = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Sockel[d][i])));
+        const __m256i Neu = _mm256_add_epi32(_mm256_mullo_epi32(z[b], Faktor), Eins);
+        z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi32(n, Null));
+        const __m256i Gerade = _mm256_srli_epi64(_mm256_mul_epu32(z[b], n), 32);
+        const __m256i Ungerade = _mm256_mul_epu32(_mm256_srli_epi64(z[b], 32), _mm256_srli_epi64(n, 32));
+        Summe[b] = _mm256_add_epi32(Summe[b], _mm256_add_epi32(_mm256_blend_epi32(Gerade, Ungerade, 0xAA), s));
+      }
+    for (int32_t b = 0; b < Bloecke; ++b)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), Summe[b]);
+  }
+}
+#endif
+
+// Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN
+using Auszahlung_t = void (*)(const Ebenen&, const Ebenen&, const uint32_t*, uint32_t*);
+const Auszahlung_t auszahlen = [] {
+#ifdef KONTOR_AVX2_AUSZAHLUNG
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &auszahlenAvx2;
+#endif
+  return &auszahlenAllgemein;
+}();
+
+// Züge je Menge von Richtungen; ohne Befehl dafür im allgemeinen Befehlssatz
+constexpr std::array<uint8_t, 256> Anzahl = [] {
+  std::array<uint8_t, 256> T{};
+  for (int32_t m = 0; m < 256; ++m) T[m] = static_cast<uint8_t>(std::popcount(static_cast<uint32_t>(m)));
+  return T;
+}();
+
+KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  jederVektor([&](int32_t i) {
+    speichere(Eroeffnet + i, verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), vonDenNachbarn(Zeigt, i)));
+  });
+}
+
+// Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
+KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen, uint8_t* Ged,
+                                    uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t (&Sockel)[8][Orte])
+{
+  jederVektor([&](int32_t i) {
+    const Bytes Z = lade<Bytes>(Zuerst + i);
+    const Bytes In = lade<Bytes>(Innen + i);
+    const Bytes Seine = (vonDenNachbarn(Zeigt, i) & Z) | (vonDenNachbarn(Eroeffnet, i) & ~Z);
+    const Bytes Meine = verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), Seine);
+    speichere(Ged + i, Seine);
+    // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
+    const Bytes Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+    Bytes Zuege{};
+    for (int32_t m = 0; m < 2; ++m)
+      for (int32_t s = 0; s < 2; ++s)
+        if (Auszahlung[m][s].Spanne != 0) Zuege |= Ausgang[m][s];
+    speichere(Zieht + i, Zuege & In);
+    for (int32_t d = 0; d < 8; ++d) {
+      const uint8_t Bit = static_cast<uint8_t>(1u << d);
+      Bytes Sp{}, So{};
+      for (int32_t m = 0; m < 2; ++m)
+        for (int32_t s = 0; s < 2; ++s) {
+          const Bytes Trifft = std::bit_cast<Bytes>((Ausgang[m][s] & Bit) != 0) & In;
+          Sp |= Trifft & static_cast<uint8_t>(Auszahlung[m][s].Spanne);
+          So |= Trifft & static_cast<uint8_t>(Auszahlung[m][s].Sockel);
+        }
+      speichere(&Spanne[d][i], Sp);
+      speichere(&Sockel[d][i], So);
+    }
+  });
+}
+
+// Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
+// Bits erweitert; das Maximum trägt die Wahl mit. Eine Spalte samt ihren Nachbarn.
+KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, int32_t* Wahltyp, int32_t Spalte)
+{
+  const int32_t i0 = Ort(Spalte, 0);
+  for (int32_t r = 0; r < Groesse; ++r) {
+    const int32_t i = i0 + r;
+    int32_t best = Schluessel[i];
+    for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Schluessel[i + Versatz(d)] - 4 * d);
+    Wahltyp[i] = best & 3;
+  }
+}
+
+}  // namespace
+
+Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
+{
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const int32_t i = Ort(c, r);
+      Innen[i] = 0xFF;
+      // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
+      const tPartner& P = Partner[c * Groesse + r];
+      for (int32_t d = 1; d <= 8; ++d)
+        if (P.Nachbar[d] > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
+    }
+}
+
+void Rechengitter::Handel()
+{
+  // Jedes Nachbarpaar handelt zweimal, und nur diese beiden Geschäfte lesen und
+  // schreiben die zwei Gedächtnisbits, die das Paar voneinander hat. Wer im Lauf
+  // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
+  // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
+  // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const tPartner& P = Partner[c * Groesse + r];
+      const int32_t i = Ort(c, r);
+      // Nachgeschlagen, nicht verzweigt: die Strategien folgen keinem Muster.
+      const uint8_t A0 = Alle0Tafel[P.Typ & 3], A1 = Alle1Tafel[P.Typ & 3];
+      uint64_t Wort;
+      std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
+      Alle0[i] = A0;
+      Alle1[i] = A1;
+      Zeigt[i] = verhalten(A0, A1, alsBits(Wort));
+    }
+  Rand(Zeigt);
+  eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
+  Rand(Eroeffnet);
+  zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel);
+
+  // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
+  const uint32_t Anfang = RandSeed;
+  uint32_t Stufe[HoheStufen];
+  for (int32_t h = 0; h < HoheStufen; ++h) Stufe[h] = Hoch[h](Anfang);
+  uint32_t Zuege = 0;
+  for (int32_t i = Erster; i < Ende; ++i) {
+    Start[i] = Tief[Zuege % TiefeStufen](Stufe[Zuege / TiefeStufen]);
+    Zuege += static_cast<uint32_t>(Anzahl[Zieht[i]]);
+  }
+  RandSeed = Tief[Zuege % TiefeStufen](Stufe[Zuege / TiefeStufen]);
+
+  auszahlen(Spanne, Sockel, Start, Gewinn);
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      tPartner& P = Partner[c * Groesse + r];
+      const int32_t i = Ort(c, r);
+      P.Gewinn = static_cast<int32_t>(Gewinn[i]);
+      const uint64_t Wort = alsWort(Ged[i]);
+      std::memcpy(&P.Gedaechtnis[1], &Wort, sizeof Wort);
+    }
+}
+
+void Rechengitter::Wahl()
+{
+  // Spalte für Spalte: lesen, wählen und schreiben liegen so nah beieinander,
+  // dass jeder Partner nur einmal aus dem Cache geholt wird. Spalte 0 braucht
+  // Spalte Groesse-1 als linken Rand, die letzte Spalte 0 als rechten.
+  const auto lies = [&](int32_t c) {
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const tPartner& P = Partner[c * Groesse + r];
+      Schluessel[Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
+    }
+    Schluessel[Ort(c, -1)] = Schluessel[Ort(c, Groesse - 1)];
+    Schluessel[Ort(c, Groesse)] = Schluessel[Ort(c, 0)];
+  };
+  lies(Groesse - 1);
+  lies(0);
+  std::copy_n(&Schluessel[Ort(Groesse - 1, -1)], Spaltenlaenge, &Schluessel[Ort(-1, -1)]);
+  std::copy_n(&Schluessel[Ort(0, -1)], Spaltenlaenge, &Schluessel[Ort(Groesse, -1)]);
+  for (int32_t c = 0; c < Groesse; ++c) {
+    if (c + 1 < Groesse - 1) lies(c + 1);
+    waehlen(Schluessel, Wahltyp, c);
+    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Wahltyp[Ort(c, r)];
+  }
+}
