@@ -55,7 +55,8 @@ void BM_Generation(benchmark::State& state)
 }
 BENCHMARK(BM_Generation);
 
-// Ein ganzer Schritt mit dem Zeichnen aller 2.500 Quadrate (ohne Diagramm)
+// Ein ganzer Schritt (ohne Diagramm): die Generation und das Zeichnen der
+// Quadrate, deren Strategie sich änderte, in einer sich entwickelnden Welt
 void BM_Schritt(benchmark::State& state)
 {
   Aufbau A;
@@ -70,6 +71,24 @@ void BM_Schritt(benchmark::State& state)
   }
 }
 BENCHMARK(BM_Schritt);
+
+// Ein Schritt, der alle 2.500 Quadrate neu zeichnet, wie nach Init oder wenn
+// etwas anderes auf der Fläche gezeichnet hat
+void BM_SchrittVoll(benchmark::State& state)
+{
+  Aufbau A;
+  int64_t n = 0;
+  for (auto _ : state) {
+    A.Flaeche.Bild.veraendert();
+    A.W.Schritt();
+    if (++n % 500 == 0) {
+      state.PauseTiming();
+      A.W.Init();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_SchrittVoll);
 
 // Ein Aufruf von zeichne über die 2.500 Partner, auf dem Bild ohne Fenster
 void BM_Zeichne(benchmark::State& state)

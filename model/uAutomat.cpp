@@ -19,13 +19,18 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
 
 void tPartner::Init()
 {
+  neuBelegen();
+  zeichne();
+}
+
+void tPartner::neuBelegen()
+{
   const int32_t t = Random(3) + 1;
   Typ = t;
   NeuerTyp = t;
   // Ein neuer Partner nimmt an, jeder Nachbar habe kooperiert.
   for (int32_t d = 1; d <= 8; ++d) Gedaechtnis[d] = true;
   Gewinn = 0;
-  zeichne();
 }
 
 bool tPartner::Verhalten(int32_t Richtung) const

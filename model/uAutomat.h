@@ -65,6 +65,8 @@ class tPartner {
   tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
 
   void Init();
+  // Init ohne das Zeichnen: für die Welt, die danach alle Quadrate auf einmal zeichnet
+  void neuBelegen();
   void zeichne();
   bool Verhalten(int32_t Richtung) const;
   int32_t Geschaeft(const tPartner& Partner, int32_t Richtung);
@@ -91,12 +93,14 @@ class tPartner {
   std::string Name;
 };
 
+// Die Füllung eines Quadrats je Typ
+inline constexpr TColor Strategiefarbe[4] = {clWhite, clGreen, clRed, clYellow};
+
 // Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
 inline void tPartner::zeichne()
 {
-  static constexpr TColor Farbe[4] = {clWhite, clGreen, clRed, clYellow};
   Canvas->Pen.Color = clBlack;
-  Canvas->Brush.Color = Farbe[Typ];
+  Canvas->Brush.Color = Strategiefarbe[Typ];
   Canvas->Brush.Style = bsSolid;
   Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }

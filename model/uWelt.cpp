@@ -18,13 +18,19 @@ tWelt::tWelt(TCanvas* Canvas)
       P.Nachbar[d] = Feld[c][r];
     }
   Gitter = std::make_unique<Rechengitter>(Partner.data());
+  GezeichneterTyp.resize(Partner.size());
+  Farben.resize(Partner.size());
 }
 
 tWelt::~tWelt() = default;
 
 void tWelt::Init()
 {
-  for (tPartner& P : Partner) P.Init();
+  // Jeder Partner zöge und zeichnete für sich; die Quadrate überlappen nicht,
+  // also gleicht es dem, erst alle zu ziehen und dann alle zu zeichnen.
+  for (tPartner& P : Partner) P.neuBelegen();
+  TCanvas& Flaeche = *Partner.front().Canvas;
+  if (Flaeche.Bild) zeichneAlle(Flaeche);
 }
 
 void tWelt::Handel() { Gitter->Handel(); }
@@ -42,8 +48,60 @@ void tWelt::zeichne()
   // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
   TCanvas& Flaeche = *Partner.front().Canvas;
   if (!Flaeche.Bild) return;
-  for (tPartner& P : Partner) P.zeichne();
+  if (giltGezeichnet(Flaeche))
+    zeichneGeaenderte(Flaeche, false);
+  else
+    zeichneAlle(Flaeche);
 }
+
+void tWelt::zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel)
+{
+  for (size_t p = 0; p < Partner.size(); ++p) {
+    tPartner& P = Partner[p];
+    if (mitWechsel) P.Typ = P.NeuerTyp;
+    if (P.Typ != GezeichneterTyp[p]) {
+      P.zeichne();
+      GezeichneterTyp[p] = P.Typ;
+    }
+  }
+  nachDemZeichnen(Flaeche);
+}
+
+void tWelt::nachDemZeichnen(TCanvas& Flaeche)
+{
+  // Einstellungen wie nach dem Zeichnen aller, auch wenn keines sich änderte
+  Flaeche.Pen.Color = clBlack;
+  Flaeche.Brush.Color = Strategiefarbe[Partner.back().Typ];
+  Flaeche.Brush.Style = bsSolid;
+  merkeGezeichnet(Flaeche);
+}
+
+void tWelt::zeichneAlle(TCanvas& Flaeche)
+{
+  if (Flaeche.Pen.Width > 1) {
+    // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
+    for (tPartner& P : Partner) P.zeichne();
+    for (size_t p = 0; p < Partner.size(); ++p) GezeichneterTyp[p] = Partner[p].Typ;
+  } else {
+    for (size_t p = 0; p < Partner.size(); ++p) {
+      GezeichneterTyp[p] = Partner[p].Typ;
+      Farben[p] = Strategiefarbe[Partner[p].Typ];
+    }
+    Flaeche.Pen.Color = clBlack;
+    Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
+  }
+  merkeGezeichnet(Flaeche);
+}
+
+bool tWelt::giltGezeichnet(const TCanvas& Flaeche) const
+{
+  const TPixelfeld& F = *Flaeche.Bild;
+  const TPixelfeld& G = Gezeichnet.Stand;
+  return Gezeichnet.Feld == &F && G.Pixel == F.Pixel && G.Breite == F.Breite && G.Hoehe == F.Hoehe &&
+         G.Schritt == F.Schritt && G.Stand == F.Stand && Gezeichnet.Stiftbreite <= 1 && Flaeche.Pen.Width <= 1;
+}
+
+void tWelt::merkeGezeichnet(const TCanvas& Flaeche) { Gezeichnet = {Flaeche.Bild, *Flaeche.Bild, Flaeche.Pen.Width}; }
 
 void tWelt::Schritt()
 {
@@ -51,7 +109,15 @@ void tWelt::Schritt()
   if (Diagramm) Diagramm->zeichne();
   Handel();
   Wahl();
-  Wechsel();
-  zeichne();
+  // Wechsel und Zeichnen in einem Gang über die Partner, wo nur Geänderte zu
+  // zeichnen sind: ein Quadrat hängt nur am Typ seines Partners, also gleicht es
+  // dem Zeichnen nach dem Wechsel aller.
+  TCanvas& Flaeche = *Partner.front().Canvas;
+  if (Flaeche.Bild && giltGezeichnet(Flaeche)) {
+    zeichneGeaenderte(Flaeche, true);
+  } else {
+    Wechsel();
+    zeichne();
+  }
   if (Diagramm) Diagramm->zeichne();
 }
