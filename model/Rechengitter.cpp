@@ -128,14 +128,8 @@ constexpr std::array<uint8_t, 4> AlleBytes(int32_t Erinnerung)
 constexpr std::array<uint8_t, 4> Alle0Tafel = AlleBytes(0);
 constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
 
-// Die Bytes 0/1 eines Gedächtniswortes als Bits und zurück
+// Die Bytes 0/1 eines Gedächtniswortes als Bits, Byte d-1 als Bit d-1
 constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
-constexpr uint64_t alsWort(uint8_t Bits)
-{
-  const uint64_t Einzeln = (Bits * 0x0101010101010101u) & 0x8040201008040201u;
-  return ((Einzeln + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
-}
-static_assert(alsWort(alsBits(0x0100010101000001u)) == 0x0100010101000001u && alsWort(0xFF) == 0x0101010101010101u);
 
 // Die Zustände der Zufallsquelle als Sprung von einem gemeinsamen Anfang:
 // nach z Zügen Tief[z % 256] ∘ Hoch[z / 256]. Die Hoch-Stufen rechnet jede
@@ -237,6 +231,36 @@ constexpr std::array<uint8_t, 256> Anzahl = [] {
   return T;
 }();
 
+// Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
+KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+{
+  jederVektor([&](int32_t i) {
+    const Bytes T = lade<Bytes>(Typ + i);
+    Bytes A0{}, A1{};
+    for (int32_t t = 0; t < 4; ++t) {
+      const Bytes Ist = std::bit_cast<Bytes>(T == static_cast<uint8_t>(t));
+      A0 |= Ist & Alle0Tafel[static_cast<size_t>(t)];
+      A1 |= Ist & Alle1Tafel[static_cast<size_t>(t)];
+    }
+    speichere(Alle0 + i, A0);
+    speichere(Alle1 + i, A1);
+    speichere(Zeigt + i, verhalten(A0, A1, lade<Bytes>(Erinnert + i)));
+  });
+}
+
+// Die Bits jedes Feldes als Gedächtniswort, ohne Multiplikation, damit es in
+// Vektoren geht: die Bits in immer kleineren Gruppen auseinandergeschoben.
+KONTOR_VEKTOREN void alsWoerter(const uint8_t* Bits, uint64_t* Woerter)
+{
+  for (int32_t i = Erster; i < Ende; ++i) {
+    uint64_t x = Bits[i];
+    x = (x | (x << 28)) & 0x0000000F0000000Fu;
+    x = (x | (x << 14)) & 0x0003000300030003u;
+    x = (x | (x << 7)) & 0x0101010101010101u;
+    Woerter[i] = x;
+  }
+}
+
 KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
   jederVektor([&](int32_t i) {
@@ -316,14 +340,12 @@ void Rechengitter::Handel()
     for (int32_t r = 0; r < Groesse; ++r) {
       const tPartner& P = Partner[c * Groesse + r];
       const int32_t i = Ort(c, r);
-      // Nachgeschlagen, nicht verzweigt: die Strategien folgen keinem Muster.
-      const uint8_t A0 = Alle0Tafel[P.Typ & 3], A1 = Alle1Tafel[P.Typ & 3];
       uint64_t Wort;
       std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
-      Alle0[i] = A0;
-      Alle1[i] = A1;
-      Zeigt[i] = verhalten(A0, A1, alsBits(Wort));
+      Typ[i] = static_cast<uint8_t>(P.Typ & 3);
+      Ged[i] = alsBits(Wort);
     }
+  zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
   Rand(Zeigt);
   eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
   Rand(Eroeffnet);
@@ -341,13 +363,13 @@ void Rechengitter::Handel()
   RandSeed = Tief[Zuege % TiefeStufen](Stufe[Zuege / TiefeStufen]);
 
   auszahlen(Spanne, Sockel, Start, Gewinn);
+  alsWoerter(Ged, Woerter);
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {
       tPartner& P = Partner[c * Groesse + r];
       const int32_t i = Ort(c, r);
       P.Gewinn = static_cast<int32_t>(Gewinn[i]);
-      const uint64_t Wort = alsWort(Ged[i]);
-      std::memcpy(&P.Gedaechtnis[1], &Wort, sizeof Wort);
+      std::memcpy(&P.Gedaechtnis[1], &Woerter[i], sizeof Woerter[i]);
     }
 }
 

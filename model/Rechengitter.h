@@ -30,17 +30,19 @@ class Rechengitter {
   // Je Feld ein Byte, Bit d-1 für Richtung d
   alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
   alignas(32) uint8_t Innen[Orte] = {};      // 0xFF für ein Feld der Welt, 0 für den Rand
+  alignas(32) uint8_t Typ[Orte] = {};        // 0 bis 3
   alignas(32) uint8_t Alle0[Orte] = {};      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
   alignas(32) uint8_t Alle1[Orte] = {};      // ebenso mit Erinnerung
   alignas(32) uint8_t Zeigt[Orte] = {};      // Verhalten nach dem Gedächtnis vor dem Handel
   alignas(32) uint8_t Eroeffnet[Orte] = {};  // sein Zug in den Geschäften, die es eröffnet
-  alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis nach dem Handel
+  alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis vor, dann nach dem Handel
   alignas(32) uint8_t Zieht[Orte] = {};      // Geschäfte, die einen Zug kosten
   // Je Richtung eine Ebene aller Felder: Random(Spanne) + Sockel jedes Geschäfts
   alignas(32) uint8_t Spanne[8][Orte] = {};
   alignas(32) uint8_t Sockel[8][Orte] = {};
   alignas(32) uint32_t Start[Orte] = {};  // Zustand der Zufallsquelle vor dem ersten Zug des Feldes
   alignas(32) uint32_t Gewinn[Orte] = {};
+  alignas(32) uint64_t Woerter[Orte] = {};  // Ged wie tPartner::Gedaechtnis[1..8]
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) int32_t Wahltyp[Orte] = {};
 };
