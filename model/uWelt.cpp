@@ -3,6 +3,8 @@
 #include "model/Rechengitter.h"
 #include "ui/uDiagramm.h"
 
+#include <algorithm>
+
 thread_local constinit tWelt* Welt = nullptr;
 
 tWelt::tWelt(TCanvas* Canvas)
@@ -20,6 +22,7 @@ tWelt::tWelt(TCanvas* Canvas)
   Gitter = std::make_unique<Rechengitter>(Partner.data());
   GezeichneterTyp.resize(Partner.size());
   Farben.resize(Partner.size());
+  Geaendert.resize(Partner.size());
 }
 
 tWelt::~tWelt() = default;
@@ -56,13 +59,19 @@ void tWelt::zeichne()
 
 void tWelt::zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel)
 {
+  // Erst die Geänderten sammeln, ohne Sprung je Partner: ob sich ein Quadrat
+  // ändert, ist nicht vorhersagbar.
+  size_t n = 0;
   for (size_t p = 0; p < Partner.size(); ++p) {
     tPartner& P = Partner[p];
     if (mitWechsel) P.Typ = P.NeuerTyp;
-    if (P.Typ != GezeichneterTyp[p]) {
-      P.zeichne();
-      GezeichneterTyp[p] = P.Typ;
-    }
+    Geaendert[n] = static_cast<int32_t>(p);
+    n += P.Typ != GezeichneterTyp[p];
+  }
+  for (size_t k = 0; k < n; ++k) {
+    tPartner& P = Partner[static_cast<size_t>(Geaendert[k])];
+    P.zeichne();
+    GezeichneterTyp[static_cast<size_t>(Geaendert[k])] = P.Typ;
   }
   nachDemZeichnen(Flaeche);
 }

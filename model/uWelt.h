@@ -61,6 +61,7 @@ class tWelt {
   } Gezeichnet;
   std::vector<int32_t> GezeichneterTyp;  // in Laufreihenfolge
   std::vector<TColor> Farben;            // Füllung je Quadrat für das Raster
+  std::vector<int32_t> Geaendert;        // Nummern der Partner, deren Quadrat neu zu zeichnen ist
   // Die Quadrate, deren Typ sich seit dem letzten Zeichnen änderte; mitWechsel:
   // zuvor je Partner Typ = NeuerTyp
   void zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel);
