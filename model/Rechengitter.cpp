@@ -65,6 +65,28 @@ using Bytes = uint8_t __attribute__((vector_size(32)));
 using Acht8 = uint8_t __attribute__((vector_size(8)));
 using Acht = uint32_t __attribute__((vector_size(32)));
 
+// Ein Byte in allen Spuren, zur Übersetzungszeit: als Konstante im Speicher
+// statt Spur für Spur zusammengesetzt
+constexpr Bytes alle(uint8_t b)
+{
+  return Bytes{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+}
+
+// Geschoben wird in 16-Bit-Spuren, die jeder Befehlssatz hat; wer danach nur
+// die Bits eines Bytes behält, die nicht aus dem Nachbarbyte kommen, rechnet
+// wie mit Bytes.
+using Worte = uint16_t __attribute__((vector_size(32)));
+inline Bytes rechts(Bytes X, int32_t n) { return std::bit_cast<Bytes>(std::bit_cast<Worte>(X) >> n); }
+inline Bytes links(Bytes X, int32_t n) { return std::bit_cast<Bytes>(std::bit_cast<Worte>(X) << n); }
+
+// 0xFF, wo Bit b des Bytes gesetzt ist, sonst 0. Ohne Vergleich: den rechnete
+// der allgemeine Befehlssatz in dieser Breite Spur für Spur.
+inline Bytes maske(Bytes X, int32_t b)
+{
+  constexpr Bytes Eins = alle(1);
+  return Bytes{} - (rechts(X, b) & Eins);
+}
+
 template <class V>
 inline V lade(const void* Adresse)
 {
@@ -91,10 +113,11 @@ inline V verhalten(V Alle0, V Alle1, V G)
 // hält, also für dieses Feld. Die Gegenrichtung liegt vier Bits weiter.
 inline Bytes vonDenNachbarn(const uint8_t* X, int32_t i)
 {
+  static constexpr Bytes Bit[8] = {alle(1), alle(2), alle(4), alle(8), alle(16), alle(32), alle(64), alle(128)};
   Bytes Vorne{}, Hinten{};
-  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<Bytes>(X + i + Versatz(d)) & static_cast<uint8_t>(1u << (d + 3));
-  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<Bytes>(X + i + Versatz(d)) & static_cast<uint8_t>(1u << (d - 5));
-  return (Vorne >> 4) | (Hinten << 4);
+  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<Bytes>(X + i + Versatz(d)) & Bit[d + 3];
+  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<Bytes>(X + i + Versatz(d)) & Bit[d - 5];
+  return rechts(Vorne, 4) | links(Hinten, 4);
 }
 
 // Über alle Orte von Erster bis Ende in Vektoren; der letzte überlappt den
@@ -150,40 +173,33 @@ constexpr std::array<RandomSprung, HoheStufen> Hoch = [] {
   return T;
 }();
 
-// Acht Felder nebeneinander, eines je Spur, durch ihre acht Richtungen: jedes
-// zieht aus seinem eigenen Anfangszustand. Mehrere Blöcke zugleich, damit die
-// Kette der Zustände eines Blocks nicht auf sich selbst wartet.
+// Jedes Feld zieht durch seine acht Richtungen aus seinem eigenen Anfangszustand.
 constexpr int32_t Bloecke = 3;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
 using Ebenen = uint8_t[8][Orte];
 
+// Feld für Feld, für jeden Prozessor: mit Vektoren ohne die passenden Befehle
+// würde jede Spur einzeln gerechnet, langsamer als so.
 void auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start, uint32_t* Gewinn)
 {
-  constexpr int32_t Breite = 8 * Bloecke;
-  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
-    Acht z[Bloecke], Summe[Bloecke];
-    for (int32_t b = 0; b < Bloecke; ++b) {
-      z[b] = lade<Acht>(Start + i0 + 8 * b);
-      Summe[b] = Acht{};
+  for (int32_t i = Erster; i < Ende; ++i) {
+    uint32_t z = Start[i], Summe = 0;
+    for (int32_t d = 0; d < 8; ++d) {
+      const uint32_t n = Spanne[d][i];
+      const uint32_t Neu = z * RandFaktor + 1u;
+      z = n != 0 ? Neu : z;
+      Summe += static_cast<uint32_t>((uint64_t{z} * n) >> 32) + Sockel[d][i];
     }
-    for (int32_t d = 0; d < 8; ++d)
-      for (int32_t b = 0; b < Bloecke; ++b) {
-        const int32_t i = i0 + 8 * b;
-        const Acht n = __builtin_convertvector(lade<Acht8>(&Spanne[d][i]), Acht);
-        const Acht s = __builtin_convertvector(lade<Acht8>(&Sockel[d][i]), Acht);
-        const Acht Neu = z[b] * RandFaktor + 1u;
-        z[b] = n != 0 ? Neu : z[b];
-        // Random(n) = (z * n) >> 32 in 32 Bit: n < 2^16, daher in zwei Hälften von z.
-        Summe[b] += (((z[b] >> 16) * n + (((z[b] & 0xFFFF) * n) >> 16)) >> 16) + s;
-      }
-    for (int32_t b = 0; b < Bloecke; ++b) speichere(Gewinn + i0 + 8 * b, Summe[b]);
+    Gewinn[i] = Summe;
   }
 }
 
 #ifdef KONTOR_AVX2_AUSZAHLUNG
-// Dasselbe mit den Befehlen, die die Vektoren dafür haben: das Produkt
-// 32 × 32 → 64 Bit in den geraden Spuren, für die ungeraden um eine Spur versetzt.
+// Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
+// zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
+// wartet. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
+// für die ungeraden um eine Spur versetzt.
 __attribute__((target("avx2"))) void auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start,
                                                    uint32_t* Gewinn)
 {
@@ -235,12 +251,17 @@ constexpr std::array<uint8_t, 256> Anzahl = [] {
 KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
   jederVektor([&](int32_t i) {
+    static constexpr Bytes Tafel0[4] = {alle(Alle0Tafel[0]), alle(Alle0Tafel[1]), alle(Alle0Tafel[2]),
+                                        alle(Alle0Tafel[3])};
+    static constexpr Bytes Tafel1[4] = {alle(Alle1Tafel[0]), alle(Alle1Tafel[1]), alle(Alle1Tafel[2]),
+                                        alle(Alle1Tafel[3])};
     const Bytes T = lade<Bytes>(Typ + i);
+    const Bytes Bit0 = maske(T, 0), Bit1 = maske(T, 1);
     Bytes A0{}, A1{};
     for (int32_t t = 0; t < 4; ++t) {
-      const Bytes Ist = std::bit_cast<Bytes>(T == static_cast<uint8_t>(t));
-      A0 |= Ist & Alle0Tafel[static_cast<size_t>(t)];
-      A1 |= Ist & Alle1Tafel[static_cast<size_t>(t)];
+      const Bytes Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
+      A0 |= Ist & Tafel0[t];
+      A1 |= Ist & Tafel1[t];
     }
     speichere(Alle0 + i, A0);
     speichere(Alle1 + i, A1);
@@ -281,22 +302,29 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
     speichere(Ged + i, Seine);
     // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
     const Bytes Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+    static constexpr Bytes Zug[2][2] = {
+        {alle(Auszahlung[0][0].Spanne ? 0xFF : 0), alle(Auszahlung[0][1].Spanne ? 0xFF : 0)},
+        {alle(Auszahlung[1][0].Spanne ? 0xFF : 0), alle(Auszahlung[1][1].Spanne ? 0xFF : 0)}};
+    static constexpr Bytes Sp[2][2] = {
+        {alle(static_cast<uint8_t>(Auszahlung[0][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[0][1].Spanne))},
+        {alle(static_cast<uint8_t>(Auszahlung[1][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[1][1].Spanne))}};
+    static constexpr Bytes So[2][2] = {
+        {alle(static_cast<uint8_t>(Auszahlung[0][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[0][1].Sockel))},
+        {alle(static_cast<uint8_t>(Auszahlung[1][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[1][1].Sockel))}};
     Bytes Zuege{};
     for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s)
-        if (Auszahlung[m][s].Spanne != 0) Zuege |= Ausgang[m][s];
+      for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Zug[m][s];
     speichere(Zieht + i, Zuege & In);
     for (int32_t d = 0; d < 8; ++d) {
-      const uint8_t Bit = static_cast<uint8_t>(1u << d);
-      Bytes Sp{}, So{};
+      Bytes Spannen{}, Sockeln{};
       for (int32_t m = 0; m < 2; ++m)
         for (int32_t s = 0; s < 2; ++s) {
-          const Bytes Trifft = std::bit_cast<Bytes>((Ausgang[m][s] & Bit) != 0) & In;
-          Sp |= Trifft & static_cast<uint8_t>(Auszahlung[m][s].Spanne);
-          So |= Trifft & static_cast<uint8_t>(Auszahlung[m][s].Sockel);
+          const Bytes Trifft = maske(Ausgang[m][s], d) & In;
+          Spannen |= Trifft & Sp[m][s];
+          Sockeln |= Trifft & So[m][s];
         }
-      speichere(&Spanne[d][i], Sp);
-      speichere(&Sockel[d][i], So);
+      speichere(&Spanne[d][i], Spannen);
+      speichere(&Sockel[d][i], Sockeln);
     }
   });
 }
