@@ -154,54 +154,48 @@ constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
 // Die Bytes 0/1 eines Gedächtniswortes als Bits, Byte d-1 als Bit d-1
 constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
 
-// Die Zustände der Zufallsquelle als Sprung von einem gemeinsamen Anfang:
-// nach z Zügen Tief[z % 256] ∘ Hoch[z / 256]. Die Hoch-Stufen rechnet jede
-// Generation einmal aus ihrem Anfang, dann kostet jedes Feld einen Sprung.
-constexpr int32_t TiefeStufen = 256;
-constexpr int32_t HoheStufen = (8 * Groesse * Groesse) / TiefeStufen + 1;
-
-constexpr std::array<RandomSprung, TiefeStufen> Tief = [] {
-  std::array<RandomSprung, TiefeStufen> T{};
-  for (int32_t z = 0; z < TiefeStufen; ++z) T[z] = randomSprung(z);
+// Der Sprung über alle Züge eines Blocks von acht Feldern
+constexpr std::array<RandomSprung, 8 * 8 + 1> Sprung = [] {
+  std::array<RandomSprung, 8 * 8 + 1> T{};
+  for (int32_t z = 0; z <= 8 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
   return T;
 }();
 
-constexpr std::array<RandomSprung, HoheStufen> Hoch = [] {
-  std::array<RandomSprung, HoheStufen> T{};
-  const RandomSprung Stufe = randomSprung(TiefeStufen);
-  for (int32_t h = 1; h < HoheStufen; ++h) T[h] = {Stufe.Faktor * T[h - 1].Faktor, Stufe(T[h - 1].Summand)};
-  return T;
-}();
-
-// Jedes Feld zieht durch seine acht Richtungen aus seinem eigenen Anfangszustand.
+// Jedes Feld zieht durch seine acht Richtungen, das erste aus dem Zustand vor
+// dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
 constexpr int32_t Bloecke = 3;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
 using Ebenen = uint8_t[8][Orte];
 
-// Feld für Feld, für jeden Prozessor: mit Vektoren ohne die passenden Befehle
-// würde jede Spur einzeln gerechnet, langsamer als so.
-void auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start, uint32_t* Gewinn)
+// Feld für Feld und Zug für Zug, für jeden Prozessor: mit Vektoren ohne die
+// passenden Befehle würde jede Spur einzeln gerechnet, langsamer als so.
+// Gibt den Zustand nach dem letzten Zug zurück.
+uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t*, uint32_t Zustand,
+                            uint32_t* Gewinn)
 {
   for (int32_t i = Erster; i < Ende; ++i) {
-    uint32_t z = Start[i], Summe = 0;
+    uint32_t Summe = 0;
     for (int32_t d = 0; d < 8; ++d) {
       const uint32_t n = Spanne[d][i];
-      const uint32_t Neu = z * RandFaktor + 1u;
-      z = n != 0 ? Neu : z;
-      Summe += static_cast<uint32_t>((uint64_t{z} * n) >> 32) + Sockel[d][i];
+      const uint32_t Neu = Zustand * RandFaktor + 1u;
+      Zustand = n != 0 ? Neu : Zustand;
+      Summe += static_cast<uint32_t>((uint64_t{Zustand} * n) >> 32) + Sockel[d][i];
     }
     Gewinn[i] = Summe;
   }
+  return Zustand;
 }
 
 #ifdef KONTOR_AVX2_AUSZAHLUNG
 // Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
 // zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
-// wartet. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
+// wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: ein
+// Sprung je Bit dieser Zahl vom Zustand vor dem Block; von Block zu Block
+// wandert nur dieser eine Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
 // für die ungeraden um eine Spur versetzt.
-__attribute__((target("avx2"))) void auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint32_t* Start,
-                                                   uint32_t* Gewinn)
+__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege,
+                                                       uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
@@ -210,7 +204,23 @@ __attribute__((target("avx2"))) void auszahlenAvx2(const Ebenen& Spanne, const E
   for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
     __m256i z[Bloecke], Summe[Bloecke];
     for (int32_t b = 0; b < Bloecke; ++b) {
-      z[b] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Start + i0 + 8 * b));
+      // Die Züge vor jeder Spur im Block, als Summe über die Spuren davor
+      const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Zuege + i0 + 8 * b)));
+      __m256i Bis = _mm256_add_epi32(n, _mm256_slli_si256(n, 4));
+      Bis = _mm256_add_epi32(Bis, _mm256_slli_si256(Bis, 8));
+      Bis = _mm256_add_epi32(Bis, _mm256_shuffle_epi32(_mm256_permute2x128_si256(Bis, Bis, 0x08), 0xFF));
+      const __m256i Davor = _mm256_sub_epi32(Bis, n);
+      // Jede Spur springt vom Zustand vor dem Block um so viele Züge, Bit für Bit
+      z[b] = _mm256_set1_epi32(static_cast<int32_t>(Zustand));
+      for (int32_t k = 0; k < 6; ++k) {
+        const RandomSprung S = Sprung[static_cast<size_t>(1 << k)];
+        const __m256i Bit = _mm256_set1_epi32(1 << k);
+        const __m256i Gesprungen =
+            _mm256_add_epi32(_mm256_mullo_epi32(z[b], _mm256_set1_epi32(static_cast<int32_t>(S.Faktor))),
+                             _mm256_set1_epi32(static_cast<int32_t>(S.Summand)));
+        z[b] = _mm256_blendv_epi8(z[b], Gesprungen, _mm256_cmpeq_epi32(_mm256_and_si256(Davor, Bit), Bit));
+      }
+      Zustand = Sprung[static_cast<size_t>(_mm256_extract_epi32(Bis, 7))](Zustand);
       Summe[b] = Null;
     }
     for (int32_t d = 0; d < 8; ++d)
@@ -227,24 +237,18 @@ __attribute__((target("avx2"))) void auszahlenAvx2(const Ebenen& Spanne, const E
     for (int32_t b = 0; b < Bloecke; ++b)
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), Summe[b]);
   }
+  return Zustand;
 }
 #endif
 
 // Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN
-using Auszahlung_t = void (*)(const Ebenen&, const Ebenen&, const uint32_t*, uint32_t*);
+using Auszahlung_t = uint32_t (*)(const Ebenen&, const Ebenen&, const uint8_t*, uint32_t, uint32_t*);
 const Auszahlung_t auszahlen = [] {
 #ifdef KONTOR_AVX2_AUSZAHLUNG
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return &auszahlenAvx2;
 #endif
   return &auszahlenAllgemein;
-}();
-
-// Züge je Menge von Richtungen; ohne Befehl dafür im allgemeinen Befehlssatz
-constexpr std::array<uint8_t, 256> Anzahl = [] {
-  std::array<uint8_t, 256> T{};
-  for (int32_t m = 0; m < 256; ++m) T[m] = static_cast<uint8_t>(std::popcount(static_cast<uint32_t>(m)));
-  return T;
 }();
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
@@ -314,7 +318,12 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
     Bytes Zuege{};
     for (int32_t m = 0; m < 2; ++m)
       for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Zug[m][s];
-    speichere(Zieht + i, Zuege & In);
+    // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
+    constexpr Bytes M1 = alle(0x55), M2 = alle(0x33), M4 = alle(0x0F);
+    Bytes z = Zuege & In;
+    z = z - (rechts(z, 1) & M1);
+    z = (z & M2) + (rechts(z, 2) & M2);
+    speichere(Zieht + i, (z + rechts(z, 4)) & M4);
     for (int32_t d = 0; d < 8; ++d) {
       Bytes Spannen{}, Sockeln{};
       for (int32_t m = 0; m < 2; ++m)
@@ -380,17 +389,7 @@ void Rechengitter::Handel()
   zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel);
 
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
-  const uint32_t Anfang = RandSeed;
-  uint32_t Stufe[HoheStufen];
-  for (int32_t h = 0; h < HoheStufen; ++h) Stufe[h] = Hoch[h](Anfang);
-  uint32_t Zuege = 0;
-  for (int32_t i = Erster; i < Ende; ++i) {
-    Start[i] = Tief[Zuege % TiefeStufen](Stufe[Zuege / TiefeStufen]);
-    Zuege += static_cast<uint32_t>(Anzahl[Zieht[i]]);
-  }
-  RandSeed = Tief[Zuege % TiefeStufen](Stufe[Zuege / TiefeStufen]);
-
-  auszahlen(Spanne, Sockel, Start, Gewinn);
+  RandSeed = auszahlen(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   alsWoerter(Ged, Woerter);
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {

@@ -36,11 +36,10 @@ class Rechengitter {
   alignas(32) uint8_t Zeigt[Orte] = {};      // Verhalten nach dem Gedächtnis vor dem Handel
   alignas(32) uint8_t Eroeffnet[Orte] = {};  // sein Zug in den Geschäften, die es eröffnet
   alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis vor, dann nach dem Handel
-  alignas(32) uint8_t Zieht[Orte] = {};      // Geschäfte, die einen Zug kosten
+  alignas(32) uint8_t Zieht[Orte] = {};      // Züge je Feld, 0 bis 8
   // Je Richtung eine Ebene aller Felder: Random(Spanne) + Sockel jedes Geschäfts
   alignas(32) uint8_t Spanne[8][Orte] = {};
   alignas(32) uint8_t Sockel[8][Orte] = {};
-  alignas(32) uint32_t Start[Orte] = {};  // Zustand der Zufallsquelle vor dem ersten Zug des Feldes
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) uint64_t Woerter[Orte] = {};  // Ged wie tPartner::Gedaechtnis[1..8]
   alignas(32) int32_t Schluessel[Orte] = {};
