@@ -17,7 +17,7 @@
 
 // Die Vektoren unten werden nur innerhalb dieser Unit übergeben und eingesetzt;
 // wie eine fremde Aufrufkonvention sie übergäbe, spielt keine Rolle.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -62,8 +62,6 @@ static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel
 // Vektoren aus Bytes bzw. 32-Bit-Zahlen; geladen und gespeichert über memcpy,
 // weil die Nachbarn um beliebige Orte versetzt liegen.
 using Bytes = uint8_t __attribute__((vector_size(32)));
-using Acht8 = uint8_t __attribute__((vector_size(8)));
-using Acht = uint32_t __attribute__((vector_size(32)));
 
 // Ein Byte in allen Spuren, zur Übersetzungszeit: als Konstante im Speicher
 // statt Spur für Spur zusammengesetzt

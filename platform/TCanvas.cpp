@@ -76,7 +76,7 @@ constexpr auto RechteckFest =
     rechteckTabelle(std::make_index_sequence<GroessteFesteBreite - KleinsteFesteBreite + 1>{});
 
 // Die Vektoren werden nur innerhalb dieser Unit übergeben und eingesetzt.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
