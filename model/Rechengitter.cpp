@@ -59,7 +59,7 @@ static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel
                   RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
               "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
 
-// Vektoren aus Bytes bzw. 32-Bit-Zahlen; geladen und gespeichert über memcpy,
+// Vektoren aus Bytes, eines je Feld; geladen und gespeichert über memcpy,
 // weil die Nachbarn um beliebige Orte versetzt liegen.
 using Bytes = uint8_t __attribute__((vector_size(32)));
 
