@@ -60,10 +60,7 @@ class Leinwandbild {
       }
     }
   }
-  void male(Leinwand Nr) const
-  {
-    seiteMale(Nr, reinterpret_cast<const uint8_t*>(Rgba.data()), Breite, Hoehe);
-  }
+  void male(Leinwand Nr) const { seiteMale(Nr, reinterpret_cast<const uint8_t*>(Rgba.data()), Breite, Hoehe); }
 
  private:
   std::vector<uint32_t> Rgba;

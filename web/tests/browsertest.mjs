@@ -202,6 +202,9 @@ async function laden() {
       const Csp = await Tab.$eval('meta[http-equiv="Content-Security-Policy"]', (E) => E.content);
       pruefe(Csp.includes("default-src 'none'"), `CSP ohne default-src 'none': ${Csp}`);
       pruefe(!/connect-src(?! 'none')/.test(Csp), `CSP erlaubt Verbindungen: ${Csp}`);
+      const Skripte = /script-src ([^;]*)/.exec(Csp);
+      pruefe(Skripte && /^('sha256-[A-Za-z0-9+/=]+' )+'wasm-unsafe-eval'$/.test(Skripte[1]),
+        `Skripte nicht nur über ihre Prüfsummen erlaubt: ${Skripte && Skripte[1]}`);
     });
     await fall('Knöpfe, Zähler und Tabulatorreihenfolge wie im Programm', async () => {
       const Knoepfe = await Tab.$$eval('button', (L) => L.map((K) => K.textContent));
