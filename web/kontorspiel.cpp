@@ -68,8 +68,8 @@ class Leinwandbild {
 };
 
 // Text setzt der Browser mit seiner Schrift in eine Maske; hier wird sie in
-// der Farbe des Textes ins Bild gesetzt. Wie im Fenster ohne Kantenglättung:
-// ein Pixel ist Glyphe oder Grund.
+// der Farbe des Textes ins Bild gemischt. Mit Kantenglättung: ohne sie zerfallen
+// die Glyphen des Browsers bei 11 Pixeln, anders als die Qts ohne Glättung.
 class TSeitenschrift : public TSchriftsatz {
  public:
   Mass miss(const TFont& Schrift, std::string_view Text) override
@@ -92,9 +92,21 @@ class TSeitenschrift : public TSchriftsatz {
       if (Y + y < 0 || Y + y >= Feld.Hoehe) continue;
       uint32_t* Zeile = Feld.Zeile(Y + y);
       for (int32_t x = 0; x < M.Breite; ++x)
-        if (X + x >= 0 && X + x < Feld.Breite && Maske[static_cast<size_t>(y) * M.Breite + x] >= 128)
-          Zeile[X + x] = Farbe;
+        if (X + x >= 0 && X + x < Feld.Breite)
+          Zeile[X + x] = mische(Zeile[X + x], Farbe, Maske[static_cast<size_t>(y) * M.Breite + x]);
     }
+  }
+
+  // Grund und Farbe im Verhältnis der Deckung, je Kanal gerundet
+  static uint32_t mische(uint32_t Grund, uint32_t Farbe, uint32_t Deckung)
+  {
+    if (Deckung == 0) return Grund;
+    uint32_t Pixel = 0xFF000000u;
+    for (int32_t Kanal = 0; Kanal < 24; Kanal += 8) {
+      const uint32_t g = (Grund >> Kanal) & 0xFFu, f = (Farbe >> Kanal) & 0xFFu;
+      Pixel |= ((g * (255 - Deckung) + f * Deckung + 127) / 255) << Kanal;
+    }
+    return Pixel;
   }
 
  private:

@@ -162,6 +162,17 @@ function farbzaehlung(Bild) {
   return Z;
 }
 
+// Dunkelgraue bis schwarze Pixel der Spalten Von bis vor Bis: Text
+function dunkle(Bild, Von, Bis) {
+  let n = 0;
+  for (let x = Von; x < Bis; ++x)
+    for (let y = 0; y < Bild.Hoehe; ++y) {
+      const [r, g, b] = pixel(Bild, x, y).split(',').map(Number);
+      if (r === g && g === b && r < 128) ++n;
+    }
+  return n;
+}
+
 const Gruen = '0,128,0', Rot = '255,0,0', Orange = '255,200,0', Schwarz = '0,0,0', Weiss = '255,255,255';
 
 // Bis die Bedingung in der Seite gilt
@@ -440,18 +451,22 @@ async function pixelGruppe() {
         gleich(pixel(L, LinieX + 15, 10), Farbe, `${Name}: Marke gefüllt`);
         gleich(pixel(L, LinieX + 12, 7), Schwarz, `${Name}: Rahmen der Marke`);
         gleich(pixel(L, LinieX + 17, 12), Schwarz, `${Name}: Rahmen der Marke unten rechts`);
-        let Text = 0;
-        for (let x = TextX; x < LinieX; ++x) for (let y = 0; y < 25; ++y) if (pixel(L, x, y) === Schwarz) ++Text;
-        pruefe(Text >= 20, `${Name}: nur ${Text} schwarze Pixel Text`);
+        const Text = dunkle(L, TextX, LinieX);
+        pruefe(Text >= 20, `${Name}: nur ${Text} dunkle Pixel Text`);
       }
       for (const y of [9, 10, 11]) gleich(pixel(L, 310, y), Schwarz, `Gesamtgewinn: Linie in Zeile ${y}`);
       gleich(pixel(L, 310, 12), Weiss, 'Gesamtgewinn: Linie 3 Pixel breit');
-      let Text = 0;
-      for (let x = 220; x < 294; ++x) for (let y = 0; y < 25; ++y) if (pixel(L, x, y) === Schwarz) ++Text;
-      pruefe(Text >= 40, `Gesamtgewinn: nur ${Text} schwarze Pixel Text`);
-      // Nur diese Farben, ohne Kantenglättung wie im Fenster
-      const Farben = [...farbzaehlung(L).keys()].sort();
-      gleich(Farben.join(' '), [Schwarz, Gruen, Rot, Orange, Weiss].sort().join(' '), 'Farben der Legende');
+      const Text = dunkle(L, 220, 294);
+      pruefe(Text >= 40, `Gesamtgewinn: nur ${Text} dunkle Pixel Text`);
+      // Sonst nur die Grautöne der geglätteten Schrift, und nur in den Textfeldern
+      const Textfelder = [[5, 30], [72, 100], [142, 180], [220, 300]];
+      for (let y = 0; y < 25; ++y)
+        for (let x = 0; x < 433; ++x) {
+          const F = pixel(L, x, y);
+          if ([Schwarz, Gruen, Rot, Orange, Weiss].includes(F)) continue;
+          const [r, g, b] = F.split(',');
+          pruefe(r === g && g === b && Textfelder.some(([a, e]) => x >= a && x < e), `Farbe ${F} bei (${x}, ${y})`);
+        }
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
