@@ -178,6 +178,21 @@ const Gruen = '0,128,0', Rot = '255,0,0', Orange = '255,200,0', Schwarz = '0,0,0
 // Bis die Bedingung in der Seite gilt
 const warteAuf = (Tab, Ausdruck, Zeit = 10000) => Tab.waitForFunction(Ausdruck, { timeout: Zeit, polling: 5 });
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const zaehlerAb = (Tab, n, Zeit) => warteAuf(Tab, `Number(document.getElementById("gAnzeige").value) >= ${n}`, Zeit);
+
+// "Start" und laufen lassen, bis der Zähler n erreicht
+async function laufeBis(Tab, n) {
+  await Tab.click('#bStart');
+  await zaehlerAb(Tab, n);
+}
+
+// Nach dem Knopf darf der Zähler nicht weiterlaufen.
+async function haeltAn(Tab, Knopf) {
+  await Tab.click(Knopf);
+  const Stand = await generation(Tab);
+  await pause(100);
+  gleich(await generation(Tab), Stand, `Zähler 100 ms nach ${Knopf}`);
+}
 
 // ---------------------------------------------------------------------------
 // Gruppe laden: Datei, Anfragen, Konsole, Aufbau der Seite
@@ -197,8 +212,7 @@ async function laden() {
         const Tab = await oeffne(Browser, Anhang);
         // Auch ein Lauf darf nichts nachladen.
         await Tab.click('#bEinzelschritt');
-        await Tab.click('#bStart');
-        await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 5');
+        await laufeBis(Tab, 5);
         await Tab.click('#bStop');
         await pause(50);
         ohneAnfragenUndFehler(Tab);
@@ -273,8 +287,7 @@ async function laden() {
         .map((E) => { const R = E.getBoundingClientRect(); return `${E.id}:${R.left},${R.top},${R.width},${R.height}`; })
         .join(' '));
       const Vorher = await lage();
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 20');
+      await laufeBis(Tab, 20);
       await Tab.evaluate(() => { document.getElementById('gAnzeige').value = '4294967295'; });
       gleich(await lage(), Vorher, 'Lage der Elemente');
       await Tab.click('#bStop');
@@ -314,16 +327,11 @@ async function knoepfe() {
       await Tab.click('#bStop');
       await pause(60);
       gleich(await generation(Tab), '0', 'nach Stop im Stand');
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 10');
-      await Tab.click('#bStop');
-      const Stand = await generation(Tab);
-      await pause(100);
-      gleich(await generation(Tab), Stand, 'Zähler 100 ms nach Stop');
+      await laufeBis(Tab, 10);
+      await haeltAn(Tab, '#bStop');
     });
     await Fall('„Start“ im Lauf leert den Plot und läuft weiter', async (Tab) => {
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 30');
+      await laufeBis(Tab, 30);
       pruefe(kurvenPixel(await leinwand(Tab, 'anzeige')) > 0, 'keine Kurven vor dem zweiten Start');
       // Klick und Auslesen in einem Zug, bevor der nächste Tick kommt
       const Nachher = await Tab.evaluate(() => {
@@ -338,19 +346,18 @@ async function knoepfe() {
       });
       gleich(Nachher.Farbig, 0, 'Kurvenpixel direkt nach dem zweiten Start');
       pruefe(Nachher.Schwarz > 0, 'keine Achsen nach dem zweiten Start');
-      await warteAuf(Tab, `Number(document.getElementById("gAnzeige").value) >= ${Nachher.Generation + 10}`);
+      await zaehlerAb(Tab, Nachher.Generation + 10);
       pruefe(kurvenPixel(await leinwand(Tab, 'anzeige')) > 0, 'keine neuen Kurven nach dem zweiten Start');
       await Tab.click('#bStop');
     });
     await Fall('„Neustart“ im Lauf macht bei Generation 0 weiter', async (Tab) => {
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 40');
+      await laufeBis(Tab, 40);
       const Direkt = await Tab.evaluate(() => {
         document.getElementById('bNeustart').click();
         return document.getElementById('gAnzeige').value;
       });
       gleich(Direkt, '0', 'Zähler direkt nach Neustart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 5');
+      await zaehlerAb(Tab, 5);
       pruefe(Number(await generation(Tab)) < 40, 'der Zähler läuft nicht von vorn');
       await Tab.click('#bStop');
     });
@@ -384,12 +391,8 @@ async function knoepfe() {
       pruefe(Liste.some((x) => x >= 22), 'kein Punkt 5 Pixel weiter');
     });
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 5');
-      await Tab.click('#bEnde');
-      const Stand = await generation(Tab);
-      await pause(100);
-      gleich(await generation(Tab), Stand, 'Zähler nach Ende');
+      await laufeBis(Tab, 5);
+      await haeltAn(Tab, '#bEnde');
       gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'alles gesperrt');
       const Meldung = await Tab.$eval('#ende', (E) => (E.hidden ? '' : E.textContent));
       pruefe(Meldung.startsWith('Kontorspiel ist beendet.') && Meldung.includes('Neu laden'), `Meldung: ${Meldung}`);
@@ -602,8 +605,7 @@ async function messung() {
       }));
       // Einmal laufen lassen, damit alles einmal angelegt ist; dann der Vergleich
       await Tab.evaluate(() => { for (let i = 0; i < 1000; ++i) document.getElementById('bEinzelschritt').click(); });
-      await Tab.click('#bStart');
-      await warteAuf(Tab, 'Number(document.getElementById("gAnzeige").value) >= 1010');
+      await laufeBis(Tab, 1010);
       await Tab.click('#bStop');
       const Vorher = await stand();
       for (let Block = 0; Block < 10; ++Block)
