@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -46,14 +47,17 @@ void zeileFest(uint32_t* Zeile, uint32_t Rand, uint32_t Innen)
   std::memcpy(Zeile + (n - 2), Schluss, 8);
 }
 
-// Zeilen Y1 .. Y2-1 eines Rechtecks, dessen linker Rand in Spalte 0 von Spalten liegt
+// Zeilen Y1 .. Y2-1 eines Rechtecks, dessen linker Rand bei Links in Zeile 0 liegt;
+// Schritt in Pixeln. Die Werte kommen als Kopien, damit der Übersetzer sie nicht
+// nach jedem Schreiben neu lesen muss.
 template <int32_t n>
-void rechteckZeilen(const TPixelfeld& Spalten, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
+void rechteckZeilen(uint32_t* Links, ptrdiff_t Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
 {
   static_assert(n >= 3);
-  zeileFest<n>(Spalten.Zeile(Y1), Rand, Rand);
-  for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Spalten.Zeile(y), Rand, Fuellung);
-  if (Y2 - Y1 > 1) zeileFest<n>(Spalten.Zeile(Y2 - 1), Rand, Rand);
+  uint32_t* Zeile = Links + Y1 * Schritt;
+  zeileFest<n>(Zeile, Rand, Rand);
+  for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Zeile += Schritt, Rand, Fuellung);
+  if (Y2 - Y1 > 1) zeileFest<n>(Links + (Y2 - 1) * Schritt, Rand, Rand);
 }
 
 constexpr int32_t KleinsteFesteBreite = 3;
@@ -138,9 +142,7 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
     const int32_t n = X2 - X1;
     if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
-      TPixelfeld Spalten = *Bild;
-      Spalten.Pixel += X1;
-      RechteckFest[n - KleinsteFesteBreite](Spalten, Y1, Y2, Pixel, alsPixel(Brush.Color));
+      RechteckFest[n - KleinsteFesteBreite](Bild->Pixel + X1, Bild->Schritt, Y1, Y2, Pixel, alsPixel(Brush.Color));
       return;
     }
   }
