@@ -1,6 +1,8 @@
+#include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 #include "ui/Aufruf.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitter.h"
 
 #include <QApplication>
@@ -64,9 +66,11 @@ int main(int argc, char** argv)
   QtsBehandlung = qInstallMessageHandler(ohneAnzeige);
   QApplication Application(QtAnzahl, QtArgumente.data());
   qInstallMessageHandler(QtsBehandlung);
+  nutzeQtSchrift();
 
   Form1 = new TForm1;
-  Diagramm = new TDiagramm(TDiagramm::mitFenster);
+  Diagramm = new TDiagramm;
+  gibFenster(*Diagramm);
   Diagramm->FormCreate();
   Form1->show();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager
