@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,123 @@ TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
     QWidget* Naechstes = Reihe[i]->nextInFocusChain();
     while (!(Naechstes->focusPolicy() & Qt::TabFocus)) Naechstes = Naechstes->nextInFocusChain();
     EXPECT_EQ(Naechstes, Reihe[i + 1]) << "nach " << Reihe[i]->objectName().toStdString();
+  }
+}
+
+// Was ein Partner ist und hat; ein Tooltip darf nichts davon ändern.
+std::vector<int32_t> Weltzustand()
+{
+  std::vector<int32_t> Z;
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      const tPartner& P = *Welt->Feld[c][r];
+      Z.insert(Z.end(), {P.Typ, P.NeuerTyp, P.Gewinn});
+      for (int d = 1; d <= 8; ++d) Z.push_back(P.Gedaechtnis[d]);
+    }
+  return Z;
+}
+
+// Wie Qt den Tooltip anfordert, wenn die Maus über der Stelle ruht
+void ruheUeber(QWidget* W, QPoint Stelle)
+{
+  QHelpEvent Ereignis(QEvent::ToolTip, Stelle, W->mapToGlobal(Stelle));
+  QApplication::sendEvent(W, &Ereignis);
+}
+
+// Über einem Quadrat: Name, Strategie und Gewinn seines Partners; daneben nichts.
+// Das Fenster, die Welt und die Zufallsquelle bleiben dabei, wie sie sind.
+TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
+{
+  klicke(Form->bEinzelschritt);
+  struct Fall {
+    QPoint Stelle;
+    int Spalte, Zeile, Typ, Gewinn;
+    const char* Tipp;  // nullptr: kein Tooltip
+  };
+  const Fall Faelle[] = {
+      {{0, 40}, 0, 0, naiv, 0, "Px0y0\nStrategie: naiv\nGewinn in der letzten Generation: 0"},
+      {{548, 588}, 49, 49, boese, 152, "Px49y49\nStrategie: böse\nGewinn in der letzten Generation: 152"},
+      {{17 * 11 + 4, 40 + 23 * 11 + 9},
+       17,
+       23,
+       gewitzt,
+       57,
+       "Px17y23\nStrategie: gewitzt\nGewinn in der letzten Generation: 57"},
+      {{10, 45}, 0, 0, naiv, 0, nullptr},   // die Spalte zwischen zwei Quadraten
+      {{5, 50}, 0, 0, naiv, 0, nullptr},    // die Zeile zwischen zwei Quadraten
+      {{5, 589}, 0, 0, naiv, 0, nullptr},   // unter dem Gitter
+      {{300, 39}, 0, 0, naiv, 0, nullptr},  // der Rand der Leiste
+  };
+  for (const Fall& F : Faelle) {
+    Welt->Feld[F.Spalte][F.Zeile]->Typ = F.Typ;
+    Welt->Feld[F.Spalte][F.Zeile]->Gewinn = F.Gewinn;
+  }
+  Welt->zeichne();
+  const QImage Vorher = Schirm();
+  const std::vector<int32_t> Zustand = Weltzustand();
+  const uint32_t Zufall = RandSeed;
+
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(std::to_string(F.Stelle.x()) + ", " + std::to_string(F.Stelle.y()));
+    ruheUeber(Form, F.Stelle);
+    if (F.Tipp) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text().toStdString(), F.Tipp);
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
+  }
+  EXPECT_EQ(Weltzustand(), Zustand);
+  EXPECT_EQ(RandSeed, Zufall);
+  EXPECT_EQ(Generation, 1);
+  EXPECT_EQ(Schirm(), Vorher) << "ein Tooltip hat das Fenster verändert";
+
+  // Ein offener Tooltip geht mit jeder Generation mit, auch im Lauf.
+  const QPoint Stelle(17 * 11 + 4, 40 + 23 * 11 + 4);
+  const tPartner& P = *Welt->Feld[17][23];
+  const auto erwartet = [&P] {
+    return "Px17y23\nStrategie: " +
+           std::string(P.Typ == naiv    ? "naiv"
+                       : P.Typ == boese ? "böse"
+                                        : "gewitzt") +
+           "\nGewinn in der letzten Generation: " + std::to_string(P.Gewinn);
+  };
+  // Ohne Klick: der schlösse den Tooltip, die Maus ruht ja auf dem Quadrat.
+  ruheUeber(Form, Stelle);
+  Form->bEinzelschrittClick();
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_NE(P.Gewinn, 57) << "kein neuer Gewinn: der Test zeigte nichts";
+  EXPECT_EQ(QToolTip::text().toStdString(), erwartet());
+  Form->bStartClick();
+  warteTicks(5);
+  Form->bStopClick();
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), erwartet());
+}
+
+// Jeder Knopf, der Zähler und die Schrittweite sagen kurz, was sie tun.
+TEST_F(Hauptfenster, SteuerelementeHabenDeutscheTooltips)
+{
+  struct Fall {
+    QWidget* W;
+    std::vector<const char*> Teile;
+  };
+  const Fall Faelle[] = {
+      {Form->bEnde, {"Beendet das Programm"}},
+      {Form->bStart, {"Leert das Diagramm", "100 je Sekunde"}},
+      {Form->bStop, {"Hält den Lauf an"}},
+      {Form->bEinzelschritt, {"eine Generation weiter", "ohne das Diagramm zu leeren"}},
+      {Form->bNeustart, {"Neue zufällige Belegung", "leeres Diagramm"}},
+      {Form->bDiagramm, {"versteckt das Fenster „Diagramm“"}},
+      {Form->gAnzeige, {"Generationen seit dem letzten Neustart"}},
+      {FensterVon(*Diagramm).ComboBox1, {"nach rechts", "Nur ein Eintrag der Liste zählt"}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.W->objectName().toStdString());
+    for (const char* Teil : F.Teile) EXPECT_TRUE(F.W->toolTip().contains(QString::fromUtf8(Teil)));
+    ruheUeber(F.W, QPoint(5, 5));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), F.W->toolTip());
   }
 }
 
