@@ -1,5 +1,6 @@
 #include "ui/uMarktgitter.h"
 
+#include "Gitterfarben.h"
 #include "model/uWelt.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
@@ -31,31 +32,10 @@ uint32_t nachZuegen(uint32_t Zustand, int n)
   return Zustand;
 }
 
-constexpr TColor FarbeVon[4] = {clBtnFace, clGreen, clRed, clYellow};
-
-// Was das Fenster an (x, y) zeigen muss, unabhängig von der Zeichenfläche
-// gerechnet: 10 × 10 Quadrate im Abstand 11 ab y = 40, schwarzer Rand,
-// dazwischen eine Zeile bzw. Spalte Fensterfarbe.
-TColor erwartetesPixel(int x, int y)
-{
-  const int dx = x % 11, dy = (y - 40) % 11;
-  if (dx == 10 || dy == 10) return clBtnFace;
-  if (dx == 0 || dx == 9 || dy == 0 || dy == 9) return clBlack;
-  return FarbeVon[Welt->Feld[x / 11][(y - 40) / 11]->Typ];
-}
-
 // Abweichungen des Gitters auf dem Bild von der Welt; leer, wenn jedes Pixel stimmt.
 std::string vergleicheGitter(const QImage& Bild)
 {
-  int Fehler = 0;
-  std::string Erstes;
-  for (int y = 40; y < 590; ++y)
-    for (int x = 0; x < 549; ++x) {
-      const TColor Ist = alsFarbe(Bild.pixel(x, y));
-      if (Ist == erwartetesPixel(x, y)) continue;
-      if (Fehler++ == 0) Erstes = "erstes bei (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  return Fehler ? std::to_string(Fehler) + " falsche Pixel, " + Erstes : "";
+  return gitterFehler(*Welt, [&Bild](int x, int y) { return alsFarbe(Bild.pixel(x, y)); });
 }
 
 // Ob der Plot noch eine Kurve zeigt (grün, rot oder orange-gelb)
@@ -105,10 +85,7 @@ class Hauptfenster : public ::testing::Test {
   void warteTicks(int n)
   {
     const int Ziel = Ticks->count() + n;
-    QElapsedTimer Uhr;
-    Uhr.start();
-    while (Ticks->count() < Ziel && Uhr.elapsed() < 5000) QTest::qWait(2);
-    ASSERT_GE(Ticks->count(), Ziel) << "der Zeitgeber tickt nicht";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks->count() >= Ziel; }, 5000)) << "der Zeitgeber tickt nicht";
   }
 
   TForm1* Form = nullptr;
@@ -543,12 +520,17 @@ class Zeitgeber : public ::testing::Test {
   // Millisekunden vom Aufruf bis zum nächsten Tick
   qint64 bisZumTick(const std::function<void()>& Aufruf)
   {
+    // Die Zeit im Tick selbst genommen: das Warten prüft nur in Abständen.
     QElapsedTimer Uhr;
+    qint64 Zeitpunkt = -1;
+    const QMetaObject::Connection Verbindung = QObject::connect(&Timer, &TTimer::OnTimer, [&] {
+      if (Zeitpunkt < 0) Zeitpunkt = Uhr.elapsed();
+    });
     Uhr.start();
     Aufruf();
-    const int Bisher = Ticks.count();
-    while (Ticks.count() == Bisher && Uhr.elapsed() < 3000) QTest::qWait(1);
-    return Uhr.elapsed();
+    const bool getickt = QTest::qWaitFor([&] { return Zeitpunkt >= 0; }, 3000);
+    QObject::disconnect(Verbindung);
+    return getickt ? Zeitpunkt : Uhr.elapsed();
   }
 };
 
