@@ -11,13 +11,12 @@
 // Nimmt im echten X-Server das Fenster mit der angegebenen Kennung auf,
 // speichert das Bild und prüft, dass das Gitter ganz zu sehen ist: jedes der
 // 2.500 Quadrate mit schwarzem Rand und einer der drei Farben, und jede Farbe
-// kommt vor. Mit einem dritten Bild muss das Gitter auf dem Schirm ihm Pixel für
-// Pixel gleichen (das Gitterbild von kontorlauf zum selben Startwert).
+// kommt vor.
 int main(int argc, char** argv)
 {
   QGuiApplication App(argc, argv);
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [GITTER.png]\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png\n", argv[0]);
     return 2;
   }
   bool gelesen = false;
@@ -52,19 +51,5 @@ int main(int argc, char** argv)
         ++fremd;
     }
   std::printf("Quadrate: grün %d, rot %d, gelb %d, unkenntlich %d\n", gruen, rot, gelb, fremd);
-  if (fremd != 0 || gruen == 0 || rot == 0 || gelb == 0) return 1;
-  if (argc == 4) {
-    const QImage Vorlage = QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_RGB32);
-    const QImage Gitter = Bild.copy(0, 40, 549, 549);
-    if (Vorlage.isNull()) {
-      std::fprintf(stderr, "Kann das Vergleichsbild nicht lesen: %s\n", argv[3]);
-      return 2;
-    }
-    if (Gitter != Vorlage) {
-      std::fprintf(stderr, "Das Gitter auf dem Schirm gleicht nicht %s.\n", argv[3]);
-      return 1;
-    }
-    std::printf("Das Gitter gleicht %s.\n", argv[3]);
-  }
-  return 0;
+  return fremd == 0 && gruen > 0 && rot > 0 && gelb > 0 ? 0 : 1;
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Die Kommandozeile des gebauten Programms: --hilfe und --version ohne Anzeige,
 # ein falscher Startwert mit deutscher Meldung und Code 2, ohne dass ein Fenster
-# versucht wird; mit --seed S zeigt das Fenster in einem echten X-Server dasselbe
-# Gitter wie kontorlauf --seed S --generationen 0.
-#   startwert.sh PROGRAMM SCHIRMPRUEFUNG KONTORLAUF
+# versucht wird; mit --seed S zeigt das Programm in einem echten X-Server dasselbe
+# Gitter wie kontorlauf --seed S --generationen 0, und nach N Klicks auf
+# "Einzelschritt" dasselbe Gitter und denselben Plot wie kontorlauf mit N Generationen.
+#   startwert.sh PROGRAMM BILDVERGLEICH KONTORLAUF
 set -euo pipefail
 Programm=$1
-Pruefung=$2
+Vergleich=$2
 Kontorlauf=$3
 
 # Ohne Anzeige: hätte das Programm ein Fenster versucht, endete es mit Code 1.
@@ -37,24 +38,48 @@ trap x_aufraeumen EXIT
 starte_xvfb
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-for Seed in 123456 4294967295; do
-  "$Kontorlauf" --seed "$Seed" --generationen 0 --gitter "$Arbeit/lauf-$Seed.png" >/dev/null
+# Wartet, bis der Ausschnitt ab ($2, $3) des Fensters $1 dem Bild $4 gleicht
+# (das Neuzeichnen kann einen Augenblick dauern); $5: Meldung sonst.
+gleicht() {
+  for _ in $(seq 20); do
+    timeout 20 "$Vergleich" "$1" "$2" "$3" "$4" "$Arbeit/schirm.png" 2>"$Arbeit/vergleich.log" && return 0
+    sleep 0.25
+  done
+  cat "$Arbeit/vergleich.log" >&2
+  echo "$5 (Bild: $Arbeit/schirm.png)" >&2
+  exit 1
+}
+
+# Je Startwert: N Klicks auf "Einzelschritt" (0: nur der Start); 320 Generationen
+# laufen über den rechten Rand des Plots, der dabei von vorn beginnt.
+for Lauf in "123456 0" "4294967295 0" "20261222 320"; do
+  read -r Seed N <<<"$Lauf"
+  "$Kontorlauf" --seed "$Seed" --generationen 0 --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
   "$Programm" --seed "$Seed" >"$Arbeit/programm.log" 2>&1 &
   PPid=$!
   Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
-  Ergebnis=1
-  for _ in $(seq 20); do
-    if timeout 20 "$Pruefung" "$Haupt" "$Arbeit/schirm-$Seed.png" "$Arbeit/lauf-$Seed.png" >/dev/null; then
-      Ergebnis=0
-      break
-    fi
-    sleep 0.25
-  done
-  [ "$Ergebnis" -eq 0 ] || { echo "Mit --seed $Seed gleicht das Gitter nicht dem von kontorlauf." >&2; exit 1; }
+  Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
+  # Ohne Fenstermanager liegt das zuletzt gezeigte Hauptfenster oben.
+  gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
+  Was="das Gitter"
+  if [ "$N" -gt 0 ]; then
+    "$Kontorlauf" --seed "$Seed" --generationen "$N" --gitter "$Arbeit/gitter-$N.png" \
+      --diagramm "$Arbeit/diagramm-$N.png" >/dev/null
+    # "Einzelschritt" (152, 7, 89 × 26)
+    xdotool mousemove --window "$Haupt" 196 20 click --repeat "$N" --delay 15 1
+    gleicht "$Haupt" 0 40 "$Arbeit/gitter-$N.png" \
+      "Mit --seed $Seed gleicht das Gitter nach $N Einzelschritten nicht dem von kontorlauf."
+    # Der Plot liegt unter dem Hauptfenster; nach oben geholt zeigt er sich ganz.
+    xdotool windowraise "$Diagramm"
+    gleicht "$Diagramm" 0 41 "$Arbeit/diagramm-$N.png" \
+      "Mit --seed $Seed gleicht der Plot nach $N Einzelschritten nicht dem von kontorlauf."
+    Was="Gitter und Plot"
+  fi
   xdotool mousemove --window "$Haupt" 28 20 click 1
   warte_auf_ende '"Ende"'
   [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }
+  echo "--seed $Seed, $N Einzelschritte: $Was wie bei kontorlauf."
 done
 # Sonst bewiese die Gleichheit nichts über den Startwert
-cmp -s "$Arbeit/lauf-123456.png" "$Arbeit/lauf-4294967295.png" && { echo "Beide Startwerte geben dasselbe Gitter." >&2; exit 1; }
-echo "--seed 123456 und 4294967295: das Gitter wie bei kontorlauf."
+cmp -s "$Arbeit/gitter-123456.png" "$Arbeit/gitter-4294967295.png" && { echo "Zwei Startwerte geben dasselbe Gitter." >&2; exit 1; }
+echo "Verschiedene Startwerte, verschiedene Gitter."
