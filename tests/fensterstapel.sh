@@ -13,12 +13,9 @@ for Werkzeug in Xvfb openbox xprop xwininfo xdotool; do
   command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor installiert es)." >&2; exit 1; }
 done
 
-Arbeit=$(mktemp -d)
 source "$(dirname "$0")/xumgebung.sh"
-trap x_aufraeumen EXIT
 starte_xvfb
 starte_openbox
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$Programm" >"$Arbeit/programm.log" 2>&1 &
 PPid=$!
@@ -67,12 +64,7 @@ echo "Nach dem Start: \"Kontorspiel\" aktiv und zuoberst."
 
 # Ganz zu sehen: der Knopfleiste liegt nichts auf (oben im Stapel), und das Gitter
 # zeigt auf dem Schirm jedes Quadrat.
-Ergebnis=1
-for _ in $(seq 20); do
-  if timeout 20 "$Pruefung" "$Haupt" "$Bild"; then Ergebnis=0; break; fi
-  sleep 0.25
-done
-[ "$Ergebnis" -eq 0 ] || fehler "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)."
+gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)."
 
 [ "$(lage "$Haupt")" = "105,136 549x590" ] || fehler "\"Kontorspiel\" steht bei $(lage "$Haupt") statt 105,136 549x590."
 [ "$(lage "$Diagramm")" = "169,96 636x383" ] || fehler "\"Diagramm\" steht bei $(lage "$Diagramm") statt 169,96 636x383."

@@ -13,9 +13,7 @@ for Werkzeug in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate apps
   command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor installiert es)." >&2; exit 1; }
 done
 
-Arbeit=$(mktemp -d)
 source "$(dirname "$0")/xumgebung.sh"
-trap x_aufraeumen EXIT
 
 cpack -G DEB --config "$Bau/CPackConfig.cmake" -B "$Arbeit/cpack" >"$Arbeit/cpack.log" 2>&1 ||
   { cat "$Arbeit/cpack.log" >&2; echo "CPack hat kein Paket gebaut." >&2; exit 1; }
@@ -76,12 +74,8 @@ starte_xvfb
 "$Wurzel/usr/bin/kontorspiel" >"$Arbeit/programm.log" 2>&1 &
 PPid=$!
 Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
-Ergebnis=1
-for _ in $(seq 20); do
-  if timeout 20 "$Pruefung" "$Haupt" "$Arbeit/schirm.png" >/dev/null; then Ergebnis=0; break; fi
-  sleep 0.25
-done
-[ "$Ergebnis" -eq 0 ] || { echo "Das Programm aus dem Paket zeigt sein Gitter nicht." >&2; exit 1; }
+gitter_zu_sehen "$Pruefung" "$Haupt" "$Arbeit/schirm.png" ||
+  { echo "Das Programm aus dem Paket zeigt sein Gitter nicht." >&2; exit 1; }
 xdotool mousemove --window "$Haupt" 28 20 click 1
 warte_auf_ende '"Ende"'
 [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }

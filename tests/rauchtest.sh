@@ -21,13 +21,8 @@ if [ "$Code" -ne 1 ] || ! grep -q "Kontorspiel kann nicht starten" <<<"$Meldung"
 fi
 echo "Ohne Anzeige: Code 1 mit Meldung."
 
-Arbeit=$(mktemp -d)
 source "$(dirname "$0")/xumgebung.sh"
-trap x_aufraeumen EXIT
 starte_xvfb
-# Im Prüfbau meldete sonst die D-Bus-Bibliothek des Systems ein Leck beim Ende
-# und verdürbe den Code 0; im eigenen Code bleibt jede Meldung ein Fehler.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 "$Programm" >"$Arbeit/programm.log" 2>&1 &
 PPid=$!
@@ -37,12 +32,7 @@ Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
 echo "Fenster: Kontorspiel $Haupt, Diagramm $Diagramm auf $DISPLAY"
 
 # Bis das Gitter gemalt ist, kann es nach dem Sichtbarwerden einen Augenblick dauern.
-Ergebnis=1
-for _ in $(seq 20); do
-  if timeout 20 "$Pruefung" "$Haupt" "$Bild"; then Ergebnis=0; break; fi
-  sleep 0.25
-done
-[ "$Ergebnis" -eq 0 ] || { echo "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)." >&2; exit 1; }
+gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || { echo "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)." >&2; exit 1; }
 
 # "Start" (56, 8, 41 × 25): danach zeigt das Fenster andere Generationen.
 xdotool mousemove --window "$Haupt" 76 20 click 1

@@ -32,11 +32,8 @@ Meldung=$(ohne_anzeige --seed 2>&1 >/dev/null) || Code=$?
 [ "$Code" -eq 2 ] && grep -q -- "--seed: es fehlt" <<<"$Meldung" || { echo "--seed ohne Wert: $Code, $Meldung" >&2; exit 1; }
 echo "Falsche Startwerte: Code 2 mit Meldung zu --seed, kein Fenster."
 
-Arbeit=$(mktemp -d)
 source "$(dirname "$0")/xumgebung.sh"
-trap x_aufraeumen EXIT
 starte_xvfb
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Wartet, bis der Ausschnitt ab ($2, $3) des Fensters $1 dem Bild $4 gleicht
 # (das Neuzeichnen kann einen Augenblick dauern); $5: Meldung sonst.

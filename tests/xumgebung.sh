@@ -1,6 +1,13 @@
-# Gemeinsames der Tests in einem echten X-Server; wird mit "source" eingelesen.
-# Setzt voraus: set -euo pipefail, eine leere Arbeitsmappe in $Arbeit.
-# Jeder gestartete Prozess wird über seine PID beendet, jede Wartezeit ist begrenzt.
+# Gemeinsames der Tests in einem echten X-Server; wird mit "source" eingelesen
+# (unter set -euo pipefail). Legt die Arbeitsmappe $Arbeit an und räumt sie am Ende
+# mit allem, was gestartet wurde, wieder ab. Jeder gestartete Prozess wird über
+# seine PID beendet, jede Wartezeit ist begrenzt.
+
+Arbeit=$(mktemp -d)
+trap x_aufraeumen EXIT
+# Im Prüfbau meldete sonst die D-Bus-Bibliothek des Systems ein Leck beim Ende
+# und verdürbe den Code 0; im eigenen Code bleibt jede Meldung ein Fehler.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 XPid=""
 WmPid=""
@@ -77,4 +84,14 @@ warte_auf_ende() {
   Endcode=0
   wait "$PPid" || Endcode=$?
   PPid=""
+}
+
+# Ob das Fenster $2 das ganze Gitter zeigt, geprüft mit der Schirmprüfung $1, die das
+# Bild nach $3 schreibt; bis das Gitter gemalt ist, kann es einen Augenblick dauern.
+gitter_zu_sehen() {
+  for _ in $(seq 20); do
+    timeout 20 "$1" "$2" "$3" >/dev/null && return 0
+    sleep 0.25
+  done
+  return 1
 }
