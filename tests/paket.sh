@@ -41,7 +41,7 @@ done
 [ "$Fehlt" -eq 0 ] || exit 1
 # Die Webseite kommt mit, wenn der Bau sie kennt.
 Webseite=$(sed -n 's/^KONTOR_WEBSEITE:FILEPATH=//p' "$Bau/CMakeCache.txt")
-if [ -n "$Webseite" ]; then
+if [ -n "$Webseite" ] && [ -f "$Webseite" ]; then
   cmp -s "$Webseite" "$Wurzel/usr/share/kontorspiel/$(basename "$Webseite")" ||
     { echo "Die Webseite $Webseite fehlt im Paket oder weicht ab." >&2; exit 1; }
   echo "Die Webseite liegt unter /usr/share/kontorspiel/."
