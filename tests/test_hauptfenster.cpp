@@ -74,9 +74,12 @@ class Hauptfenster : public ::testing::Test {
   void klicke(QPushButton* Knopf) { QTest::mouseClick(Knopf, Qt::LeftButton); }
   // Was das Fenster auf dem Schirm zeigt, nachdem die anstehenden Ereignisse
   // verarbeitet sind: der Inhalt seines Fensterpuffers, nicht ein neues Rendern.
+  // Läuft der Zeitgeber, kann während processEvents ein Tick kommen, dessen
+  // Neuzeichnen erst angemeldet ist: es wird noch geliefert, ohne weitere Ticks.
   QImage Schirm()
   {
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     return Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }
   int anzeige() { return Form->gAnzeige->text().toInt(); }
@@ -189,16 +192,17 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
     const uint32_t Zustand = nachZuegen(RandSeed, 2500);
 
     klicke(Form->bNeustart);
+    const int TicksBisher = Ticks->count();
     EXPECT_EQ(Generation, 0);
     EXPECT_EQ(Form->gAnzeige->text(), "0");
     EXPECT_EQ(RandSeed, Zustand) << "keine neue Belegung aus genau 2.500 Zügen";
-    EXPECT_EQ(vergleicheGitter(Schirm()), "");
+    // Vor jedem Verarbeiten von Ereignissen: danach kann im Lauf schon ein Tick gekommen sein.
     EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
     EXPECT_TRUE(uDiagramm::ersterPunkt);
     EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
     EXPECT_EQ(Form->Timer1->Interval(), laeuft ? 10 : 0);
+    EXPECT_EQ(vergleicheGitter(Schirm()), "");
 
-    const int TicksBisher = Ticks->count();
     if (laeuft) {
       warteTicks(3);
       klicke(Form->bStop);
