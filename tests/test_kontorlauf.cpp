@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -344,7 +348,10 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
   const QDir Csv(Ordner.path() + "/csv");
   for (int i = 0; i < 1000 && Csv.entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i) QThread::msleep(5);
   ASSERT_FALSE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
-  ASSERT_TRUE(QDir(Ordner.path()).rmdir("bilder"));
+  // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
+  bool weg = false;
+  for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
+  ASSERT_TRUE(weg);
   ASSERT_TRUE(P.waitForFinished(120000));
   EXPECT_EQ(P.exitCode(), 1);
   const std::string Fehler = P.readAllStandardError().toStdString();
@@ -597,6 +604,162 @@ TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
     }
     EXPECT_GE(Marken, 4);
   }
+}
+
+// Die Startwerte 26 bis 29 über 100 Generationen: in 28 und 29 hält boese am
+// Ende alle Partner, in 26 und 27 keine Strategie.
+TEST(KontorlaufErgebnis, EndstandUndEinheitJeLaufNachStartwert)
+{
+  std::string Erwartet = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
+  int einheitlich = 0;
+  for (uint32_t Seed = 26; Seed < 30; ++Seed) {
+    Nachrechnung N(Seed);
+    std::optional<int> Ab;
+    for (int g = 1; g <= 100; ++g) {
+      N.generation();
+      const auto z = N.stand();
+      if (!Ab && (z[0] == 2500 || z[1] == 2500 || z[2] == 2500)) Ab = g;
+    }
+    const auto z = N.stand();
+    Erwartet += std::to_string(Seed) + ",100," + std::to_string(z[0]) + "," + std::to_string(z[1]) + "," +
+                std::to_string(z[2]) + "," + std::to_string(z[3]) + "," + (Ab ? std::to_string(*Ab) : "") + "\n";
+    einheitlich += Ab.has_value();
+  }
+  ASSERT_EQ(einheitlich, 2);
+
+  QTemporaryDir Ordner;
+  std::string Zusammenfassung[2];
+  for (const char* Threads : {"1", "4"}) {
+    SCOPED_TRACE(Threads);
+    const std::string Pfad = Ordner.path().toStdString() + "/e" + Threads + ".csv";
+    const Ausgang A =
+        rufe({"--seed", "26", "--laeufe", "4", "--generationen", "100", "--threads", Threads, "--ergebnis", Pfad});
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    EXPECT_EQ(liesDatei(QString::fromStdString(Pfad)), Erwartet);
+    Zusammenfassung[Threads[0] == '4'] = A.Aus;
+  }
+  EXPECT_EQ(Zusammenfassung[0], Zusammenfassung[1]);
+  EXPECT_THAT(Zusammenfassung[0], HasSubstr("4 Läufe mit den Startwerten 26 bis 29"));
+
+  // Auf der Standardausgabe nur die Zeilen, ohne Zusammenfassung; die CSV daneben bleibt, wie sie ist.
+  const std::string Csv = Ordner.path().toStdString() + "/z.csv";
+  const Ausgang A = rufe(
+      {"--seed", "26", "--laeufe", "4", "--generationen", "100", "--threads", "3", "--ergebnis", "-", "--csv", Csv});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  EXPECT_EQ(A.Aus, Erwartet);
+  const Ausgang Ohne = rufe({"--seed", "26", "--laeufe", "4", "--generationen", "100", "--csv", "-"});
+  EXPECT_EQ(liesDatei(QString::fromStdString(Csv)), Ohne.Aus);
+}
+
+TEST(KontorlaufCsv, ZusammenfassungMitEinzahlUndMehrzahl)
+{
+  EXPECT_THAT(rufe({"--seed", "1", "--generationen", "1"}).Aus, HasSubstr("1 Lauf mit Startwert 1, 1 Generation\n"));
+  EXPECT_THAT(rufe({"--seed", "1", "--laeufe", "2", "--generationen", "1"}).Aus,
+              HasSubstr("2 Läufe mit den Startwerten 1 bis 2, je 1 Generation\n"));
+  EXPECT_THAT(rufe({"--seed", "1", "--generationen", "0"}).Aus, HasSubstr("1 Lauf mit Startwert 1, 0 Generationen\n"));
+}
+
+// Die Legende, wie das Diagrammfenster sie zeigt; das gebaute Programm hat
+// keine Anwendung und legt sich für die Schrift eine an.
+TEST(KontorlaufBilder, LegendeWieImDiagrammfenster)
+{
+  TDiagramm Fenster(TDiagramm::mitFenster);
+  Fenster.FormCreate();
+  Fenster.Hide();
+  const QImage Erwartet = Fenster.Image1.Bild.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Erwartet.size(), QSize(433, 25));
+
+  QTemporaryDir Ordner;
+  QProcess P;
+  P.start(KONTORLAUF_PFAD, {"--seed", "1", "--generationen", "0", "--legende", Ordner.path() + "/l.png", "--laeufe",
+                            "2", "--gitter", Ordner.path() + "/g.png"});
+  ASSERT_TRUE(P.waitForFinished(60000));
+  ASSERT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+  EXPECT_EQ(QImage(Ordner.path() + "/l.png").convertToFormat(QImage::Format_RGB32), Erwartet);
+  // Eine Legende für alle Läufe, ohne Startwert im Namen
+  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"g-1.png", "g-2.png", "l.png"}));
+
+  ASSERT_EQ(rufe({"--generationen", "0", "--legende", (Ordner.path() + "/l.bmp").toStdString()}).Code, 0);
+  QFile Bmp(Ordner.path() + "/l.bmp");
+  ASSERT_TRUE(Bmp.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Bmp.read(2), "BM");
+  Bmp.close();
+  EXPECT_EQ(QImage(Ordner.path() + "/l.bmp").convertToFormat(QImage::Format_RGB32), Erwartet);
+}
+
+// Die Zeile des Balkens für sich: nie breiter als das Terminal, ein einzelner
+// Lauf in Generationen, mehrere in Läufen, mit passendem Wort.
+TEST(KontorlaufFortschritt, ZeilePasstInsTerminalUndZaehltDasRichtige)
+{
+  struct Fall {
+    uint64_t Laeufe, Generationen, fertigeLaeufe, fertigeGenerationen;
+    int32_t Spalten;
+    std::string Erwartet;
+  };
+  const Fall Faelle[] = {
+      {1, 100000, 0, 25000, 80, "[#######-----------------------] 25000/100000 Generationen, noch 0:03"},
+      {10, 500, 3, 1700, 80, "[##########--------------------] 3/10 Läufe, noch 0:03"},
+      {1, 1, 0, 0, 80, "[------------------------------] 0/1 Generation, noch 0:03"},
+      {2, 1, 1, 1, 80, "[###############---------------] 1/2 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 40, "[#######--------] 5/10 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 27, "5/10 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 12, "5/10 Läufe,"},
+      {10, 500, 5, 2500, 1, ""},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Erwartet);
+    Fortschritt B(stderr, F.Laeufe, F.Generationen);
+    B.setzeTerminal(F.Spalten);
+    EXPECT_EQ(B.Zeile(F.fertigeLaeufe, F.fertigeGenerationen, "0:03"), F.Erwartet);
+  }
+}
+
+// An einem echten Terminal (einer Pty mit 50 Spalten): ein Balken, der in die
+// Zeile passt und am Ende verschwindet; mit TERM=dumb keiner.
+TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
+{
+  const char* AlteArt = std::getenv("TERM");
+  const std::string Alt = AlteArt ? AlteArt : "";
+  for (const char* Art : {"xterm", "dumb"}) {
+    SCOPED_TRACE(Art);
+    int Haupt = -1, Neben = -1;
+    winsize Groesse{};
+    Groesse.ws_col = 50;
+    Groesse.ws_row = 20;
+    ASSERT_EQ(::openpty(&Haupt, &Neben, nullptr, nullptr, &Groesse), 0);
+    ::setenv("TERM", Art, 1);
+    std::FILE* Strom = ::fdopen(Neben, "w");
+    ASSERT_NE(Strom, nullptr);
+    {
+      Fortschritt B(Strom, 1, 1000000);
+      B.setzeVerzug(std::chrono::milliseconds(0));
+      B.zeige(0, 123456);
+      B.schliesse();
+    }
+    std::fclose(Strom);
+    std::string Gelesen;
+    char Block[512];
+    pollfd Warten{Haupt, POLLIN, 0};
+    while (::poll(&Warten, 1, 200) > 0 && (Warten.revents & POLLIN)) {
+      const ssize_t n = ::read(Haupt, Block, sizeof Block);
+      if (n <= 0) break;
+      Gelesen.append(Block, static_cast<size_t>(n));
+    }
+    ::close(Haupt);
+    if (std::string(Art) == "dumb") {
+      EXPECT_EQ(Gelesen, "");
+      continue;
+    }
+    EXPECT_THAT(Gelesen, HasSubstr("123456/1000000 Generationen"));
+    ASSERT_EQ(Gelesen.rfind("\r\033[K"), Gelesen.size() - 4) << Gelesen;
+    const std::string Zeile = Gelesen.substr(1, Gelesen.find('\033') - 1);
+    EXPECT_LE(Zeile.size(), 49u) << Zeile;
+    EXPECT_EQ(Zeile.front(), '[');
+  }
+  if (AlteArt)
+    ::setenv("TERM", Alt.c_str(), 1);
+  else
+    ::unsetenv("TERM");
 }
 
 }  // namespace
