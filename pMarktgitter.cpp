@@ -1,5 +1,7 @@
+#include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitter.h"
 
 #include <QApplication>
@@ -31,9 +33,11 @@ int main(int argc, char** argv)
   QtsBehandlung = qInstallMessageHandler(ohneAnzeige);
   QApplication Application(argc, argv);
   qInstallMessageHandler(QtsBehandlung);
+  nutzeQtSchrift();
 
   Form1 = new TForm1;
-  Diagramm = new TDiagramm(TDiagramm::mitFenster);
+  Diagramm = new TDiagramm;
+  gibFenster(*Diagramm);
   Diagramm->FormCreate();
   Form1->show();
   return Application.exec();

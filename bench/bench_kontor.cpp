@@ -1,4 +1,5 @@
 #include "model/uWelt.h"
+#include "platform/QtSchrift.h"
 #include "platform/TImage.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -74,7 +75,7 @@ BENCHMARK(BM_Schritt);
 void BM_Zeichne(benchmark::State& state)
 {
   Aufbau A;
-  TDiagramm D(TDiagramm::ohneFenster);
+  TDiagramm D;
   D.Init();
   A.W.Schritt();
   D.zeichne();
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
+  nutzeQtSchrift();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitter.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@ void BM_Tick(benchmark::State& state)
 {
   RandSeed = 4711;
   TForm1 Form;
-  TDiagramm D(TDiagramm::mitFenster);
+  TDiagramm D;
+  gibFenster(D);
   Diagramm = &D;
   D.FormCreate();
   Form.show();

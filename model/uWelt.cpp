@@ -268,7 +268,6 @@ void tWelt::zeichne()
   // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
   TCanvas& Flaeche = *Partner.front().Canvas;
   if (!Flaeche.Bild) return;
-  const TCanvas::Durchgang Gang(Flaeche);
   for (tPartner& P : Partner) P.zeichne();
 }
 

@@ -1,10 +1,8 @@
 #include "platform/TCanvas.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -41,22 +39,25 @@ int32_t naechstesRunterBeiHalb(int32_t a0, int64_t i, int64_t d, int64_t n)
 // Paaren von Pixeln; das letzte Paar darf das vorige überlappen. So bleiben es
 // wenige Schreibzugriffe je Zeile ohne Schleifenaufwand.
 template <int32_t n>
-void zeileFest(uchar* Zeile, uint32_t Rand, uint32_t Innen)
+void zeileFest(uint32_t* Zeile, uint32_t Rand, uint32_t Innen)
 {
   const uint32_t Anfang[2] = {Rand, Innen}, Mitte[2] = {Innen, Innen}, Schluss[2] = {Innen, Rand};
   std::memcpy(Zeile, Anfang, 8);
-  for (int32_t i = 2; i < n - 2; i += 2) std::memcpy(Zeile + 4 * i, Mitte, 8);
-  std::memcpy(Zeile + 4 * (n - 2), Schluss, 8);
+  for (int32_t i = 2; i < n - 2; i += 2) std::memcpy(Zeile + i, Mitte, 8);
+  std::memcpy(Zeile + (n - 2), Schluss, 8);
 }
 
+// Zeilen Y1 .. Y2-1 eines Rechtecks, dessen linker Rand bei Links in Zeile 0 liegt;
+// Schritt in Pixeln. Die Werte kommen als Kopien, damit der Übersetzer sie nicht
+// nach jedem Schreiben neu lesen muss.
 template <int32_t n>
-void rechteckZeilen(uchar* Zeilen, qsizetype Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
+void rechteckZeilen(uint32_t* Links, ptrdiff_t Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
 {
   static_assert(n >= 3);
-  uchar* Zeile = Zeilen + Y1 * Schritt;
+  uint32_t* Zeile = Links + Y1 * Schritt;
   zeileFest<n>(Zeile, Rand, Rand);
   for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Zeile += Schritt, Rand, Fuellung);
-  if (Y2 - Y1 > 1) zeileFest<n>(Zeilen + (Y2 - 1) * Schritt, Rand, Rand);
+  if (Y2 - Y1 > 1) zeileFest<n>(Links + (Y2 - 1) * Schritt, Rand, Rand);
 }
 
 constexpr int32_t KleinsteFesteBreite = 3;
@@ -72,43 +73,17 @@ constexpr auto RechteckFest =
 
 }  // namespace
 
-TCanvas::TCanvas(QImage* Bild) : Bild(Bild)
-{
-  // Eine serifenlose Schrift mit den Breiten, für die Legende und Knöpfe
-  // entworfen sind; die übliche DejaVu Sans ist so breit, dass Texte überlappen
-  // oder abgeschnitten werden. Fehlt sie, wählt fontconfig die nächste serifenlose.
-  Font.Schrift.setFamily(QStringLiteral("Liberation Sans"));
-  Font.Schrift.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
-  Font.Schrift.setPixelSize(11);
-}
-
-TCanvas::Durchgang::Durchgang(TCanvas& Flaeche) : Flaeche(Flaeche)
-{
-  Flaeche.Gang = Flaeche.Bild ? Flaeche.zugriff() : Zugriff{nullptr, 0, 0};
-}
-
-TCanvas::Durchgang::~Durchgang() { Flaeche.Gang = Zugriff{nullptr, 0, 0}; }
-
-TCanvas::Zugriff TCanvas::zugriff()
-{
-  if (Gang.Pixel) return Gang;
-  // Bei 32 Bit je Pixel ist eine Zeile genau Breite × 4 Bytes lang.
-  Q_ASSERT(Bild->format() == QImage::Format_RGB32 && Bild->bytesPerLine() == Bild->width() * 4);
-  const QSize Groesse = Bild->size();
-  return Zugriff{Bild->bits(), Groesse.width(), Groesse.height()};
-}
+TSchriftsatz* Schriftsatz = nullptr;
 
 void TCanvas::fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel)
 {
-  const Zugriff Z = zugriff();
+  const TPixelfeld& F = *Bild;
   X1 = std::max(X1, 0);
   Y1 = std::max(Y1, 0);
-  X2 = std::min(X2, Z.Breite);
-  Y2 = std::min(Y2, Z.Hoehe);
+  X2 = std::min(X2, F.Breite);
+  Y2 = std::min(Y2, F.Hoehe);
   if (X1 >= X2 || Y1 >= Y2) return;
-  const qsizetype Schritt = Z.Breite * qsizetype{4};
-  for (int32_t y = Y1; y < Y2; ++y)
-    fuelleZeile(reinterpret_cast<uint32_t*>(Z.Pixel + y * Schritt) + X1, X2 - X1, Pixel);
+  for (int32_t y = Y1; y < Y2; ++y) fuelleZeile(F.Zeile(y) + X1, X2 - X1, Pixel);
 }
 
 // Ein Punkt der Linie im Stift: bei Breite w ein w × w großes Quadrat um ihn
@@ -116,8 +91,7 @@ void TCanvas::punkt(int32_t X, int32_t Y, uint32_t Pixel)
 {
   const int32_t w = std::max(Pen.Width, 1);
   if (w == 1) {
-    if (X >= 0 && Y >= 0 && X < Bild->width() && Y < Bild->height())
-      reinterpret_cast<uint32_t*>(Bild->scanLine(Y))[X] = Pixel;
+    if (X >= 0 && Y >= 0 && X < Bild->Breite && Y < Bild->Hoehe) Bild->Zeile(Y)[X] = Pixel;
     return;
   }
   fuelle(X - w / 2, Y - w / 2, X - w / 2 + w, Y - w / 2 + w, Pixel);
@@ -163,16 +137,12 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   if (X1 == X2 || Y1 == Y2) return;
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
-  const Zugriff Z = zugriff();
-  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Z.Breite && Y2 <= Z.Hoehe;
+  const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Bild->Breite && Y2 <= Bild->Hoehe;
   if (w == 1 && Brush.Style == bsSolid && ganzInnen) {
     // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
-    const uint32_t F = alsPixel(Brush.Color);
-    const qsizetype Schritt = Z.Breite * qsizetype{4};
-    uchar* Zeilen = Z.Pixel + X1 * sizeof(uint32_t);
     const int32_t n = X2 - X1;
     if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
-      RechteckFest[n - KleinsteFesteBreite](Zeilen, Schritt, Y1, Y2, Pixel, F);
+      RechteckFest[n - KleinsteFesteBreite](Bild->Pixel + X1, Bild->Schritt, Y1, Y2, Pixel, alsPixel(Brush.Color));
       return;
     }
   }
@@ -188,17 +158,13 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   fuelle(X2 - 1 - vor, o, r, u, Pixel);
 }
 
-void TCanvas::TextOut(int32_t X, int32_t Y, const QString& Text)
+void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text)
 {
-  if (!Bild) return;
-  const QFontMetrics Masse(Font.Schrift);
-  const QRect Feld(X, Y, Masse.horizontalAdvance(Text), Masse.height());
-  QPainter Maler(Bild);
-  Maler.setFont(Font.Schrift);
-  if (Brush.Style == bsSolid) Maler.fillRect(Feld, QColor::fromRgb(alsPixel(Brush.Color)));
-  Maler.setPen(QColor::fromRgb(alsPixel(Font.Color)));
-  Maler.drawText(Feld, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
+  if (!Bild || !Schriftsatz) return;
+  const TSchriftsatz::Mass M = Schriftsatz->miss(Font, Text);
+  if (Brush.Style == bsSolid) fuelle(X, Y, X + M.Breite, Y + M.Hoehe, alsPixel(Brush.Color));
+  Schriftsatz->setze(*Bild, X, Y, Font, Text);
   // Die Position rückt hinter den Text.
-  PosX = X + Feld.width();
+  PosX = X + M.Breite;
   PosY = Y;
 }

@@ -2,11 +2,9 @@
 
 #include "platform/Farben.h"
 
-#include <QFont>
-#include <QImage>
-#include <QString>
-
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 enum TBrushStyle { bsSolid, bsClear };
 
@@ -20,19 +18,53 @@ struct TBrush {
   TBrushStyle Style = bsSolid;
 };
 
+// Eine serifenlose Schrift mit den Breiten, für die Legende und Knöpfe
+// entworfen sind; die übliche DejaVu Sans ist so breit, dass Texte überlappen
+// oder abgeschnitten werden. Fehlt sie, wählt die Plattform die nächste serifenlose.
 struct TFont {
   TColor Color = clBlack;
-  QFont Schrift;
+  std::string Name = "Liberation Sans";
+  int32_t Groesse = 11;  // in Pixeln
 };
 
-// Zeichenfläche über einem QImage mit den Pixelregeln, auf denen alle Bilder des
-// Programms beruhen: Linien ohne ihren Endpunkt, Rechtecke von X1 bis X2-1 mit
-// Rahmen und Füllung. Was außerhalb des Bildes liegt, fällt weg; ohne Bild wird
-// nichts gezeichnet (so rechnet kontorlauf ohne Ausgabebilder). Einstellungen
-// bleiben, bis sie geändert werden.
+// Pixel im Speicher eines anderen: 32 Bit je Pixel als 0xFFRRGGBB (alsPixel),
+// Zeile für Zeile von oben.
+struct TPixelfeld {
+  uint32_t* Pixel = nullptr;  // Zeile 0, Spalte 0
+  int32_t Breite = 0;         // in Pixeln
+  int32_t Hoehe = 0;          // in Pixeln
+  int32_t Schritt = 0;        // von einer Zeile zur nächsten, in Pixeln
+
+  uint32_t* Zeile(int32_t Y) const { return Pixel + static_cast<intptr_t>(Y) * Schritt; }
+};
+
+// Zeichen setzen kann nur die Plattform, mit ihrer Schrift; das Programm gibt
+// ihr Ort, Farbe und Text (UTF-8) und lässt sie die Glyphen zeichnen.
+class TSchriftsatz {
+ public:
+  virtual ~TSchriftsatz() = default;
+
+  struct Mass {
+    int32_t Breite, Hoehe;  // in Pixeln
+  };
+  virtual Mass miss(const TFont& Schrift, std::string_view Text) = 0;
+  // Nur die Glyphen in Schrift.Color, links oben bei X, Y; was über das Feld
+  // hinausragt, fällt weg.
+  virtual void setze(const TPixelfeld& Feld, int32_t X, int32_t Y, const TFont& Schrift, std::string_view Text) = 0;
+};
+
+// Der Schriftsatz des Programms, vom Programm beim Start gesetzt (Qt, die Seite
+// im Browser); ohne ihn bleibt jeder Text weg.
+extern TSchriftsatz* Schriftsatz;
+
+// Zeichenfläche über einem Pixelfeld mit den Pixelregeln, auf denen alle Bilder
+// des Programms beruhen: Linien ohne ihren Endpunkt, Rechtecke von X1 bis X2-1
+// mit Rahmen und Füllung. Was außerhalb des Feldes liegt, fällt weg; ohne Feld
+// wird nichts gezeichnet (so rechnet kontorlauf ohne Ausgabebilder).
+// Einstellungen bleiben, bis sie geändert werden.
 class TCanvas {
  public:
-  explicit TCanvas(QImage* Bild = nullptr);
+  explicit TCanvas(TPixelfeld* Bild = nullptr) : Bild(Bild) {}
 
   TPen Pen;
   TBrush Brush;
@@ -41,36 +73,13 @@ class TCanvas {
   void MoveTo(int32_t X, int32_t Y);
   void LineTo(int32_t X, int32_t Y);
   void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-  void TextOut(int32_t X, int32_t Y, const QString& Text);
+  void TextOut(int32_t X, int32_t Y, std::string_view Text);
 
-  QImage* Bild;  // nicht im Besitz, im Format RGB32; nullptr: zeichnet nichts
-
-  // Für viele Rechtecke hintereinander, etwa alle Quadrate der Welt: die Pixel
-  // werden einmal für den ganzen Durchgang geholt statt bei jedem Aufruf, was
-  // sonst so viel kostet wie das Schreiben eines halben Quadrats. Während des
-  // Durchgangs darf niemand das Bild ersetzen oder kopieren.
-  class Durchgang {
-   public:
-    explicit Durchgang(TCanvas& Flaeche);
-    ~Durchgang();
-    Durchgang(const Durchgang&) = delete;
-    Durchgang& operator=(const Durchgang&) = delete;
-
-   private:
-    TCanvas& Flaeche;
-  };
+  TPixelfeld* Bild;  // nicht im Besitz; nullptr: zeichnet nichts
 
  private:
-  struct Zugriff {
-    uchar* Pixel;  // Zeile 0, Spalte 0
-    int32_t Breite, Hoehe;
-  };
-  // Die Pixel zum Schreiben; bits() löst das Bild zuvor von geteilten Kopien.
-  Zugriff zugriff();
-
   void fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel);
   void punkt(int32_t X, int32_t Y, uint32_t Pixel);
   int32_t PosX = 0;
   int32_t PosY = 0;
-  Zugriff Gang{nullptr, 0, 0};  // im Durchgang gemerkt; Pixel nullptr außerhalb
 };

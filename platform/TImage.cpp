@@ -3,20 +3,21 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TBitmap::TBitmap(int32_t Breite, int32_t Hoehe, TColor Farbe) : Canvas(&Bild) { neu(QSize(Breite, Hoehe), Farbe); }
-
-void TBitmap::neu(QSize Groesse, TColor Farbe)
+QImage ueber(const TPixelfeld& Feld)
 {
-  Bild = QImage(Groesse, QImage::Format_RGB32);
-  Bild.fill(alsPixel(Farbe));
+  return QImage(reinterpret_cast<uchar*>(Feld.Pixel), Feld.Breite, Feld.Hoehe, Feld.Schritt * qsizetype{4},
+                QImage::Format_RGB32);
 }
+
+QImage alsQImage(const TBitmap& Bitmap) { return ueber(Bitmap.Bild).copy(); }
 
 TImage::TImage(QWidget* Eltern) : QWidget(Eltern) {}
 
 void TImage::paintEvent(QPaintEvent* Ereignis)
 {
   if (!Picture) return;
-  const QRect Bereich = Ereignis->rect() & Picture->Bild.rect();
+  const QImage Bild = ueber(Picture->Bild);
+  const QRect Bereich = Ereignis->rect() & Bild.rect();
   QPainter Maler(this);
-  Maler.drawImage(Bereich.topLeft(), Picture->Bild, Bereich);
+  Maler.drawImage(Bereich.topLeft(), Bild, Bereich);
 }

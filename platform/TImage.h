@@ -1,27 +1,16 @@
 #pragma once
 
-#include "platform/TCanvas.h"
+#include "platform/TBitmap.h"
 
 #include <QImage>
-#include <QSize>
 #include <QWidget>
 
-// Ein behaltenes Bild mit seiner Zeichenfläche. Es braucht kein Fenster und
-// keinen GUI-Thread; ein TImage zeigt es nur an.
-class TBitmap {
- public:
-  TBitmap(int32_t Breite, int32_t Hoehe, TColor Farbe = clWhite);
-  TBitmap(const TBitmap&) = delete;
-  TBitmap& operator=(const TBitmap&) = delete;
+// Das Bild als QImage (RGB32), eine Kopie: zum Speichern und Vergleichen, unabhängig
+// davon, was danach noch gezeichnet wird.
+QImage alsQImage(const TBitmap& Bitmap);
 
-  // Neues Bild der Größe in der Farbe; Stift, Pinsel und Schrift bleiben.
-  void neu(QSize Groesse, TColor Farbe = clWhite);
-  QSize Groesse() const { return Bild.size(); }
-  TColor Pixel(int32_t X, int32_t Y) const { return alsFarbe(Bild.pixel(X, Y)); }
-
-  QImage Bild;
-  TCanvas Canvas;
-};
+// Das Pixelfeld als QImage ohne Kopie, solange das Feld lebt und nicht ersetzt wird
+QImage ueber(const TPixelfeld& Feld);
 
 // Bildsteuerelement: zeigt ein TBitmap, das ihm nicht gehört, von links oben an.
 class TImage : public QWidget {

@@ -13,8 +13,8 @@ using Punkte = std::set<std::pair<int, int>>;
 Punkte gesetzt(const TBitmap& B, TColor Grund = clWhite)
 {
   Punkte P;
-  for (int y = 0; y < B.Bild.height(); ++y)
-    for (int x = 0; x < B.Bild.width(); ++x)
+  for (int y = 0; y < B.Hoehe(); ++y)
+    for (int x = 0; x < B.Breite(); ++x)
       if (B.Pixel(x, y) != Grund) P.insert({x, y});
   return P;
 }
@@ -76,7 +76,7 @@ TEST(Canvas, LinieInFarbe)
   B.Canvas.MoveTo(0, 0);
   B.Canvas.LineTo(3, 0);
   EXPECT_EQ(B.Pixel(1, 0), clOrangeGelb);
-  EXPECT_EQ(B.Bild.pixel(1, 0), qRgb(255, 200, 0));
+  EXPECT_EQ(ueber(B.Bild).pixel(1, 0), qRgb(255, 200, 0));
 }
 
 TEST(Canvas, BreiterStiftLiegtMittigAufDerLinie)
@@ -168,14 +168,14 @@ TEST(Canvas, AusserhalbWirdAbgeschnitten)
   OhneBild.MoveTo(0, 0);
   OhneBild.LineTo(10, 10);
   OhneBild.Rectangle(0, 0, 5, 5);
-  OhneBild.TextOut(0, 0, QStringLiteral("x"));
+  OhneBild.TextOut(0, 0, "x");
 }
 
 TEST(Canvas, TextAufPinselfarbe)
 {
   TBitmap B(60, 20);
   B.Canvas.Brush.Color = clRed;
-  B.Canvas.TextOut(3, 2, QStringLiteral("naiv: "));
+  B.Canvas.TextOut(3, 2, "naiv: ");
   bool schwarz = false;
   int links = 60, rechts = -1, oben = 20;
   for (int y = 0; y < 20; ++y)

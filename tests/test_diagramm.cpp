@@ -1,5 +1,7 @@
 #include "ui/uDiagramm.h"
 
+#include "ui/uDiagrammFenster.h"
+
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 
@@ -20,15 +22,13 @@ class DiagrammTest : public ::testing::Test {
  protected:
   TCanvas OhneBild;
   tWelt W{&OhneBild};
-  TDiagramm D{TDiagramm::ohneFenster};
+  TDiagramm D;
 
   void SetUp() override
   {
     Welt = &W;
     Diagramm = &D;
-    Schrittweite = 1.0f;
-    markeNaiv = markeBoese = markeGewitzt = 0;
-    D.Anzeige.Canvas.Pen.Width = 1;
+    Anfangszustand();
     D.Init();
   }
   void TearDown() override
@@ -51,14 +51,14 @@ class DiagrammTest : public ::testing::Test {
     W.Feld[0][0]->Gewinn = G;
   }
 
-  void leere() { D.Anzeige.Bild.fill(alsPixel(clWhite)); }
+  void leere() { D.Anzeige.neu(D.Anzeige.Breite(), D.Anzeige.Hoehe()); }
 
   // Die Spalten, in denen seit dem Leeren etwas in der Farbe gezeichnet wurde
   std::vector<int> spalten(TColor Farbe) const
   {
     std::vector<int> S;
-    for (int x = 0; x < D.Anzeige.Bild.width(); ++x)
-      for (int y = 0; y < D.Anzeige.Bild.height(); ++y)
+    for (int x = 0; x < D.Anzeige.Breite(); ++x)
+      for (int y = 0; y < D.Anzeige.Hoehe(); ++y)
         if (D.Anzeige.Pixel(x, y) == Farbe) {
           S.push_back(x);
           break;
@@ -81,7 +81,7 @@ TEST_F(DiagrammTest, InitLeertUndZeichnetAchsenMitPfeilen)
   EXPECT_EQ(Breite, B);
   EXPECT_EQ(XPos, 12.0f);
   EXPECT_TRUE(ersterPunkt);
-  EXPECT_EQ(D.Anzeige.Groesse(), QSize(B, H));
+  EXPECT_EQ(QSize(D.Anzeige.Breite(), D.Anzeige.Hoehe()), QSize(B, H));
   // Rahmen
   EXPECT_EQ(D.Anzeige.Pixel(0, 100), clBlack);
   EXPECT_EQ(D.Anzeige.Pixel(B - 1, 100), clBlack);
@@ -107,9 +107,9 @@ TEST_F(DiagrammTest, InitLeertUndZeichnetAchsenMitPfeilen)
 TEST_F(DiagrammTest, ErsterAufrufMerktNurZweiterZeichnetBeiZwoelf)
 {
   zaehlung(1000, 900, 90000);
-  const QImage Vorher = D.Anzeige.Bild;
+  const std::vector<uint32_t> Vorher = D.Anzeige.Pixelwerte();
   D.zeichne();
-  EXPECT_EQ(D.Anzeige.Bild, Vorher);
+  EXPECT_TRUE(D.Anzeige.Pixelwerte() == Vorher);
   EXPECT_FALSE(ersterPunkt);
   EXPECT_EQ(XPos, 12.0f);
   const double s = 317 / 2500.0;
@@ -253,7 +253,7 @@ TEST_F(DiagrammTest, MarkenNurAufIhrenSpaltenUndEinmalJeSpalte)
 
 TEST_F(DiagrammTest, ErweiterteGenauigkeitEntscheidetBeinaheGleichstand)
 {
-  D.Anzeige.neu(QSize(636, 383));
+  D.Anzeige.neu(636, 383);
   D.Init();
   ASSERT_EQ(Hoehe, 383);
   const double s = (383 - 25) / 2500.0;
@@ -302,7 +302,7 @@ TEST_F(DiagrammTest, KombifeldOhneAuswahlLaesstDieSchrittweite)
 
 TEST_F(DiagrammTest, SchrittPlottetVorUndNachDerGeneration)
 {
-  TBitmap Flaeche(549, 589, clBtnFace);
+  TBitmap Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace);
   tWelt Echte(&Flaeche.Canvas);
   Welt = &Echte;
   RandSeed = 99;
@@ -333,6 +333,7 @@ class DiagrammFensterTest : public ::testing::Test {
     W.Init();
     Schrittweite = 1.0f;
     D = std::make_unique<TDiagramm>();
+    gibFenster(*D);
     Diagramm = D.get();
     D->FormCreate();
   }
@@ -347,7 +348,7 @@ class DiagrammFensterTest : public ::testing::Test {
 
 TEST_F(DiagrammFensterTest, AnordnungWieEntworfen)
 {
-  TDiagrammFenster& F = *D->Fenster;
+  TDiagrammFenster& F = FensterVon(*D);
   EXPECT_TRUE(D->Visible());
   EXPECT_EQ(F.windowTitle(), QStringLiteral("Diagramm"));
   EXPECT_EQ(F.pos(), QPoint(169, 96));
@@ -361,8 +362,8 @@ TEST_F(DiagrammFensterTest, AnordnungWieEntworfen)
   QStringList Eintraege;
   for (int i = 0; i < F.ComboBox1->count(); ++i) Eintraege << F.ComboBox1->itemText(i);
   EXPECT_EQ(Eintraege, (QStringList{"0.1", "0.2", "0.5", "1", "2", "5"}));
-  EXPECT_EQ(D->Anzeige.Groesse(), QSize(636, 342));
-  EXPECT_EQ(D->Image1.Groesse(), QSize(433, 25));
+  EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), QSize(636, 342));
+  EXPECT_EQ(QSize(D->Image1.Breite(), D->Image1.Hoehe()), QSize(433, 25));
   EXPECT_EQ(F.Label1->font().pixelSize(), 13);
   EXPECT_TRUE(F.Label1->font().bold());
 }
@@ -401,7 +402,7 @@ TEST_F(DiagrammFensterTest, LegendeZeigtVierEintraegeInIhrenFarben)
 
 TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
 {
-  TDiagrammFenster& F = *D->Fenster;
+  TDiagrammFenster& F = FensterVon(*D);
   F.ComboBox1->lineEdit()->clear();
   QTest::keyClicks(F.ComboBox1->lineEdit(), "5");
   EXPECT_EQ(Schrittweite, 5.0f);
@@ -418,7 +419,7 @@ TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
 
 TEST_F(DiagrammFensterTest, SchliessenVersteckt)
 {
-  D->Fenster->close();
+  FensterVon(*D).close();
   EXPECT_FALSE(D->Visible());
   D->Show();
   EXPECT_TRUE(D->Visible());
@@ -431,7 +432,7 @@ TEST_F(DiagrammFensterTest, SchliessenVersteckt)
 
 TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAchsen)
 {
-  TDiagrammFenster& F = *D->Fenster;
+  TDiagrammFenster& F = FensterVon(*D);
   D->zeichne();
   D->zeichne();
   F.resize(800, 500);
@@ -439,11 +440,11 @@ TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAc
   const QSize Neu = F.Anzeige->size();
   ASSERT_EQ(Neu, QSize(800, 459));
   // Bis zum nächsten Init bleibt alles beim Alten.
-  EXPECT_EQ(D->Anzeige.Groesse(), QSize(636, 342));
+  EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), QSize(636, 342));
   D->zeichne();
   EXPECT_EQ(Breite, 636);
   D->Init();
-  EXPECT_EQ(D->Anzeige.Groesse(), Neu);
+  EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), Neu);
   EXPECT_EQ(Hoehe, 459);
   EXPECT_EQ(Breite, 800);
   for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 449), clBlack) << x;

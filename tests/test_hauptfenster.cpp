@@ -6,6 +6,7 @@
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,7 +77,8 @@ class Hauptfenster : public ::testing::Test {
   {
     RandSeed = 20240611;
     Form = new TForm1;
-    Diagramm = new TDiagramm(TDiagramm::mitFenster);
+    Diagramm = new TDiagramm;
+    gibFenster(*Diagramm);
     Diagramm->FormCreate();
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
@@ -164,13 +166,13 @@ TEST_F(Hauptfenster, StartWaehrendDesLaufsLeertNurDasDiagramm)
 {
   klicke(Form->bStart);
   warteTicks(5);
-  ASSERT_TRUE(zeigtKurven(Diagramm->Anzeige.Bild));
+  ASSERT_TRUE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
   const uint32_t Zufall = RandSeed;
 
   klicke(Form->bStart);
   EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
   EXPECT_TRUE(uDiagramm::ersterPunkt);
-  EXPECT_FALSE(zeigtKurven(Diagramm->Anzeige.Bild));
+  EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
   EXPECT_EQ(RandSeed, Zufall) << "die Welt wurde neu belegt";
   EXPECT_EQ(Generation, Ticks->count());
 
@@ -207,7 +209,7 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
     } else {
       for (int i = 0; i < 3; ++i) klicke(Form->bEinzelschritt);
     }
-    ASSERT_TRUE(zeigtKurven(Diagramm->Anzeige.Bild));
+    ASSERT_TRUE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
     const uint32_t Zustand = nachZuegen(RandSeed, 2500);
 
     klicke(Form->bNeustart);
@@ -217,7 +219,7 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
     EXPECT_EQ(vergleicheGitter(Schirm()), "");
     EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
     EXPECT_TRUE(uDiagramm::ersterPunkt);
-    EXPECT_FALSE(zeigtKurven(Diagramm->Anzeige.Bild));
+    EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
     EXPECT_EQ(Form->Timer1->Interval(), laeuft ? 10 : 0);
 
     const int TicksBisher = Ticks->count();
@@ -244,16 +246,16 @@ TEST_F(Hauptfenster, DiagrammZweimalGibtDieSichtbarkeitZurueckUndPlottetVersteck
     EXPECT_EQ(Diagramm->Visible(), !anfangsSichtbar);
     // Im Zustand dazwischen geht der Plot weiter, auch versteckt.
     const float XVorher = uDiagramm::XPos;
-    const QImage PlotVorher = Diagramm->Anzeige.Bild.copy();
+    const QImage PlotVorher = alsQImage(Diagramm->Anzeige);
     klicke(Form->bEinzelschritt);
     klicke(Form->bEinzelschritt);
     EXPECT_GT(uDiagramm::XPos, XVorher);
-    EXPECT_NE(Diagramm->Anzeige.Bild, PlotVorher);
+    EXPECT_NE(alsQImage(Diagramm->Anzeige), PlotVorher);
 
-    const QImage PlotDazwischen = Diagramm->Anzeige.Bild.copy();
+    const QImage PlotDazwischen = alsQImage(Diagramm->Anzeige);
     klicke(Form->bDiagramm);
     EXPECT_EQ(Diagramm->Visible(), anfangsSichtbar);
-    EXPECT_EQ(Diagramm->Anzeige.Bild, PlotDazwischen) << "Zeigen oder Verstecken löscht den Plot";
+    EXPECT_EQ(alsQImage(Diagramm->Anzeige), PlotDazwischen) << "Zeigen oder Verstecken löscht den Plot";
   }
 }
 
@@ -406,7 +408,7 @@ TEST_F(Hauptfenster, SchliessenDesHauptfenstersBeendetAuchBeiOffenemDiagramm)
 TEST_F(Hauptfenster, SchliessenDesDiagrammsVerstecktEsNur)
 {
   const int Code = laufeSchleife([] {
-    Diagramm->Fenster->close();
+    FensterVon(*Diagramm).close();
     QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
   });
   EXPECT_EQ(Code, 7) << "die Schleife lief nicht weiter";

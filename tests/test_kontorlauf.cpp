@@ -6,7 +6,9 @@
 #include "Nachrechnung.h"
 
 #include "platform/Farben.h"
+#include "platform/TImage.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 
 #include <QDir>
 #include <QFile>
@@ -663,10 +665,11 @@ TEST(KontorlaufCsv, ZusammenfassungMitEinzahlUndMehrzahl)
 // keine Anwendung und legt sich für die Schrift eine an.
 TEST(KontorlaufBilder, LegendeWieImDiagrammfenster)
 {
-  TDiagramm Fenster(TDiagramm::mitFenster);
-  Fenster.FormCreate();
-  Fenster.Hide();
-  const QImage Erwartet = Fenster.Image1.Bild.convertToFormat(QImage::Format_RGB32);
+  TDiagramm D;
+  gibFenster(D);
+  D.FormCreate();
+  D.Hide();
+  const QImage Erwartet = alsQImage(D.Image1).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(Erwartet.size(), QSize(433, 25));
 
   QTemporaryDir Ordner;

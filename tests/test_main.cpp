@@ -1,3 +1,5 @@
+#include "platform/QtSchrift.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
 {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication App(argc, argv);
+  nutzeQtSchrift();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

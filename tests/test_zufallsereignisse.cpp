@@ -1,6 +1,7 @@
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitter.h"
 
 #include <QApplication>
@@ -52,11 +53,12 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
 
   RandSeed = 7;
   TForm1* Form = new TForm1;
-  Diagramm = new TDiagramm(TDiagramm::mitFenster);
+  Diagramm = new TDiagramm;
+  gibFenster(*Diagramm);
   Diagramm->FormCreate();
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
-  TDiagrammFenster& DF = *Diagramm->Fenster;
+  TDiagrammFenster& DF = FensterVon(*Diagramm);
 
   bool getippt = false;  // der Nutzer hat in den Zähler getippt, seit das Programm ihn schrieb
   // Generationen seit dem letzten "Neustart": Ticks (echte und ausgelöste) und Einzelschritte,
@@ -135,7 +137,7 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
     }
     ASSERT_GE(uDiagramm::XPos, 12.0f) << Wo;
     ASSERT_LE(uDiagramm::XPos, static_cast<float>(uDiagramm::Breite - 30) + 5.0f) << Wo;
-    ASSERT_EQ(gitterFehler(Form->Flaeche.Bild), "") << Wo << ": die Zeichenfläche";
+    ASSERT_EQ(gitterFehler(alsQImage(Form->Flaeche)), "") << Wo << ": die Zeichenfläche";
     // Was wirklich auf dem Schirm steht, seltener: das Abgreifen ist teuer.
     if (i % 50 == 0 && Form->isVisible() && Form->width() >= 549 && Form->height() >= 589) {
       // Ein Tick während processEvents kann sein Neuzeichnen erst angemeldet haben;

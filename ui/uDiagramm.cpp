@@ -2,9 +2,8 @@
 
 #include "model/uWelt.h"
 
-#include <QLineEdit>
-
 #include <cmath>
+#include <string_view>
 
 namespace uDiagramm {
 thread_local constinit int32_t Hoehe = 0;
@@ -14,6 +13,16 @@ thread_local constinit bool ersterPunkt = false;
 thread_local constinit float Schrittweite = 1.0f;
 thread_local constinit int32_t yNaiv = 0, yBoese = 0, yGewitzt = 0, yGesamt = 0;
 thread_local constinit int32_t markeNaiv = 0, markeBoese = 0, markeGewitzt = 0;
+
+void Anfangszustand()
+{
+  Hoehe = Breite = 0;
+  XPos = 0.0f;
+  ersterPunkt = false;
+  Schrittweite = 1.0f;
+  yNaiv = yBoese = yGewitzt = yGesamt = 0;
+  markeNaiv = markeBoese = markeGewitzt = 0;
+}
 }  // namespace uDiagramm
 
 thread_local constinit TDiagramm* Diagramm = nullptr;
@@ -28,20 +37,11 @@ int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
 }  // namespace
 
-TDiagramm::TDiagramm(Art art) : Image1(433, 25), Anzeige(AnzeigeStartBreite, AnzeigeStartHoehe)
-{
-  if (art == mitFenster) Fenster = std::make_unique<TDiagrammFenster>(*this);
-}
+TDiagramm::TDiagramm() : Image1(LegendeBreite, LegendeHoehe), Anzeige(AnzeigeStartBreite, AnzeigeStartHoehe) {}
 
-TDiagramm::~TDiagramm() = default;
-
-void TDiagramm::zeigeAn(TBitmap& Bild)
+void TDiagramm::zeigeAn(const TBitmap& Bild)
 {
-  if (!Fenster) return;
-  if (&Bild == &Anzeige)
-    Fenster->Anzeige->update();
-  else
-    Fenster->Image1->update();
+  if (Fenster) Fenster->zeigeAn(Bild);
 }
 
 void TDiagramm::FormCreate()
@@ -52,7 +52,7 @@ void TDiagramm::FormCreate()
   // Die Legende: je Strategie Text, ein Stück Kurve und eine Marke darauf, wie
   // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund.
   TCanvas& C = Image1.Canvas;
-  const auto Eintrag = [&C](int32_t TextX, const QString& Text, TColor Farbe, int32_t LinieX) {
+  const auto Eintrag = [&C](int32_t TextX, std::string_view Text, TColor Farbe, int32_t LinieX) {
     C.TextOut(TextX, 2, Text);
     C.Pen.Color = Farbe;
     C.MoveTo(LinieX, 10);
@@ -63,10 +63,10 @@ void TDiagramm::FormCreate()
     C.Brush.Color = clWhite;
   };
   C.Pen.Color = clBlack;
-  Eintrag(5, QStringLiteral("naiv: "), clGreen, 30);
-  Eintrag(72, QStringLiteral("böse: "), clRed, 100);
-  Eintrag(142, QStringLiteral("gewitzt: "), clOrangeGelb, 180);
-  C.TextOut(220, 2, QStringLiteral("Gesamtgewinn: "));
+  Eintrag(5, "naiv: ", clGreen, 30);
+  Eintrag(72, "böse: ", clRed, 100);
+  Eintrag(142, "gewitzt: ", clOrangeGelb, 180);
+  C.TextOut(220, 2, "Gesamtgewinn: ");
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
   C.MoveTo(295, 10);
@@ -78,10 +78,10 @@ void TDiagramm::Init()
 {
   // Das Bild nimmt die Größe an, die die Anzeige jetzt hat: nach einer
   // Vergrößerung lägen die Achsen sonst außerhalb des Bildes.
-  const QSize Groesse = Fenster ? Fenster->Anzeige->size() : Anzeige.Groesse();
-  if (Groesse != Anzeige.Groesse()) Anzeige.neu(Groesse);
-  Hoehe = Groesse.height();
-  Breite = Groesse.width();
+  const TGroesse Jetzt = Fenster ? Fenster->AnzeigeGroesse() : TGroesse{Anzeige.Breite(), Anzeige.Hoehe()};
+  if (Jetzt.Breite != Anzeige.Breite() || Jetzt.Hoehe != Anzeige.Hoehe()) Anzeige.neu(Jetzt.Breite, Jetzt.Hoehe);
+  Hoehe = Jetzt.Hoehe;
+  Breite = Jetzt.Breite;
 
   // Die Stiftbreite bleibt, wie die Kurven sie hinterlassen haben.
   TCanvas& C = Anzeige.Canvas;
@@ -138,38 +138,25 @@ void TDiagramm::zeichne()
     return;
   }
 
+  // Eine Strategiekurve ein Pixel weiter, alle 30 Pixel mit einer Marke; die
+  // Phase versetzt die Marken der drei Kurven gegeneinander.
   TCanvas& C = Anzeige.Canvas;
   C.Pen.Width = 1;
-  C.Pen.Color = clGreen;
-  C.MoveTo(x, yNaiv);
-  C.LineTo(x + 1, y1);
-  yNaiv = y1;
-  if (x % 30 == 0 && x != markeNaiv) {
-    C.Pen.Color = clBlack;
-    C.Brush.Color = clGreen;
-    C.Rectangle(x - 3, y1 - 3, x + 3, y1 + 3);
-    markeNaiv = x;
-  }
-  C.Pen.Color = clRed;
-  C.MoveTo(x, yBoese);
-  C.LineTo(x + 1, y2);
-  yBoese = y2;
-  if ((x + 10) % 30 == 0 && x != markeBoese) {
-    C.Pen.Color = clBlack;
-    C.Brush.Color = clRed;
-    C.Rectangle(x - 3, y2 - 3, x + 3, y2 + 3);
-    markeBoese = x;
-  }
-  C.Pen.Color = clOrangeGelb;
-  C.MoveTo(x, yGewitzt);
-  C.LineTo(x + 1, y3);
-  yGewitzt = y3;
-  if ((x + 20) % 30 == 0 && x != markeGewitzt) {
-    C.Pen.Color = clBlack;
-    C.Brush.Color = clOrangeGelb;
-    C.Rectangle(x - 3, y3 - 3, x + 3, y3 + 3);
-    markeGewitzt = x;
-  }
+  const auto Kurve = [&C, x](TColor Farbe, int32_t Phase, int32_t& yEnde, int32_t y, int32_t& Marke) {
+    C.Pen.Color = Farbe;
+    C.MoveTo(x, yEnde);
+    C.LineTo(x + 1, y);
+    yEnde = y;
+    if ((x + Phase) % 30 == 0 && x != Marke) {
+      C.Pen.Color = clBlack;
+      C.Brush.Color = Farbe;
+      C.Rectangle(x - 3, y - 3, x + 3, y + 3);
+      Marke = x;
+    }
+  };
+  Kurve(clGreen, 0, yNaiv, y1, markeNaiv);
+  Kurve(clRed, 10, yBoese, y2, markeBoese);
+  Kurve(clOrangeGelb, 20, yGewitzt, y3, markeGewitzt);
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
   C.MoveTo(x, yGesamt);
@@ -189,33 +176,12 @@ void TDiagramm::ComboBox1Change(int32_t ItemIndex)
 
 void TDiagramm::Show()
 {
-  if (!Fenster) return;
-  Fenster->show();
-  Fenster->raise();
-  Fenster->activateWindow();
+  if (Fenster) Fenster->Show();
 }
 
 void TDiagramm::Hide()
 {
-  if (Fenster) Fenster->hide();
+  if (Fenster) Fenster->Hide();
 }
 
-bool TDiagramm::Visible() const { return Fenster && Fenster->isVisible(); }
-
-TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm)
-{
-  setupUi(this);
-  move(169, 96);
-  setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
-  Image1->Picture = &Diagramm.Image1;
-  Anzeige->Picture = &Diagramm.Anzeige;
-  // Die Anzeige soll ihre Startgröße schon vor dem ersten Zeigen haben: Init liest sie.
-  layout()->activate();
-
-  // Wie das Änderungsereignis eines Kombifelds: Auswahl aus der Liste und Tippen.
-  connect(ComboBox1, &QComboBox::activated, this, [&Diagramm](int i) { Diagramm.ComboBox1Change(i); });
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
-          [this, &Diagramm] { Diagramm.ComboBox1Change(ItemIndex()); });
-}
-
-int32_t TDiagrammFenster::ItemIndex() const { return ComboBox1->findText(ComboBox1->currentText()); }
+bool TDiagramm::Visible() const { return Fenster && Fenster->Visible(); }

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "platform/TImage.h"
-
-#include <QComboBox>
-#include <QWidget>
+#include "platform/TBitmap.h"
 
 #include <cstdint>
 #include <memory>
-
-#include "ui_uDiagramm.h"
 
 // Was zeichne zwischen zwei Aufrufen behält. Ein Satz je Thread: kontorlauf
 // plottet mehrere Läufe nebeneinander, das Programm hat nur einen.
@@ -22,22 +17,42 @@ extern thread_local constinit float Schrittweite;
 extern thread_local constinit int32_t yNaiv, yBoese, yGewitzt, yGesamt;  // Kurvenenden
 // x der letzten Marke jeder Strategiekurve; Init setzt sie nicht zurück.
 extern thread_local constinit int32_t markeNaiv, markeBoese, markeGewitzt;
+
+// Der ganze Zustand wie beim Programmstart, vor dem ersten Init
+void Anfangszustand();
 }  // namespace uDiagramm
 
 // Größe der Anzeige beim Start, in Pixeln; ohne Fenster bleibt sie so.
 constexpr int32_t AnzeigeStartBreite = 636;
 constexpr int32_t AnzeigeStartHoehe = 342;
+// Die Legende, in Pixeln
+constexpr int32_t LegendeBreite = 433;
+constexpr int32_t LegendeHoehe = 25;
 
-class TDiagrammFenster;
+struct TGroesse {
+  int32_t Breite, Hoehe;  // in Pixeln
+};
+
+// Was ein Fenster dem Diagramm bietet: das Fenster "Diagramm" des Programms,
+// die Tafel auf der Webseite.
+class TDiagrammAnsicht {
+ public:
+  virtual ~TDiagrammAnsicht() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  // Die Größe, die das Steuerelement der Anzeige jetzt hat
+  virtual TGroesse AnzeigeGroesse() const = 0;
+  // Nach dem Zeichnen in eines der beiden Bilder
+  virtual void zeigeAn(const TBitmap& Bild) = 0;
+};
 
 // Das Diagramm: Legende, Schrittweite und die vier Kurven auf behaltenen Bildern.
 // Es zeichnet auch ohne Fenster (kontorlauf, Tests, ein Diagramm je Thread);
 // mit Fenster zeigt es die Bilder dort an.
 class TDiagramm {
  public:
-  enum Art { mitFenster, ohneFenster };
-  explicit TDiagramm(Art art = mitFenster);
-  ~TDiagramm();
+  TDiagramm();
   TDiagramm(const TDiagramm&) = delete;
   TDiagramm& operator=(const TDiagramm&) = delete;
 
@@ -51,29 +66,12 @@ class TDiagramm {
   void Hide();
   bool Visible() const;
 
-  TBitmap Image1;                             // die Legende, 433 × 25
+  TBitmap Image1;                             // die Legende
   TBitmap Anzeige;                            // der Plot
-  std::unique_ptr<TDiagrammFenster> Fenster;  // nullptr ohne Fenster
+  std::unique_ptr<TDiagrammAnsicht> Fenster;  // nullptr ohne Fenster
 
  private:
-  void zeigeAn(TBitmap& Bild);
-};
-
-// Das Fenster "Diagramm". Das Schließfeld versteckt es nur.
-class TDiagrammFenster : public QWidget, private Ui::TDiagramm {
-  Q_OBJECT
- public:
-  explicit TDiagrammFenster(::TDiagramm& Diagramm);
-
-  // Die Steuerelemente für Tests und das Hauptfenster
-  using Ui::TDiagramm::Anzeige;
-  using Ui::TDiagramm::ComboBox1;
-  using Ui::TDiagramm::Image1;
-  using Ui::TDiagramm::Label1;
-  using Ui::TDiagramm::Panel1;
-
-  // Wie ItemIndex: der Eintrag, der dem Text gleicht, sonst -1.
-  int32_t ItemIndex() const;
+  void zeigeAn(const TBitmap& Bild);
 };
 
 extern thread_local constinit TDiagramm* Diagramm;

@@ -69,10 +69,11 @@ void TForm1::paintEvent(QPaintEvent* Ereignis) { FormPaint(Ereignis->rect()); }
 void TForm1::FormPaint(const QRect& Bereich)
 {
   QPainter Maler(this);
-  const QRect Bild = Bereich & Flaeche.Bild.rect();
-  if (!Bild.isEmpty()) Maler.drawImage(Bild.topLeft(), Flaeche.Bild, Bild);
+  const QImage Bild = ueber(Flaeche.Bild);
+  const QRect Sichtbar = Bereich & Bild.rect();
+  if (!Sichtbar.isEmpty()) Maler.drawImage(Sichtbar.topLeft(), Bild, Sichtbar);
   // Jenseits der Fläche, wenn das Fenster vergrößert wurde
-  const QRegion Rest = QRegion(Bereich) - QRegion(Flaeche.Bild.rect());
+  const QRegion Rest = QRegion(Bereich) - QRegion(Bild.rect());
   for (const QRect& Stueck : Rest) Maler.fillRect(Stueck, QColor::fromRgb(alsPixel(clBtnFace)));
 }
 

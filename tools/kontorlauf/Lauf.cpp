@@ -80,13 +80,8 @@ Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fo
   D.reset();
   Diagramm = nullptr;
   if (Wunsch.mitDiagramm) {
-    using namespace uDiagramm;
-    Hoehe = Breite = 0;
-    XPos = 0.0f;
-    ersterPunkt = false;
-    yNaiv = yBoese = yGewitzt = yGesamt = 0;
-    markeNaiv = markeBoese = markeGewitzt = 0;
-    D = std::make_unique<TDiagramm>(TDiagramm::ohneFenster);
+    uDiagramm::Anfangszustand();
+    D = std::make_unique<TDiagramm>();
     Diagramm = D.get();
     D->ComboBox1Change(Wunsch.SchrittweiteIndex);
     D->Init();
@@ -122,20 +117,20 @@ Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fo
 
 QImage Rechner::Gitterbild()
 {
-  Flaeche.neu(Flaeche.Groesse(), clBtnFace);
+  Flaeche.neu(Flaeche.Breite(), Flaeche.Hoehe(), clBtnFace);
   Flaeche.Canvas.Bild = &Flaeche.Bild;
   W.zeichne();
   Flaeche.Canvas.Bild = nullptr;
-  return Flaeche.Bild.copy(0, GitterOben, GitterSeite, GitterSeite);
+  return ueber(Flaeche.Bild).copy(0, GitterOben, GitterSeite, GitterSeite);
 }
 
 QImage Legendenbild()
 {
   // FormCreate zeichnet die Legende; ohne Fenster zeigt es nichts an. Den
   // Plotzustand dieses Threads braucht danach niemand.
-  TDiagramm Legende(TDiagramm::ohneFenster);
+  TDiagramm Legende;
   Legende.FormCreate();
-  return Legende.Image1.Bild;
+  return alsQImage(Legende.Image1);
 }
 
-QImage Rechner::Diagrammbild() const { return D ? D->Anzeige.Bild : QImage(); }
+QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }

@@ -6,6 +6,7 @@
 #include "Optionen.h"
 #include "Zusammenfassung.h"
 
+#include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
 #include <QBuffer>
@@ -51,7 +52,8 @@ void speichere(const QImage& Bild, const std::string& Option, const std::string&
   Datei.uebernimm();
 }
 
-// Die Legende braucht Schriften, also eine Anwendung; die Läufe brauchen keine.
+// Die Legende braucht Schriften, also eine Anwendung und Qts Schriftsatz; die
+// Läufe brauchen beides nicht, denn der Plot hat keinen Text.
 QImage zeichneLegende()
 {
   std::unique_ptr<QGuiApplication> Anwendung;
@@ -61,6 +63,7 @@ QImage zeichneLegende()
     static char* Argumente[] = {Name, nullptr};
     Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
   }
+  nutzeQtSchrift();
   return Legendenbild();
 }
 

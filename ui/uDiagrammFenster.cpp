@@ -1,0 +1,52 @@
+#include "ui/uDiagrammFenster.h"
+
+#include <QLineEdit>
+
+TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
+{
+  setupUi(this);
+  move(169, 96);
+  setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
+  Image1->Picture = &Diagramm.Image1;
+  Anzeige->Picture = &Diagramm.Anzeige;
+  // Die Anzeige soll ihre Startgröße schon vor dem ersten Zeigen haben: Init liest sie.
+  layout()->activate();
+
+  // Wie das Änderungsereignis eines Kombifelds: Auswahl aus der Liste und Tippen.
+  connect(ComboBox1, &QComboBox::activated, this, [&Diagramm](int i) { Diagramm.ComboBox1Change(i); });
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+          [this, &Diagramm] { Diagramm.ComboBox1Change(ItemIndex()); });
+}
+
+int32_t TDiagrammFenster::ItemIndex() const { return ComboBox1->findText(ComboBox1->currentText()); }
+
+void TDiagrammFenster::Show()
+{
+  show();
+  raise();
+  activateWindow();
+}
+
+void TDiagrammFenster::Hide() { hide(); }
+
+bool TDiagrammFenster::Visible() const { return isVisible(); }
+
+TGroesse TDiagrammFenster::AnzeigeGroesse() const { return TGroesse{Anzeige->width(), Anzeige->height()}; }
+
+void TDiagrammFenster::zeigeAn(const TBitmap& Bild)
+{
+  if (&Bild == &Diagramm.Anzeige)
+    Anzeige->update();
+  else
+    Image1->update();
+}
+
+TDiagrammFenster& gibFenster(::TDiagramm& Diagramm)
+{
+  auto Fenster = std::make_unique<TDiagrammFenster>(Diagramm);
+  TDiagrammFenster& F = *Fenster;
+  Diagramm.Fenster = std::move(Fenster);
+  return F;
+}
+
+TDiagrammFenster& FensterVon(const ::TDiagramm& Diagramm) { return static_cast<TDiagrammFenster&>(*Diagramm.Fenster); }

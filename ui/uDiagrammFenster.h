@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/TImage.h"
+#include "ui/uDiagramm.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+#include "ui_uDiagramm.h"
+
+// Das Fenster "Diagramm": zeigt Legende und Plot des Diagramms, das ihm sein
+// Kombifeld meldet. Das Schließfeld versteckt es nur.
+class TDiagrammFenster : public QWidget, public TDiagrammAnsicht, private Ui::TDiagramm {
+  Q_OBJECT
+ public:
+  explicit TDiagrammFenster(::TDiagramm& Diagramm);
+
+  // Die Steuerelemente für Tests und das Hauptfenster
+  using Ui::TDiagramm::Anzeige;
+  using Ui::TDiagramm::ComboBox1;
+  using Ui::TDiagramm::Image1;
+  using Ui::TDiagramm::Label1;
+  using Ui::TDiagramm::Panel1;
+
+  // Wie ItemIndex: der Eintrag, der dem Text gleicht, sonst -1.
+  int32_t ItemIndex() const;
+
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override;
+  TGroesse AnzeigeGroesse() const override;
+  void zeigeAn(const TBitmap& Bild) override;
+
+ private:
+  ::TDiagramm& Diagramm;
+};
+
+// Gibt dem Diagramm sein Fenster, wie das Programm es hat.
+TDiagrammFenster& gibFenster(::TDiagramm& Diagramm);
+
+// Das Fenster eines Diagramms, dem gibFenster eines gegeben hat
+TDiagrammFenster& FensterVon(const ::TDiagramm& Diagramm);
