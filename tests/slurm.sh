@@ -21,6 +21,25 @@ for b in munged munge unmunge slurmctld slurmd sbatch scontrol sinfo ss; do
   }
 done
 
+# Falsche Eingaben an das Skript: Exit-Code 2 und eine Meldung, bevor irgendetwas abgeschickt wird.
+while IFS='|' read -r argumente meldung; do
+  # shellcheck disable=SC2086
+  if ausgabe=$("$skript" $argumente --kontorlauf "$kontorlauf" 2>&1 >/dev/null); then code=0; else code=$?; fi
+  if [ "$code" != 2 ] || [[ $ausgabe != *"$meldung"* ]]; then
+    echo "FEHLER: kontorlauf-slurm $argumente: Exit-Code $code, Meldung „$ausgabe“, erwartet 2 und „$meldung“" >&2
+    exit 1
+  fi
+done <<'FAELLE'
+--laeufe 4 --je-aufgabe 2 --generationen 3|--seed fehlt
+--seed 1 --laeufe 4 --generationen 3|--je-aufgabe fehlt
+--seed x --laeufe 4 --je-aufgabe 2 --generationen 3|--seed: „x“ ist keine ganze Zahl
+--seed 1 --laeufe 0 --je-aufgabe 2 --generationen 3|--laeufe: mindestens 1
+--seed 4294967295 --laeufe 2 --je-aufgabe 2 --generationen 3|reichen die Startwerte nicht
+--seed 1 --seed 2 --laeufe 4 --je-aufgabe 2 --generationen 3|--seed: doppelt
+--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --farbe rot|unbekannte Option „--farbe“
+--seed 1 --laeufe 4 --je-aufgabe 2 --generationen|--generationen: Wert fehlt
+FAELLE
+
 # Kurz, denn der Pfad des munge-Sockets darf nur etwa 90 Zeichen lang sein.
 tmp=$(mktemp -d /tmp/kontor-slurm.XXXXXX)
 chmod 0755 "$tmp"
