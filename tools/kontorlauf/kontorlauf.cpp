@@ -283,6 +283,43 @@ void arbeite(const std::stop_token& Halt, const Auftraggeber& Wer, GeordneteAusg
   L.endet();
 }
 
+// Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
+// alle an, sobald einer scheitert oder Strg+C kommt. Gibt zurück, ob abgebrochen wurde.
+bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L, Fortschritt& Balken)
+{
+  // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
+  // eingesammelt, bevor das, was sie teilen, vergeht.
+  std::vector<std::jthread> Threads;
+  for (uint64_t t = 0; t < T; ++t) {
+    {
+      std::lock_guard Sperre(L.M);
+      ++L.laufend;
+    }
+    try {
+      Threads.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Wer, Ausgabe, L); });
+    } catch (const std::system_error& e) {
+      // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
+      L.endet();
+      if (t == 0) L.melde(std::string("kein Thread zu starten: ") + e.what());
+      break;
+    }
+  }
+
+  bool abgebrochen = false;
+  std::unique_lock Sperre(L.M);
+  while (L.laufend > 0) {
+    L.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
+    const bool halten = Abbruchwunsch || !L.Fehlertext.empty();
+    abgebrochen = abgebrochen || Abbruchwunsch;
+    Sperre.unlock();
+    if (halten)
+      for (std::jthread& t : Threads) t.request_stop();
+    Balken.zeige(Ausgabe.Gesammelt(), L.Generationen.load(std::memory_order_relaxed));
+    Sperre.lock();
+  }
+  return abgebrochen;
+}
+
 }  // namespace
 
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler)
@@ -332,39 +369,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     const bool TextAufTerminal = Z.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
     Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, K, O.Generationen);
 
-    // Zuletzt angelegt, zuerst abgeräumt: was auch immer hier fliegt, die Threads
-    // werden angehalten und eingesammelt, bevor das, was sie teilen, vergeht.
-    std::vector<std::jthread> Threads;
-    for (uint64_t t = 0; t < T; ++t) {
-      {
-        std::lock_guard Sperre(L.M);
-        ++L.laufend;
-      }
-      try {
-        Threads.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Wer, Ausgabe, L); });
-      } catch (const std::system_error& e) {
-        // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
-        L.endet();
-        if (t == 0) L.melde(std::string("kein Thread zu starten: ") + e.what());
-        break;
-      }
-    }
-
-    bool abgebrochen = false;
-    {
-      std::unique_lock Sperre(L.M);
-      while (L.laufend > 0) {
-        L.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
-        const bool halten = Abbruchwunsch || !L.Fehlertext.empty();
-        abgebrochen = abgebrochen || Abbruchwunsch;
-        Sperre.unlock();
-        if (halten)
-          for (std::jthread& t : Threads) t.request_stop();
-        Balken.zeige(Ausgabe.Gesammelt(), L.Generationen.load(std::memory_order_relaxed));
-        Sperre.lock();
-      }
-    }
-    Threads.clear();
+    const bool abgebrochen = rechneAlle(T, Wer, Ausgabe, L, Balken);
     Balken.schliesse();
 
     if (!L.Fehlertext.empty()) {
@@ -386,7 +391,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;
-  } catch (const Schreibfehler& e) {
+  } catch (const std::exception& e) {
+    // Schreibfehler und was sonst nach der Prüfung scheitert (kein Speicher mehr)
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 1;
   }
