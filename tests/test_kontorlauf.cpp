@@ -336,30 +336,36 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
 }
 
 // Verschwindet der Ordner eines Bildes während der Rechnung, ist das ein Fehler
-// beim Schreiben (1), keine falsche Eingabe (2); auch die CSV entsteht dann nicht.
+// beim Schreiben (1), keine falsche Eingabe (2); auch die CSV entsteht dann
+// nicht. Mit mehreren Threads halten die übrigen an.
 TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
 {
-  QTemporaryDir Ordner;
-  ASSERT_TRUE(QDir(Ordner.path()).mkdir("csv"));
-  ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
-  QProcess P;
-  P.start(KONTORLAUF_PFAD, {"--seed", "5", "--generationen", "20000", "--csv", Ordner.path() + "/csv/z.csv", "--gitter",
-                            Ordner.path() + "/bilder/g.png"});
-  ASSERT_TRUE(P.waitForStarted());
-  // Die temporäre CSV zeigt, dass die Prüfung vorbei ist und die Rechnung läuft.
-  const QDir Csv(Ordner.path() + "/csv");
-  for (int i = 0; i < 1000 && Csv.entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i) QThread::msleep(5);
-  ASSERT_FALSE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
-  // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
-  bool weg = false;
-  for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
-  ASSERT_TRUE(weg);
-  ASSERT_TRUE(P.waitForFinished(120000));
-  EXPECT_EQ(P.exitCode(), 1);
-  const std::string Fehler = P.readAllStandardError().toStdString();
-  EXPECT_THAT(Fehler, HasSubstr("kontorlauf: --gitter: „"));
-  EXPECT_THAT(Fehler, HasSubstr("den Ordner gibt es nicht"));
-  EXPECT_TRUE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+  for (const QStringList& Lauf : {QStringList{"--generationen", "20000"},
+                                  QStringList{"--generationen", "10000", "--laeufe", "8", "--threads", "4"}}) {
+    SCOPED_TRACE(Lauf.join(' ').toStdString());
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("csv"));
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
+    QProcess P;
+    P.start(KONTORLAUF_PFAD, QStringList{"--seed", "5", "--csv", Ordner.path() + "/csv/z.csv", "--gitter",
+                                         Ordner.path() + "/bilder/g.png"} +
+                                 Lauf);
+    ASSERT_TRUE(P.waitForStarted());
+    // Die temporäre CSV zeigt, dass die Prüfung vorbei ist und die Rechnung läuft.
+    const QDir Csv(Ordner.path() + "/csv");
+    for (int i = 0; i < 1000 && Csv.entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i) QThread::msleep(5);
+    ASSERT_FALSE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
+    bool weg = false;
+    for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
+    ASSERT_TRUE(weg);
+    ASSERT_TRUE(P.waitForFinished(120000));
+    EXPECT_EQ(P.exitCode(), 1);
+    const std::string Fehler = P.readAllStandardError().toStdString();
+    EXPECT_THAT(Fehler, HasSubstr("kontorlauf: --gitter: „"));
+    EXPECT_THAT(Fehler, HasSubstr("den Ordner gibt es nicht"));
+    EXPECT_TRUE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
 }
 
 // Eine Verknüpfung bleibt eine und ihr Ziel bekommt die Datei; eine FIFO (wie
