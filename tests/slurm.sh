@@ -207,10 +207,14 @@ fi
 
 # 4 Aufgaben zu 10 Läufen, 50 Generationen, je 2 Threads
 SLURM_CONF=$conf "$skript" --seed 4294967250 --laeufe 40 --je-aufgabe 10 --generationen 50 --threads 2 \
-  --ziel "$tmp/ziel" --kontorlauf "$kontorlauf" 2>"$tmp/log/skript.err" ||
+  --ziel "$tmp/ziel" --kontorlauf "$kontorlauf" >"$tmp/ziel/ausgabe.txt" 2>"$tmp/log/skript.err" ||
   { cat "$tmp/log/skript.err" >&2; exit 1; }
 "$kontorlauf" --seed 4294967250 --laeufe 40 --generationen 50 --threads 2 \
-  --csv "$tmp/lokal/alle.csv" --ergebnis "$tmp/lokal/ergebnis.csv" >/dev/null
+  --csv "$tmp/lokal/alle.csv" --ergebnis "$tmp/lokal/ergebnis.csv" >"$tmp/lokal/zusammenfassung.txt"
+cmp "$tmp/lokal/zusammenfassung.txt" "$tmp/ziel/zusammenfassung.txt" ||
+  { echo "FEHLER: die Zusammenfassung weicht vom lokalen Lauf ab" >&2; exit 1; }
+cmp "$tmp/lokal/zusammenfassung.txt" "$tmp/ziel/ausgabe.txt" ||
+  { echo "FEHLER: die Zusammenfassung fehlt auf der Standardausgabe" >&2; exit 1; }
 cmp "$tmp/lokal/alle.csv" "$tmp/ziel/alle.csv" || { echo "FEHLER: alle.csv weicht vom lokalen Lauf ab" >&2; exit 1; }
 cmp "$tmp/lokal/ergebnis.csv" "$tmp/ziel/ergebnis.csv" ||
   { echo "FEHLER: ergebnis.csv weicht vom lokalen Lauf ab" >&2; exit 1; }
