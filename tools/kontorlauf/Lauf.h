@@ -67,7 +67,7 @@ class Rechner {
 
   // Ein Lauf wie im Programm nach dem Start: Welt zurückgesetzt, Diagramm wie
   // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
-  // Generationen in Fortschritt; hört auf, sobald Abbruch gesetzt ist (das
+  // Generationen in Fortschritt; hört auf, sobald Abbruch verlangt ist (das
   // Ergebnis ist dann unvollständig).
   Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt, const std::stop_token& Abbruch);
 
