@@ -1,6 +1,8 @@
 #include "ui/uMarktgitter.h"
 
 #include "Gitterfarben.h"
+#include "Zufallsschritt.h"
+
 #include "model/uWelt.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
@@ -28,7 +30,7 @@ namespace {
 // Der Zustand der Zufallsquelle nach n Zügen ab Zustand
 uint32_t nachZuegen(uint32_t Zustand, int n)
 {
-  for (int i = 0; i < n; ++i) Zustand = Zustand * 134775813u + 1u;
+  for (int i = 0; i < n; ++i) Zustand = Zufallsschritt(Zustand);
   return Zustand;
 }
 
