@@ -61,6 +61,8 @@ zcat "$Wurzel/usr/share/man/man1/kontorspiel.1.gz" | grep -q 'seed' || { echo "k
 zcat "$Wurzel/usr/share/man/man1/kontorlauf.1.gz" | grep -q 'generationen' ||
   { echo "kontorlauf.1 ohne --generationen" >&2; exit 1; }
 
+[ "$("$Wurzel/usr/bin/kontorlauf" --version)" = "kontorlauf (Kontorspiel) $Version" ] ||
+  { echo "kontorlauf --version passt nicht zu $Version" >&2; exit 1; }
 # kontorlauf aus dem Paket rechnet wie das im Bauordner.
 QT_QPA_PLATFORM=offscreen "$Wurzel/usr/bin/kontorlauf" --seed 7 --laeufe 2 --generationen 300 --csv "$Arbeit/paket.csv" >/dev/null
 QT_QPA_PLATFORM=offscreen "$Kontorlauf" --seed 7 --laeufe 2 --generationen 300 --csv "$Arbeit/bau.csv" >/dev/null
