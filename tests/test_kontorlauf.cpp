@@ -354,10 +354,15 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
                                          Ordner.path() + "/bilder/g.png"} +
                                  Lauf);
     ASSERT_TRUE(P.waitForStarted());
-    // Die temporäre CSV zeigt, dass die Prüfung vorbei ist und die Rechnung läuft.
+    // Zeilen in der temporären CSV zeigen, dass die Prüfung aller Ziele vorbei ist
+    // und die Rechnung läuft; die Datei selbst entsteht schon vor der Prüfung des Bildordners.
     const QDir Csv(Ordner.path() + "/csv");
-    for (int i = 0; i < 1000 && Csv.entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i) QThread::msleep(5);
-    ASSERT_FALSE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const auto rechnet = [&Csv] {
+      const QFileInfoList Dateien = Csv.entryInfoList(QDir::Files | QDir::Hidden);
+      return !Dateien.isEmpty() && Dateien.front().size() > 1000;
+    };
+    for (int i = 0; i < 2000 && !rechnet(); ++i) QThread::msleep(5);
+    ASSERT_TRUE(rechnet());
     // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
     bool weg = false;
     for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
