@@ -144,6 +144,7 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
       {{"--hilfe"}, [](Optionen& o) { o.Hilfe = true; }, {}},
       {{"--help"}, [](Optionen& o) { o.Hilfe = true; }, {}},
       {{"-h"}, [](Optionen& o) { o.Hilfe = true; }, {}},
+      {{"--version"}, [](Optionen& o) { o.Version = true; }, {}},
 
       {{"--farbe", "rot"}, nullptr, {"unbekannte Option", "--farbe"}},
       {{"42"}, nullptr, {"unerwartetes Argument", "42"}},
@@ -172,6 +173,7 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
       {{"--gitter", "-"}, nullptr, {"--gitter:", "Standardausgabe"}},
       {{"--legende", "-"}, nullptr, {"--legende:", "Standardausgabe"}},
       {{"--hilfe=ja"}, nullptr, {"--hilfe: nimmt keinen Wert"}},
+      {{"--version=1"}, nullptr, {"--version: nimmt keinen Wert"}},
       // Eine Option gilt nur einmal, auch unter ihrem zweiten Namen und mit gleichem Wert.
       {{"--csv", "a.csv", "--csv", "b.csv"}, nullptr, {"--csv:", "doppelt"}},
       {{"--seed", "1", "--seed=1"}, nullptr, {"--seed:", "doppelt"}},
@@ -203,6 +205,7 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
       EXPECT_EQ(O.Legende, E.Legende);
       EXPECT_EQ(O.SchrittweiteIndex, E.SchrittweiteIndex);
       EXPECT_EQ(O.Hilfe, E.Hilfe);
+      EXPECT_EQ(O.Version, E.Version);
     } else {
       for (const std::string& Teil : F.Meldung)
         EXPECT_THAT([&] { liesOptionen(F.Argumente); }, ThrowsMessage<Eingabefehler>(HasSubstr(Teil)));

@@ -1,3 +1,4 @@
+#include "Gitterfarben.h"
 #include "model/uWelt.h"
 
 #include "Nachrechnung.h"
@@ -88,18 +89,7 @@ TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
 {
   RandSeed = 77;
   W.Init();
-  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
-  for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {49, 49}, {25, 0}, {0, 49}}) {
-    const int x0 = 11 * c, y0 = 11 * r + 40;
-    for (int y = y0 - 1; y <= y0 + 10; ++y)
-      for (int x = x0 - 1; x <= x0 + 10; ++x) {
-        if (x < 0 || y < 0 || x >= 549 || y >= 589) continue;
-        const bool innen = x >= x0 && x <= x0 + 9 && y >= y0 && y <= y0 + 9;
-        const bool Rand = innen && (x == x0 || x == x0 + 9 || y == y0 || y == y0 + 9);
-        const TColor Erwartet = !innen ? clBtnFace : Rand ? clBlack : Farbe[P(c, r).Typ];
-        ASSERT_EQ(Flaeche.Pixel(x, y), Erwartet) << c << "," << r << " bei " << x << "," << y;
-      }
-  }
+  EXPECT_EQ(gitterFehler(W, [this](int x, int y) { return Flaeche.Pixel(x, y); }), "");
   for (int x = 0; x < 549; ++x) {
     ASSERT_EQ(Flaeche.Pixel(x, 39), clBtnFace);
     ASSERT_EQ(Flaeche.Pixel(x, 50), clBtnFace);
@@ -274,9 +264,7 @@ TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
   RandSeed = 9;
   W.Init();
   for (int g = 0; g < 3; ++g) W.Schritt();
-  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
-  for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Flaeche.Pixel(11 * c + 4, 11 * r + 44), Farbe[P(c, r).Typ]);
+  EXPECT_EQ(gitterFehler(W, [this](int x, int y) { return Flaeche.Pixel(x, y); }), "");
 }
 
 }  // namespace

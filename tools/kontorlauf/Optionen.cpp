@@ -125,6 +125,10 @@ const Option Tafel[] = {
      nullptr,
      "diese Hilfe",
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
+    {{"--version"},
+     nullptr,
+     "die Version",
+     [](Optionen& O, const std::string&, const std::string&) { O.Version = true; }},
 };
 
 // Die Option zum Namen, wie er auf der Befehlszeile steht; nullptr: unbekannt

@@ -19,6 +19,7 @@ struct Optionen {
   std::string Legende;              // leer: kein Bild
   int32_t SchrittweiteIndex = 3;    // Eintrag des Kombifelds 0..5, 3 ist "1"
   bool Hilfe = false;
+  bool Version = false;
 };
 
 // Falsche Eingabe: die Meldung nennt die Option und das Problem; Exit-Code 2.

@@ -2,6 +2,7 @@
 
 #include "Dateien.h"
 #include "Fortschritt.h"
+#include "KontorVersion.h"
 #include "Lauf.h"
 #include "Optionen.h"
 #include "Zusammenfassung.h"
@@ -329,6 +330,13 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     if (O.Hilfe) {
       StromSenke Ausgabe(Aus, "Standardausgabe");
       const std::string Text = Hilfetext();
+      Ausgabe.schreibe(Text.data(), Text.size());
+      Ausgabe.leere();
+      return 0;
+    }
+    if (O.Version) {
+      StromSenke Ausgabe(Aus, "Standardausgabe");
+      const std::string Text = std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n";
       Ausgabe.schreibe(Text.data(), Text.size());
       Ausgabe.leere();
       return 0;
