@@ -337,14 +337,18 @@ async function knoepfe() {
       const Nachher = await Tab.evaluate(() => {
         document.getElementById('bStart').click();
         const D = window.kontorPixel('anzeige');
+        const L = document.getElementById('anzeige');
         let Farbig = 0, Schwarz = 0;
         for (let i = 0; i < D.length; i += 4) {
           if (D[i] === 0 && D[i + 1] === 0 && D[i + 2] === 0) ++Schwarz;
           else if (!(D[i] === 255 && D[i + 1] === 255 && D[i + 2] === 255)) ++Farbig;
         }
-        return { Farbig, Schwarz, Generation: Number(document.getElementById('gAnzeige').value) };
+        // Zeile 1 des Rahmens: schwarz nur bei Stiftbreite 3, geerbt von der Gesamtgewinn-Kurve
+        const Rahmen = D[(1 * L.width + 100) * 4];
+        return { Farbig, Schwarz, Rahmen, Generation: Number(document.getElementById('gAnzeige').value) };
       });
       gleich(Nachher.Farbig, 0, 'Kurvenpixel direkt nach dem zweiten Start');
+      gleich(Nachher.Rahmen, 0, 'Rahmen 3 Pixel breit nach dem zweiten Start (Rot in Zeile 1)');
       pruefe(Nachher.Schwarz > 0, 'keine Achsen nach dem zweiten Start');
       await zaehlerAb(Tab, Nachher.Generation + 10);
       pruefe(kurvenPixel(await leinwand(Tab, 'anzeige')) > 0, 'keine neuen Kurven nach dem zweiten Start');
@@ -415,6 +419,8 @@ const PixelFaelle = [
   { Seed: 4294967295, Schrittweite: '1', N: [0, 1, 150, 400] },
   { Seed: 7, Schrittweite: '5', N: [150] },
   { Seed: 42, Schrittweite: '0.1', N: [400] },
+  // "Start" (und gleich "Stop") vor der ersten Generation: dasselbe Init wie beim Laden
+  { Seed: 1234567, Schrittweite: '1', N: [150], StartVorher: true },
 ];
 
 async function pixelGruppe() {
@@ -423,9 +429,13 @@ async function pixelGruppe() {
     for (const F of PixelFaelle) {
       const Tab = await oeffne(Browser, `?seed=${F.Seed}`);
       if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
+      // In einem Zug, damit kein Tick dazwischenkommt
+      if (F.StartVorher)
+        await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bStop').click(); });
       let Gedrueckt = 0;
       for (const N of F.N) {
-        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, ${N} × „Einzelschritt“ = kontorlauf`, async () => {
+        const Vorher = F.StartVorher ? '„Start“, „Stop“, ' : '';
+        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
           await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); },
             N - Gedrueckt);
           Gedrueckt = N;
