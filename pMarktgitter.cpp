@@ -1,5 +1,6 @@
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
+#include "ui/Aufruf.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitter.h"
@@ -8,6 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "KontorVersion.h"
 
 namespace {
 
@@ -29,9 +35,36 @@ void ohneAnzeige(QtMsgType Art, const QMessageLogContext& Ort, const QString& Te
 
 int main(int argc, char** argv)
 {
-  Randomize();
+  // Die eigenen Optionen vor Qt: eine falsche Eingabe, --hilfe und --version
+  // brauchen keine Anzeige und öffnen kein Fenster.
+  const std::string Programm = std::filesystem::path(argv[0]).filename().string();
+  Aufruf A;
+  try {
+    A = liesAufruf(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const Aufruffehler& F) {
+    std::fprintf(stderr, "%s: %s\n", Programm.c_str(), F.what());
+    return 2;
+  }
+  if (A.Hilfe) {
+    std::fputs(Aufrufhilfe(Programm).c_str(), stdout);
+    return 0;
+  }
+  if (A.Version) {
+    std::printf("Kontorspiel %s\n", KontorVersion);
+    return 0;
+  }
+
+  if (A.Seed)
+    RandSeed = *A.Seed;
+  else
+    Randomize();
+  std::vector<char*> QtArgumente{argv[0]};
+  for (std::string& Argument : A.FuerQt) QtArgumente.push_back(Argument.data());
+  int QtAnzahl = static_cast<int>(QtArgumente.size());
+  QtArgumente.push_back(nullptr);
+
   QtsBehandlung = qInstallMessageHandler(ohneAnzeige);
-  QApplication Application(argc, argv);
+  QApplication Application(QtAnzahl, QtArgumente.data());
   qInstallMessageHandler(QtsBehandlung);
   nutzeQtSchrift();
 
@@ -40,5 +73,11 @@ int main(int argc, char** argv)
   gibFenster(*Diagramm);
   Diagramm->FormCreate();
   Form1->show();
+  // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager
+  // stellte es sonst über das Hauptfenster und verdeckte dessen Knöpfe. Qt
+  // schiebt beide Aktivierungen auf, bis das Fenster zu sehen ist; das
+  // Hauptfenster erscheint als zweites und behält so die Oberhand.
+  Form1->raise();
+  Form1->activateWindow();
   return Application.exec();
 }

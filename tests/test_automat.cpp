@@ -1,5 +1,7 @@
 #include "model/uAutomat.h"
 
+#include "Zufallsschritt.h"
+
 #include "platform/Zufall.h"
 #include "tests/Regelfaelle.h"
 
@@ -62,8 +64,7 @@ TEST(Partner, GeschaeftZahltAusUndZiehtSovielWieDieTabelle)
       uint32_t Zustand = Start;
       int32_t Erwartet = 0;
       if (F.Spanne > 0) {
-        Zustand = Zustand * 134775813u + 1u;
-        Erwartet = F.Sockel + static_cast<int32_t>((uint64_t{Zustand} * F.Spanne) >> 32);
+        Erwartet = F.Sockel + ziehe(Zustand, static_cast<uint32_t>(F.Spanne));
       }
       RandSeed = Start;
       EXPECT_EQ(Ich.Geschaeft(Er, 5), Erwartet) << F.Name;

@@ -417,6 +417,41 @@ TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
   EXPECT_EQ(F.ComboBox1->count(), 6);
 }
 
+// Getippt zählt nur ein Text, der einem Eintrag gleicht; kein Anfang wird zu
+// einem Eintrag ergänzt, weder beim Tippen noch mit Enter oder beim Verlassen.
+TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
+{
+  TDiagrammFenster& F = FensterVon(*D);
+  QLineEdit* Zeile = F.ComboBox1->lineEdit();
+  F.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&F));
+  struct Fall {
+    const char* Text;
+    float Schrittweite;
+  };
+  const Fall Faelle[] = {{"0", 1.0f}, {"0.", 1.0f}, {"0.2", 0.2f}, {"7", 1.0f}, {"", 1.0f}};
+  for (const Fall& Fl : Faelle)
+    for (const bool mitEnter : {true, false}) {
+      SCOPED_TRACE(std::string("„") + Fl.Text + (mitEnter ? "“ mit Enter" : "“ und verlassen"));
+      F.ComboBox1->setCurrentIndex(3);
+      Schrittweite = 1.0f;
+      Zeile->setFocus();
+      ASSERT_TRUE(Zeile->hasFocus());
+      Zeile->selectAll();
+      QTest::keyClick(Zeile, Qt::Key_Backspace);
+      QTest::keyClicks(Zeile, Fl.Text);
+      EXPECT_EQ(Zeile->text().toStdString(), Fl.Text);
+      if (mitEnter)
+        QTest::keyClick(Zeile, Qt::Key_Return);
+      else
+        Zeile->clearFocus();
+      EXPECT_NE(Zeile->hasFocus(), !mitEnter);
+      EXPECT_EQ(Schrittweite, Fl.Schrittweite);
+      EXPECT_EQ(Zeile->text().toStdString(), Fl.Text);
+      EXPECT_EQ(F.ComboBox1->count(), 6);
+    }
+}
+
 TEST_F(DiagrammFensterTest, SchliessenVersteckt)
 {
   FensterVon(*D).close();

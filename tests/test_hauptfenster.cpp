@@ -1,5 +1,8 @@
 #include "ui/uMarktgitter.h"
 
+#include "Gitterfarben.h"
+#include "Zufallsschritt.h"
+
 #include "model/uWelt.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
@@ -13,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -26,35 +30,14 @@ namespace {
 // Der Zustand der Zufallsquelle nach n Zügen ab Zustand
 uint32_t nachZuegen(uint32_t Zustand, int n)
 {
-  for (int i = 0; i < n; ++i) Zustand = Zustand * 134775813u + 1u;
+  for (int i = 0; i < n; ++i) Zustand = Zufallsschritt(Zustand);
   return Zustand;
-}
-
-constexpr TColor FarbeVon[4] = {clBtnFace, clGreen, clRed, clYellow};
-
-// Was das Fenster an (x, y) zeigen muss, unabhängig von der Zeichenfläche
-// gerechnet: 10 × 10 Quadrate im Abstand 11 ab y = 40, schwarzer Rand,
-// dazwischen eine Zeile bzw. Spalte Fensterfarbe.
-TColor erwartetesPixel(int x, int y)
-{
-  const int dx = x % 11, dy = (y - 40) % 11;
-  if (dx == 10 || dy == 10) return clBtnFace;
-  if (dx == 0 || dx == 9 || dy == 0 || dy == 9) return clBlack;
-  return FarbeVon[Welt->Feld[x / 11][(y - 40) / 11]->Typ];
 }
 
 // Abweichungen des Gitters auf dem Bild von der Welt; leer, wenn jedes Pixel stimmt.
 std::string vergleicheGitter(const QImage& Bild)
 {
-  int Fehler = 0;
-  std::string Erstes;
-  for (int y = 40; y < 590; ++y)
-    for (int x = 0; x < 549; ++x) {
-      const TColor Ist = alsFarbe(Bild.pixel(x, y));
-      if (Ist == erwartetesPixel(x, y)) continue;
-      if (Fehler++ == 0) Erstes = "erstes bei (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  return Fehler ? std::to_string(Fehler) + " falsche Pixel, " + Erstes : "";
+  return gitterFehler(*Welt, [&Bild](int x, int y) { return alsFarbe(Bild.pixel(x, y)); });
 }
 
 // Ob der Plot noch eine Kurve zeigt (grün, rot oder orange-gelb)
@@ -93,9 +76,12 @@ class Hauptfenster : public ::testing::Test {
   void klicke(QPushButton* Knopf) { QTest::mouseClick(Knopf, Qt::LeftButton); }
   // Was das Fenster auf dem Schirm zeigt, nachdem die anstehenden Ereignisse
   // verarbeitet sind: der Inhalt seines Fensterpuffers, nicht ein neues Rendern.
+  // Läuft der Zeitgeber, kann während processEvents ein Tick kommen, dessen
+  // Neuzeichnen erst angemeldet ist: es wird noch geliefert, ohne weitere Ticks.
   QImage Schirm()
   {
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     return Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }
   int anzeige() { return Form->gAnzeige->text().toInt(); }
@@ -104,10 +90,7 @@ class Hauptfenster : public ::testing::Test {
   void warteTicks(int n)
   {
     const int Ziel = Ticks->count() + n;
-    QElapsedTimer Uhr;
-    Uhr.start();
-    while (Ticks->count() < Ziel && Uhr.elapsed() < 5000) QTest::qWait(2);
-    ASSERT_GE(Ticks->count(), Ziel) << "der Zeitgeber tickt nicht";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks->count() >= Ziel; }, 5000)) << "der Zeitgeber tickt nicht";
   }
 
   TForm1* Form = nullptr;
@@ -211,16 +194,17 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
     const uint32_t Zustand = nachZuegen(RandSeed, 2500);
 
     klicke(Form->bNeustart);
+    const int TicksBisher = Ticks->count();
     EXPECT_EQ(Generation, 0);
     EXPECT_EQ(Form->gAnzeige->text(), "0");
     EXPECT_EQ(RandSeed, Zustand) << "keine neue Belegung aus genau 2.500 Zügen";
-    EXPECT_EQ(vergleicheGitter(Schirm()), "");
+    // Vor jedem Verarbeiten von Ereignissen: danach kann im Lauf schon ein Tick gekommen sein.
     EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
     EXPECT_TRUE(uDiagramm::ersterPunkt);
     EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
     EXPECT_EQ(Form->Timer1->Interval(), laeuft ? 10 : 0);
+    EXPECT_EQ(vergleicheGitter(Schirm()), "");
 
-    const int TicksBisher = Ticks->count();
     if (laeuft) {
       warteTicks(3);
       klicke(Form->bStop);
@@ -377,6 +361,123 @@ TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
   }
 }
 
+// Was ein Partner ist und hat; ein Tooltip darf nichts davon ändern.
+std::vector<int32_t> Weltzustand()
+{
+  std::vector<int32_t> Z;
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      const tPartner& P = *Welt->Feld[c][r];
+      Z.insert(Z.end(), {P.Typ, P.NeuerTyp, P.Gewinn});
+      for (int d = 1; d <= 8; ++d) Z.push_back(P.Gedaechtnis[d]);
+    }
+  return Z;
+}
+
+// Wie Qt den Tooltip anfordert, wenn die Maus über der Stelle ruht
+void ruheUeber(QWidget* W, QPoint Stelle)
+{
+  QHelpEvent Ereignis(QEvent::ToolTip, Stelle, W->mapToGlobal(Stelle));
+  QApplication::sendEvent(W, &Ereignis);
+}
+
+// Über einem Quadrat: Name, Strategie und Gewinn seines Partners; daneben nichts.
+// Das Fenster, die Welt und die Zufallsquelle bleiben dabei, wie sie sind.
+TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
+{
+  klicke(Form->bEinzelschritt);
+  struct Fall {
+    QPoint Stelle;
+    int Spalte, Zeile, Typ, Gewinn;
+    const char* Tipp;  // nullptr: kein Tooltip
+  };
+  const Fall Faelle[] = {
+      {{0, 40}, 0, 0, naiv, 0, "Px0y0\nStrategie: naiv\nGewinn in der letzten Generation: 0"},
+      {{548, 588}, 49, 49, boese, 152, "Px49y49\nStrategie: böse\nGewinn in der letzten Generation: 152"},
+      {{17 * 11 + 4, 40 + 23 * 11 + 9},
+       17,
+       23,
+       gewitzt,
+       57,
+       "Px17y23\nStrategie: gewitzt\nGewinn in der letzten Generation: 57"},
+      {{10, 45}, 0, 0, naiv, 0, nullptr},   // die Spalte zwischen zwei Quadraten
+      {{5, 50}, 0, 0, naiv, 0, nullptr},    // die Zeile zwischen zwei Quadraten
+      {{5, 589}, 0, 0, naiv, 0, nullptr},   // unter dem Gitter
+      {{300, 39}, 0, 0, naiv, 0, nullptr},  // der Rand der Leiste
+  };
+  for (const Fall& F : Faelle) {
+    Welt->Feld[F.Spalte][F.Zeile]->Typ = F.Typ;
+    Welt->Feld[F.Spalte][F.Zeile]->Gewinn = F.Gewinn;
+  }
+  Welt->zeichne();
+  const QImage Vorher = Schirm();
+  const std::vector<int32_t> Zustand = Weltzustand();
+  const uint32_t Zufall = RandSeed;
+
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(std::to_string(F.Stelle.x()) + ", " + std::to_string(F.Stelle.y()));
+    ruheUeber(Form, F.Stelle);
+    if (F.Tipp) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text().toStdString(), F.Tipp);
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
+  }
+  EXPECT_EQ(Weltzustand(), Zustand);
+  EXPECT_EQ(RandSeed, Zufall);
+  EXPECT_EQ(Generation, 1);
+  EXPECT_EQ(Schirm(), Vorher) << "ein Tooltip hat das Fenster verändert";
+
+  // Ein offener Tooltip geht mit jeder Generation mit, auch im Lauf.
+  const QPoint Stelle(17 * 11 + 4, 40 + 23 * 11 + 4);
+  const tPartner& P = *Welt->Feld[17][23];
+  const auto erwartet = [&P] {
+    return "Px17y23\nStrategie: " +
+           std::string(P.Typ == naiv    ? "naiv"
+                       : P.Typ == boese ? "böse"
+                                        : "gewitzt") +
+           "\nGewinn in der letzten Generation: " + std::to_string(P.Gewinn);
+  };
+  // Ohne Klick: der schlösse den Tooltip, die Maus ruht ja auf dem Quadrat.
+  ruheUeber(Form, Stelle);
+  Form->bEinzelschrittClick();
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_NE(P.Gewinn, 57) << "kein neuer Gewinn: der Test zeigte nichts";
+  EXPECT_EQ(QToolTip::text().toStdString(), erwartet());
+  Form->bStartClick();
+  warteTicks(5);
+  Form->bStopClick();
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), erwartet());
+}
+
+// Jeder Knopf, der Zähler und die Schrittweite sagen kurz, was sie tun.
+TEST_F(Hauptfenster, SteuerelementeHabenDeutscheTooltips)
+{
+  struct Fall {
+    QWidget* W;
+    std::vector<const char*> Teile;
+  };
+  const Fall Faelle[] = {
+      {Form->bEnde, {"Beendet das Programm"}},
+      {Form->bStart, {"Leert das Diagramm", "100 je Sekunde"}},
+      {Form->bStop, {"Hält den Lauf an"}},
+      {Form->bEinzelschritt, {"eine Generation weiter", "ohne das Diagramm zu leeren"}},
+      {Form->bNeustart, {"Neue zufällige Belegung", "leeres Diagramm"}},
+      {Form->bDiagramm, {"versteckt das Fenster „Diagramm“"}},
+      {Form->gAnzeige, {"Generationen seit dem letzten Neustart"}},
+      {FensterVon(*Diagramm).ComboBox1, {"nach rechts", "Nur ein Eintrag der Liste zählt"}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.W->objectName().toStdString());
+    for (const char* Teil : F.Teile) EXPECT_TRUE(F.W->toolTip().contains(QString::fromUtf8(Teil)));
+    ruheUeber(F.W, QPoint(5, 5));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), F.W->toolTip());
+  }
+}
+
 // Die Nachrichtenschleife wie im Programm; ein Notausgang verhindert, dass ein
 // Fehler den Test hängen lässt.
 int laufeSchleife(std::function<void()> Danach)
@@ -425,12 +526,17 @@ class Zeitgeber : public ::testing::Test {
   // Millisekunden vom Aufruf bis zum nächsten Tick
   qint64 bisZumTick(const std::function<void()>& Aufruf)
   {
+    // Die Zeit im Tick selbst genommen: das Warten prüft nur in Abständen.
     QElapsedTimer Uhr;
+    qint64 Zeitpunkt = -1;
+    const QMetaObject::Connection Verbindung = QObject::connect(&Timer, &TTimer::OnTimer, [&] {
+      if (Zeitpunkt < 0) Zeitpunkt = Uhr.elapsed();
+    });
     Uhr.start();
     Aufruf();
-    const int Bisher = Ticks.count();
-    while (Ticks.count() == Bisher && Uhr.elapsed() < 3000) QTest::qWait(1);
-    return Uhr.elapsed();
+    const bool getickt = QTest::qWaitFor([&] { return Zeitpunkt >= 0; }, 3000);
+    QObject::disconnect(Verbindung);
+    return getickt ? Zeitpunkt : Uhr.elapsed();
   }
 };
 

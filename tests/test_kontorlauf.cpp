@@ -1,8 +1,14 @@
 #include "kontorlauf.h"
 
+#include "Fortschritt.h"
 #include "Optionen.h"
 
+#include "Nachrechnung.h"
+
 #include "platform/Farben.h"
+#include "platform/TImage.h"
+#include "ui/uDiagramm.h"
+#include "ui/uDiagrammFenster.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +18,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -24,84 +32,24 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Ein zweiter, absichtlich schlichter Nachbau der Handelsregeln auf Feldern:
-// keine Klassen, keine vorberechneten Nachbarn, kein Zeichnen. Was kontorlauf
-// ausgibt, muss hiermit übereinstimmen.
-struct Nachbau {
-  uint32_t Zustand;
-  int Typ[50][50], Neu[50][50], Gewinn[50][50];
-  bool Ged[50][50][9];
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
-  // Richtungen 1..8: links, links oben, oben, rechts oben, rechts, rechts unten, unten, links unten
-  static constexpr int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
-  static constexpr int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
-
-  explicit Nachbau(uint32_t Seed) : Zustand(Seed)
-  {
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        Typ[c][r] = Neu[c][r] = zufall(3) + 1;
-        Gewinn[c][r] = 0;
-        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
-      }
-  }
-  int zufall(int n)
-  {
-    Zustand = Zustand * 134775813u + 1u;
-    return static_cast<int>((static_cast<uint64_t>(Zustand) * static_cast<uint32_t>(n)) >> 32);
-  }
-  bool kooperiert(int c, int r, int d) const { return Typ[c][r] == 1 || (Typ[c][r] == 3 && Ged[c][r][d]); }
-  void schritt()
-  {
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        int Summe = 0;
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
-          const bool seine = kooperiert(nc, nr, d <= 4 ? d + 4 : d - 4);
-          Ged[c][r][d] = seine;
-          const bool meine = kooperiert(c, r, d);
-          Summe += meine && seine ? zufall(9) + 2 : meine ? 0 : seine ? zufall(20) : zufall(2);
-        }
-        Gewinn[c][r] = Summe;
-      }
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        int best = Gewinn[c][r];
-        Neu[c][r] = Typ[c][r];
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
-          if (best < Gewinn[nc][nr]) {
-            best = Gewinn[nc][nr];
-            Neu[c][r] = Typ[nc][nr];
-          }
-        }
-      }
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
-  }
-  std::array<int64_t, 4> stand() const
-  {
-    std::array<int64_t, 4> z = {};  // naiv, boese, gewitzt, Gesamtgewinn
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        ++z[Typ[c][r] - 1];
-        z[3] += Gewinn[c][r];
-      }
-    return z;
-  }
-  std::string zeile(uint32_t Seed, int g) const
-  {
-    const auto z = stand();
-    return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," + std::to_string(z[1]) +
-           "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
-  }
-};
+// Eine CSV-Zeile, wie kontorlauf sie für den Stand der Nachrechnung schreiben muss
+std::string Csvzeile(const Nachrechnung& N, uint32_t Seed, int g)
+{
+  const auto z = N.stand();
+  return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," + std::to_string(z[1]) +
+         "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
+}
 
 struct Ausgang {
   int Code;
@@ -147,11 +95,11 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
 {
   struct Fall {
     std::vector<std::string> Argumente;
-    void (*Erwartet)(Optionen&);  // was sich gegenüber den Vorgaben ändert; nullptr: ein Fehler
-    std::string Meldung;          // Teile der Meldung, durch | getrennt
+    void (*Erwartet)(Optionen&);       // was sich gegenüber den Vorgaben ändert; nullptr: ein Fehler
+    std::vector<std::string> Meldung;  // Teile der Meldung
   };
   const Fall Faelle[] = {
-      {{}, nurVorgaben, ""},
+      {{}, nurVorgaben, {}},
       {{"--seed", "42", "--generationen", "7", "--laeufe", "3", "--threads", "2"},
        [](Optionen& o) {
          o.Seed = 42;
@@ -159,58 +107,84 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
          o.Laeufe = 3;
          o.Threads = 2;
        },
-       ""},
+       {}},
       {{"--seed=0", "--generationen=0"},
        [](Optionen& o) {
          o.Seed = 0;
          o.Generationen = 0;
        },
-       ""},
-      {{"--seed", "4294967295"}, [](Optionen& o) { o.Seed = 4294967295u; }, ""},
+       {}},
+      {{"--seed", "4294967295"}, [](Optionen& o) { o.Seed = 4294967295u; }, {}},
       {{"--seed", "4294967290", "--laeufe", "6"},
        [](Optionen& o) {
          o.Seed = 4294967290u;
          o.Laeufe = 6;
        },
-       ""},
+       {}},
       {{"--csv", "-", "--gitter", "a.png", "--diagramm", "-b.png"},
        [](Optionen& o) {
          o.Csv = "-";
          o.Gitter = "a.png";
          o.Diagramm = "-b.png";
        },
-       ""},
-      {{"--schrittweite", "0.1"}, [](Optionen& o) { o.SchrittweiteIndex = 0; }, ""},
-      {{"--schrittweite", "0,5"}, [](Optionen& o) { o.SchrittweiteIndex = 2; }, ""},
-      {{"--schrittweite", "5.0"}, [](Optionen& o) { o.SchrittweiteIndex = 5; }, ""},
-      {{"--schrittweite=.2"}, [](Optionen& o) { o.SchrittweiteIndex = 1; }, ""},
-      {{"--hilfe"}, [](Optionen& o) { o.Hilfe = true; }, ""},
-      {{"--help"}, [](Optionen& o) { o.Hilfe = true; }, ""},
+       {}},
+      {{"--ergebnis", "-", "--csv", "z.csv", "--legende", "l.PNG", "--gitter", "g.bmp", "--diagramm", "d/x.ppm"},
+       [](Optionen& o) {
+         o.Ergebnis = "-";
+         o.Csv = "z.csv";
+         o.Legende = "l.PNG";
+         o.Gitter = "g.bmp";
+         o.Diagramm = "d/x.ppm";
+       },
+       {}},
+      {{"--schrittweite", "0.1"}, [](Optionen& o) { o.SchrittweiteIndex = 0; }, {}},
+      {{"--schrittweite", "0,5"}, [](Optionen& o) { o.SchrittweiteIndex = 2; }, {}},
+      {{"--schrittweite", "5.0"}, [](Optionen& o) { o.SchrittweiteIndex = 5; }, {}},
+      {{"--schrittweite=.2"}, [](Optionen& o) { o.SchrittweiteIndex = 1; }, {}},
+      {{"--hilfe"}, [](Optionen& o) { o.Hilfe = true; }, {}},
+      {{"--help"}, [](Optionen& o) { o.Hilfe = true; }, {}},
+      {{"-h"}, [](Optionen& o) { o.Hilfe = true; }, {}},
+      {{"--version"}, [](Optionen& o) { o.Version = true; }, {}},
 
-      {{"--farbe", "rot"}, nullptr, "unbekannte Option|--farbe"},
-      {{"42"}, nullptr, "unerwartetes Argument|42"},
-      {{"--seed"}, nullptr, "--seed: Wert fehlt"},
-      {{"--seed="}, nullptr, "--seed: Wert fehlt"},
-      {{"--csv", "--gitter", "a.png"}, nullptr, "--csv: Wert fehlt"},
-      {{"--seed", "abc"}, nullptr, "--seed:|keine ganze Zahl"},
-      {{"--seed", "12x"}, nullptr, "--seed:|keine ganze Zahl"},
-      {{"--seed", "1.5"}, nullptr, "--seed:|keine ganze Zahl"},
-      {{"--seed", "4294967296"}, nullptr, "--seed:|0 bis 4294967295"},
-      {{"--seed", "99999999999999999999999"}, nullptr, "--seed:|0 bis 4294967295"},
-      {{"--seed", "-1"}, nullptr, "--seed:|negativ|0 bis 4294967295"},
-      {{"--seed", "4294967290", "--laeufe", "7"}, nullptr, "--laeufe:|6 Läufe"},
-      {{"--generationen", "-5"}, nullptr, "--generationen:|negativ"},
-      {{"--generationen", "zehn"}, nullptr, "--generationen:|keine ganze Zahl"},
-      {{"--laeufe", "-2"}, nullptr, "--laeufe:|negativ"},
-      {{"--laeufe", "0"}, nullptr, "--laeufe:"},
-      {{"--threads", "0"}, nullptr, "--threads:"},
-      {{"--threads", "-4"}, nullptr, "--threads:|negativ"},
-      {{"--schrittweite", "3"}, nullptr, "--schrittweite:|0.1 0.2 0.5 1 2 5"},
-      {{"--schrittweite", "0.25"}, nullptr, "--schrittweite:"},
-      {{"--schrittweite", "10"}, nullptr, "--schrittweite:"},
-      {{"--schrittweite", "."}, nullptr, "--schrittweite:"},
-      {{"--gitter", "-"}, nullptr, "--gitter:|Standardausgabe"},
-      {{"--hilfe=ja"}, nullptr, "--hilfe: nimmt keinen Wert"},
+      {{"--farbe", "rot"}, nullptr, {"unbekannte Option", "--farbe"}},
+      {{"42"}, nullptr, {"unerwartetes Argument", "42"}},
+      {{"-x"}, nullptr, {"unerwartetes Argument", "-x"}},
+      {{"--seed"}, nullptr, {"--seed: Wert fehlt"}},
+      {{"--seed="}, nullptr, {"--seed: Wert fehlt"}},
+      {{"--csv", "--gitter", "a.png"}, nullptr, {"--csv: Wert fehlt"}},
+      {{"--seed", "abc"}, nullptr, {"--seed:", "keine ganze Zahl"}},
+      {{"--seed", "12x"}, nullptr, {"--seed:", "keine ganze Zahl"}},
+      {{"--seed", "1.5"}, nullptr, {"--seed:", "keine ganze Zahl"}},
+      {{"--seed", "4294967296"}, nullptr, {"--seed:", "0 bis 4294967295"}},
+      {{"--seed", "99999999999999999999999"}, nullptr, {"--seed:", "0 bis 4294967295"}},
+      {{"--seed", "-1"}, nullptr, {"--seed:", "negativ", "0 bis 4294967295"}},
+      {{"--seed", "4294967290", "--laeufe", "7"}, nullptr, {"--laeufe:", "nur für 6 Läufe"}},
+      {{"--seed", "4294967295", "--laeufe", "2"}, nullptr, {"--laeufe:", "nur für 1 Lauf "}},
+      {{"--generationen", "-5"}, nullptr, {"--generationen:", "negativ"}},
+      {{"--generationen", "zehn"}, nullptr, {"--generationen:", "keine ganze Zahl"}},
+      {{"--laeufe", "-2"}, nullptr, {"--laeufe:", "negativ"}},
+      {{"--laeufe", "0"}, nullptr, {"--laeufe:"}},
+      {{"--threads", "0"}, nullptr, {"--threads:"}},
+      {{"--threads", "-4"}, nullptr, {"--threads:", "negativ"}},
+      {{"--schrittweite", "3"}, nullptr, {"--schrittweite:", "0.1 0.2 0.5 1 2 5"}},
+      {{"--schrittweite", "0.25"}, nullptr, {"--schrittweite:"}},
+      {{"--schrittweite", "10"}, nullptr, {"--schrittweite:"}},
+      {{"--schrittweite", "."}, nullptr, {"--schrittweite:"}},
+      {{"--gitter", "-"}, nullptr, {"--gitter:", "Standardausgabe"}},
+      {{"--legende", "-"}, nullptr, {"--legende:", "Standardausgabe"}},
+      {{"--hilfe=ja"}, nullptr, {"--hilfe: nimmt keinen Wert"}},
+      {{"--version=1"}, nullptr, {"--version: nimmt keinen Wert"}},
+      // Eine Option gilt nur einmal, auch unter ihrem zweiten Namen und mit gleichem Wert.
+      {{"--csv", "a.csv", "--csv", "b.csv"}, nullptr, {"--csv:", "doppelt"}},
+      {{"--seed", "1", "--seed=1"}, nullptr, {"--seed:", "doppelt"}},
+      {{"--hilfe", "--help"}, nullptr, {"--help:", "doppelt"}},
+      // Bilder nur mit einer Endung, unter der sie verlustfrei entstehen
+      {{"--gitter", "g.jpg"}, nullptr, {"--gitter:", "„g.jpg“", ".png, .bmp und .ppm"}},
+      {{"--diagramm", "d"}, nullptr, {"--diagramm:", ".png"}},
+      {{"--diagramm", "ordner.png/d"}, nullptr, {"--diagramm:"}},
+      {{"--legende", "l.png.txt"}, nullptr, {"--legende:"}},
+      {{"--gitter", ".png"}, nullptr, {"--gitter:"}},
+      {{"--csv", "-", "--ergebnis", "-"}, nullptr, {"--ergebnis:", "Standardausgabe"}},
   };
   for (const Fall& F : Faelle) {
     std::string Zeile;
@@ -225,23 +199,51 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
       EXPECT_EQ(O.Laeufe, E.Laeufe);
       EXPECT_EQ(O.Threads, E.Threads);
       EXPECT_EQ(O.Csv, E.Csv);
+      EXPECT_EQ(O.Ergebnis, E.Ergebnis);
       EXPECT_EQ(O.Gitter, E.Gitter);
       EXPECT_EQ(O.Diagramm, E.Diagramm);
+      EXPECT_EQ(O.Legende, E.Legende);
       EXPECT_EQ(O.SchrittweiteIndex, E.SchrittweiteIndex);
       EXPECT_EQ(O.Hilfe, E.Hilfe);
+      EXPECT_EQ(O.Version, E.Version);
     } else {
-      try {
-        liesOptionen(F.Argumente);
-        ADD_FAILURE() << "kein Fehler";
-      } catch (const Eingabefehler& e) {
-        const std::string Meldung = e.what();
-        for (size_t a = 0, b; a <= F.Meldung.size(); a = b + 1) {
-          b = std::min(F.Meldung.find('|', a), F.Meldung.size());
-          EXPECT_NE(Meldung.find(F.Meldung.substr(a, b - a)), std::string::npos) << Meldung;
-        }
-      }
+      for (const std::string& Teil : F.Meldung)
+        EXPECT_THAT([&] { liesOptionen(F.Argumente); }, ThrowsMessage<Eingabefehler>(HasSubstr(Teil)));
     }
   }
+}
+
+// Hilfe und Lesen kommen aus einer Tafel: jede Option der Hilfe wird angenommen,
+// mit Platzhalter als Wert, und die Hilfe erklärt Spalten, Auszahlungen und Startwert.
+TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
+{
+  const std::string Hilfe = Hilfetext();
+  const std::map<std::string, std::string> Beispiel = {
+      {"S", "5"}, {"N", "10"}, {"K", "2"}, {"T", "1"}, {"DATEI", "x.csv"}, {"W", "2"}, {"DATEI.png", "x.png"}};
+  int Optionen = 0;
+  for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
+    const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);
+    const std::string Links = Zeile.substr(0, Zeile.find("  "));
+    SCOPED_TRACE(Links);
+    const size_t Leer = Links.rfind(' ');
+    const bool mitWert = Leer != std::string::npos && Links[Leer + 1] != '-';
+    const std::string Wert = mitWert ? Beispiel.at(Links.substr(Leer + 1)) : "";
+    // alle Namen vor dem Platzhalter, durch Komma getrennt
+    const std::string Namen = mitWert ? Links.substr(0, Leer) : Links;
+    for (size_t a = 0, b; a < Namen.size(); a = b + 2) {
+      b = std::min(Namen.find(", ", a), Namen.size());
+      const std::string Name = Namen.substr(a, b - a);
+      std::vector<std::string> Argumente = {Name};
+      if (mitWert) Argumente.push_back(Wert);
+      EXPECT_NO_THROW(liesOptionen(Argumente)) << Name;
+      ++Optionen;
+    }
+  }
+  EXPECT_GE(Optionen, 12);
+  for (const char* Teil :
+       {"seed,generation,naiv,boese,gewitzt,gesamtgewinn", "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,",
+        "einheitlich_ab", "2 bis\n10", "0 bis 19", "0 oder 1", "mit --seed S zeigt", "Exit-Code"})
+    EXPECT_THAT(Hilfe, HasSubstr(Teil));
 }
 
 // Das gebaute Programm, ohne Bildschirm: Exit-Code, Meldung und was im Ordner entsteht.
@@ -250,40 +252,57 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
   struct Fall {
     std::vector<std::string> Argumente;  // @ steht für den Ordner des Tests
     int Code;
-    std::string Meldung;           // auf der Fehlerausgabe; leer: nichts geprüft
-    std::vector<std::string> Neu;  // Dateien, die danach zusätzlich da sind
+    std::vector<std::string> Meldung;  // Teile der Fehlerausgabe
+    std::vector<std::string> Neu;      // Dateien, die danach zusätzlich da sind
   };
   const Fall Faelle[] = {
-      {{"--seed", "1", "--generationen", "3", "--csv", "@/a.csv"}, 0, "", {"a.csv"}},
-      {{"--seed", "7", "--laeufe", "2", "--generationen", "1", "--gitter", "@/b.png", "--diagramm", "@/c"},
+      {{"--seed", "1", "--generationen", "3", "--csv", "@/a.csv"}, 0, {}, {"a.csv"}},
+      {{"--seed", "7", "--laeufe", "2", "--generationen", "1", "--gitter", "@/b.png", "--diagramm", "@/c.bmp"},
        0,
-       "",
-       {"b-7.png", "b-8.png", "c-7", "c-8"}},
-      {{"--seed", "1", "--generationen", "2", "--csv", "@/alt.csv"}, 0, "", {}},  // ersetzt, s. u.
-      {{"--csv", "@/a.csv", "--schrittweite", "3"}, 2, "--schrittweite:", {}},
-      {{"--csv", "@/a.csv", "--farbe", "rot"}, 2, "unbekannte Option", {}},
-      {{"--csv", "@/alt.csv", "--threads", "0"}, 2, "--threads:", {}},
-      {{"--csv", "@/fehlt/a.csv"}, 2, "--csv: „", {}},
-      {{"--gitter", "@/ordner"}, 2, "--gitter:|Ordner", {}},
-      {{"--diagramm", "@/alt.csv/x.png"}, 2, "--diagramm:|kein Ordner", {}},
-      {{"--csv", "@/a.csv", "--gitter", "@/./a.csv"}, 2, "--gitter:|dieselbe Datei wie bei --csv", {}},
-      {{"--laeufe", "3", "--gitter", "@/fehlt/g.png"}, 2, "--gitter:", {}},
+       {},
+       {"b-7.png", "b-8.png", "c-7.bmp", "c-8.bmp"}},
+      {{"--seed", "7", "--generationen", "1", "--gitter", "@/g.ppm", "--legende", "@/l.png", "--ergebnis", "@/e.csv"},
+       0,
+       {},
+       {"g.ppm", "l.png", "e.csv"}},
+      {{"--seed", "1", "--generationen", "2", "--csv", "@/alt.csv"}, 0, {}, {}},  // ersetzt, s. u.
+      {{"--csv", "@/a.csv", "--schrittweite", "3"}, 2, {"--schrittweite:"}, {}},
+      {{"--csv", "@/a.csv", "--farbe", "rot"}, 2, {"unbekannte Option"}, {}},
+      {{"--csv", "@/alt.csv", "--threads", "0"}, 2, {"--threads:"}, {}},
+      {{"--csv", "@/a.csv", "--csv", "@/b.csv"}, 2, {"--csv:", "doppelt"}, {}},
+      {{"--csv", "@/a.csv", "--gitter", "@/g.jpg"}, 2, {"--gitter:", "„@/g.jpg“", ".png"}, {}},
+      {{"--csv", "@/a.csv", "--diagramm", "@/d"}, 2, {"--diagramm:"}, {}},
+      {{"--csv", "@/a.csv", "--legende", "@/l.gif"}, 2, {"--legende:"}, {}},
+      {{"--csv", "-", "--ergebnis", "-"}, 2, {"--ergebnis:", "Standardausgabe"}, {}},
+      {{"--csv", "@/fehlt/a.csv"}, 2, {"--csv: „"}, {}},
+      {{"--csv", "@/a.csv", "--ergebnis", "@/fehlt/e.csv"}, 2, {"--ergebnis: „", "den Ordner gibt es nicht"}, {}},
+      {{"--csv", "@/a.csv", "--legende", "@/ordner/x/l.png"}, 2, {"--legende: „"}, {}},
+      {{"--gitter", "@/ordner"}, 2, {"--gitter:", "Bildendung"}, {}},
+      {{"--gitter", "@/ordner.png"}, 2, {"--gitter:", "Ordner"}, {}},
+      {{"--diagramm", "@/alt.csv/x.png"}, 2, {"--diagramm:", "kein Ordner"}, {}},
+      {{"--csv", "@/a.csv", "--ergebnis", "@/./a.csv"}, 2, {"--ergebnis:", "dieselbe Datei wie bei --csv"}, {}},
+      {{"--gitter", "@/l.png", "--legende", "@/l.png"}, 2, {"--legende:", "dieselbe Datei wie bei --gitter"}, {}},
+      {{"--laeufe", "3", "--gitter", "@/fehlt/g.png"}, 2, {"--gitter:"}, {}},
   };
   for (const Fall& F : Faelle) {
     QTemporaryDir Ordner;
     ASSERT_TRUE(Ordner.isValid());
     QDir(Ordner.path()).mkdir("ordner");
+    QDir(Ordner.path()).mkdir("ordner.png");
     {
       QFile Alt(Ordner.path() + "/alt.csv");
       ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
       Alt.write("alt\n");
     }
+    const auto einsetzen = [&](std::string a) {
+      if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
+      return a;
+    };
     QStringList Argumente;
     std::string Zeile;
-    for (std::string a : F.Argumente) {
-      if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
-      Argumente << QString::fromStdString(a);
-      Zeile += a + " ";
+    for (const std::string& a : F.Argumente) {
+      Argumente << QString::fromStdString(einsetzen(a));
+      Zeile += einsetzen(a) + " ";
     }
     SCOPED_TRACE(Zeile);
     const auto Vorher = Inhalt(Ordner.path());
@@ -299,12 +318,9 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
     EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(P.exitCode(), F.Code);
     const std::string Fehler = P.readAllStandardError().toStdString();
-    for (size_t a = 0, b; !F.Meldung.empty() && a <= F.Meldung.size(); a = b + 1) {
-      b = std::min(F.Meldung.find('|', a), F.Meldung.size());
-      EXPECT_NE(Fehler.find(F.Meldung.substr(a, b - a)), std::string::npos) << Fehler;
-    }
+    for (const std::string& Teil : F.Meldung) EXPECT_THAT(Fehler, HasSubstr(einsetzen(Teil)));
     if (F.Code != 0) {
-      EXPECT_NE(Fehler.find("kontorlauf: "), std::string::npos);
+      EXPECT_THAT(Fehler, HasSubstr("kontorlauf: "));
     }
 
     auto Nachher = Inhalt(Ordner.path());
@@ -319,6 +335,44 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
     }
     // Nichts sonst: keine halbe Datei, keine liegengebliebene Zwischendatei.
     EXPECT_EQ(Nachher, Vorher);
+  }
+}
+
+// Verschwindet der Ordner eines Bildes während der Rechnung, ist das ein Fehler
+// beim Schreiben (1), keine falsche Eingabe (2); auch die CSV entsteht dann
+// nicht. Mit mehreren Threads halten die übrigen an.
+TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
+{
+  for (const QStringList& Lauf : {QStringList{"--generationen", "20000"},
+                                  QStringList{"--generationen", "10000", "--laeufe", "8", "--threads", "4"}}) {
+    SCOPED_TRACE(Lauf.join(' ').toStdString());
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("csv"));
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
+    QProcess P;
+    P.start(KONTORLAUF_PFAD, QStringList{"--seed", "5", "--csv", Ordner.path() + "/csv/z.csv", "--gitter",
+                                         Ordner.path() + "/bilder/g.png"} +
+                                 Lauf);
+    ASSERT_TRUE(P.waitForStarted());
+    // Zeilen in der temporären CSV zeigen, dass die Prüfung aller Ziele vorbei ist
+    // und die Rechnung läuft; die Datei selbst entsteht schon vor der Prüfung des Bildordners.
+    const QDir Csv(Ordner.path() + "/csv");
+    const auto rechnet = [&Csv] {
+      const QFileInfoList Dateien = Csv.entryInfoList(QDir::Files | QDir::Hidden);
+      return !Dateien.isEmpty() && Dateien.front().size() > 1000;
+    };
+    for (int i = 0; i < 2000 && !rechnet(); ++i) QThread::msleep(5);
+    ASSERT_TRUE(rechnet());
+    // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
+    bool weg = false;
+    for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
+    ASSERT_TRUE(weg);
+    ASSERT_TRUE(P.waitForFinished(120000));
+    EXPECT_EQ(P.exitCode(), 1);
+    const std::string Fehler = P.readAllStandardError().toStdString();
+    EXPECT_THAT(Fehler, HasSubstr("kontorlauf: --gitter: „"));
+    EXPECT_THAT(Fehler, HasSubstr("den Ordner gibt es nicht"));
+    EXPECT_TRUE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
   }
 }
 
@@ -373,16 +427,16 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
   EXPECT_TRUE(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST(KontorlaufCsv, ErsteZeilenWieImNachbau)
+TEST(KontorlaufCsv, ErsteZeilenWieInDerNachrechnung)
 {
   for (const uint32_t Seed : {42u, 0u, 4294967295u}) {
     const Ausgang A = rufe({"--seed", std::to_string(Seed), "--generationen", "25", "--csv", "-"});
     ASSERT_EQ(A.Code, 0) << A.Fehler;
-    Nachbau N(Seed);
-    std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n" + N.zeile(Seed, 0);
+    Nachrechnung N(Seed);
+    std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n" + Csvzeile(N, Seed, 0);
     for (int g = 1; g <= 25; ++g) {
-      N.schritt();
-      Erwartet += N.zeile(Seed, g);
+      N.generation();
+      Erwartet += Csvzeile(N, Seed, g);
     }
     EXPECT_EQ(A.Aus, Erwartet) << Seed;
     EXPECT_EQ(A.Fehler, "");
@@ -399,11 +453,11 @@ TEST(KontorlaufCsv, LaeufeNachStartwertUndZusammenfassung)
   std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
   int64_t Summe[4] = {}, Min[3] = {2500, 2500, 2500}, Max[3] = {};
   for (const uint32_t Seed : {4294967293u, 4294967294u, 4294967295u}) {
-    Nachbau N(Seed);
-    Erwartet += N.zeile(Seed, 0);
+    Nachrechnung N(Seed);
+    Erwartet += Csvzeile(N, Seed, 0);
     for (int g = 1; g <= 4; ++g) {
-      N.schritt();
-      Erwartet += N.zeile(Seed, g);
+      N.generation();
+      Erwartet += Csvzeile(N, Seed, g);
     }
     const auto z = N.stand();
     for (int t = 0; t < 4; ++t) Summe[t] += z[t];
@@ -439,8 +493,8 @@ TEST(KontorlaufCsv, ZusammenfassungZaehltVolleLaeufe)
 {
   int voll[3] = {};
   for (uint32_t Seed = 26; Seed < 30; ++Seed) {
-    Nachbau N(Seed);
-    for (int g = 0; g < 100; ++g) N.schritt();
+    Nachrechnung N(Seed);
+    for (int g = 0; g < 100; ++g) N.generation();
     const auto z = N.stand();
     for (int t = 0; t < 3; ++t) voll[t] += z[t] == 2500;
   }
@@ -485,7 +539,7 @@ TEST(KontorlaufThreads, AusgabeHaengtNichtVonDerThreadzahlAb)
   EXPECT_EQ(Zusammenfassung[2], Zusammenfassung[0]);
 }
 
-TEST(KontorlaufBilder, GitterZeigtDieStrategienDesNachbaus)
+TEST(KontorlaufBilder, GitterZeigtDieStrategienDerNachrechnung)
 {
   QTemporaryDir Ordner;
   const QString Pfad = Ordner.path() + "/g.png";
@@ -494,8 +548,8 @@ TEST(KontorlaufBilder, GitterZeigtDieStrategienDesNachbaus)
   ASSERT_EQ(Bild.size(), QSize(549, 549));
   auto Farbe = [&](int x, int y) { return alsFarbe(Bild.pixel(x, y)); };
 
-  Nachbau N(42);
-  for (int g = 0; g < 20; ++g) N.schritt();
+  Nachrechnung N(42);
+  for (int g = 0; g < 20; ++g) N.generation();
   const TColor Fuellung[4] = {0, clGreen, clRed, clYellow};
   for (int c = 0; c < 50; ++c)
     for (int r = 0; r < 50; ++r) {
@@ -543,10 +597,10 @@ TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
     // Zwei Aufrufe je Generation; der erste nach Init merkt sich nur die Werte.
     // Aufruf j ≥ 2 zeichnet bei x = 12 + Weite · (j − 2) den Stand nach Generation j / 2.
     std::vector<std::array<int64_t, 4>> Staende;
-    Nachbau N(42);
+    Nachrechnung N(42);
     Staende.push_back(N.stand());
     for (int g = 1; g <= 20; ++g) {
-      N.schritt();
+      N.generation();
       Staende.push_back(N.stand());
     }
     const long double s = (342 - 25) / 2500.0;
@@ -566,6 +620,163 @@ TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
     }
     EXPECT_GE(Marken, 4);
   }
+}
+
+// Die Startwerte 26 bis 29 über 100 Generationen: in 28 und 29 hält boese am
+// Ende alle Partner, in 26 und 27 keine Strategie.
+TEST(KontorlaufErgebnis, EndstandUndEinheitJeLaufNachStartwert)
+{
+  std::string Erwartet = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
+  int einheitlich = 0;
+  for (uint32_t Seed = 26; Seed < 30; ++Seed) {
+    Nachrechnung N(Seed);
+    std::optional<int> Ab;
+    for (int g = 1; g <= 100; ++g) {
+      N.generation();
+      const auto z = N.stand();
+      if (!Ab && (z[0] == 2500 || z[1] == 2500 || z[2] == 2500)) Ab = g;
+    }
+    const auto z = N.stand();
+    Erwartet += std::to_string(Seed) + ",100," + std::to_string(z[0]) + "," + std::to_string(z[1]) + "," +
+                std::to_string(z[2]) + "," + std::to_string(z[3]) + "," + (Ab ? std::to_string(*Ab) : "") + "\n";
+    einheitlich += Ab.has_value();
+  }
+  ASSERT_EQ(einheitlich, 2);
+
+  QTemporaryDir Ordner;
+  std::string Zusammenfassung[2];
+  for (const char* Threads : {"1", "4"}) {
+    SCOPED_TRACE(Threads);
+    const std::string Pfad = Ordner.path().toStdString() + "/e" + Threads + ".csv";
+    const Ausgang A =
+        rufe({"--seed", "26", "--laeufe", "4", "--generationen", "100", "--threads", Threads, "--ergebnis", Pfad});
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    EXPECT_EQ(liesDatei(QString::fromStdString(Pfad)), Erwartet);
+    Zusammenfassung[Threads[0] == '4'] = A.Aus;
+  }
+  EXPECT_EQ(Zusammenfassung[0], Zusammenfassung[1]);
+  EXPECT_THAT(Zusammenfassung[0], HasSubstr("4 Läufe mit den Startwerten 26 bis 29"));
+
+  // Auf der Standardausgabe nur die Zeilen, ohne Zusammenfassung; die CSV daneben bleibt, wie sie ist.
+  const std::string Csv = Ordner.path().toStdString() + "/z.csv";
+  const Ausgang A = rufe(
+      {"--seed", "26", "--laeufe", "4", "--generationen", "100", "--threads", "3", "--ergebnis", "-", "--csv", Csv});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  EXPECT_EQ(A.Aus, Erwartet);
+  const Ausgang Ohne = rufe({"--seed", "26", "--laeufe", "4", "--generationen", "100", "--csv", "-"});
+  EXPECT_EQ(liesDatei(QString::fromStdString(Csv)), Ohne.Aus);
+}
+
+TEST(KontorlaufCsv, ZusammenfassungMitEinzahlUndMehrzahl)
+{
+  EXPECT_THAT(rufe({"--seed", "1", "--generationen", "1"}).Aus, HasSubstr("1 Lauf mit Startwert 1, 1 Generation\n"));
+  EXPECT_THAT(rufe({"--seed", "1", "--laeufe", "2", "--generationen", "1"}).Aus,
+              HasSubstr("2 Läufe mit den Startwerten 1 bis 2, je 1 Generation\n"));
+  EXPECT_THAT(rufe({"--seed", "1", "--generationen", "0"}).Aus, HasSubstr("1 Lauf mit Startwert 1, 0 Generationen\n"));
+}
+
+// Die Legende, wie das Diagrammfenster sie zeigt; das gebaute Programm hat
+// keine Anwendung und legt sich für die Schrift eine an.
+TEST(KontorlaufBilder, LegendeWieImDiagrammfenster)
+{
+  TDiagramm D;
+  gibFenster(D);
+  D.FormCreate();
+  D.Hide();
+  const QImage Erwartet = alsQImage(D.Image1).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Erwartet.size(), QSize(433, 25));
+
+  QTemporaryDir Ordner;
+  QProcess P;
+  P.start(KONTORLAUF_PFAD, {"--seed", "1", "--generationen", "0", "--legende", Ordner.path() + "/l.png", "--laeufe",
+                            "2", "--gitter", Ordner.path() + "/g.png"});
+  ASSERT_TRUE(P.waitForFinished(60000));
+  ASSERT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+  EXPECT_EQ(QImage(Ordner.path() + "/l.png").convertToFormat(QImage::Format_RGB32), Erwartet);
+  // Eine Legende für alle Läufe, ohne Startwert im Namen
+  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"g-1.png", "g-2.png", "l.png"}));
+
+  ASSERT_EQ(rufe({"--generationen", "0", "--legende", (Ordner.path() + "/l.bmp").toStdString()}).Code, 0);
+  QFile Bmp(Ordner.path() + "/l.bmp");
+  ASSERT_TRUE(Bmp.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Bmp.read(2), "BM");
+  Bmp.close();
+  EXPECT_EQ(QImage(Ordner.path() + "/l.bmp").convertToFormat(QImage::Format_RGB32), Erwartet);
+}
+
+// Die Zeile des Balkens für sich: nie breiter als das Terminal, ein einzelner
+// Lauf in Generationen, mehrere in Läufen, mit passendem Wort.
+TEST(KontorlaufFortschritt, ZeilePasstInsTerminalUndZaehltDasRichtige)
+{
+  struct Fall {
+    uint64_t Laeufe, Generationen, fertigeLaeufe, fertigeGenerationen;
+    int32_t Spalten;
+    std::string Erwartet;
+  };
+  const Fall Faelle[] = {
+      {1, 100000, 0, 25000, 80, "[#######-----------------------] 25000/100000 Generationen, noch 0:03"},
+      {10, 500, 3, 1700, 80, "[##########--------------------] 3/10 Läufe, noch 0:03"},
+      {1, 1, 0, 0, 80, "[------------------------------] 0/1 Generation, noch 0:03"},
+      {2, 1, 1, 1, 80, "[###############---------------] 1/2 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 40, "[#######--------] 5/10 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 27, "5/10 Läufe, noch 0:03"},
+      {10, 500, 5, 2500, 12, "5/10 Läufe,"},
+      {10, 500, 5, 2500, 1, ""},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Erwartet);
+    Fortschritt B(stderr, F.Laeufe, F.Generationen);
+    B.setzeTerminal(F.Spalten);
+    EXPECT_EQ(B.Zeile(F.fertigeLaeufe, F.fertigeGenerationen, "0:03"), F.Erwartet);
+  }
+}
+
+// An einem echten Terminal (einer Pty mit 50 Spalten): ein Balken, der in die
+// Zeile passt und am Ende verschwindet; mit TERM=dumb keiner.
+TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
+{
+  const char* AlteArt = std::getenv("TERM");
+  const std::string Alt = AlteArt ? AlteArt : "";
+  for (const char* Art : {"xterm", "dumb"}) {
+    SCOPED_TRACE(Art);
+    int Haupt = -1, Neben = -1;
+    winsize Groesse{};
+    Groesse.ws_col = 50;
+    Groesse.ws_row = 20;
+    ASSERT_EQ(::openpty(&Haupt, &Neben, nullptr, nullptr, &Groesse), 0);
+    ::setenv("TERM", Art, 1);
+    std::FILE* Strom = ::fdopen(Neben, "w");
+    ASSERT_NE(Strom, nullptr);
+    {
+      Fortschritt B(Strom, 1, 1000000);
+      B.setzeVerzug(std::chrono::milliseconds(0));
+      B.zeige(0, 123456);
+      B.schliesse();
+    }
+    std::fclose(Strom);
+    std::string Gelesen;
+    char Block[512];
+    pollfd Warten{Haupt, POLLIN, 0};
+    while (::poll(&Warten, 1, 200) > 0 && (Warten.revents & POLLIN)) {
+      const ssize_t n = ::read(Haupt, Block, sizeof Block);
+      if (n <= 0) break;
+      Gelesen.append(Block, static_cast<size_t>(n));
+    }
+    ::close(Haupt);
+    if (std::string(Art) == "dumb") {
+      EXPECT_EQ(Gelesen, "");
+      continue;
+    }
+    EXPECT_THAT(Gelesen, HasSubstr("123456/1000000 Generationen"));
+    ASSERT_EQ(Gelesen.rfind("\r\033[K"), Gelesen.size() - 4) << Gelesen;
+    const std::string Zeile = Gelesen.substr(1, Gelesen.find('\033') - 1);
+    EXPECT_LE(Zeile.size(), 49u) << Zeile;
+    EXPECT_EQ(Zeile.front(), '[');
+  }
+  if (AlteArt)
+    ::setenv("TERM", Alt.c_str(), 1);
+  else
+    ::unsetenv("TERM");
 }
 
 }  // namespace

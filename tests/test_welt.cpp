@@ -1,4 +1,8 @@
+#include "Gitterfarben.h"
 #include "model/uWelt.h"
+
+#include "Nachrechnung.h"
+#include "Zufallsschritt.h"
 
 #include "platform/TImage.h"
 #include "platform/Zufall.h"
@@ -68,8 +72,7 @@ TEST_F(WeltTest, InitZiehtJeFeldEinmalInLaufreihenfolge)
   int Anzahl[4] = {};
   for (int c = 0; c < Groesse; ++c)
     for (int r = 0; r < Groesse; ++r) {
-      Zustand = Zustand * 134775813u + 1u;
-      const int32_t t = static_cast<int32_t>((uint64_t{Zustand} * 3) >> 32) + 1;
+      const int32_t t = ziehe(Zustand, 3) + 1;
       ASSERT_EQ(P(c, r).Typ, t);
       ASSERT_EQ(P(c, r).NeuerTyp, t);
       ASSERT_EQ(P(c, r).Gewinn, 0);
@@ -87,18 +90,7 @@ TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
 {
   RandSeed = 77;
   W.Init();
-  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
-  for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {49, 49}, {25, 0}, {0, 49}}) {
-    const int x0 = 11 * c, y0 = 11 * r + 40;
-    for (int y = y0 - 1; y <= y0 + 10; ++y)
-      for (int x = x0 - 1; x <= x0 + 10; ++x) {
-        if (x < 0 || y < 0 || x >= 549 || y >= 589) continue;
-        const bool innen = x >= x0 && x <= x0 + 9 && y >= y0 && y <= y0 + 9;
-        const bool Rand = innen && (x == x0 || x == x0 + 9 || y == y0 || y == y0 + 9);
-        const TColor Erwartet = !innen ? clBtnFace : Rand ? clBlack : Farbe[P(c, r).Typ];
-        ASSERT_EQ(Flaeche.Pixel(x, y), Erwartet) << c << "," << r << " bei " << x << "," << y;
-      }
-  }
+  EXPECT_EQ(gitterFehler(W, [this](int x, int y) { return Flaeche.Pixel(x, y); }), "");
   for (int x = 0; x < 549; ++x) {
     ASSERT_EQ(Flaeche.Pixel(x, 39), clBtnFace);
     ASSERT_EQ(Flaeche.Pixel(x, 50), clBtnFace);
@@ -176,80 +168,10 @@ TEST_F(WeltTest, WahlLiestDieStrategienDerVorgeneration)
     for (tPartner* Q : Spalte) ASSERT_EQ(Q->Typ, Q->NeuerTyp);
 }
 
-// Eine zweite, schlichte Rechnung derselben Regeln auf Feldern statt Objekten:
-// mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn bei jedem
-// Geschäft neu mit Umlauf bestimmt.
-struct Nachrechnung {
-  int32_t Typ[50][50], Gewinn[50][50];
-  bool Ged[50][50][9];
-  uint32_t Zustand;
-
-  int32_t zufall(int32_t n)
-  {
-    Zustand = Zustand * 134775813u + 1u;
-    return static_cast<int32_t>((uint64_t{Zustand} * static_cast<uint32_t>(n)) >> 32);
-  }
-  bool verhalten(int c, int r, int d) const
-  {
-    if (Typ[c][r] == 1) return true;
-    if (Typ[c][r] == 2) return false;
-    return Ged[c][r][d];
-  }
-  void init()
-  {
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        Typ[c][r] = zufall(3) + 1;
-        Gewinn[c][r] = 0;
-        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
-      }
-  }
-  void generation()
-  {
-    static const int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
-    static const int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        int32_t Summe = 0;
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
-          const int gegen = d > 4 ? d - 4 : d + 4;
-          const bool seine = verhalten(nc, nr, gegen);
-          Ged[c][r][d] = seine;
-          const bool meine = verhalten(c, r, d);
-          if (meine && seine)
-            Summe += zufall(9) + 2;
-          else if (!meine && seine)
-            Summe += zufall(20);
-          else if (!meine && !seine)
-            Summe += zufall(2);
-        }
-        Gewinn[c][r] = Summe;
-      }
-    int32_t Neu[50][50];
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
-        int32_t best = Gewinn[c][r], Wahl = Typ[c][r];
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
-          if (Gewinn[nc][nr] > best) {
-            best = Gewinn[nc][nr];
-            Wahl = Typ[nc][nr];
-          }
-        }
-        Neu[c][r] = Wahl;
-      }
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
-  }
-};
-
 TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
 {
   for (uint32_t Start : {0u, 42u, 31337u, 4294967295u}) {
-    auto R = std::make_unique<Nachrechnung>();
-    R->Zustand = Start;
-    R->init();
+    auto R = std::make_unique<Nachrechnung>(Start);
     RandSeed = Start;
     W.Init();
     for (int g = 1; g <= 40; ++g) {
@@ -324,9 +246,7 @@ TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
   RandSeed = 9;
   W.Init();
   for (int g = 0; g < 3; ++g) W.Schritt();
-  const TColor Farbe[4] = {0, clGreen, clRed, clYellow};
-  for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Flaeche.Pixel(11 * c + 4, 11 * r + 44), Farbe[P(c, r).Typ]);
+  EXPECT_EQ(gitterFehler(W, [this](int x, int y) { return Flaeche.Pixel(x, y); }), "");
 }
 
 }  // namespace

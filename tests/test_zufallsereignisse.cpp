@@ -1,3 +1,4 @@
+#include "Gitterfarben.h"
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -21,21 +22,10 @@
 
 namespace {
 
-constexpr TColor FarbeVon[4] = {clBtnFace, clGreen, clRed, clYellow};
-
-// Abweichungen des Gitters im Bild von der Welt, unabhängig von der Zeichenfläche
-// gerechnet; leer, wenn jedes Pixel stimmt.
+// Abweichungen des Gitters im Bild von der Welt; leer, wenn jedes Pixel stimmt.
 std::string gitterFehler(const QImage& Bild)
 {
-  for (int y = 40; y < 589; ++y)
-    for (int x = 0; x < 549; ++x) {
-      const int dx = x % 11, dy = (y - 40) % 11;
-      TColor Soll = clBtnFace;
-      if (dx != 10 && dy != 10)
-        Soll = (dx == 0 || dx == 9 || dy == 0 || dy == 9) ? clBlack : FarbeVon[Welt->Feld[x / 11][(y - 40) / 11]->Typ];
-      if (alsFarbe(Bild.pixel(x, y)) != Soll) return QStringLiteral("(%1, %2)").arg(x).arg(y).toStdString();
-    }
-  return "";
+  return gitterFehler(*Welt, [&Bild](int x, int y) { return alsFarbe(Bild.pixel(x, y)); });
 }
 
 // Tausende zufällige Ereignisse in zufälliger Folge auf beiden Fenstern, mit

@@ -12,6 +12,10 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
   // Die Anzeige soll ihre Startgröße schon vor dem ersten Zeigen haben: Init liest sie.
   layout()->activate();
 
+  // Ohne Vervollständigung: ein getippter Anfang wie "0" würde sonst zu "0.1"
+  // ergänzt und mit Enter gewählt. Es zählt nur ein Text, der einem Eintrag gleicht.
+  ComboBox1->setCompleter(nullptr);
+
   // Wie das Änderungsereignis eines Kombifelds: Auswahl aus der Liste und Tippen.
   connect(ComboBox1, &QComboBox::activated, this, [&Diagramm](int i) { Diagramm.ComboBox1Change(i); });
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,

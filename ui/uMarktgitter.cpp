@@ -5,9 +5,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 
 int32_t Generation = 0;
 TForm1* Form1 = nullptr;
@@ -59,7 +61,49 @@ void TForm1::FormCreate()
   Zuruecksetzen();
 }
 
-void TForm1::zeigeGitter() { update(Gitter); }
+void TForm1::zeigeGitter()
+{
+  update(Gitter);
+  // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen
+  // (den eines Knopfs) lässt das stehen.
+  if (!Tipptext.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Tipptext) zeigeTipp(Tippstelle);
+}
+
+QString TForm1::Quadrattipp(QPoint Stelle) const
+{
+  const int32_t x = Stelle.x(), y = Stelle.y() - GitterOben;
+  if (!Welt || x < 0 || y < 0 || x >= GitterSeite || y >= GitterSeite) return {};
+  // Zwischen zwei Quadraten liegt eine Zeile bzw. Spalte Fensterfarbe: kein Partner.
+  if (x % Rasterweite >= Quadratseite || y % Rasterweite >= Quadratseite) return {};
+  const tPartner& P = *Welt->Feld[x / Rasterweite][y / Rasterweite];
+  static const char* const Strategie[4] = {"keine", "naiv", "böse", "gewitzt"};
+  const char* Art = P.Typ >= naiv && P.Typ <= gewitzt ? Strategie[P.Typ] : Strategie[0];
+  return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
+      .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
+      .arg(P.Gewinn);
+}
+
+void TForm1::zeigeTipp(QPoint Stelle)
+{
+  Tippstelle = Stelle;
+  Tipptext = Quadrattipp(Stelle);
+  if (Tipptext.isEmpty()) {
+    QToolTip::hideText();
+    return;
+  }
+  // Nur über seinem Quadrat: die Maus daneben schließt den Tooltip.
+  const int32_t Links = Stelle.x() - Stelle.x() % Rasterweite;
+  const int32_t Oben = Stelle.y() - (Stelle.y() - GitterOben) % Rasterweite;
+  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, QRect(Links, Oben, Quadratseite, Quadratseite));
+}
+
+bool TForm1::event(QEvent* Ereignis)
+{
+  if (Ereignis->type() != QEvent::ToolTip) return QWidget::event(Ereignis);
+  zeigeTipp(static_cast<QHelpEvent*>(Ereignis)->pos());
+  if (Tipptext.isEmpty()) Ereignis->ignore();
+  return true;
+}
 
 void TForm1::paintEvent(QPaintEvent* Ereignis) { FormPaint(Ereignis->rect()); }
 

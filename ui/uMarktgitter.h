@@ -57,12 +57,22 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // Nach dem Zeichnen in die Fläche: das Gitter auf dem Schirm erneuern.
   void zeigeGitter();
 
+  // Der Tooltip des Quadrats an Stelle (in der Client-Fläche): Name, Strategie und
+  // Gewinn seines Partners in der letzten Generation; leer neben den Quadraten.
+  // Liest die Welt nur.
+  QString Quadrattipp(QPoint Stelle) const;
+
  protected:
+  bool event(QEvent* Ereignis) override;
   void paintEvent(QPaintEvent* Ereignis) override;
   void closeEvent(QCloseEvent* Ereignis) override;
 
  private:
   tWelt* eigeneWelt = nullptr;  // die Welt, die FormCreate auf Flaeche gebaut hat
+  // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht
+  QPoint Tippstelle;
+  QString Tipptext;
+  void zeigeTipp(QPoint Stelle);
 };
 
 extern TForm1* Form1;

@@ -82,20 +82,20 @@ std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
 struct Ziel {
   std::string Pfad;
   bool direkt = false;
+  int Fehler = 0;  // errno, warum dort nichts entstehen kann; 0: es kann
 };
 
-Ziel bestimmeZiel(const std::string& Option, const std::string& Pfad)
+// Meldet den Grund zurück, statt zu werfen: vor der Rechnung ist er eine falsche
+// Eingabe, danach ein Fehler beim Schreiben.
+Ziel bestimmeZiel(const std::string& Pfad)
 {
   struct stat Info {};
-  if (::stat(Pfad.c_str(), &Info) != 0) {
-    if (errno == ENOENT) return {Pfad, false};
-    throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
-  }
-  if (S_ISDIR(Info.st_mode)) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(EISDIR));
-  if (::access(Pfad.c_str(), W_OK) != 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  if (::stat(Pfad.c_str(), &Info) != 0) return {Pfad, false, errno == ENOENT ? 0 : errno};
+  if (S_ISDIR(Info.st_mode)) return {Pfad, false, EISDIR};
+  if (::access(Pfad.c_str(), W_OK) != 0) return {Pfad, false, errno};
   if (!S_ISREG(Info.st_mode)) return {Pfad, true};
   char* Echt = ::realpath(Pfad.c_str(), nullptr);
-  if (!Echt) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  if (!Echt) return {Pfad, false, errno};
   Ziel Z{Echt, false};
   std::free(Echt);
   return Z;
@@ -133,7 +133,8 @@ uint32_t RechteNeuerDateien()
 
 void pruefeZiel(const std::string& Option, const std::string& Pfad)
 {
-  const Ziel Z = bestimmeZiel(Option, Pfad);
+  const Ziel Z = bestimmeZiel(Pfad);
+  if (Z.Fehler) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
   if (Z.direkt) return;
   // Ob im Ordner eine Datei entstehen kann, zeigt nur ein Versuch.
   std::string Probe = OrdnerVon(Z.Pfad) + "/.kontorlauf-probe.XXXXXX";
@@ -155,18 +156,19 @@ void StromSenke::leere()
 
 Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
 {
-  const Ziel Z = bestimmeZiel(Option, Pfad);
+  const Ziel Z = bestimmeZiel(Pfad);
+  if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
   Endpfad = Z.Pfad;
   if (Z.direkt) {
     Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
-    if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
     return;
   }
   struct stat Info {};
   Rechte = ::stat(Endpfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
   Temporaer = OrdnerVon(Endpfad) + "/." + NameVon(Endpfad) + ".XXXXXX";
   Fd = legeAn(Temporaer);
-  if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
 }
 
 Zieldatei::~Zieldatei()

@@ -41,7 +41,8 @@ class StromSenke : public Senke {
 // (/dev/null, eine FIFO) werden direkt beschrieben.
 class Zieldatei : public Senke {
  public:
-  // Wirft Eingabefehler, wenn die Datei nicht angelegt werden kann.
+  // Wirft Schreibfehler, wenn die Datei nicht angelegt werden kann: vor der
+  // Rechnung prüft pruefeZiel, danach ist jedes Scheitern ein Fehler beim Schreiben.
   Zieldatei(std::string Option, std::string Pfad);
   ~Zieldatei() override;
   Zieldatei(const Zieldatei&) = delete;

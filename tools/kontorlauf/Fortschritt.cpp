@@ -1,29 +1,94 @@
 #include "Fortschritt.h"
 
+#include "Optionen.h"
+
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
-#include <string>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Spalten des Terminals hinter Strom; 0, wenn es keins ist oder keine
+// Steuerzeichen versteht.
+int32_t TerminalSpalten(std::FILE* Strom)
+{
+  if (!Strom || ::isatty(::fileno(Strom)) != 1) return 0;
+  const char* Art = std::getenv("TERM");
+  if (Art && std::strcmp(Art, "dumb") == 0) return 0;
+  winsize Groesse{};
+  if (::ioctl(::fileno(Strom), TIOCGWINSZ, &Groesse) == 0 && Groesse.ws_col > 0) return Groesse.ws_col;
+  return 80;
+}
+
+// Zeichen eines UTF-8-Texts, nicht Bytes: "Läufe" hat 5.
+size_t Zeichen(const std::string& Text)
+{
+  return static_cast<size_t>(
+      std::count_if(Text.begin(), Text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
 
 Fortschritt::Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen)
-    : Strom(Strom), Terminal(Strom && ::isatty(::fileno(Strom)) == 1), Laeufe(Laeufe), Generationen(Generationen)
+    : Strom(Strom), Spalten(TerminalSpalten(Strom)), Laeufe(Laeufe), Generationen(Generationen)
 {
+}
+
+void Fortschritt::setzeTerminal(int32_t Spalten_) { Spalten = Strom ? Spalten_ : 0; }
+
+void Fortschritt::setzeVerzug(std::chrono::milliseconds Verzug_) { Verzug = Verzug_; }
+
+double Fortschritt::Anteil(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen) const
+{
+  // Der Anteil nach Generationen, damit auch ein einzelner langer Lauf vorankommt.
+  const long double Gesamt = static_cast<long double>(Laeufe) * static_cast<long double>(Generationen);
+  return Gesamt > 0 ? static_cast<double>(fertigeGenerationen / Gesamt)
+                    : static_cast<double>(fertigeLaeufe) / static_cast<double>(Laeufe);
+}
+
+std::string Fortschritt::Zeile(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen, const std::string& Rest) const
+{
+  const std::string Zaehlung = Laeufe == 1 ? std::to_string(std::min(fertigeGenerationen, Generationen)) + "/" +
+                                                 Anzahl(Generationen, "Generation", "Generationen")
+                                           : std::to_string(fertigeLaeufe) + "/" + Anzahl(Laeufe, "Lauf", "Läufe");
+  const std::string Text = Zaehlung + ", noch " + Rest;
+  const size_t Platz = Spalten > 1 ? static_cast<size_t>(Spalten - 1) : 0;
+  // Der Balken wird schmaler, bis er ganz wegfällt; dann erst kürzt sich der Text.
+  const size_t Balkenbreite = std::min<size_t>(30, Platz > Zeichen(Text) + 3 ? Platz - Zeichen(Text) - 3 : 0);
+  if (Balkenbreite < 5) {
+    std::string Z;
+    size_t n = 0;
+    for (const char c : Text) {
+      const bool neuesZeichen = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      if (neuesZeichen && n++ == Platz) break;
+      Z += c;
+    }
+    return Z;
+  }
+  const double a = std::clamp(Anteil(fertigeLaeufe, fertigeGenerationen), 0.0, 1.0);
+  const size_t voll = std::min(static_cast<size_t>(a * static_cast<double>(Balkenbreite)), Balkenbreite);
+  std::string Z(1, '[');
+  Z.append(voll, '#');
+  Z.append(Balkenbreite - voll, '-');
+  Z += "] ";
+  Z += Text;
+  return Z;
 }
 
 void Fortschritt::zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen)
 {
-  if (!Terminal) return;
+  if (Spalten <= 0) return;
   const auto Jetzt = Uhr::now();
-  if (Jetzt - Beginn < std::chrono::seconds(1) || Jetzt - Zuletzt < std::chrono::milliseconds(200)) return;
+  if (Jetzt - Beginn < Verzug || Jetzt - Zuletzt < std::chrono::milliseconds(200)) return;
   Zuletzt = Jetzt;
 
-  // Der Anteil nach Generationen, damit auch ein einzelner langer Lauf vorankommt.
-  const long double Gesamt = static_cast<long double>(Laeufe) * static_cast<long double>(Generationen);
-  const double Anteil = Gesamt > 0 ? static_cast<double>(fertigeGenerationen / Gesamt)
-                                   : static_cast<double>(fertigeLaeufe) / static_cast<double>(Laeufe);
+  const double a = Anteil(fertigeLaeufe, fertigeGenerationen);
   const double Sekunden = std::chrono::duration<double>(Jetzt - Beginn).count();
   std::string Rest = "?";
-  if (Anteil > 0) {
-    const auto Noch = static_cast<uint64_t>(Sekunden * (1 - Anteil) / Anteil + 0.5);
+  if (a > 0) {
+    const auto Noch = static_cast<uint64_t>(Sekunden * (1 - a) / a + 0.5);
     char Text[40];
     if (Noch >= 3600)
       std::snprintf(Text, sizeof Text, "%llu:%02llu:%02llu", static_cast<unsigned long long>(Noch / 3600),
@@ -33,12 +98,7 @@ void Fortschritt::zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen)
                     static_cast<unsigned long long>(Noch % 60));
     Rest = Text;
   }
-  constexpr int Breite = 30;
-  const int voll = std::min(static_cast<int>(Anteil * Breite), Breite);
-  std::string Balken(static_cast<size_t>(voll), '#');
-  Balken.append(static_cast<size_t>(Breite - voll), '-');
-  std::fprintf(Strom, "\r[%s] %llu/%llu Läufe, noch %s \033[K", Balken.c_str(),
-               static_cast<unsigned long long>(fertigeLaeufe), static_cast<unsigned long long>(Laeufe), Rest.c_str());
+  std::fprintf(Strom, "\r%s\033[K", Zeile(fertigeLaeufe, fertigeGenerationen, Rest).c_str());
   std::fflush(Strom);
   sichtbar = true;
 }

@@ -18,9 +18,9 @@ Stand zaehle(const tWelt& W)
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
   // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen.
-  if (Groesse - Belegt < 80) leere();
+  if (Pufferlaenge - Belegt < 80) leere();
   char* p = Puffer + Belegt;
-  char* const Ende = Puffer + Groesse;
+  char* const Ende = Puffer + Pufferlaenge;
   p = std::to_chars(p, Ende, Seed).ptr;
   *p++ = ',';
   p = std::to_chars(p, Ende, Generation).ptr;
@@ -32,6 +32,23 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   p = std::to_chars(p, Ende, S.Gesamtgewinn).ptr;
   *p++ = '\n';
   Belegt = static_cast<size_t>(p - Puffer);
+}
+
+std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& Ende)
+{
+  std::string Z = std::to_string(Seed);
+  Z += ',';
+  Z += std::to_string(Generationen);
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    Z += ',';
+    Z += std::to_string(Ende.Anzahl[t]);
+  }
+  Z += ',';
+  Z += std::to_string(Ende.Gesamtgewinn);
+  Z += ',';
+  if (Ende.EinheitlichAb) Z += std::to_string(*Ende.EinheitlichAb);
+  Z += '\n';
+  return Z;
 }
 
 void CsvSchreiber::leere()
@@ -50,7 +67,7 @@ Rechner::Rechner(const Laufwunsch& Wunsch)
 }
 
 Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
-                     const std::atomic<bool>& Abbruch)
+                     const std::stop_token& Abbruch)
 {
   RandSeed = Seed;
   Welt = &W;
@@ -70,20 +87,32 @@ Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fo
     D->Init();
   }
 
-  if (Csv) Csv->zeile(Seed, 0, zaehle(W));
+  // Gezählt wird nur, wo jemand die Zahlen braucht: nach der Einheit sucht
+  // laufe nur, bis sie erreicht ist.
+  std::optional<uint64_t> EinheitlichAb;
+  const auto halteFest = [&](uint64_t g) {
+    const Stand S = zaehle(W);
+    if (Csv) Csv->zeile(Seed, g, S);
+    constexpr int32_t Alle = Groesse * Groesse;
+    if (!EinheitlichAb && (S.Anzahl[naiv] == Alle || S.Anzahl[boese] == Alle || S.Anzahl[gewitzt] == Alle))
+      EinheitlichAb = g;
+  };
+  halteFest(0);
   uint64_t ungezaehlt = 0;
   for (uint64_t g = 1; g <= Wunsch.Generationen; ++g) {
     W.Schritt();
-    if (Csv) Csv->zeile(Seed, g, zaehle(W));
+    if (Csv || (Wunsch.mitEinheitlich && !EinheitlichAb)) halteFest(g);
     // Seltener als jede Generation: ein gemeinsamer Zähler kostet zwischen Kernen.
     if (++ungezaehlt == 256) {
       Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
       ungezaehlt = 0;
-      if (Abbruch.load(std::memory_order_relaxed)) break;
+      if (Abbruch.stop_requested()) break;
     }
   }
   Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
-  return zaehle(W);
+  Stand Ende = zaehle(W);
+  Ende.EinheitlichAb = EinheitlichAb;
+  return Ende;
 }
 
 QImage Rechner::Gitterbild()
@@ -93,6 +122,15 @@ QImage Rechner::Gitterbild()
   W.zeichne();
   Flaeche.Canvas.Bild = nullptr;
   return ueber(Flaeche.Bild).copy(0, GitterOben, GitterSeite, GitterSeite);
+}
+
+QImage Legendenbild()
+{
+  // FormCreate zeichnet die Legende; ohne Fenster zeigt es nichts an. Den
+  // Plotzustand dieses Threads braucht danach niemand.
+  TDiagramm Legende;
+  Legende.FormCreate();
+  return alsQImage(Legende.Image1);
 }
 
 QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }

@@ -11,13 +11,23 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 // Der Stand der Welt: die Strategien gezählt, die Gewinne summiert
 struct Stand {
   int32_t Anzahl[4] = {};    // [naiv], [boese], [gewitzt]; [0] unbenutzt
   int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
+  // Die erste Generation, nach der eine Strategie alle Partner hält; danach
+  // bleibt es so, denn jeder kann nur noch sie übernehmen. Nur nach laufe mit
+  // mitEinheitlich gezählt.
+  std::optional<uint64_t> EinheitlichAb;
 };
 Stand zaehle(const tWelt& W);
+
+// Die Zeile eines Laufs für --ergebnis, mit Zeilenende
+std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& Ende);
 
 // Die Zeitreihe als CSV-Zeilen, gesammelt in einem festen Puffer: der Speicher
 // bleibt gleich, wie lang der Lauf auch ist.
@@ -25,13 +35,14 @@ class CsvSchreiber {
  public:
   explicit CsvSchreiber(Senke& Ziel) : Ziel(Ziel) {}
   static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
+  static constexpr const char* Ergebniskopf = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
   void leere();
 
  private:
   Senke& Ziel;
-  static constexpr size_t Groesse = 1 << 16;
-  char Puffer[Groesse];
+  static constexpr size_t Pufferlaenge = 1 << 16;  // in Bytes
+  char Puffer[Pufferlaenge];
   size_t Belegt = 0;
 };
 
@@ -40,7 +51,11 @@ struct Laufwunsch {
   int32_t SchrittweiteIndex = 3;  // Eintrag des Kombifelds
   bool mitGitter = false;
   bool mitDiagramm = false;
+  bool mitEinheitlich = false;  // Stand::EinheitlichAb bestimmen
 };
+
+// Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt
+QImage Legendenbild();
 
 // Rechnet Läufe nacheinander auf einem Thread, mit dessen eigener Welt und
 // eigenem Diagramm (Zufallsquelle, Welt und Diagramm gibt es je Thread).
@@ -52,9 +67,9 @@ class Rechner {
 
   // Ein Lauf wie im Programm nach dem Start: Welt zurückgesetzt, Diagramm wie
   // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
-  // Generationen in Fortschritt; hört auf, sobald Abbruch gesetzt ist (das
+  // Generationen in Fortschritt; hört auf, sobald Abbruch verlangt ist (das
   // Ergebnis ist dann unvollständig).
-  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt, const std::atomic<bool>& Abbruch);
+  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt, const std::stop_token& Abbruch);
 
   // Nach laufe: das Gitter, 549 × 549, und das Diagramm in Startgröße
   QImage Gitterbild();

@@ -1,5 +1,7 @@
 #include "Zusammenfassung.h"
 
+#include "Optionen.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -36,14 +38,12 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen) co
   std::string T;
   char Zeile[160];
   const uint64_t letzter = ersterSeed + Laeufe - 1;
+  const std::string Dauer = Anzahl(Generationen, "Generation", "Generationen");
   if (Laeufe == 1)
-    std::snprintf(Zeile, sizeof Zeile, "1 Lauf mit Startwert %u, %llu Generationen\n\n", ersterSeed,
-                  static_cast<unsigned long long>(Generationen));
+    T += "1 Lauf mit Startwert " + std::to_string(ersterSeed) + ", " + Dauer + "\n\n";
   else
-    std::snprintf(Zeile, sizeof Zeile, "%llu Läufe mit den Startwerten %u bis %llu, je %llu Generationen\n\n",
-                  static_cast<unsigned long long>(Laeufe), ersterSeed, static_cast<unsigned long long>(letzter),
-                  static_cast<unsigned long long>(Generationen));
-  T += Zeile;
+    T += Anzahl(Laeufe, "Lauf", "Läufe") + " mit den Startwerten " + std::to_string(ersterSeed) + " bis " +
+         std::to_string(letzter) + ", je " + Dauer + "\n\n";
   T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen 2500\n";
   static constexpr const char* Name[4] = {"", "naiv", "boese", "gewitzt"};
   for (int32_t t = naiv; t <= gewitzt; ++t) {

@@ -2,14 +2,17 @@
 
 #include "Dateien.h"
 #include "Fortschritt.h"
+#include "KontorVersion.h"
 #include "Lauf.h"
 #include "Optionen.h"
 #include "Zusammenfassung.h"
 
+#include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <sched.h>
 #include <unistd.h>
@@ -19,9 +22,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 
@@ -41,10 +47,25 @@ void speichere(const QImage& Bild, const std::string& Option, const std::string&
   QByteArray Daten;
   QBuffer Puffer(&Daten);
   Puffer.open(QIODevice::WriteOnly);
-  if (!Bild.save(&Puffer, "PNG")) throw Schreibfehler(Pfad + ": das PNG ließ sich nicht erzeugen");
+  if (!Bild.save(&Puffer, Bildformat(Pfad))) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
   Zieldatei Datei(Option, Pfad);
   Datei.schreibe(Daten.constData(), static_cast<size_t>(Daten.size()));
   Datei.uebernimm();
+}
+
+// Die Legende braucht Schriften, also eine Anwendung und Qts Schriftsatz; die
+// Läufe brauchen beides nicht, denn der Plot hat keinen Text.
+QImage zeichneLegende()
+{
+  std::unique_ptr<QGuiApplication> Anwendung;
+  if (!QCoreApplication::instance()) {
+    static int Anzahl = 1;
+    static char Name[] = "kontorlauf";
+    static char* Argumente[] = {Name, nullptr};
+    Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
+  }
+  nutzeQtSchrift();
+  return Legendenbild();
 }
 
 std::string OrdnerFuerZwischendateien()
@@ -68,30 +89,237 @@ void pruefeVerschieden(const std::vector<std::pair<std::string, std::string>>& Z
   }
 }
 
-// Ein fertiger Lauf, der auf seine Vorgänger wartet
-struct Fertig {
-  std::unique_ptr<Zwischendatei> Teil;  // nullptr: schrieb direkt in die Ausgabe
-  Stand Ende;
+// Die Ausgaben eines Aufrufs, alle vor der Rechnung geöffnet oder geprüft: eine
+// falsche Angabe soll nicht erst nach Stunden auffallen.
+struct Ziele {
+  std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis -
+  std::unique_ptr<Zieldatei> CsvDatei, ErgebnisDatei;
+  Senke* Csv = nullptr;       // nullptr: keine Zeitreihe
+  Senke* Ergebnis = nullptr;  // nullptr: keine Endstände je Lauf
+  std::string Teilordner;     // für die Zwischendateien später Läufe
+  QImage Legende;             // leer: keine gewünscht
+
+  // Am Ende, wenn alles gut ging: die Dateien erscheinen unter ihren Namen.
+  void uebernimm(const Optionen& O)
+  {
+    if (Standardausgabe) Standardausgabe->leere();
+    if (CsvDatei) CsvDatei->uebernimm();
+    if (ErgebnisDatei) ErgebnisDatei->uebernimm();
+    if (!O.Legende.empty()) speichere(Legende, "--legende", O.Legende);
+  }
 };
 
-// Was die Threads teilen. Die Läufe werden in der Reihenfolge der Startwerte
-// vergeben; der früheste unfertige schreibt seine Zeilen direkt in die Ausgabe,
-// jeder spätere in eine Zwischendatei, die angehängt wird, sobald alle vor ihm
-// fertig sind. So bleibt der Speicher flach, und die Ausgabe hängt nicht von
-// der Zahl der Threads ab.
-struct Gemeinsam {
+Ziele richteZieleEin(const Optionen& O, uint32_t S, bool mehrere, std::FILE* Aus)
+{
+  std::vector<std::pair<std::string, std::string>> Pfade;
+  const std::pair<const char*, const std::string*> Dateien[] = {{"--csv", &O.Csv},
+                                                                {"--ergebnis", &O.Ergebnis},
+                                                                {"--gitter", &O.Gitter},
+                                                                {"--diagramm", &O.Diagramm},
+                                                                {"--legende", &O.Legende}};
+  for (const auto& [Option, Pfad] : Dateien)
+    if (!Pfad->empty() && *Pfad != "-") Pfade.emplace_back(Option, *Pfad);
+  pruefeVerschieden(Pfade);
+
+  Ziele Z;
+  const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
+                          const char* Kopf) -> Senke* {
+    Senke* s = nullptr;
+    if (Pfad == "-") {
+      Z.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
+      s = Z.Standardausgabe.get();
+    } else if (!Pfad.empty()) {
+      pruefeZiel(Option, Pfad);
+      Datei = std::make_unique<Zieldatei>(Option, Pfad);
+      s = Datei.get();
+    }
+    if (s) s->schreibe(Kopf, std::strlen(Kopf));
+    return s;
+  };
+  Z.Csv = oeffne("--csv", O.Csv, Z.CsvDatei, CsvSchreiber::Kopf);
+  Z.Ergebnis = oeffne("--ergebnis", O.Ergebnis, Z.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
+  if (!O.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(O.Gitter, S, mehrere));
+  if (!O.Diagramm.empty()) pruefeZiel("--diagramm", mitStartwert(O.Diagramm, S, mehrere));
+  if (!O.Legende.empty()) {
+    pruefeZiel("--legende", O.Legende);
+    Z.Legende = zeichneLegende();
+  }
+  // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
+  Z.Teilordner = Z.CsvDatei && !Z.CsvDatei->Ordner().empty() ? Z.CsvDatei->Ordner() : OrdnerFuerZwischendateien();
+  return Z;
+}
+
+// Die Läufe werden in der Reihenfolge der Startwerte vergeben; der früheste
+// unfertige schreibt seine Zeilen direkt in die Ausgabe, jeder spätere in eine
+// Zwischendatei, die angehängt wird, sobald alle vor ihm fertig sind. So bleibt
+// der Speicher flach, und die Ausgabe hängt nicht von der Zahl der Threads ab.
+class GeordneteAusgabe {
+ public:
+  // Für jeden Lauf, sobald er und alle vor ihm in der Ausgabe stehen, in Reihenfolge
+  using Abschluss = std::function<void(uint64_t Lauf, const Stand& Ende)>;
+
+  // Ziel nullptr: keine Zeitreihe, nur die Endstände in Reihenfolge. Vorsprung:
+  // so viele Läufe darf die Vergabe der Ausgabe voraus sein, denn jeder
+  // wartende belegt eine Zwischendatei.
+  GeordneteAusgabe(Senke* Ziel, std::string Teilordner, uint64_t Laeufe, uint64_t Vorsprung, Abschluss Sammle)
+      : Ziel(Ziel), Teilordner(std::move(Teilordner)), Laeufe(Laeufe), Vorsprung(Vorsprung), Sammle(std::move(Sammle))
+  {
+  }
+
+  struct Auftrag {
+    uint64_t Lauf = 0;        // 0 bis Laeufe − 1
+    Senke* Zeilen = nullptr;  // die Ausgabe selbst, Teil oder nullptr ohne Zeitreihe
+    std::unique_ptr<Zwischendatei> Teil;
+  };
+
+  // Der nächste Lauf; nullopt, wenn alle vergeben sind oder Halt verlangt ist.
+  std::optional<Auftrag> vergib(const std::stop_token& Halt)
+  {
+    Auftrag A;
+    bool direkt = false;
+    {
+      std::unique_lock L(M);
+      if (!Weiter.wait(L, Halt, [&] { return naechster >= Laeufe || naechster < gesammelt + Vorsprung; }) ||
+          naechster >= Laeufe)
+        return std::nullopt;
+      A.Lauf = naechster++;
+      direkt = A.Lauf == gesammelt;
+    }
+    if (Ziel && direkt) A.Zeilen = Ziel;
+    if (Ziel && !direkt) {
+      A.Teil = std::make_unique<Zwischendatei>(Teilordner);
+      A.Zeilen = A.Teil.get();
+    }
+    return A;
+  }
+
+  // Der Lauf ist fertig, seine Zeilen geschrieben: er und jeder fertige nach
+  // ihm, dessen Vorgänger alle in der Ausgabe stehen, kommen hinein.
+  void gibAb(Auftrag A, const Stand& Ende)
+  {
+    std::lock_guard L(M);
+    fertig[A.Lauf] = Fertig{std::move(A.Teil), Ende};
+    for (auto f = fertig.find(gesammelt); f != fertig.end(); f = fertig.find(gesammelt)) {
+      if (f->second.Teil) f->second.Teil->kopiereNach(*Ziel);
+      Sammle(gesammelt, f->second.Ende);
+      fertig.erase(f);
+      ++gesammelt;
+    }
+    Weiter.notify_all();
+  }
+
+  uint64_t Gesammelt()
+  {
+    std::lock_guard L(M);
+    return gesammelt;
+  }
+
+ private:
+  struct Fertig {
+    std::unique_ptr<Zwischendatei> Teil;  // nullptr: schrieb direkt in die Ausgabe
+    Stand Ende;
+  };
+  Senke* const Ziel;
+  const std::string Teilordner;
+  const uint64_t Laeufe;
+  const uint64_t Vorsprung;
+  const Abschluss Sammle;
   std::mutex M;
-  std::condition_variable Weiter;
+  std::condition_variable_any Weiter;
   uint64_t naechster = 0;  // der nächste zu vergebende Lauf
   uint64_t gesammelt = 0;  // so viele Läufe stehen vollständig in der Ausgabe
-  uint64_t laufend = 0;    // Threads, die noch arbeiten
   std::map<uint64_t, Fertig> fertig;
-  Zusammenfassung Summen;
-  int Fehlercode = 0;
-  std::string Fehlertext;
-  std::atomic<bool> Stopp{false};
-  std::atomic<uint64_t> Generationen{0};  // fertig gerechnet, für den Fortschritt
 };
+
+// Was die Threads dem Hauptthread melden
+struct Lage {
+  std::mutex M;
+  std::condition_variable Weiter;
+  uint64_t laufend = 0;                   // Threads, die noch arbeiten
+  std::string Fehlertext;                 // der erste Fehler; leer: keiner
+  std::atomic<uint64_t> Generationen{0};  // fertig gerechnet, für den Fortschritt
+
+  void melde(const std::string& Text)
+  {
+    std::lock_guard L(M);
+    if (Fehlertext.empty()) Fehlertext = Text;
+    Weiter.notify_all();
+  }
+  void endet()
+  {
+    std::lock_guard L(M);
+    --laufend;
+    Weiter.notify_all();
+  }
+};
+
+struct Auftraggeber {
+  const Optionen& O;
+  uint32_t S;  // Startwert des ersten Laufs
+  bool mehrere;
+  Laufwunsch Wunsch;
+};
+
+// Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
+// Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben.
+void arbeite(const std::stop_token& Halt, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L)
+{
+  try {
+    Rechner R(Wer.Wunsch);
+    while (auto A = Ausgabe.vergib(Halt)) {
+      const uint32_t Seed = static_cast<uint32_t>(Wer.S + A->Lauf);
+      std::unique_ptr<CsvSchreiber> Zeilen;
+      if (A->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*A->Zeilen);
+      const Stand Ende = R.laufe(Seed, Zeilen.get(), L.Generationen, Halt);
+      if (Halt.stop_requested()) break;
+      if (Zeilen) Zeilen->leere();
+      if (Wer.Wunsch.mitGitter) speichere(R.Gitterbild(), "--gitter", mitStartwert(Wer.O.Gitter, Seed, Wer.mehrere));
+      if (Wer.Wunsch.mitDiagramm)
+        speichere(R.Diagrammbild(), "--diagramm", mitStartwert(Wer.O.Diagramm, Seed, Wer.mehrere));
+      Ausgabe.gibAb(std::move(*A), Ende);
+    }
+  } catch (const std::exception& e) {
+    L.melde(e.what());
+  }
+  L.endet();
+}
+
+// Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
+// alle an, sobald einer scheitert oder Strg+C kommt. Gibt zurück, ob abgebrochen wurde.
+bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L, Fortschritt& Balken)
+{
+  // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
+  // eingesammelt, bevor das, was sie teilen, vergeht.
+  std::vector<std::jthread> Threads;
+  for (uint64_t t = 0; t < T; ++t) {
+    {
+      std::lock_guard Sperre(L.M);
+      ++L.laufend;
+    }
+    try {
+      Threads.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Wer, Ausgabe, L); });
+    } catch (const std::system_error& e) {
+      // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
+      L.endet();
+      if (t == 0) L.melde(std::string("kein Thread zu starten: ") + e.what());
+      break;
+    }
+  }
+
+  bool abgebrochen = false;
+  std::unique_lock Sperre(L.M);
+  while (L.laufend > 0) {
+    L.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
+    const bool halten = Abbruchwunsch || !L.Fehlertext.empty();
+    abgebrochen = abgebrochen || Abbruchwunsch;
+    Sperre.unlock();
+    if (halten)
+      for (std::jthread& t : Threads) t.request_stop();
+    Balken.zeige(Ausgabe.Gesammelt(), L.Generationen.load(std::memory_order_relaxed));
+    Sperre.lock();
+  }
+  return abgebrochen;
+}
 
 }  // namespace
 
@@ -102,6 +330,13 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     if (O.Hilfe) {
       StromSenke Ausgabe(Aus, "Standardausgabe");
       const std::string Text = Hilfetext();
+      Ausgabe.schreibe(Text.data(), Text.size());
+      Ausgabe.leere();
+      return 0;
+    }
+    if (O.Version) {
+      StromSenke Ausgabe(Aus, "Standardausgabe");
+      const std::string Text = std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n";
       Ausgabe.schreibe(Text.data(), Text.size());
       Ausgabe.leere();
       return 0;
@@ -121,147 +356,51 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     }
     const bool mehrere = K > 1;
     const uint64_t T = std::min<uint64_t>(O.Threads ? *O.Threads : alleKerne(), K);
+    Ziele Z = richteZieleEin(O, S, mehrere, Aus);
 
-    std::vector<std::pair<std::string, std::string>> Ziele;
-    if (!O.Csv.empty() && O.Csv != "-") Ziele.emplace_back("--csv", O.Csv);
-    if (!O.Gitter.empty()) Ziele.emplace_back("--gitter", O.Gitter);
-    if (!O.Diagramm.empty()) Ziele.emplace_back("--diagramm", O.Diagramm);
-    pruefeVerschieden(Ziele);
+    Auftraggeber Wer{O, S, mehrere, {}};
+    Wer.Wunsch.Generationen = O.Generationen;
+    Wer.Wunsch.SchrittweiteIndex = O.SchrittweiteIndex;
+    Wer.Wunsch.mitGitter = !O.Gitter.empty();
+    Wer.Wunsch.mitDiagramm = !O.Diagramm.empty();
+    Wer.Wunsch.mitEinheitlich = Z.Ergebnis != nullptr;
 
-    // Alle Ziele vor der Rechnung prüfen: eine falsche Angabe soll nicht erst
-    // nach Stunden auffallen.
-    std::unique_ptr<Zieldatei> CsvDatei;
-    std::unique_ptr<StromSenke> CsvStrom;
-    Senke* Csv = nullptr;
-    if (O.Csv == "-") {
-      CsvStrom = std::make_unique<StromSenke>(Aus, "Standardausgabe");
-      Csv = CsvStrom.get();
-    } else if (!O.Csv.empty()) {
-      CsvDatei = std::make_unique<Zieldatei>("--csv", O.Csv);
-      Csv = CsvDatei.get();
-    }
-    if (!O.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(O.Gitter, S, mehrere));
-    if (!O.Diagramm.empty()) pruefeZiel("--diagramm", mitStartwert(O.Diagramm, S, mehrere));
-    // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
-    const std::string Teilordner =
-        CsvDatei && !CsvDatei->Ordner().empty() ? CsvDatei->Ordner() : OrdnerFuerZwischendateien();
-    if (Csv) Csv->schreibe(CsvSchreiber::Kopf, std::strlen(CsvSchreiber::Kopf));
+    Zusammenfassung Summen;
+    GeordneteAusgabe Ausgabe(Z.Csv, Z.Teilordner, K, 2 * T, [&](uint64_t Lauf, const Stand& Ende) {
+      Summen.nimm(Ende);
+      if (!Z.Ergebnis) return;
+      const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(S + Lauf), O.Generationen, Ende);
+      Z.Ergebnis->schreibe(Zeile.data(), Zeile.size());
+    });
+    Lage L;
+    // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
+    const bool TextAufTerminal = Z.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
+    Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, K, O.Generationen);
 
-    Laufwunsch Wunsch;
-    Wunsch.Generationen = O.Generationen;
-    Wunsch.SchrittweiteIndex = O.SchrittweiteIndex;
-    Wunsch.mitGitter = !O.Gitter.empty();
-    Wunsch.mitDiagramm = !O.Diagramm.empty();
-
-    Gemeinsam G;
-    auto Arbeit = [&] {
-      try {
-        Rechner R(Wunsch);
-        for (;;) {
-          uint64_t i = 0;
-          bool direkt = false;
-          {
-            // Nicht beliebig weit vorauslaufen: jeder wartende Lauf belegt eine Zwischendatei.
-            std::unique_lock L(G.M);
-            G.Weiter.wait(L, [&] { return G.Stopp || G.naechster >= K || G.naechster < G.gesammelt + 2 * T; });
-            if (G.Stopp || G.naechster >= K) break;
-            i = G.naechster++;
-            direkt = i == G.gesammelt;
-          }
-          const uint32_t Seed = static_cast<uint32_t>(S + i);
-          std::unique_ptr<Zwischendatei> Teil;
-          std::unique_ptr<CsvSchreiber> Zeilen;
-          if (Csv) {
-            if (!direkt) Teil = std::make_unique<Zwischendatei>(Teilordner);
-            Zeilen = std::make_unique<CsvSchreiber>(direkt ? *Csv : *Teil);
-          }
-          const Stand Ende = R.laufe(Seed, Zeilen.get(), G.Generationen, G.Stopp);
-          if (G.Stopp) break;
-          if (Zeilen) Zeilen->leere();
-          if (Wunsch.mitGitter) speichere(R.Gitterbild(), "--gitter", mitStartwert(O.Gitter, Seed, mehrere));
-          if (Wunsch.mitDiagramm) speichere(R.Diagrammbild(), "--diagramm", mitStartwert(O.Diagramm, Seed, mehrere));
-
-          std::lock_guard L(G.M);
-          G.fertig[i] = Fertig{std::move(Teil), Ende};
-          for (auto f = G.fertig.find(G.gesammelt); f != G.fertig.end(); f = G.fertig.find(G.gesammelt)) {
-            if (f->second.Teil) f->second.Teil->kopiereNach(*Csv);
-            G.Summen.nimm(f->second.Ende);
-            G.fertig.erase(f);
-            ++G.gesammelt;
-          }
-          G.Weiter.notify_all();
-        }
-      } catch (const std::exception& e) {
-        std::lock_guard L(G.M);
-        if (G.Fehlercode == 0) {
-          G.Fehlercode = dynamic_cast<const Eingabefehler*>(&e) ? 2 : 1;
-          G.Fehlertext = e.what();
-        }
-        G.Stopp = true;
-      }
-      std::lock_guard L(G.M);
-      --G.laufend;
-      G.Weiter.notify_all();
-    };
-
-    std::vector<std::thread> Threads;
-    G.laufend = T;
-    for (uint64_t t = 0; t < T; ++t) {
-      try {
-        Threads.emplace_back(Arbeit);
-      } catch (const std::system_error& e) {
-        // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
-        std::lock_guard L(G.M);
-        G.laufend -= T - t;
-        if (t == 0) {
-          G.Fehlercode = 1;
-          G.Fehlertext = std::string("kein Thread zu starten: ") + e.what();
-        }
-        break;
-      }
-    }
-
-    // Geht die Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
-    const bool CsvAufTerminal = O.Csv == "-" && ::isatty(::fileno(Aus)) == 1;
-    Fortschritt Balken(CsvAufTerminal ? nullptr : Fehler, K, O.Generationen);
-    {
-      std::unique_lock L(G.M);
-      while (G.laufend > 0) {
-        G.Weiter.wait_for(L, std::chrono::milliseconds(100));
-        if (Abbruchwunsch) {
-          G.Stopp = true;
-          G.Weiter.notify_all();
-        }
-        const uint64_t Laeufe = G.gesammelt;
-        L.unlock();
-        Balken.zeige(Laeufe, G.Generationen.load(std::memory_order_relaxed));
-        L.lock();
-      }
-    }
-    for (std::thread& t : Threads) t.join();
+    const bool abgebrochen = rechneAlle(T, Wer, Ausgabe, L, Balken);
     Balken.schliesse();
 
-    if (G.Fehlercode != 0) {
-      std::fprintf(Fehler, "kontorlauf: %s\n", G.Fehlertext.c_str());
-      return G.Fehlercode;
+    if (!L.Fehlertext.empty()) {
+      std::fprintf(Fehler, "kontorlauf: %s\n", L.Fehlertext.c_str());
+      return 1;
     }
-    if (G.Stopp) {
+    if (abgebrochen) {
       std::fputs("kontorlauf: abgebrochen\n", Fehler);
       return 130;
     }
-    if (CsvStrom) CsvStrom->leere();
-    if (CsvDatei) CsvDatei->uebernimm();
-    if (O.Csv != "-") {
-      StromSenke Ausgabe(Aus, "Standardausgabe");
-      const std::string Text = G.Summen.Text(S, O.Generationen);
-      Ausgabe.schreibe(Text.data(), Text.size());
-      Ausgabe.leere();
+    Z.uebernimm(O);
+    if (!Z.Standardausgabe) {
+      StromSenke Standard(Aus, "Standardausgabe");
+      const std::string Text = Summen.Text(S, O.Generationen);
+      Standard.schreibe(Text.data(), Text.size());
+      Standard.leere();
     }
     return 0;
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;
-  } catch (const Schreibfehler& e) {
+  } catch (const std::exception& e) {
+    // Schreibfehler und was sonst nach der Prüfung scheitert (kein Speicher mehr)
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 1;
   }

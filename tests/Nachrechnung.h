@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Zufallsschritt.h"
+
+#include <array>
+#include <cstdint>
+
+// Eine zweite, absichtlich schlichte Rechnung der Handelsregeln auf Feldern
+// statt Objekten: mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn
+// bei jedem Geschäft neu mit Umlauf bestimmt, kein Zeichnen. Welt und
+// kontorlauf müssen hiermit übereinstimmen.
+struct Nachrechnung {
+  int32_t Typ[50][50], Gewinn[50][50];
+  bool Ged[50][50][9];  // [Spalte][Zeile][Richtung 1..8]
+  uint32_t Zustand;     // der Zufallsquelle
+
+  // Wie nach dem Zurücksetzen mit diesem Startwert: je Feld ein Zug für den Typ
+  explicit Nachrechnung(uint32_t Seed) : Zustand(Seed)
+  {
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        Typ[c][r] = ziehe(Zustand, 3) + 1;
+        Gewinn[c][r] = 0;
+        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
+      }
+  }
+
+  bool verhalten(int c, int r, int d) const
+  {
+    if (Typ[c][r] == 1) return true;
+    if (Typ[c][r] == 2) return false;
+    return Ged[c][r][d];
+  }
+
+  void generation()
+  {
+    // Richtungen 1..8: links, links oben, oben, rechts oben, rechts, rechts unten, unten, links unten
+    static constexpr int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    static constexpr int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int32_t Summe = 0;
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          const int gegen = d > 4 ? d - 4 : d + 4;
+          const bool seine = verhalten(nc, nr, gegen);
+          Ged[c][r][d] = seine;
+          const bool meine = verhalten(c, r, d);
+          if (meine && seine)
+            Summe += ziehe(Zustand, 9) + 2;
+          else if (!meine && seine)
+            Summe += ziehe(Zustand, 20);
+          else if (!meine && !seine)
+            Summe += ziehe(Zustand, 2);
+        }
+        Gewinn[c][r] = Summe;
+      }
+    int32_t Neu[50][50];
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        int32_t best = Gewinn[c][r], Wahl = Typ[c][r];
+        for (int d = 1; d <= 8; ++d) {
+          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+          if (Gewinn[nc][nr] > best) {
+            best = Gewinn[nc][nr];
+            Wahl = Typ[nc][nr];
+          }
+        }
+        Neu[c][r] = Wahl;
+      }
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
+  }
+
+  // naiv, boese, gewitzt gezählt, dazu die Summe der Gewinne
+  std::array<int64_t, 4> stand() const
+  {
+    std::array<int64_t, 4> z = {};
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r) {
+        ++z[static_cast<size_t>(Typ[c][r] - 1)];
+        z[3] += Gewinn[c][r];
+      }
+    return z;
+  }
+};

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Die Kommandozeile des gebauten Programms: --hilfe und --version ohne Anzeige,
+# ein falscher Startwert mit deutscher Meldung und Code 2, ohne dass ein Fenster
+# versucht wird; mit --seed S zeigt das Programm in einem echten X-Server dasselbe
+# Gitter wie kontorlauf --seed S --generationen 0, und nach N Klicks auf
+# "Einzelschritt" dasselbe Gitter und denselben Plot wie kontorlauf mit N Generationen.
+#   startwert.sh PROGRAMM BILDVERGLEICH KONTORLAUF
+set -euo pipefail
+Programm=$1
+Vergleich=$2
+Kontorlauf=$3
+
+# Ohne Anzeige: hätte das Programm ein Fenster versucht, endete es mit Code 1.
+ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$Programm" "$@"; }
+
+Ausgabe=$(ohne_anzeige --version)
+grep -qx 'Kontorspiel [0-9]*\.[0-9]*\.[0-9]*' <<<"$Ausgabe" || { echo "--version gab: $Ausgabe" >&2; exit 1; }
+Ausgabe=$(ohne_anzeige --hilfe)
+grep -q -- '--seed S' <<<"$Ausgabe" || { echo "--hilfe nennt --seed nicht: $Ausgabe" >&2; exit 1; }
+echo "--version und --hilfe: ohne Anzeige, Code 0."
+
+for Falsch in -1 4294967296 abc "" 1.5; do
+  Code=0
+  Meldung=$(ohne_anzeige --seed "$Falsch" 2>&1 >/dev/null) || Code=$?
+  if [ "$Code" -ne 2 ] || ! grep -q -- "--seed: „$Falsch“" <<<"$Meldung"; then
+    echo "--seed \"$Falsch\": Code $Code, Meldung: $Meldung" >&2
+    exit 1
+  fi
+done
+Code=0
+Meldung=$(ohne_anzeige --seed 2>&1 >/dev/null) || Code=$?
+[ "$Code" -eq 2 ] && grep -q -- "--seed: es fehlt" <<<"$Meldung" || { echo "--seed ohne Wert: $Code, $Meldung" >&2; exit 1; }
+echo "Falsche Startwerte: Code 2 mit Meldung zu --seed, kein Fenster."
+
+source "$(dirname "$0")/xumgebung.sh"
+starte_xvfb
+
+# Wartet, bis der Ausschnitt ab ($2, $3) des Fensters $1 dem Bild $4 gleicht
+# (das Neuzeichnen kann einen Augenblick dauern); $5: Meldung sonst.
+gleicht() {
+  for _ in $(seq 20); do
+    timeout 20 "$Vergleich" "$1" "$2" "$3" "$4" "$Arbeit/schirm.png" 2>"$Arbeit/vergleich.log" && return 0
+    sleep 0.25
+  done
+  cat "$Arbeit/vergleich.log" >&2
+  echo "$5 (Bild: $Arbeit/schirm.png)" >&2
+  exit 1
+}
+
+# Je Startwert: N Klicks auf "Einzelschritt" (0: nur der Start); 320 Generationen
+# laufen über den rechten Rand des Plots, der dabei von vorn beginnt.
+for Lauf in "123456 0" "4294967295 0" "20261222 320"; do
+  read -r Seed N <<<"$Lauf"
+  "$Kontorlauf" --seed "$Seed" --generationen 0 --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
+  "$Programm" --seed "$Seed" >"$Arbeit/programm.log" 2>&1 &
+  PPid=$!
+  Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
+  Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
+  # Ohne Fenstermanager liegt das zuletzt gezeigte Hauptfenster oben.
+  gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
+  Was="das Gitter"
+  if [ "$N" -gt 0 ]; then
+    "$Kontorlauf" --seed "$Seed" --generationen "$N" --gitter "$Arbeit/gitter-$N.png" \
+      --diagramm "$Arbeit/diagramm-$N.png" >/dev/null
+    # "Einzelschritt" (152, 7, 89 × 26)
+    xdotool mousemove --window "$Haupt" 196 20 click --repeat "$N" --delay 15 1
+    gleicht "$Haupt" 0 40 "$Arbeit/gitter-$N.png" \
+      "Mit --seed $Seed gleicht das Gitter nach $N Einzelschritten nicht dem von kontorlauf."
+    # Der Plot liegt unter dem Hauptfenster; nach oben geholt zeigt er sich ganz.
+    xdotool windowraise "$Diagramm"
+    gleicht "$Diagramm" 0 41 "$Arbeit/diagramm-$N.png" \
+      "Mit --seed $Seed gleicht der Plot nach $N Einzelschritten nicht dem von kontorlauf."
+    Was="Gitter und Plot"
+  fi
+  xdotool mousemove --window "$Haupt" 28 20 click 1
+  warte_auf_ende '"Ende"'
+  [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }
+  echo "--seed $Seed, $N Einzelschritte: $Was wie bei kontorlauf."
+done
+# Sonst bewiese die Gleichheit nichts über den Startwert
+cmp -s "$Arbeit/gitter-123456.png" "$Arbeit/gitter-4294967295.png" && { echo "Zwei Startwerte geben dasselbe Gitter." >&2; exit 1; }
+echo "Verschiedene Startwerte, verschiedene Gitter."

@@ -1,0 +1,79 @@
+#include "ui/Aufruf.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ::testing::HasSubstr;
+
+// Was das Programm aus seiner Kommandozeile liest
+TEST(Aufruf, GueltigeAufrufe)
+{
+  struct Fall {
+    std::vector<std::string> Argumente;
+    std::optional<uint32_t> Seed;
+    bool Hilfe, Version;
+    std::vector<std::string> FuerQt;
+  };
+  const Fall Faelle[] = {
+      {{}, std::nullopt, false, false, {}},
+      {{"--seed", "0"}, 0u, false, false, {}},
+      {{"--seed", "4294967295"}, 4294967295u, false, false, {}},
+      {{"--seed=123456"}, 123456u, false, false, {}},
+      {{"--seed", "007"}, 7u, false, false, {}},
+      {{"--seed", "1", "--seed", "2"}, 2u, false, false, {}},
+      {{"--hilfe"}, std::nullopt, true, false, {}},
+      {{"--help"}, std::nullopt, true, false, {}},
+      {{"-h"}, std::nullopt, true, false, {}},
+      {{"--version"}, std::nullopt, false, true, {}},
+      {{"-platform", "offscreen", "--seed", "9"}, 9u, false, false, {"-platform", "offscreen"}},
+      {{"-reverse", "--seed", "9"}, 9u, false, false, {"-reverse"}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(::testing::PrintToString(F.Argumente));
+    const Aufruf A = liesAufruf(F.Argumente);
+    EXPECT_EQ(A.Seed, F.Seed);
+    EXPECT_EQ(A.Hilfe, F.Hilfe);
+    EXPECT_EQ(A.Version, F.Version);
+    EXPECT_EQ(A.FuerQt, F.FuerQt);
+  }
+}
+
+// Jede falsche Eingabe nennt die Option bzw. das Argument und den Grund.
+TEST(Aufruf, FalscheEingabenWerdenGemeldet)
+{
+  struct Fall {
+    std::vector<std::string> Argumente;
+    const char* Meldung;
+  };
+  const Fall Faelle[] = {
+      {{"--seed", "-1"}, "--seed: „-1“ ist kein Startwert"},
+      {{"--seed", "4294967296"}, "--seed: „4294967296“ ist zu groß"},
+      {{"--seed", "99999999999999999999999"}, "ist zu groß"},
+      {{"--seed", "12x"}, "„12x“ ist kein Startwert"},
+      {{"--seed", " 5"}, "ist kein Startwert"},
+      {{"--seed", "+5"}, "ist kein Startwert"},
+      {{"--seed", ""}, "„“ ist kein Startwert"},
+      {{"--seed="}, "„“ ist kein Startwert"},
+      {{"--seed"}, "--seed: es fehlt der Wert S"},
+      {{"--version=2"}, "--version: nimmt keinen Wert"},
+      {{"--startwert", "3"}, "unbekannte Option „--startwert“"},
+      {{"gitter"}, "unerwartetes Argument „gitter“"},
+      {{"-"}, "unerwartetes Argument „-“"},
+      {{"--"}, "unerwartetes Argument „--“"},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(::testing::PrintToString(F.Argumente));
+    EXPECT_THAT([&] { liesAufruf(F.Argumente); }, ::testing::ThrowsMessage<Aufruffehler>(HasSubstr(F.Meldung)));
+  }
+}
+
+// Die Hilfe kommt aus derselben Tafel: jede Option steht darin.
+TEST(Aufruf, HilfeNenntJedeOption)
+{
+  const std::string Hilfe = Aufrufhilfe("pMarktgitter");
+  EXPECT_THAT(Hilfe, HasSubstr("Aufruf: pMarktgitter [Optionen]"));
+  for (const char* Option : {"--seed S", "--version", "--hilfe, --help"}) EXPECT_THAT(Hilfe, HasSubstr(Option));
+}

@@ -1,0 +1,97 @@
+# Gemeinsames der Tests in einem echten X-Server; wird mit "source" eingelesen
+# (unter set -euo pipefail). Legt die Arbeitsmappe $Arbeit an und räumt sie am Ende
+# mit allem, was gestartet wurde, wieder ab. Jeder gestartete Prozess wird über
+# seine PID beendet, jede Wartezeit ist begrenzt.
+
+Arbeit=$(mktemp -d)
+trap x_aufraeumen EXIT
+# Im Prüfbau meldete sonst die D-Bus-Bibliothek des Systems ein Leck beim Ende
+# und verdürbe den Code 0; im eigenen Code bleibt jede Meldung ein Fehler.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+XPid=""
+WmPid=""
+PPid=""
+x_aufraeumen() {
+  [ -n "$PPid" ] && kill "$PPid" 2>/dev/null || true
+  [ -n "$WmPid" ] && kill "$WmPid" 2>/dev/null || true
+  [ -n "$WmPid" ] && wait "$WmPid" 2>/dev/null || true
+  [ -n "$XPid" ] && kill "$XPid" 2>/dev/null || true
+  [ -n "$XPid" ] && wait "$XPid" 2>/dev/null || true
+  rm -rf "$Arbeit"
+}
+
+# Xvfb sucht sich selbst eine freie Anzeige und meldet sie, sobald es bereit ist.
+starte_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
+  XPid=$!
+  for _ in $(seq 100); do
+    [ -s "$Arbeit/anzeige" ] && break
+    kill -0 "$XPid" 2>/dev/null || { cat "$Arbeit/xvfb.log" >&2; echo "Xvfb ist nicht gestartet." >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$Arbeit/anzeige" ] || { echo "Xvfb meldet keine Anzeige." >&2; exit 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$Arbeit/anzeige")"
+  export QT_QPA_PLATFORM=xcb
+}
+
+# openbox als Fenstermanager; bereit ist er, sobald er sich am Wurzelfenster einträgt.
+# Seine Einstellungen und sein Zwischenspeicher bleiben in der Arbeitsmappe.
+starte_openbox() {
+  XDG_CONFIG_HOME="$Arbeit/konfig" XDG_CACHE_HOME="$Arbeit/cache" openbox --sm-disable >"$Arbeit/openbox.log" 2>&1 &
+  WmPid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WmPid" 2>/dev/null || { cat "$Arbeit/openbox.log" >&2; echo "openbox ist nicht gestartet." >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "openbox meldet sich nicht am X-Server an." >&2
+  exit 1
+}
+
+# Die Kennung des sichtbaren Fensters mit genau diesem Titel
+fenster() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1 }' | while read -r Id; do
+    xwininfo -id "$Id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$Id"
+  done | head -n 1
+}
+
+# Wartet bis zu 15 s auf das sichtbare Fenster mit dem Titel $1 und gibt seine Kennung aus;
+# endet das Programm $PPid vorher, bricht der Test mit seinem Protokoll $2 ab.
+warte_auf_fenster() {
+  local Id=""
+  for _ in $(seq 150); do
+    Id=$(fenster "$1")
+    [ -n "$Id" ] && { echo "$Id"; return 0; }
+    kill -0 "$PPid" 2>/dev/null || { cat "$2" >&2; echo "Das Programm ist vorzeitig beendet." >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "Kein sichtbares Fenster \"$1\"." >&2
+  exit 1
+}
+
+# Wartet bis zu 10 s, bis das Programm $PPid von selbst endet; sein Code steht dann in $Endcode.
+# Nicht in einer Unter-Shell aufrufen: nur die startende Shell kann auf ihr Kind warten.
+warte_auf_ende() {
+  for _ in $(seq 100); do
+    kill -0 "$PPid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$PPid" 2>/dev/null; then
+    echo "$1 hat das Programm nicht beendet." >&2
+    exit 1
+  fi
+  Endcode=0
+  wait "$PPid" || Endcode=$?
+  PPid=""
+}
+
+# Ob das Fenster $2 das ganze Gitter zeigt, geprüft mit der Schirmprüfung $1, die das
+# Bild nach $3 schreibt; bis das Gitter gemalt ist, kann es einen Augenblick dauern.
+gitter_zu_sehen() {
+  for _ in $(seq 20); do
+    timeout 20 "$1" "$2" "$3" >/dev/null && return 0
+    sleep 0.25
+  done
+  return 1
+}

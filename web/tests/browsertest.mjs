@@ -1,0 +1,661 @@
+// Tests der Webseite in Debians Chromium, ohne Fenster, über das DevTools-Protokoll.
+//
+//   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
+//
+// Gruppen: laden, knoepfe, pixel, startwert, messung. Jede startet einen
+// frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
+
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+import pngjs from 'pngjs';
+
+const { PNG } = pngjs;
+
+function argument(Name, Vorgabe) {
+  const i = process.argv.indexOf(Name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : Vorgabe;
+}
+
+const Gruppe = process.argv[2];
+const Seite = path.resolve(argument('--seite', 'build-web/kontorspiel.html'));
+const Kontorlauf = argument('--kontorlauf', 'build/tools/kontorlauf');
+const Bench = argument('--bench', 'build/bench/kontor_bench');
+const Chromium = argument('--chromium', '/usr/bin/chromium');
+const SeitenUrl = pathToFileURL(Seite).href;
+
+// ---------------------------------------------------------------------------
+// Rahmen: Fälle, Browser, Seiten
+
+let bestanden = 0;
+let gescheitert = 0;
+
+async function fall(Name, Rumpf) {
+  try {
+    await Rumpf();
+    ++bestanden;
+    console.log(`  ok      ${Name}`);
+  } catch (Fehler) {
+    ++gescheitert;
+    console.log(`  FEHLER  ${Name}\n          ${String(Fehler && Fehler.stack ? Fehler.message : Fehler)}`);
+  }
+}
+
+function pruefe(Bedingung, Meldung) {
+  if (!Bedingung) throw new Error(Meldung);
+}
+
+function gleich(Ist, Soll, Was) {
+  if (Ist !== Soll) throw new Error(`${Was}: ${JSON.stringify(Ist)} statt ${JSON.stringify(Soll)}`);
+}
+
+const Arbeitsordner = fs.mkdtempSync(path.join(os.tmpdir(), 'kontorspiel-test-'));
+
+async function starteBrowser() {
+  const Schalter = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Als root startet Chromium nur ohne Sandbox.
+  if (process.getuid && process.getuid() === 0) Schalter.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: Chromium,
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(Arbeitsordner, 'profil-')),
+    args: Schalter,
+    defaultViewport: { width: 1280, height: 800 },
+  });
+}
+
+// Öffnet die Seite und zeichnet auf, was sie anfragt und in die Konsole schreibt.
+async function oeffne(Browser, Anhang = '', Basis = SeitenUrl) {
+  const Tab = await Browser.newPage();
+  const Url = Basis + Anhang;
+  const Protokoll = { Anfragen: [], Konsole: [], Dokument: 0 };
+  Tab.on('request', (A) => {
+    if (A.isNavigationRequest() && A.frame() === Tab.mainFrame() && A.url() === Url) ++Protokoll.Dokument;
+    else Protokoll.Anfragen.push(A.url().slice(0, 120));
+  });
+  Tab.on('requestfailed', (A) => { if (A.url() !== Url) Protokoll.Anfragen.push('fehlgeschlagen: ' + A.url().slice(0, 120)); });
+  Tab.on('console', (M) => {
+    if (M.type() === 'error' || M.type() === 'warn' || M.type() === 'warning')
+      Protokoll.Konsole.push(`${M.type()}: ${M.text().slice(0, 300)}`);
+  });
+  Tab.on('pageerror', (F) => Protokoll.Konsole.push(`Ausnahme: ${F.message}`));
+  // Die Pixel einer Leinwand über eine Kopie: läse der Test die Leinwände der
+  // Seite selbst aus, warnte Chromium über deren Kontexte.
+  await Tab.evaluateOnNewDocument(() => {
+    window.kontorPixel = (Id) => {
+      const L = document.getElementById(Id);
+      const K = document.createElement('canvas');
+      K.width = L.width;
+      K.height = L.height;
+      const C = K.getContext('2d', { willReadFrequently: true });
+      C.drawImage(L, 0, 0);
+      return C.getImageData(0, 0, K.width, K.height).data;
+    };
+  });
+  await Tab.goto(Url, { waitUntil: 'load' });
+  await Tab.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
+  Tab.Protokoll = Protokoll;
+  return Tab;
+}
+
+function ohneAnfragenUndFehler(Tab) {
+  gleich(Tab.Protokoll.Dokument, 1, 'Anfragen nach dem Dokument selbst');
+  gleich(Tab.Protokoll.Anfragen.length, 0, `weitere Anfragen (${Tab.Protokoll.Anfragen.join(', ')})`);
+  gleich(Tab.Protokoll.Konsole.length, 0, `Meldungen in der Konsole (${Tab.Protokoll.Konsole.join(' | ')})`);
+}
+
+const text = (Tab, Auswahl) => Tab.$eval(Auswahl, (E) => E.textContent);
+const generation = (Tab) => Tab.$eval('#gAnzeige', (E) => E.value);
+
+// Die Pixel einer Leinwand als RGBA-Bytes
+async function leinwand(Tab, Id) {
+  const Kodiert = await Tab.evaluate((Id) => {
+    const D = window.kontorPixel(Id);
+    const L = document.getElementById(Id);
+    let S = '';
+    for (let i = 0; i < D.length; i += 0x8000) S += String.fromCharCode.apply(null, D.subarray(i, i + 0x8000));
+    return { Breite: L.width, Hoehe: L.height, Daten: btoa(S) };
+  }, Id);
+  return { Breite: Kodiert.Breite, Hoehe: Kodiert.Hoehe, Daten: Buffer.from(Kodiert.Daten, 'base64') };
+}
+
+function liesPng(Datei) {
+  const P = PNG.sync.read(fs.readFileSync(Datei));
+  return { Breite: P.width, Hoehe: P.height, Daten: P.data };
+}
+
+function gleicheBilder(Ist, Soll, Was) {
+  gleich(`${Ist.Breite}×${Ist.Hoehe}`, `${Soll.Breite}×${Soll.Hoehe}`, `${Was}: Größe`);
+  let Abweichend = 0;
+  let Erste = null;
+  for (let i = 0; i < Soll.Daten.length; i += 4) {
+    if (Ist.Daten.readUInt32BE(i) !== Soll.Daten.readUInt32BE(i)) {
+      if (!Erste) {
+        const p = i / 4;
+        Erste = `(${p % Soll.Breite}, ${Math.floor(p / Soll.Breite)}): ${Ist.Daten.subarray(i, i + 4).join(',')} ` +
+          `statt ${Soll.Daten.subarray(i, i + 4).join(',')}`;
+      }
+      ++Abweichend;
+    }
+  }
+  pruefe(Abweichend === 0, `${Was}: ${Abweichend} Pixel anders, erstes bei ${Erste}`);
+}
+
+function pixel(Bild, X, Y) {
+  const i = (Y * Bild.Breite + X) * 4;
+  return [Bild.Daten[i], Bild.Daten[i + 1], Bild.Daten[i + 2]].join(',');
+}
+
+// Pixel je Farbe (R,G,B)
+function farbzaehlung(Bild) {
+  const Z = new Map();
+  for (let i = 0; i < Bild.Daten.length; i += 4) {
+    const F = `${Bild.Daten[i]},${Bild.Daten[i + 1]},${Bild.Daten[i + 2]}`;
+    Z.set(F, (Z.get(F) || 0) + 1);
+  }
+  return Z;
+}
+
+// Dunkelgraue bis schwarze Pixel der Spalten Von bis vor Bis: Text
+function dunkle(Bild, Von, Bis) {
+  let n = 0;
+  for (let x = Von; x < Bis; ++x)
+    for (let y = 0; y < Bild.Hoehe; ++y) {
+      const [r, g, b] = pixel(Bild, x, y).split(',').map(Number);
+      if (r === g && g === b && r < 128) ++n;
+    }
+  return n;
+}
+
+const Gruen = '0,128,0', Rot = '255,0,0', Orange = '255,200,0', Schwarz = '0,0,0', Weiss = '255,255,255';
+
+// Bis die Bedingung in der Seite gilt
+const warteAuf = (Tab, Ausdruck, Zeit = 10000) => Tab.waitForFunction(Ausdruck, { timeout: Zeit, polling: 5 });
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const zaehlerAb = (Tab, n, Zeit) => warteAuf(Tab, `Number(document.getElementById("gAnzeige").value) >= ${n}`, Zeit);
+
+// "Start" und laufen lassen, bis der Zähler n erreicht
+async function laufeBis(Tab, n) {
+  await Tab.click('#bStart');
+  await zaehlerAb(Tab, n);
+}
+
+// Nach dem Knopf darf der Zähler nicht weiterlaufen.
+async function haeltAn(Tab, Knopf) {
+  await Tab.click(Knopf);
+  const Stand = await generation(Tab);
+  await pause(100);
+  gleich(await generation(Tab), Stand, `Zähler 100 ms nach ${Knopf}`);
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe laden: Datei, Anfragen, Konsole, Aufbau der Seite
+
+async function laden() {
+  const Browser = await starteBrowser();
+  try {
+    await fall('die Datei ist höchstens 1 MB groß', () => {
+      const Groesse = fs.statSync(Seite).size;
+      console.log(`          kontorspiel.html: ${Groesse} Bytes`);
+      pruefe(Groesse <= 1024 * 1024, `${Groesse} Bytes`);
+    });
+
+    // Jede Fassung der Adresse: keine Anfrage außer dem Dokument, kein Fehler
+    for (const Anhang of ['', '?seed=42', '?seed=abc', '?seed=', '?irgendwas=1&seed=7', '#anker']) {
+      await fall(`file://…kontorspiel.html${Anhang}: keine Anfrage, keine Konsolenmeldung`, async () => {
+        const Tab = await oeffne(Browser, Anhang);
+        // Auch ein Lauf darf nichts nachladen.
+        await Tab.click('#bEinzelschritt');
+        await laufeBis(Tab, 5);
+        await Tab.click('#bStop');
+        await pause(50);
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+    }
+
+    const Tab = await oeffne(Browser, '?seed=1');
+    await fall('Sprache, Titel und CSP', async () => {
+      gleich(await Tab.evaluate(() => document.documentElement.lang), 'de', 'lang');
+      gleich(await Tab.title(), 'Kontorspiel', 'Titel');
+      const Csp = await Tab.$eval('meta[http-equiv="Content-Security-Policy"]', (E) => E.content);
+      pruefe(Csp.includes("default-src 'none'"), `CSP ohne default-src 'none': ${Csp}`);
+      pruefe(!/connect-src(?! 'none')/.test(Csp), `CSP erlaubt Verbindungen: ${Csp}`);
+      const Skripte = /script-src ([^;]*)/.exec(Csp);
+      pruefe(Skripte && /^('sha256-[A-Za-z0-9+/=]+' )+'wasm-unsafe-eval'$/.test(Skripte[1]),
+        `Skripte nicht nur über ihre Prüfsummen erlaubt: ${Skripte && Skripte[1]}`);
+    });
+    await fall('Knöpfe, Zähler und Tabulatorreihenfolge wie im Programm', async () => {
+      const Knoepfe = await Tab.$$eval('button', (L) => L.map((K) => K.textContent));
+      gleich(Knoepfe.join('|'), 'Ende|Start|Stop|Einzelschritt|Neustart|Diagramm', 'Knöpfe');
+      gleich(await Tab.$eval('label[for=gAnzeige]', (E) => E.textContent), 'Generation:', 'Beschriftung');
+      gleich(await Tab.$eval('#gAnzeige', (E) => E.readOnly), true, 'Zähler nur lesbar');
+      gleich(await generation(Tab), '0', 'Zähler beim Start');
+      await Tab.focus('#bEnde');
+      const Reihe = ['bEnde'];
+      for (let i = 0; i < 6; ++i) {
+        await Tab.keyboard.press('Tab');
+        Reihe.push(await Tab.evaluate(() => document.activeElement.id));
+      }
+      gleich(Reihe.join('|'), 'bEnde|bStart|bStop|bEinzelschritt|bNeustart|bDiagramm|gAnzeige', 'Tabulatorreihenfolge');
+      // Mit der Tastatur: Leertaste auf "Einzelschritt"
+      await Tab.focus('#bEinzelschritt');
+      await Tab.keyboard.press('Space');
+      await Tab.keyboard.press('Enter');
+      gleich(await generation(Tab), '2', 'Zähler nach Leertaste und Eingabetaste');
+      const Breite = await Tab.$eval('#gAnzeige', (E) => {
+        const Vorher = E.value;
+        E.value = '4294967295';
+        const Passt = E.scrollWidth <= E.clientWidth;
+        E.value = Vorher;
+        return Passt;
+      });
+      gleich(Breite, true, 'zehn Ziffern passen in den Zähler');
+    });
+    await fall('Leinwände in Pixelgröße, ohne Glättung; Tafel mit Überschrift und Auswahl', async () => {
+      const Masse = await Tab.evaluate(() => ['gitter', 'legende', 'anzeige'].map((Id) => {
+        const L = document.getElementById(Id);
+        const R = L.getBoundingClientRect();
+        return `${Id} ${L.width}×${L.height} ${R.width}×${R.height} ${getComputedStyle(L).imageRendering}`;
+      }));
+      gleich(Masse.join(' | '), 'gitter 549×549 549×549 pixelated | legende 433×25 433×25 pixelated | ' +
+        'anzeige 636×342 636×342 pixelated', 'Leinwände');
+      gleich(await text(Tab, '#diagramm h2'), 'Diagramm', 'Überschrift der Tafel');
+      gleich(await text(Tab, 'label[for=ComboBox1]'), 'Schrittweite:', 'Beschriftung der Auswahl');
+      const Auswahl = await Tab.$eval('#ComboBox1', (E) => [...E.options].map((O) => O.text).join(' ') + ' / ' + E.value);
+      gleich(Auswahl, '0.1 0.2 0.5 1 2 5 / 1', 'Einträge und Vorwahl');
+      gleich(await Tab.$eval('#diagramm', (E) => !E.hidden && E.offsetParent !== null), true, 'Tafel sichtbar beim Start');
+      gleich(await text(Tab, '#startwert'), 'Startwert 1', 'Zeile unter dem Gitter');
+    });
+    await fall('1280 × 800 ohne seitliches Rollen, auch mit einer Bildlaufleiste', async () => {
+      // 17 Pixel für eine feste Bildlaufleiste, wie sie manche Systeme zeigen
+      await Tab.setViewport({ width: 1280 - 17, height: 800 });
+      const Breiten = await Tab.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      await Tab.setViewport({ width: 1280, height: 800 });
+      pruefe(Breiten[0] <= Breiten[1], `Inhalt ${Breiten[0]} px breit bei ${Breiten[1]} px Fenster`);
+      const Unten = await Tab.$eval('#startwert', (E) => E.getBoundingClientRect().bottom);
+      pruefe(Unten <= 700, `Zeile des Startwerts endet bei ${Unten} px`);
+    });
+    await fall('im Lauf bewegt sich nichts außer Bildern und Zähler', async () => {
+      const lage = () => Tab.evaluate(() => [...document.querySelectorAll('button, input, select, canvas, p, h2')]
+        .map((E) => { const R = E.getBoundingClientRect(); return `${E.id}:${R.left},${R.top},${R.width},${R.height}`; })
+        .join(' '));
+      const Vorher = await lage();
+      await laufeBis(Tab, 20);
+      await Tab.evaluate(() => { document.getElementById('gAnzeige').value = '4294967295'; });
+      gleich(await lage(), Vorher, 'Lage der Elemente');
+      await Tab.click('#bStop');
+    });
+    ohneAnfragenUndFehler(Tab);
+  } finally {
+    await Browser.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe knoepfe: die Fälle der Fenstertests, auf der Seite
+
+const KurvenFarben = [Gruen, Rot, Orange];
+const kurvenPixel = (Bild) => { const Z = farbzaehlung(Bild); return KurvenFarben.reduce((s, F) => s + (Z.get(F) || 0), 0); };
+
+async function knoepfe() {
+  const Browser = await starteBrowser();
+  const Fall = async (Name, Rumpf) => fall(Name, async () => {
+    const Tab = await oeffne(Browser, '?seed=20261222');
+    await Rumpf(Tab);
+    ohneAnfragenUndFehler(Tab);
+    await Tab.close();
+  });
+  try {
+    await Fall('„Einzelschritt“ zählt 1, 2, 3, jedes Mal ein neues Gitter', async (Tab) => {
+      let Gitter = await leinwand(Tab, 'gitter');
+      for (const Soll of ['1', '2', '3']) {
+        await Tab.click('#bEinzelschritt');
+        gleich(await generation(Tab), Soll, 'Zähler');
+        const Neu = await leinwand(Tab, 'gitter');
+        pruefe(!Neu.Daten.equals(Gitter.Daten), `Gitter nach Generation ${Soll} unverändert`);
+        Gitter = Neu;
+      }
+    });
+    await Fall('„Start“ tickt, „Stop“ hält an, „Stop“ im Stand ändert nichts', async (Tab) => {
+      await Tab.click('#bStop');
+      await pause(60);
+      gleich(await generation(Tab), '0', 'nach Stop im Stand');
+      await laufeBis(Tab, 10);
+      await haeltAn(Tab, '#bStop');
+    });
+    await Fall('„Start“ im Lauf leert den Plot und läuft weiter', async (Tab) => {
+      await laufeBis(Tab, 30);
+      pruefe(kurvenPixel(await leinwand(Tab, 'anzeige')) > 0, 'keine Kurven vor dem zweiten Start');
+      // Klick und Auslesen in einem Zug, bevor der nächste Tick kommt
+      const Nachher = await Tab.evaluate(() => {
+        document.getElementById('bStart').click();
+        const D = window.kontorPixel('anzeige');
+        const L = document.getElementById('anzeige');
+        let Farbig = 0, Schwarz = 0;
+        for (let i = 0; i < D.length; i += 4) {
+          if (D[i] === 0 && D[i + 1] === 0 && D[i + 2] === 0) ++Schwarz;
+          else if (!(D[i] === 255 && D[i + 1] === 255 && D[i + 2] === 255)) ++Farbig;
+        }
+        // Zeile 1 des Rahmens: schwarz nur bei Stiftbreite 3, geerbt von der Gesamtgewinn-Kurve
+        const Rahmen = D[(1 * L.width + 100) * 4];
+        return { Farbig, Schwarz, Rahmen, Generation: Number(document.getElementById('gAnzeige').value) };
+      });
+      gleich(Nachher.Farbig, 0, 'Kurvenpixel direkt nach dem zweiten Start');
+      gleich(Nachher.Rahmen, 0, 'Rahmen 3 Pixel breit nach dem zweiten Start (Rot in Zeile 1)');
+      pruefe(Nachher.Schwarz > 0, 'keine Achsen nach dem zweiten Start');
+      await zaehlerAb(Tab, Nachher.Generation + 10);
+      pruefe(kurvenPixel(await leinwand(Tab, 'anzeige')) > 0, 'keine neuen Kurven nach dem zweiten Start');
+      await Tab.click('#bStop');
+    });
+    await Fall('„Neustart“ im Lauf macht bei Generation 0 weiter', async (Tab) => {
+      await laufeBis(Tab, 40);
+      const Direkt = await Tab.evaluate(() => {
+        document.getElementById('bNeustart').click();
+        return document.getElementById('gAnzeige').value;
+      });
+      gleich(Direkt, '0', 'Zähler direkt nach Neustart');
+      await zaehlerAb(Tab, 5);
+      pruefe(Number(await generation(Tab)) < 40, 'der Zähler läuft nicht von vorn');
+      await Tab.click('#bStop');
+    });
+    await Fall('„Diagramm“ zweimal: versteckt, wieder da; versteckt wird weiter geplottet', async (Tab) => {
+      const sichtbar = () => Tab.$eval('#diagramm', (E) => !E.hidden && E.offsetParent !== null);
+      gleich(await sichtbar(), true, 'beim Start');
+      await Tab.click('#bDiagramm');
+      gleich(await sichtbar(), false, 'nach dem ersten Klick');
+      gleich(await Tab.$eval('#bDiagramm', (E) => E.getAttribute('aria-expanded')), 'false', 'aria-expanded');
+      const Vorher = await leinwand(Tab, 'anzeige');
+      for (let i = 0; i < 5; ++i) await Tab.click('#bEinzelschritt');
+      const Nachher = await leinwand(Tab, 'anzeige');
+      pruefe(!Nachher.Daten.equals(Vorher.Daten), 'versteckt kein Plot');
+      await Tab.click('#bDiagramm');
+      gleich(await sichtbar(), true, 'nach dem zweiten Klick');
+      gleicheBilder(await leinwand(Tab, 'anzeige'), Nachher, 'Plot nach dem Zeigen');
+    });
+    await Fall('Schrittweite „5“ im Lauf: die nächsten Punkte 5 Pixel auseinander, nichts gelöscht', async (Tab) => {
+      for (let i = 0; i < 3; ++i) await Tab.click('#bEinzelschritt');
+      const Vorher = await leinwand(Tab, 'anzeige');
+      await Tab.select('#ComboBox1', '5');
+      await Tab.click('#bEinzelschritt');
+      const Nachher = await leinwand(Tab, 'anzeige');
+      // Drei Generationen mit Schrittweite 1: Punkte bis x = 16; dann einer bei 17 und einer bei 22, die dicke Linie ein Pixel breiter.
+      const Spalten = new Set();
+      for (let i = 0; i < Nachher.Daten.length; i += 4)
+        if (Nachher.Daten.readUInt32BE(i) !== Vorher.Daten.readUInt32BE(i)) Spalten.add((i / 4) % Nachher.Breite);
+      const Liste = [...Spalten].sort((a, b) => a - b);
+      pruefe(Liste.length > 0 && Liste.every((x) => (x >= 16 && x <= 19) || (x >= 21 && x <= 24)),
+        `geänderte Spalten ${Liste.join(',')}`);
+      pruefe(Liste.some((x) => x >= 22), 'kein Punkt 5 Pixel weiter');
+    });
+    await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
+      await laufeBis(Tab, 5);
+      await haeltAn(Tab, '#bEnde');
+      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'alles gesperrt');
+      const Meldung = await Tab.$eval('#ende', (E) => (E.hidden ? '' : E.textContent));
+      pruefe(Meldung.startsWith('Kontorspiel ist beendet.') && Meldung.includes('Neu laden'), `Meldung: ${Meldung}`);
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe pixel: Gitter und Plot gleich den Bildern von kontorlauf
+
+// kontorlauf rechnet das Diagramm wie gleich nach dem Programmstart: frisches
+// Bild, Stiftbreite 1, alle Marken 0, ein Init. So steht die Seite direkt nach
+// dem Laden; die Paare sind also Laden mit ?seed=S und N mal "Einzelschritt",
+// ohne "Start" vorher (das erbte nach gezeichneten Kurven Stiftbreite 3).
+const PixelFaelle = [
+  { Seed: 7, Schrittweite: '1', N: [0, 1, 150, 400] },
+  { Seed: 20261222, Schrittweite: '1', N: [0, 1, 150, 400] },
+  { Seed: 4294967295, Schrittweite: '1', N: [0, 1, 150, 400] },
+  { Seed: 7, Schrittweite: '5', N: [150] },
+  { Seed: 42, Schrittweite: '0.1', N: [400] },
+  // "Start" (und gleich "Stop") vor der ersten Generation: dasselbe Init wie beim Laden
+  { Seed: 1234567, Schrittweite: '1', N: [150], StartVorher: true },
+];
+
+async function pixelGruppe() {
+  const Browser = await starteBrowser();
+  try {
+    for (const F of PixelFaelle) {
+      const Tab = await oeffne(Browser, `?seed=${F.Seed}`);
+      if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
+      // In einem Zug, damit kein Tick dazwischenkommt
+      if (F.StartVorher)
+        await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bStop').click(); });
+      let Gedrueckt = 0;
+      for (const N of F.N) {
+        const Vorher = F.StartVorher ? '„Start“, „Stop“, ' : '';
+        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
+          await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); },
+            N - Gedrueckt);
+          Gedrueckt = N;
+          gleich(await generation(Tab), String(N), 'Zähler');
+          const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
+          const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
+          execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N),
+            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D], { stdio: ['ignore', 'ignore', 'inherit'] });
+          gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
+          gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
+        });
+      }
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    }
+
+    await fall('die Legende zeigt die vier Einträge in ihren Farben', async () => {
+      const Tab = await oeffne(Browser, '?seed=1');
+      const L = await leinwand(Tab, 'legende');
+      gleich(`${L.Breite}×${L.Hoehe}`, '433×25', 'Größe');
+      const Eintraege = [['naiv', 5, 30, Gruen], ['böse', 72, 100, Rot], ['gewitzt', 142, 180, Orange]];
+      for (const [Name, TextX, LinieX, Farbe] of Eintraege) {
+        gleich(pixel(L, LinieX + 3, 10), Farbe, `${Name}: Linie`);
+        gleich(pixel(L, LinieX + 26, 10), Farbe, `${Name}: Linie hinter der Marke`);
+        gleich(pixel(L, LinieX + 3, 11), Weiss, `${Name}: Linie 1 Pixel breit`);
+        gleich(pixel(L, LinieX + 15, 10), Farbe, `${Name}: Marke gefüllt`);
+        gleich(pixel(L, LinieX + 12, 7), Schwarz, `${Name}: Rahmen der Marke`);
+        gleich(pixel(L, LinieX + 17, 12), Schwarz, `${Name}: Rahmen der Marke unten rechts`);
+        const Text = dunkle(L, TextX, LinieX);
+        pruefe(Text >= 20, `${Name}: nur ${Text} dunkle Pixel Text`);
+      }
+      for (const y of [9, 10, 11]) gleich(pixel(L, 310, y), Schwarz, `Gesamtgewinn: Linie in Zeile ${y}`);
+      gleich(pixel(L, 310, 12), Weiss, 'Gesamtgewinn: Linie 3 Pixel breit');
+      const Text = dunkle(L, 220, 294);
+      pruefe(Text >= 40, `Gesamtgewinn: nur ${Text} dunkle Pixel Text`);
+      // Sonst nur die Grautöne der geglätteten Schrift, und nur in den Textfeldern
+      const Textfelder = [[5, 30], [72, 100], [142, 180], [220, 300]];
+      for (let y = 0; y < 25; ++y)
+        for (let x = 0; x < 433; ++x) {
+          const F = pixel(L, x, y);
+          if ([Schwarz, Gruen, Rot, Orange, Weiss].includes(F)) continue;
+          const [r, g, b] = F.split(',');
+          pruefe(r === g && g === b && Textfelder.some(([a, e]) => x >= a && x < e), `Farbe ${F} bei (${x}, ${y})`);
+        }
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe startwert: ?seed, gute und falsche Werte
+
+const FalscheStartwerte = [
+  ['-1', 'ist negativ'],
+  ['abc', 'ist keine ganze Zahl'],
+  ['4294967296', 'ist zu groß'],
+  ['99999999999999999999999', 'ist zu groß'],
+  ['', 'fehlt'],
+  ['1.5', 'ist keine ganze Zahl'],
+  ['%2B5', 'ist keine ganze Zahl'],
+  ['0x10', 'ist keine ganze Zahl'],
+  ['%3Cb%3Efett%3C%2Fb%3E', 'ist keine ganze Zahl'],
+];
+
+const GuteStartwerte = [
+  ['?seed=0', 0],
+  ['?seed=4294967295', 4294967295],
+  ['?seed=007', 7],
+  ['?unbekannt=1&seed=5&seed=6', 5],
+];
+
+async function startwertGruppe() {
+  const Browser = await starteBrowser();
+  const startwertZeile = async (Tab) => {
+    const Zeile = await text(Tab, '#startwert');
+    const T = /^Startwert (\d+)$/.exec(Zeile);
+    pruefe(T && Number(T[1]) <= 4294967295, `Zeile „${Zeile}“`);
+    return Number(T[1]);
+  };
+  try {
+    for (const [Wert, Grund] of FalscheStartwerte) {
+      await fall(`?seed=${Wert}: Hinweis „${Grund}“, die Uhr gilt, alles läuft`, async () => {
+        const Tab = await oeffne(Browser, `?seed=${Wert}`);
+        const Hinweis = await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent));
+        pruefe(Hinweis.includes(Grund) && Hinweis.includes('Uhr') && Hinweis.includes('0 bis 4294967295'),
+          `Hinweis „${Hinweis}“`);
+        gleich(await Tab.$$eval('#hinweis *', (L) => L.length), 0, 'Elemente im Hinweis');
+        await startwertZeile(Tab);
+        await Tab.click('#bEinzelschritt');
+        gleich(await generation(Tab), '1', 'Zähler nach einem Schritt');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+    }
+    for (const [Anhang, Soll] of GuteStartwerte) {
+      await fall(`${Anhang}: Startwert ${Soll}, kein Hinweis`, async () => {
+        const Tab = await oeffne(Browser, Anhang);
+        gleich(await startwertZeile(Tab), Soll, 'Startwert');
+        gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'Hinweis versteckt');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+    }
+    await fall('der gezeigte Startwert der Uhr wiederholt den Lauf; zwei Ladungen ohne ?seed unterscheiden sich', async () => {
+      const lauf = async (Anhang) => {
+        const Tab = await oeffne(Browser, Anhang);
+        const S = await startwertZeile(Tab);
+        for (let i = 0; i < 20; ++i) await Tab.click('#bEinzelschritt');
+        const Bilder = [await leinwand(Tab, 'gitter'), await leinwand(Tab, 'anzeige')];
+        await Tab.close();
+        return { S, Bilder };
+      };
+      const Erster = await lauf('');
+      await pause(5);
+      const Zweiter = await lauf('');
+      pruefe(Erster.S !== Zweiter.S, `zweimal Startwert ${Erster.S}`);
+      const Wieder = await lauf(`?seed=${Erster.S}`);
+      gleicheBilder(Wieder.Bilder[0], Erster.Bilder[0], 'Gitter');
+      gleicheBilder(Wieder.Bilder[1], Erster.Bilder[1], 'Plot');
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe messung: ?messen=1000 neben BM_Schritt und BM_Tick, Heap über 100.000 Generationen
+
+function nativeMessung() {
+  const Ausgabe = execFileSync(Bench, ['--benchmark_filter=^BM_(Schritt|Tick)$', '--benchmark_repetitions=5',
+    '--benchmark_report_aggregates_only=true', '--benchmark_format=json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const Ergebnis = {};
+  const Faktor = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 };
+  for (const B of JSON.parse(Ausgabe).benchmarks)
+    if (B.aggregate_name === 'median') Ergebnis[B.run_name] = B.real_time * Faktor[B.time_unit];
+  return Ergebnis;
+}
+
+async function messung() {
+  // Nur über http mit COOP/COEP ist die Seite ursprungsisoliert und ihre Uhr
+  // auf 5 µs genau; von file:// rundet Chromium auf 100 µs. Der Server hört
+  // nur auf 127.0.0.1 und liefert nur diese eine Datei.
+  const Inhalt = fs.readFileSync(Seite);
+  const Server = http.createServer((Anfrage, Antwort) => {
+    Antwort.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp' });
+    Antwort.end(Inhalt);
+  });
+  await new Promise((Fertig) => Server.listen(0, '127.0.0.1', Fertig));
+  const Basis = `http://127.0.0.1:${Server.address().port}/kontorspiel.html`;
+  const Browser = await starteBrowser();
+  try {
+    let Seite1000 = null;
+    await fall('?messen=1000: Mediane von Schritt und Tick neben BM_Schritt und BM_Tick', async () => {
+      const Tab = await oeffne(Browser, '?seed=4711&messen=1000', Basis);
+      await warteAuf(Tab, 'window.kontorMessung !== undefined', 120000);
+      Seite1000 = await Tab.evaluate(() => window.kontorMessung);
+      gleich(Seite1000.Isoliert, true, 'Seite ursprungsisoliert (feine Uhr)');
+      gleich(await generation(Tab), '500', 'Zähler nach der Messung');
+      const Nativ = nativeMessung();
+      const Zeile = (Name, Wert, Bezug, Ziel) =>
+        `          ${Name.padEnd(24)} ${Wert.toFixed(1).padStart(8)} µs   ${Bezug.padEnd(11)} ${Nativ[Bezug].toFixed(1).padStart(8)} µs` +
+        `   ${(Wert / Nativ[Bezug]).toFixed(2)} × (Ziel ≤ ${Ziel} ×)`;
+      console.log(Zeile('Seite: Schritt', Seite1000.SchrittMedianUs, 'BM_Schritt', 2.5));
+      console.log(Zeile('Seite: Tick', Seite1000.TickMedianUs, 'BM_Tick', 2));
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+    await fall('der Heap steht fest (≤ 32 MB) und wächst nicht über 100.000 Generationen', async () => {
+      const Tab = await oeffne(Browser, '?seed=99', Basis);
+      const stand = () => Tab.evaluate(() => ({
+        Speicher: wasmMemory.buffer.byteLength, Belegt: Module._kontor_belegt() >>> 0, Ende: Module._kontor_heapende() >>> 0,
+        Generation: Number(document.getElementById('gAnzeige').value),
+      }));
+      // Einmal laufen lassen, damit alles einmal angelegt ist; dann der Vergleich
+      await Tab.evaluate(() => { for (let i = 0; i < 1000; ++i) document.getElementById('bEinzelschritt').click(); });
+      await laufeBis(Tab, 1010);
+      await Tab.click('#bStop');
+      const Vorher = await stand();
+      for (let Block = 0; Block < 10; ++Block)
+        await Tab.evaluate(() => { for (let i = 0; i < 10000; ++i) document.getElementById('bEinzelschritt').click(); });
+      const Nachher = await stand();
+      console.log(`          Speicher ${Vorher.Speicher} Bytes fest; belegt ${Vorher.Belegt} → ${Nachher.Belegt} Bytes, ` +
+        `Heapende ${Vorher.Ende} → ${Nachher.Ende}, Generation ${Vorher.Generation} → ${Nachher.Generation}`);
+      gleich(Nachher.Generation - Vorher.Generation, 100000, 'Generationen');
+      pruefe(Vorher.Speicher <= 32 * 1024 * 1024, `Speicher ${Vorher.Speicher} Bytes`);
+      gleich(Nachher.Speicher, Vorher.Speicher, 'Größe des Speichers');
+      gleich(Nachher.Belegt, Vorher.Belegt, 'belegte Bytes');
+      gleich(Nachher.Ende, Vorher.Ende, 'Ende des Heaps');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+    Server.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung };
+if (!Gruppen[Gruppe]) {
+  console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
+  process.exit(2);
+}
+if (!fs.existsSync(Seite)) {
+  console.error(`Die Seite fehlt: ${Seite} (./kontor web baut sie)`);
+  process.exit(1);
+}
+console.log(`Webseite, Gruppe ${Gruppe}: ${Seite}`);
+try {
+  await Gruppen[Gruppe]();
+} catch (Fehler) {
+  ++gescheitert;
+  console.log(`  FEHLER  ${Gruppe}: ${Fehler && Fehler.stack ? Fehler.stack : Fehler}`);
+} finally {
+  fs.rmSync(Arbeitsordner, { recursive: true, force: true });
+}
+console.log(`${bestanden} passed, ${gescheitert} failed`);
+process.exit(gescheitert === 0 ? 0 : 1);
