@@ -63,6 +63,14 @@ static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel
 // weil die Nachbarn um beliebige Orte versetzt liegen.
 using Bytes = uint8_t __attribute__((vector_size(32)));
 
+// Dieselben Bits als anderer Typ; std::bit_cast fehlt der Standardbibliothek
+// der Webfassung noch.
+template <class Nach, class Von>
+constexpr Nach alsTyp(const Von& v)
+{
+  return __builtin_bit_cast(Nach, v);
+}
+
 // Ein Byte in allen Spuren, zur Übersetzungszeit: als Konstante im Speicher
 // statt Spur für Spur zusammengesetzt
 constexpr Bytes alle(uint8_t b)
@@ -74,8 +82,8 @@ constexpr Bytes alle(uint8_t b)
 // die Bits eines Bytes behält, die nicht aus dem Nachbarbyte kommen, rechnet
 // wie mit Bytes.
 using Worte = uint16_t __attribute__((vector_size(32)));
-inline Bytes rechts(Bytes X, int32_t n) { return std::bit_cast<Bytes>(std::bit_cast<Worte>(X) >> n); }
-inline Bytes links(Bytes X, int32_t n) { return std::bit_cast<Bytes>(std::bit_cast<Worte>(X) << n); }
+inline Bytes rechts(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) >> n); }
+inline Bytes links(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) << n); }
 
 // 0xFF, wo Bit b des Bytes gesetzt ist, sonst 0. Ohne Vergleich: den rechnete
 // der allgemeine Befehlssatz in dieser Breite Spur für Spur.
@@ -152,18 +160,8 @@ constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
 // Die Bytes 0/1 eines Gedächtniswortes als Bits, Byte d-1 als Bit d-1
 constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
 
-// Der Sprung über alle Züge eines Blocks von acht Feldern
-constexpr std::array<RandomSprung, 8 * 8 + 1> Sprung = [] {
-  std::array<RandomSprung, 8 * 8 + 1> T{};
-  for (int32_t z = 0; z <= 8 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
-  return T;
-}();
-
 // Jedes Feld zieht durch seine acht Richtungen, das erste aus dem Zustand vor
 // dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
-constexpr int32_t Bloecke = 3;
-constexpr int32_t AuszahlungVon = Erster / 8 * 8;
-
 using Ebenen = uint8_t[8][Orte];
 
 // Feld für Feld und Zug für Zug, für jeden Prozessor: mit Vektoren ohne die
@@ -186,6 +184,16 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const ui
 }
 
 #ifdef KONTOR_AVX2_AUSZAHLUNG
+// Der Sprung über alle Züge eines Blocks von acht Feldern
+constexpr std::array<RandomSprung, 8 * 8 + 1> Sprung = [] {
+  std::array<RandomSprung, 8 * 8 + 1> T{};
+  for (int32_t z = 0; z <= 8 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
+  return T;
+}();
+
+constexpr int32_t Bloecke = 3;
+constexpr int32_t AuszahlungVon = Erster / 8 * 8;
+
 // Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
 // zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
 // wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: ein
