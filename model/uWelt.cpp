@@ -33,7 +33,7 @@ void tWelt::Init()
   // also gleicht es dem, erst alle zu ziehen und dann alle zu zeichnen.
   for (tPartner& P : Partner) P.neuBelegen();
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild) zeichneAlle(Flaeche);
+  if (Flaeche.Bild) zeichneAlle(Flaeche, false);
 }
 
 void tWelt::Handel() { Gitter->Handel(); }
@@ -54,7 +54,7 @@ void tWelt::zeichne()
   if (giltGezeichnet(Flaeche))
     zeichneGeaenderte(Flaeche, false);
   else
-    zeichneAlle(Flaeche);
+    zeichneAlle(Flaeche, false);
 }
 
 void tWelt::zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel)
@@ -85,16 +85,19 @@ void tWelt::nachDemZeichnen(TCanvas& Flaeche)
   merkeGezeichnet(Flaeche);
 }
 
-void tWelt::zeichneAlle(TCanvas& Flaeche)
+void tWelt::zeichneAlle(TCanvas& Flaeche, bool mitWechsel)
 {
   if (Flaeche.Pen.Width > 1) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
+    if (mitWechsel) Wechsel();
     for (tPartner& P : Partner) P.zeichne();
     for (size_t p = 0; p < Partner.size(); ++p) GezeichneterTyp[p] = Partner[p].Typ;
   } else {
     for (size_t p = 0; p < Partner.size(); ++p) {
-      GezeichneterTyp[p] = Partner[p].Typ;
-      Farben[p] = Strategiefarbe[Partner[p].Typ];
+      tPartner& P = Partner[p];
+      if (mitWechsel) P.Typ = P.NeuerTyp;
+      GezeichneterTyp[p] = P.Typ;
+      Farben[p] = Strategiefarbe[P.Typ];
     }
     Flaeche.Pen.Color = clBlack;
     Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
@@ -118,15 +121,14 @@ void tWelt::Schritt()
   if (Diagramm) Diagramm->zeichne();
   Handel();
   Wahl();
-  // Wechsel und Zeichnen in einem Gang über die Partner, wo nur Geänderte zu
-  // zeichnen sind: ein Quadrat hängt nur am Typ seines Partners, also gleicht es
-  // dem Zeichnen nach dem Wechsel aller.
+  // Wechsel und Zeichnen in einem Gang über die Partner: ein Quadrat hängt nur
+  // am Typ seines Partners, also gleicht es dem Zeichnen nach dem Wechsel aller.
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild && giltGezeichnet(Flaeche)) {
-    zeichneGeaenderte(Flaeche, true);
-  } else {
+  if (!Flaeche.Bild)
     Wechsel();
-    zeichne();
-  }
+  else if (giltGezeichnet(Flaeche))
+    zeichneGeaenderte(Flaeche, true);
+  else
+    zeichneAlle(Flaeche, true);
   if (Diagramm) Diagramm->zeichne();
 }

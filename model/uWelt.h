@@ -51,8 +51,9 @@ class tWelt {
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
 
-  // Alle Quadrate, in einem Zug Zeile für Zeile des Bildes
-  void zeichneAlle(TCanvas& Flaeche);
+  // Alle Quadrate, in einem Zug Zeile für Zeile des Bildes; mitWechsel: zuvor
+  // je Partner Typ = NeuerTyp
+  void zeichneAlle(TCanvas& Flaeche, bool mitWechsel);
   // Das Feld, wie die Welt es zuletzt verließ, und der Typ jedes Quadrats darauf
   struct tGezeichnet {
     const TPixelfeld* Feld = nullptr;
