@@ -164,23 +164,53 @@ constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0
 // dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
 using Ebenen = uint8_t[8][Orte];
 
+// Ein Sprung um n Züge aus den Sprüngen um Zweierpotenzen, ein Schritt je Bit von n
+constexpr std::array<RandomSprung, 16> Zweierspruenge = [] {
+  std::array<RandomSprung, 16> T{};
+  T[0] = randomSprung(1);
+  for (size_t b = 1; b < T.size(); ++b) T[b] = {T[b - 1].Faktor * T[b - 1].Faktor, T[b - 1](T[b - 1].Summand)};
+  return T;
+}();
+static_assert(8 * Groesse * Groesse < (1 << Zweierspruenge.size()));
+
+uint32_t springe(uint32_t Zustand, uint32_t n)
+{
+  for (size_t b = 0; b < Zweierspruenge.size(); ++b)
+    if ((n >> b) & 1) Zustand = Zweierspruenge[b](Zustand);
+  return Zustand;
+}
+
 // Feld für Feld und Zug für Zug, für jeden Prozessor: mit Vektoren ohne die
-// passenden Befehle würde jede Spur einzeln gerechnet, langsamer als so.
-// Gibt den Zustand nach dem letzten Zug zurück.
-uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t*, uint32_t Zustand,
+// passenden Befehle würde jede Spur einzeln gerechnet, langsamer als so. Die
+// Felder in vier Abschnitten im Gleichschritt, damit die Ketten der Zustände
+// nicht aufeinander warten; jeder Abschnitt beginnt mit dem Zustand nach den
+// Zügen aller Felder vor ihm. Gibt den Zustand nach dem letzten Zug zurück.
+uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege, uint32_t Zustand,
                             uint32_t* Gewinn)
 {
-  for (int32_t i = Erster; i < Ende; ++i) {
-    uint32_t Summe = 0;
-    for (int32_t d = 0; d < 8; ++d) {
-      const uint32_t n = Spanne[d][i];
-      const uint32_t Neu = Zustand * RandFaktor + 1u;
-      Zustand = n != 0 ? Neu : Zustand;
-      Summe += static_cast<uint32_t>((uint64_t{Zustand} * n) >> 32) + Sockel[d][i];
-    }
-    Gewinn[i] = Summe;
+  constexpr int32_t Abschnitte = 4;
+  constexpr int32_t Laenge = (Ende - Erster + Abschnitte - 1) / Abschnitte;
+  uint32_t z[Abschnitte];
+  uint32_t Davor = 0;
+  for (int32_t k = 0; k < Abschnitte; ++k) {
+    z[k] = springe(Zustand, Davor);
+    const int32_t Von = Erster + k * Laenge;
+    for (int32_t i = Von; i < std::min(Von + Laenge, Ende); ++i) Davor += Zuege[i];
   }
-  return Zustand;
+  for (int32_t j = 0; j < Laenge; ++j)
+    for (int32_t k = 0; k < Abschnitte; ++k) {
+      const int32_t i = Erster + k * Laenge + j;
+      if (i >= Ende) continue;
+      uint32_t Summe = 0;
+      for (int32_t d = 0; d < 8; ++d) {
+        const uint32_t n = Spanne[d][i];
+        const uint32_t Neu = z[k] * RandFaktor + 1u;
+        z[k] = n != 0 ? Neu : z[k];
+        Summe += static_cast<uint32_t>((uint64_t{z[k]} * n) >> 32) + Sockel[d][i];
+      }
+      Gewinn[i] = Summe;
+    }
+  return springe(Zustand, Davor);
 }
 
 #ifdef KONTOR_AVX2_AUSZAHLUNG
