@@ -55,12 +55,15 @@ void BM_Generation(benchmark::State& state)
 }
 BENCHMARK(BM_Generation);
 
-// Ein ganzer Schritt mit dem Zeichnen aller 2.500 Quadrate (ohne Diagramm)
-void BM_Schritt(benchmark::State& state)
+// Ganze Schritte (ohne Diagramm) in einer sich entwickelnden Welt; voll: vor
+// jedem zeichnet etwas anderes auf die Fläche, so zeichnet die Welt alle Quadrate
+// neu wie nach Init, sonst nur die, deren Strategie sich änderte.
+void schritte(benchmark::State& state, bool voll)
 {
   Aufbau A;
   int64_t n = 0;
   for (auto _ : state) {
+    if (voll) A.Flaeche.Bild.veraendert();
     A.W.Schritt();
     if (++n % 500 == 0) {
       state.PauseTiming();
@@ -69,7 +72,12 @@ void BM_Schritt(benchmark::State& state)
     }
   }
 }
+
+void BM_Schritt(benchmark::State& state) { schritte(state, false); }
 BENCHMARK(BM_Schritt);
+
+void BM_SchrittVoll(benchmark::State& state) { schritte(state, true); }
+BENCHMARK(BM_SchrittVoll);
 
 // Ein Aufruf von zeichne über die 2.500 Partner, auf dem Bild ohne Fenster
 void BM_Zeichne(benchmark::State& state)

@@ -19,24 +19,24 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
 
 void tPartner::Init()
 {
+  neuBelegen();
+  zeichne();
+}
+
+void tPartner::neuBelegen()
+{
   const int32_t t = Random(3) + 1;
   Typ = t;
   NeuerTyp = t;
   // Ein neuer Partner nimmt an, jeder Nachbar habe kooperiert.
   for (int32_t d = 1; d <= 8; ++d) Gedaechtnis[d] = true;
   Gewinn = 0;
-  zeichne();
 }
 
 bool tPartner::Verhalten(int32_t Richtung) const
 {
   // Nachgeschlagen statt verzweigt: welche Strategie ein Nachbar hat, ist kaum
   // vorhersagbar, und ein falsch vorhergesagter Sprung kostete mehr als ein Geschäft.
-  //                                       Gedächtnis: nein   ja
-  static constexpr bool Kooperiert[4][2] = {{false, false},  // noch ohne Strategie
-                                            {true, true},    // naiv
-                                            {false, false},  // boese
-                                            {false, true}};  // gewitzt
   return Kooperiert[Typ][Gedaechtnis[Richtung]];
 }
 
@@ -47,10 +47,9 @@ int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
   // Erst nach dem Merken: ein gewitzter Partner antwortet so im selben Geschäft.
   const bool meine = Verhalten(Richtung);
 
-  if (meine && seine) return Random(9) + 2;
-  if (meine) return 0;
-  if (seine) return Random(20);
-  return Random(2);
+  const tAuszahlung& A = Auszahlung[meine][seine];
+  if (A.Spanne == 0) return A.Sockel;
+  return Random(A.Spanne) + A.Sockel;
 }
 
 void tPartner::spiele()
@@ -63,12 +62,8 @@ void tPartner::spiele()
 
 void tPartner::waehle()
 {
-  // Gewinn und Rang in einem Schlüssel: ein Nachbar zählt nur, wenn er echt mehr
-  // verdient; bei Gleichstand gewinnt der eigene Typ, dann die kleinste Richtung.
-  // So ist die Wahl ein Maximum ohne Sprünge, die nicht vorhersagbar wären.
-  int32_t best = Gewinn * 16 + 15;
-  for (int32_t d = 1; d <= 8; ++d) best = std::max(best, nachbar(d).Gewinn * 16 + 15 - d);
-  const int32_t Richtung = 15 - (best & 15);
-  const int32_t Wahl = nachbar(Richtung).Typ;  // Richtung 0: der eigene
+  int32_t best = Wahlschluessel(Gewinn, 0);
+  for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
+  const int32_t Wahl = nachbar(RichtungAusSchluessel(best)).Typ;  // Richtung 0: der eigene
   NeuerTyp = Wahl;
 }

@@ -24,8 +24,40 @@ constexpr int32_t RichtungZeile[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
 // Aus Richtung d sieht der Nachbar diesen Partner in der Gegenrichtung.
 constexpr int32_t richtungGegenueber(int32_t d) { return d <= 4 ? d + 4 : d - 4; }
 
+// Die Regel des Handels als Daten, einmal für beide Rechnungen: tPartner liest
+// sie Geschäft für Geschäft, das Rechengitter für alle Felder zugleich.
+
+// Ob ein Partner kooperiert, je Typ und Gedächtnis über den Nachbarn.
+//                                             Gedächtnis: nein   ja
+inline constexpr bool Kooperiert[4][2] = {{false, false},  // noch ohne Strategie
+                                          {true, true},    // naiv
+                                          {false, false},  // boese
+                                          {false, true}};  // gewitzt
+
+// Die Auszahlung eines Ausgangs: Random(Spanne) + Sockel; Spanne 0 zieht nicht.
+struct tAuszahlung {
+  int32_t Spanne;
+  int32_t Sockel;
+};
+//                                        [meine][seine]: ob ich, ob er kooperiert
+inline constexpr tAuszahlung Auszahlung[2][2] = {{{2, 0}, {20, 0}},  // ich nicht: keiner, ausgenutzt
+                                                 {{0, 0}, {9, 2}}};  // ich: ausgenutzt werden, beide
+
+// Gewinn und Rang in einem Schlüssel: ein Nachbar zählt nur, wenn er echt mehr
+// verdient; bei Gleichstand gewinnt der eigene Typ (Richtung 0), dann die
+// kleinste Richtung. So ist die Wahl ein Maximum ohne Sprünge.
+constexpr int32_t Wahlschluessel(int32_t Gewinn, int32_t Richtung) { return Gewinn * 16 + 15 - Richtung; }
+constexpr int32_t RichtungAusSchluessel(int32_t Schluessel) { return 15 - (Schluessel & 15); }
+
 // Ein Handelspartner im Gitter: Strategie, Gewinn der laufenden Generation und
 // das Gedächtnis, wie sich jeder Nachbar zuletzt ihm gegenüber verhielt.
+//
+// Verhalten, Geschaeft, spiele und waehle sind die Regel, wie man sie liest;
+// die Welt rechnet Handel und Wahl auf dem Rechengitter (model/Rechengitter.h),
+// und die Tests halten das Gitter an diese Regel, Fall für Fall und über ganze
+// Generationen. Wer die Regel ändert, ändert sie hier und an den Daten oben,
+// sieht den Vergleich des Gitters mit dem Partner (tests/test_regel.cpp,
+// tests/test_welt.cpp) fehlschlagen und trägt die Änderung dann ins Gitter nach.
 class tPartner {
  public:
   // Create: legt nur fest, wo der Partner steht und zeichnet; Typ, Gewinn und
@@ -33,6 +65,8 @@ class tPartner {
   tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
 
   void Init();
+  // Init ohne das Zeichnen: für die Welt, die danach alle Quadrate auf einmal zeichnet
+  void neuBelegen();
   void zeichne();
   bool Verhalten(int32_t Richtung) const;
   int32_t Geschaeft(const tPartner& Partner, int32_t Richtung);
@@ -59,12 +93,14 @@ class tPartner {
   std::string Name;
 };
 
+// Die Füllung eines Quadrats je Typ
+inline constexpr TColor Strategiefarbe[4] = {clWhite, clGreen, clRed, clYellow};
+
 // Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
 inline void tPartner::zeichne()
 {
-  static constexpr TColor Farbe[4] = {clWhite, clGreen, clRed, clYellow};
   Canvas->Pen.Color = clBlack;
-  Canvas->Brush.Color = Farbe[Typ];
+  Canvas->Brush.Color = Strategiefarbe[Typ];
   Canvas->Brush.Style = bsSolid;
   Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }

@@ -16,7 +16,7 @@ constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 
 constexpr int32_t FlaecheBreite = GitterSeite;
 constexpr int32_t FlaecheHoehe = GitterOben + GitterSeite + 1;  // 590
 
-struct Rechengitter;
+class Rechengitter;
 
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
 // Partner läuft über die Spalten außen und die Zeilen innen; an dieser
@@ -40,6 +40,9 @@ class tWelt {
   void Handel();
   void Wahl();
   void Wechsel();
+  // Zeichnet die Quadrate, deren Typ sich geändert hat, seit die Welt sie auf
+  // diese Fläche zeichnete; alle, wenn seither etwas anderes dort gezeichnet,
+  // das Bild ersetzt oder die Größe geändert wurde, oder der Stift breiter ist.
   void zeichne();
 
   tPartner* Feld[Groesse][Groesse];  // [Spalte][Zeile]
@@ -47,6 +50,25 @@ class tWelt {
  private:
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
+
+  // Alle Quadrate, in einem Zug Zeile für Zeile des Bildes; mitWechsel: zuvor
+  // je Partner Typ = NeuerTyp
+  void zeichneAlle(TCanvas& Flaeche, bool mitWechsel);
+  // Das Feld, wie die Welt es zuletzt verließ, und der Typ jedes Quadrats darauf
+  struct tGezeichnet {
+    const TPixelfeld* Feld = nullptr;
+    TPixelfeld Stand;         // Pixel, Größe und Stand des Feldes danach
+    int32_t Stiftbreite = 0;  // breite Rahmen reichen in die Nachbarn
+  } Gezeichnet;
+  std::vector<int32_t> GezeichneterTyp;  // in Laufreihenfolge
+  std::vector<TColor> Farben;            // Füllung je Quadrat für das Raster
+  std::vector<int32_t> Geaendert;        // Nummern der Partner, deren Quadrat neu zu zeichnen ist
+  // Die Quadrate, deren Typ sich seit dem letzten Zeichnen änderte; mitWechsel:
+  // zuvor je Partner Typ = NeuerTyp
+  void zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel);
+  void nachDemZeichnen(TCanvas& Flaeche);
+  bool giltGezeichnet(const TCanvas& Flaeche) const;
+  void merkeGezeichnet(const TCanvas& Flaeche);
 };
 
 // Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.

@@ -1,11 +1,15 @@
 #include "platform/TCanvas.h"
 
+#include "platform/Befehlssatz.h"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,9 +75,45 @@ constexpr auto rechteckTabelle(std::index_sequence<i...>)
 constexpr auto RechteckFest =
     rechteckTabelle(std::make_index_sequence<GroessteFesteBreite - KleinsteFesteBreite + 1>{});
 
+// Die Vektoren werden nur innerhalb dieser Unit übergeben und eingesetzt.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Ein Stand, den kein Feld je zuvor hatte. Jeder Thread nimmt sich einmal einen
+// eigenen Block von 2^32 Werten und zählt darin ohne Abgleich mit den anderen.
+uint64_t neuerStand()
+{
+  static std::atomic<uint64_t> Bloecke{0};
+  thread_local uint64_t Letzter = (Bloecke.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+  return ++Letzter;
+}
+
+// Eine Zeile des Rasters: je Rechteck Seite Pixel, Rand, Innen, ..., Innen, Rand,
+// als zwei überlappende Blöcke zu acht Pixeln (für Seiten von 9 bis 16).
+using AchtPixel = uint32_t __attribute__((vector_size(32)));
+
+KONTOR_VEKTOREN void rasterZeile(uint32_t* Zeile, int32_t Teilung, int32_t Seite, int32_t Spalten,
+                                 const uint32_t* Innen, uint32_t Rand)
+{
+  const AchtPixel VorneRand = {~0u, 0, 0, 0, 0, 0, 0, 0}, HintenRand = {0, 0, 0, 0, 0, 0, 0, ~0u};
+  const AchtPixel R = AchtPixel{} + Rand;
+  for (int32_t s = 0; s < Spalten; ++s, Zeile += Teilung) {
+    const AchtPixel I = AchtPixel{} + Innen[s];
+    const AchtPixel Vorne = (I & ~VorneRand) | (R & VorneRand);
+    const AchtPixel Hinten = (I & ~HintenRand) | (R & HintenRand);
+    std::memcpy(Zeile, &Vorne, sizeof Vorne);
+    std::memcpy(Zeile + Seite - 8, &Hinten, sizeof Hinten);
+  }
+}
+
 }  // namespace
 
 TSchriftsatz* Schriftsatz = nullptr;
+
+void TPixelfeld::veraendert() { Stand = neuerStand(); }
+
+void TCanvas::zeichnet() const { Bild->Stand = neuerStand(); }
 
 void TCanvas::fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel)
 {
@@ -110,6 +150,7 @@ void TCanvas::LineTo(int32_t X, int32_t Y)
   PosX = X;
   PosY = Y;
   if (!Bild) return;
+  zeichnet();
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int64_t dx = X - x0;
   const int64_t dy = Y - y0;
@@ -135,6 +176,7 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   if (X2 < X1) std::swap(X1, X2);
   if (Y2 < Y1) std::swap(Y1, Y2);
   if (X1 == X2 || Y1 == Y2) return;
+  zeichnet();
   const uint32_t Pixel = alsPixel(Pen.Color);
   const int32_t w = std::max(Pen.Width, 1);
   const bool ganzInnen = X1 >= 0 && Y1 >= 0 && X2 <= Bild->Breite && Y2 <= Bild->Hoehe;
@@ -161,10 +203,43 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text)
 {
   if (!Bild || !Schriftsatz) return;
+  zeichnet();
   const TSchriftsatz::Mass M = Schriftsatz->miss(Font, Text);
   if (Brush.Style == bsSolid) fuelle(X, Y, X + M.Breite, Y + M.Hoehe, alsPixel(Brush.Color));
   Schriftsatz->setze(*Bild, X, Y, Font, Text);
   // Die Position rückt hinter den Text.
   PosX = X + M.Breite;
   PosY = Y;
+}
+
+void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
+                     const TColor* Fuellung)
+{
+  if (!Bild || Spalten <= 0 || Zeilen <= 0) return;
+  const int64_t Rechts = X + int64_t{Spalten - 1} * Teilung + Seite;
+  const int64_t Unten = Y + int64_t{Zeilen - 1} * Teilung + Seite;
+  const bool ganzInnen = X >= 0 && Y >= 0 && Rechts <= Bild->Breite && Unten <= Bild->Hoehe;
+  // Zeilenweise nur, wo kein Rechteck ein anderes berührt und der Rahmen ein Pixel breit ist
+  if (!ganzInnen || Pen.Width > 1 || Seite < 9 || Seite > 16 || Teilung < Seite) {
+    for (int32_t s = 0; s < Spalten; ++s)
+      for (int32_t z = 0; z < Zeilen; ++z) {
+        Brush.Color = Fuellung[s * Zeilen + z];
+        Brush.Style = bsSolid;
+        Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+      }
+    return;
+  }
+  zeichnet();
+  const uint32_t Rand = alsPixel(Pen.Color);
+  std::vector<uint32_t> Innen(static_cast<size_t>(Spalten)), NurRand(static_cast<size_t>(Spalten), Rand);
+  for (int32_t z = 0; z < Zeilen; ++z) {
+    for (int32_t s = 0; s < Spalten; ++s) Innen[static_cast<size_t>(s)] = alsPixel(Fuellung[s * Zeilen + z]);
+    const int32_t Oben = Y + z * Teilung;
+    for (int32_t k = 0; k < Seite; ++k) {
+      const bool Kante = k == 0 || k == Seite - 1;
+      rasterZeile(Bild->Zeile(Oben + k) + X, Teilung, Seite, Spalten, Kante ? NurRand.data() : Innen.data(), Rand);
+    }
+  }
+  Brush.Color = Fuellung[Spalten * Zeilen - 1];
+  Brush.Style = bsSolid;
 }

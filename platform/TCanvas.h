@@ -34,8 +34,15 @@ struct TPixelfeld {
   int32_t Breite = 0;         // in Pixeln
   int32_t Hoehe = 0;          // in Pixeln
   int32_t Schritt = 0;        // von einer Zeile zur nächsten, in Pixeln
+  // Wann zuletzt darin gezeichnet wurde: jeder Zeichenbefehl einer TCanvas gibt
+  // dem Feld einen neuen, nie wiederkehrenden Stand, ein neues Feld beginnt bei 0.
+  // Wer sich merkt, was er gezeichnet hat (die Welt ihre Quadrate), sieht daran,
+  // ob seither ein anderer darin gezeichnet hat.
+  uint64_t Stand = 0;
 
   uint32_t* Zeile(int32_t Y) const { return Pixel + static_cast<intptr_t>(Y) * Schritt; }
+  // Für jeden, der an TCanvas vorbei in Pixel schreibt
+  void veraendert();
 };
 
 // Zeichen setzen kann nur die Plattform, mit ihrer Schrift; das Programm gibt
@@ -74,10 +81,20 @@ class TCanvas {
   void LineTo(int32_t X, int32_t Y);
   void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void TextOut(int32_t X, int32_t Y, std::string_view Text);
+  // Spalten × Zeilen Rechtecke der Seite Seite im Abstand Teilung, das erste links
+  // oben bei X, Y, mit Rahmen im Stift und Füllung Fuellung[Spalte * Zeilen + Zeile]:
+  // dieselben Pixel wie ein Rectangle je Rechteck mit dem Pinsel bsSolid, Spalte für
+  // Spalte. Liegt das Raster ganz im Feld, wird es Zeile für Zeile des Bildes
+  // geschrieben; so folgen die Schreibzugriffe dem Speicher. Danach ist der Pinsel,
+  // wie das letzte Rectangle ihn ließe.
+  void Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
+              const TColor* Fuellung);
 
   TPixelfeld* Bild;  // nicht im Besitz; nullptr: zeichnet nichts
 
  private:
+  // Ein neuer Stand des Feldes vor jedem Zeichnen
+  void zeichnet() const;
   void fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel);
   void punkt(int32_t X, int32_t Y, uint32_t Pixel);
   int32_t PosX = 0;

@@ -3,6 +3,7 @@
 #include "Zufallsschritt.h"
 
 #include "platform/Zufall.h"
+#include "tests/Regelfaelle.h"
 
 #include <gtest/gtest.h>
 
@@ -49,32 +50,11 @@ TEST(Partner, VerhaltenJeStrategie)
   EXPECT_TRUE(P.Verhalten(2));
 }
 
-struct Handelsfall {
-  const char* Name;
-  int32_t meinTyp, seinTyp;
-  bool seinGedaechtnis;    // was der Nachbar über mich weiß (für gewitzt)
-  int32_t Spanne, Sockel;  // Spanne 0: kein Zug, Auszahlung 0
-  bool merkt;              // was ich mir über ihn merke
-};
-
-// Jede Zeile der Auszahlungstabelle, auch mit gewitzt auf beiden Seiten; der
-// Erwartungswert wird mit einer Kopie des Zustands von Hand gezogen.
+// Jede Zeile der Auszahlungstabelle; der Erwartungswert wird mit einer Kopie
+// des Zustands von Hand gezogen.
 TEST(Partner, GeschaeftZahltAusUndZiehtSovielWieDieTabelle)
 {
-  const Handelsfall Faelle[] = {
-      {"naiv-naiv: beide", naiv, naiv, false, 9, 2, true},
-      {"naiv-boese: ausgenutzt", naiv, boese, true, 0, 0, false},
-      {"boese-naiv: ausnutzen", boese, naiv, false, 20, 0, true},
-      {"boese-boese", boese, boese, true, 2, 0, false},
-      {"gewitzt-boese: wehrt sich sofort", gewitzt, boese, true, 2, 0, false},
-      {"gewitzt-naiv", gewitzt, naiv, false, 9, 2, true},
-      {"boese gegen gewitzt, das noch vertraut", boese, gewitzt, true, 20, 0, true},
-      {"boese gegen gewitzt, das es kennt", boese, gewitzt, false, 2, 0, false},
-      {"gewitzt-gewitzt, vertraut", gewitzt, gewitzt, true, 9, 2, true},
-      {"gewitzt-gewitzt, misstraut", gewitzt, gewitzt, false, 2, 0, false},
-      {"naiv gegen gewitzt, das misstraut", naiv, gewitzt, false, 0, 0, false},
-  };
-  for (const Handelsfall& F : Faelle) {
+  for (const Handelsfall& F : Handelsfaelle) {
     for (uint32_t Start : {1u, 99u, 123456789u, 4000000000u}) {
       tPartner Ich(nullptr, 5, 5), Er(nullptr, 6, 5);
       Ich.Typ = F.meinTyp;

@@ -6,6 +6,7 @@
 
 #include "platform/TImage.h"
 #include "platform/Zufall.h"
+#include "tests/Regelfaelle.h"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +103,7 @@ TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
 // Zwei gewitzte Nachbarn: wer im Lauf zuerst spielt, entscheidet, wenn nur einer misstraut.
 TEST_F(WeltTest, GewitztesPaarFolgtDemErstenImLauf)
 {
-  struct Fall {
-    bool linksWeiss, rechtsWeiss;  // Gedächtnis von (5,5) über (6,5) und umgekehrt
-    bool erwartet;                 // beide danach
-  };
-  const Fall Faelle[] = {{true, true, true}, {false, false, false}, {false, true, true}, {true, false, false}};
-  for (const Fall& F : Faelle) {
+  for (const Paarfall& F : Paarfaelle) {
     RandSeed = 3;
     W.Init();
     alle(boese);
@@ -124,21 +120,7 @@ TEST_F(WeltTest, GewitztesPaarFolgtDemErstenImLauf)
 
 TEST_F(WeltTest, WaehleNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
 {
-  struct Fall {
-    const char* Name;
-    int32_t eigener;
-    std::array<int32_t, 9> Gewinne;  // [1..8]
-    int32_t erwartet;                // Typ = 10 + Richtung des Vorbilds, 0: bleibt
-  };
-  const Fall Faelle[] = {
-      {"alle weniger", 50, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
-      {"Gleichstand mit mir", 50, {0, 50, 10, 50, 10, 10, 10, 10, 10}, 0},
-      {"3 und 6 gleich hoch", 20, {0, 10, 10, 40, 10, 10, 40, 10, 10}, 3},
-      {"8 allein", 0, {0, 0, 0, 0, 0, 0, 0, 0, 1}, 8},
-      {"1 und 8", 5, {0, 9, 0, 0, 0, 0, 0, 0, 9}, 1},
-      {"steigend", 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 8},
-  };
-  for (const Fall& F : Faelle) {
+  for (const Wahlfall& F : Wahlfaelle) {
     tPartner& Mitte = P(10, 10);
     Mitte.Typ = 1;
     Mitte.Gewinn = F.eigener;

@@ -1,0 +1,461 @@
+#include "model/Rechengitter.h"
+
+#include "platform/Befehlssatz.h"
+#include "platform/Zufall.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
+#define KONTOR_AVX2_AUSZAHLUNG
+#include <immintrin.h>
+#endif
+
+// Die Vektoren unten werden nur innerhalb dieser Unit übergeben und eingesetzt;
+// wie eine fremde Aufrufkonvention sie übergäbe, spielt keine Rolle.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace {
+
+constexpr int32_t Spaltenlaenge = Rechengitter::Spaltenlaenge;
+constexpr int32_t Orte = Rechengitter::Orte;
+
+constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) { return (Spalte + 1) * Spaltenlaenge + Zeile + 1; }
+constexpr int32_t Versatz(int32_t d) { return RichtungSpalte[d] * Spaltenlaenge + RichtungZeile[d]; }
+
+// Die Felder der Welt liegen von Ort(0, 0) bis Ort(Groesse-1, Groesse-1); dazwischen
+// nur die Ränder der Spalten. Ein Nachbar eines Feldes liegt höchstens einen Ort
+// vor oder hinter dem Bereich der Spalten 0 bis Groesse-1 samt ihrem Rand.
+constexpr int32_t Erster = Ort(0, 0);
+constexpr int32_t Ende = Ort(Groesse - 1, Groesse - 1) + 1;
+static_assert(Erster + Versatz(2) >= 0 && Ende - 1 + Versatz(6) < Orte);
+
+// Was das Gitter von der Regel annimmt
+static_assert(Groesse >= 3, "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
+static_assert(naiv < 4 && boese < 4 && gewitzt < 4 && std::size(Kooperiert) == 4,
+              "der Typ passt in zwei Bits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
+static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
+                  offsetof(tPartner, Gedaechtnis) + 9 <= sizeof(tPartner),
+              "das Gedächtnis in den Richtungen 1..8 liegt in acht aufeinanderfolgenden Bytes");
+static_assert(std::endian::native == std::endian::little, "Richtung d liegt in Byte d-1 des Gedächtniswortes");
+constexpr bool auszahlungPasst()
+{
+  for (const auto& Zeile : Auszahlung)
+    for (const tAuszahlung& A : Zeile)
+      if (A.Spanne < 0 || A.Spanne > 255 || A.Sockel < 0 || A.Sockel > 255 || (A.Spanne == 0 && A.Sockel != 0))
+        return false;
+  return true;
+}
+static_assert(auszahlungPasst(),
+              "Spanne und Sockel jedes Ausgangs passen in ein Byte (Random rechnet mit Spannen unter 2^16), "
+              "und ein Geschäft ohne Zug zahlt nichts");
+static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel(8, 0) > Wahlschluessel(7, 0) + 8 &&
+                  RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
+              "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
+
+// Vektoren aus Bytes, eines je Feld; geladen und gespeichert über memcpy,
+// weil die Nachbarn um beliebige Orte versetzt liegen.
+using Bytes = uint8_t __attribute__((vector_size(32)));
+
+// Dieselben Bits als anderer Typ; std::bit_cast fehlt der Standardbibliothek
+// der Webfassung noch.
+template <class Nach, class Von>
+constexpr Nach alsTyp(const Von& v)
+{
+  return __builtin_bit_cast(Nach, v);
+}
+
+// Ein Byte in allen Spuren, zur Übersetzungszeit: als Konstante im Speicher
+// statt Spur für Spur zusammengesetzt
+constexpr Bytes alle(uint8_t b)
+{
+  return Bytes{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+}
+
+// Geschoben wird in 16-Bit-Spuren, die jeder Befehlssatz hat; wer danach nur
+// die Bits eines Bytes behält, die nicht aus dem Nachbarbyte kommen, rechnet
+// wie mit Bytes.
+using Worte = uint16_t __attribute__((vector_size(32)));
+inline Bytes rechts(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) >> n); }
+inline Bytes links(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) << n); }
+
+// 0xFF, wo Bit b des Bytes gesetzt ist, sonst 0. Ohne Vergleich: den rechnete
+// der allgemeine Befehlssatz in dieser Breite Spur für Spur.
+inline Bytes maske(Bytes X, int32_t b)
+{
+  constexpr Bytes Eins = alle(1);
+  return Bytes{} - (rechts(X, b) & Eins);
+}
+
+template <class V>
+inline V lade(const void* Adresse)
+{
+  V v;
+  std::memcpy(&v, Adresse, sizeof v);
+  return v;
+}
+
+template <class V>
+inline void speichere(void* Adresse, V v)
+{
+  std::memcpy(Adresse, &v, sizeof v);
+}
+
+// tPartner::Verhalten in allen acht Richtungen zugleich: wo das Gedächtnis G
+// ein Bit hat, gilt die Spalte "ja" der Tafel, sonst "nein".
+template <class V>
+inline V verhalten(V Alle0, V Alle1, V G)
+{
+  return Alle0 ^ ((Alle0 ^ Alle1) & G);
+}
+
+// Bit d-1: was der Nachbar in Richtung d in seinem Bit für die Gegenrichtung
+// hält, also für dieses Feld. Die Gegenrichtung liegt vier Bits weiter.
+inline Bytes vonDenNachbarn(const uint8_t* X, int32_t i)
+{
+  static constexpr Bytes Bit[8] = {alle(1), alle(2), alle(4), alle(8), alle(16), alle(32), alle(64), alle(128)};
+  Bytes Vorne{}, Hinten{};
+  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<Bytes>(X + i + Versatz(d)) & Bit[d + 3];
+  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<Bytes>(X + i + Versatz(d)) & Bit[d - 5];
+  return rechts(Vorne, 4) | links(Hinten, 4);
+}
+
+// Über alle Orte von Erster bis Ende in Vektoren; der letzte überlappt den
+// vorletzten, was nichts ändert, weil jeder Ort nur aus anderen Feldern rechnet.
+template <class F>
+inline void jederVektor(F f)
+{
+  constexpr int32_t n = static_cast<int32_t>(sizeof(Bytes));
+  for (int32_t i = Erster; i < Ende; i += n) f(std::min(i, Ende - n));
+}
+
+// Der Rand wiederholt die gegenüberliegenden Kanten, die Ecken eingeschlossen.
+template <class T>
+void Rand(T* X)
+{
+  for (int32_t c = 1; c <= Groesse; ++c) {
+    X[c * Spaltenlaenge] = X[c * Spaltenlaenge + Groesse];
+    X[c * Spaltenlaenge + Groesse + 1] = X[c * Spaltenlaenge + 1];
+  }
+  std::copy_n(&X[Groesse * Spaltenlaenge], Spaltenlaenge, &X[0]);
+  std::copy_n(&X[Spaltenlaenge], Spaltenlaenge, &X[(Groesse + 1) * Spaltenlaenge]);
+}
+
+// Spalte 0 von Alle0/Alle1 der Tafel, als Maske eines Bytes
+constexpr std::array<uint8_t, 4> AlleBytes(int32_t Erinnerung)
+{
+  std::array<uint8_t, 4> T{};
+  for (int32_t t = 0; t < 4; ++t) T[t] = Kooperiert[t][Erinnerung] ? 0xFF : 0;
+  return T;
+}
+constexpr std::array<uint8_t, 4> Alle0Tafel = AlleBytes(0);
+constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
+
+// Die Bytes 0/1 eines Gedächtniswortes als Bits, Byte d-1 als Bit d-1
+constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
+
+// Jedes Feld zieht durch seine acht Richtungen, das erste aus dem Zustand vor
+// dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
+using Ebenen = uint8_t[8][Orte];
+
+// Ein Sprung um n Züge aus den Sprüngen um Zweierpotenzen, ein Schritt je Bit von n
+constexpr std::array<RandomSprung, 16> Zweierspruenge = [] {
+  std::array<RandomSprung, 16> T{};
+  T[0] = randomSprung(1);
+  for (size_t b = 1; b < T.size(); ++b) T[b] = {T[b - 1].Faktor * T[b - 1].Faktor, T[b - 1](T[b - 1].Summand)};
+  return T;
+}();
+static_assert(8 * Groesse * Groesse < (1 << Zweierspruenge.size()));
+
+uint32_t springe(uint32_t Zustand, uint32_t n)
+{
+  for (size_t b = 0; b < Zweierspruenge.size(); ++b)
+    if ((n >> b) & 1) Zustand = Zweierspruenge[b](Zustand);
+  return Zustand;
+}
+
+// Feld für Feld und Zug für Zug, für jeden Prozessor: mit Vektoren ohne die
+// passenden Befehle würde jede Spur einzeln gerechnet, langsamer als so. Die
+// Felder in vier Abschnitten im Gleichschritt, damit die Ketten der Zustände
+// nicht aufeinander warten; jeder Abschnitt beginnt mit dem Zustand nach den
+// Zügen aller Felder vor ihm. Gibt den Zustand nach dem letzten Zug zurück.
+uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege, uint32_t Zustand,
+                            uint32_t* Gewinn)
+{
+  constexpr int32_t Abschnitte = 4;
+  constexpr int32_t Laenge = (Ende - Erster + Abschnitte - 1) / Abschnitte;
+  uint32_t z[Abschnitte];
+  uint32_t Davor = 0;
+  for (int32_t k = 0; k < Abschnitte; ++k) {
+    z[k] = springe(Zustand, Davor);
+    const int32_t Von = Erster + k * Laenge;
+    for (int32_t i = Von; i < std::min(Von + Laenge, Ende); ++i) Davor += Zuege[i];
+  }
+  for (int32_t j = 0; j < Laenge; ++j)
+    for (int32_t k = 0; k < Abschnitte; ++k) {
+      const int32_t i = Erster + k * Laenge + j;
+      if (i >= Ende) continue;
+      uint32_t Summe = 0;
+      for (int32_t d = 0; d < 8; ++d) {
+        const uint32_t n = Spanne[d][i];
+        const uint32_t Neu = z[k] * RandFaktor + 1u;
+        z[k] = n != 0 ? Neu : z[k];
+        Summe += static_cast<uint32_t>((uint64_t{z[k]} * n) >> 32) + Sockel[d][i];
+      }
+      Gewinn[i] = Summe;
+    }
+  return springe(Zustand, Davor);
+}
+
+#ifdef KONTOR_AVX2_AUSZAHLUNG
+// Der Sprung über alle Züge eines Blocks von acht Feldern
+constexpr std::array<RandomSprung, 8 * 8 + 1> Sprung = [] {
+  std::array<RandomSprung, 8 * 8 + 1> T{};
+  for (int32_t z = 0; z <= 8 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
+  return T;
+}();
+
+constexpr int32_t Bloecke = 3;
+constexpr int32_t AuszahlungVon = Erster / 8 * 8;
+
+// Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
+// zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
+// wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: ein
+// Sprung je Bit dieser Zahl vom Zustand vor dem Block; von Block zu Block
+// wandert nur dieser eine Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
+// für die ungeraden um eine Spur versetzt.
+__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege,
+                                                       uint32_t Zustand, uint32_t* Gewinn)
+{
+  constexpr int32_t Breite = 8 * Bloecke;
+  const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
+  const __m256i Eins = _mm256_set1_epi32(1);
+  const __m256i Null = _mm256_setzero_si256();
+  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+    __m256i z[Bloecke], Summe[Bloecke];
+    for (int32_t b = 0; b < Bloecke; ++b) {
+      // Die Züge vor jeder Spur im Block, als Summe über die Spuren davor
+      const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Zuege + i0 + 8 * b)));
+      __m256i Bis = _mm256_add_epi32(n, _mm256_slli_si256(n, 4));
+      Bis = _mm256_add_epi32(Bis, _mm256_slli_si256(Bis, 8));
+      Bis = _mm256_add_epi32(Bis, _mm256_shuffle_epi32(_mm256_permute2x128_si256(Bis, Bis, 0x08), 0xFF));
+      const __m256i Davor = _mm256_sub_epi32(Bis, n);
+      // Jede Spur springt vom Zustand vor dem Block um so viele Züge, Bit für Bit
+      z[b] = _mm256_set1_epi32(static_cast<int32_t>(Zustand));
+      for (int32_t k = 0; k < 6; ++k) {
+        const RandomSprung S = Sprung[static_cast<size_t>(1 << k)];
+        const __m256i Bit = _mm256_set1_epi32(1 << k);
+        const __m256i Gesprungen =
+            _mm256_add_epi32(_mm256_mullo_epi32(z[b], _mm256_set1_epi32(static_cast<int32_t>(S.Faktor))),
+                             _mm256_set1_epi32(static_cast<int32_t>(S.Summand)));
+        z[b] = _mm256_blendv_epi8(z[b], Gesprungen, _mm256_cmpeq_epi32(_mm256_and_si256(Davor, Bit), Bit));
+      }
+      Zustand = Sprung[static_cast<size_t>(_mm256_extract_epi32(Bis, 7))](Zustand);
+      Summe[b] = Null;
+    }
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Bloecke; ++b) {
+        const int32_t i = i0 + 8 * b;
+        const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Spanne[d][i])));
+        const __m256i s = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Sockel[d][i])));
+        const __m256i Neu = _mm256_add_epi32(_mm256_mullo_epi32(z[b], Faktor), Eins);
+        z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi32(n, Null));
+        const __m256i Gerade = _mm256_srli_epi64(_mm256_mul_epu32(z[b], n), 32);
+        const __m256i Ungerade = _mm256_mul_epu32(_mm256_srli_epi64(z[b], 32), _mm256_srli_epi64(n, 32));
+        Summe[b] = _mm256_add_epi32(Summe[b], _mm256_add_epi32(_mm256_blend_epi32(Gerade, Ungerade, 0xAA), s));
+      }
+    for (int32_t b = 0; b < Bloecke; ++b)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), Summe[b]);
+  }
+  return Zustand;
+}
+#endif
+
+// Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN
+using Auszahlung_t = uint32_t (*)(const Ebenen&, const Ebenen&, const uint8_t*, uint32_t, uint32_t*);
+const Auszahlung_t auszahlen = [] {
+#ifdef KONTOR_AVX2_AUSZAHLUNG
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &auszahlenAvx2;
+#endif
+  return &auszahlenAllgemein;
+}();
+
+// Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
+KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+{
+  jederVektor([&](int32_t i) {
+    static constexpr Bytes Tafel0[4] = {alle(Alle0Tafel[0]), alle(Alle0Tafel[1]), alle(Alle0Tafel[2]),
+                                        alle(Alle0Tafel[3])};
+    static constexpr Bytes Tafel1[4] = {alle(Alle1Tafel[0]), alle(Alle1Tafel[1]), alle(Alle1Tafel[2]),
+                                        alle(Alle1Tafel[3])};
+    const Bytes T = lade<Bytes>(Typ + i);
+    const Bytes Bit0 = maske(T, 0), Bit1 = maske(T, 1);
+    Bytes A0{}, A1{};
+    for (int32_t t = 0; t < 4; ++t) {
+      const Bytes Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
+      A0 |= Ist & Tafel0[t];
+      A1 |= Ist & Tafel1[t];
+    }
+    speichere(Alle0 + i, A0);
+    speichere(Alle1 + i, A1);
+    speichere(Zeigt + i, verhalten(A0, A1, lade<Bytes>(Erinnert + i)));
+  });
+}
+
+// Die Bits jedes Feldes als Gedächtniswort, ohne Multiplikation, damit es in
+// Vektoren geht: die Bits in immer kleineren Gruppen auseinandergeschoben.
+KONTOR_VEKTOREN void alsWoerter(const uint8_t* Bits, uint64_t* Woerter)
+{
+  for (int32_t i = Erster; i < Ende; ++i) {
+    uint64_t x = Bits[i];
+    x = (x | (x << 28)) & 0x0000000F0000000Fu;
+    x = (x | (x << 14)) & 0x0003000300030003u;
+    x = (x | (x << 7)) & 0x0101010101010101u;
+    Woerter[i] = x;
+  }
+}
+
+KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  jederVektor([&](int32_t i) {
+    speichere(Eroeffnet + i, verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), vonDenNachbarn(Zeigt, i)));
+  });
+}
+
+// Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
+KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen, uint8_t* Ged,
+                                    uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t (&Sockel)[8][Orte])
+{
+  jederVektor([&](int32_t i) {
+    const Bytes Z = lade<Bytes>(Zuerst + i);
+    const Bytes In = lade<Bytes>(Innen + i);
+    const Bytes Seine = (vonDenNachbarn(Zeigt, i) & Z) | (vonDenNachbarn(Eroeffnet, i) & ~Z);
+    const Bytes Meine = verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), Seine);
+    speichere(Ged + i, Seine);
+    // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
+    const Bytes Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+    static constexpr Bytes Zug[2][2] = {
+        {alle(Auszahlung[0][0].Spanne ? 0xFF : 0), alle(Auszahlung[0][1].Spanne ? 0xFF : 0)},
+        {alle(Auszahlung[1][0].Spanne ? 0xFF : 0), alle(Auszahlung[1][1].Spanne ? 0xFF : 0)}};
+    static constexpr Bytes Sp[2][2] = {
+        {alle(static_cast<uint8_t>(Auszahlung[0][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[0][1].Spanne))},
+        {alle(static_cast<uint8_t>(Auszahlung[1][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[1][1].Spanne))}};
+    static constexpr Bytes So[2][2] = {
+        {alle(static_cast<uint8_t>(Auszahlung[0][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[0][1].Sockel))},
+        {alle(static_cast<uint8_t>(Auszahlung[1][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[1][1].Sockel))}};
+    Bytes Zuege{};
+    for (int32_t m = 0; m < 2; ++m)
+      for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Zug[m][s];
+    // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
+    constexpr Bytes M1 = alle(0x55), M2 = alle(0x33), M4 = alle(0x0F);
+    Bytes z = Zuege & In;
+    z = z - (rechts(z, 1) & M1);
+    z = (z & M2) + (rechts(z, 2) & M2);
+    speichere(Zieht + i, (z + rechts(z, 4)) & M4);
+    for (int32_t d = 0; d < 8; ++d) {
+      Bytes Spannen{}, Sockeln{};
+      for (int32_t m = 0; m < 2; ++m)
+        for (int32_t s = 0; s < 2; ++s) {
+          const Bytes Trifft = maske(Ausgang[m][s], d) & In;
+          Spannen |= Trifft & Sp[m][s];
+          Sockeln |= Trifft & So[m][s];
+        }
+      speichere(&Spanne[d][i], Spannen);
+      speichere(&Sockel[d][i], Sockeln);
+    }
+  });
+}
+
+// Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
+// Bits erweitert; das Maximum trägt die Wahl mit. Eine Spalte samt ihren Nachbarn.
+KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, int32_t* Wahltyp, int32_t Spalte)
+{
+  const int32_t i0 = Ort(Spalte, 0);
+  for (int32_t r = 0; r < Groesse; ++r) {
+    const int32_t i = i0 + r;
+    int32_t best = Schluessel[i];
+    for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Schluessel[i + Versatz(d)] - 4 * d);
+    Wahltyp[i] = best & 3;
+  }
+}
+
+}  // namespace
+
+Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
+{
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const int32_t i = Ort(c, r);
+      Innen[i] = 0xFF;
+      // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
+      const tPartner& P = Partner[c * Groesse + r];
+      for (int32_t d = 1; d <= 8; ++d)
+        if (P.Nachbar[d] > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
+    }
+}
+
+void Rechengitter::Handel()
+{
+  // Jedes Nachbarpaar handelt zweimal, und nur diese beiden Geschäfte lesen und
+  // schreiben die zwei Gedächtnisbits, die das Paar voneinander hat. Wer im Lauf
+  // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
+  // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
+  // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const tPartner& P = Partner[c * Groesse + r];
+      const int32_t i = Ort(c, r);
+      uint64_t Wort;
+      std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
+      Typ[i] = static_cast<uint8_t>(P.Typ & 3);
+      Ged[i] = alsBits(Wort);
+    }
+  zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
+  Rand(Zeigt);
+  eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
+  Rand(Eroeffnet);
+  zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel);
+
+  // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
+  RandSeed = auszahlen(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+  alsWoerter(Ged, Woerter);
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      tPartner& P = Partner[c * Groesse + r];
+      const int32_t i = Ort(c, r);
+      P.Gewinn = static_cast<int32_t>(Gewinn[i]);
+      std::memcpy(&P.Gedaechtnis[1], &Woerter[i], sizeof Woerter[i]);
+    }
+}
+
+void Rechengitter::Wahl()
+{
+  // Spalte für Spalte: lesen, wählen und schreiben liegen so nah beieinander,
+  // dass jeder Partner nur einmal aus dem Cache geholt wird. Spalte 0 braucht
+  // Spalte Groesse-1 als linken Rand, die letzte Spalte 0 als rechten.
+  const auto lies = [&](int32_t c) {
+    for (int32_t r = 0; r < Groesse; ++r) {
+      const tPartner& P = Partner[c * Groesse + r];
+      Schluessel[Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
+    }
+    Schluessel[Ort(c, -1)] = Schluessel[Ort(c, Groesse - 1)];
+    Schluessel[Ort(c, Groesse)] = Schluessel[Ort(c, 0)];
+  };
+  lies(Groesse - 1);
+  lies(0);
+  std::copy_n(&Schluessel[Ort(Groesse - 1, -1)], Spaltenlaenge, &Schluessel[Ort(-1, -1)]);
+  std::copy_n(&Schluessel[Ort(0, -1)], Spaltenlaenge, &Schluessel[Ort(Groesse, -1)]);
+  for (int32_t c = 0; c < Groesse; ++c) {
+    if (c + 1 < Groesse - 1) lies(c + 1);
+    waehlen(Schluessel, Wahltyp, c);
+    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Wahltyp[Ort(c, r)];
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/uAutomat.h"
+#include "model/uWelt.h"
+
+#include <cstdint>
+
+// Handel und Wahl aller 2.500 Partner zugleich. Das Gitter liest die Partner,
+// rechnet auf Abbildern in Feldern mit einem Rand ringsum, der die
+// gegenüberliegende Kante wiederholt (so liegt jeder Nachbar in festem Abstand,
+// ohne Umlauf und ohne Zeiger), und schreibt zurück, was spiele und waehle
+// Partner für Partner in Laufreihenfolge ergäben. Die Partner bleiben der
+// Zustand, den alle anderen lesen; das Gitter behält nichts von einer
+// Generation zur nächsten.
+class Rechengitter {
+ public:
+  static constexpr int32_t Spaltenlaenge = Groesse + 2;  // Felder einer Spalte samt Rand oben und unten
+  static constexpr int32_t Orte = Spaltenlaenge * Spaltenlaenge;
+
+  // Partner: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren Nachbarn
+  explicit Rechengitter(tPartner* Partner);
+
+  // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus RandSeed.
+  void Handel();
+  // NeuerTyp aller Partner, wie waehle ihn setzte.
+  void Wahl();
+
+ private:
+  tPartner* Partner;
+  // Je Feld ein Byte, Bit d-1 für Richtung d
+  alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
+  alignas(32) uint8_t Innen[Orte] = {};      // 0xFF für ein Feld der Welt, 0 für den Rand
+  alignas(32) uint8_t Typ[Orte] = {};        // 0 bis 3
+  alignas(32) uint8_t Alle0[Orte] = {};      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
+  alignas(32) uint8_t Alle1[Orte] = {};      // ebenso mit Erinnerung
+  alignas(32) uint8_t Zeigt[Orte] = {};      // Verhalten nach dem Gedächtnis vor dem Handel
+  alignas(32) uint8_t Eroeffnet[Orte] = {};  // sein Zug in den Geschäften, die es eröffnet
+  alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis vor, dann nach dem Handel
+  alignas(32) uint8_t Zieht[Orte] = {};      // Züge je Feld, 0 bis 8
+  // Je Richtung eine Ebene aller Felder: Random(Spanne) + Sockel jedes Geschäfts
+  alignas(32) uint8_t Spanne[8][Orte] = {};
+  alignas(32) uint8_t Sockel[8][Orte] = {};
+  alignas(32) uint32_t Gewinn[Orte] = {};
+  alignas(32) uint64_t Woerter[Orte] = {};  // Ged wie tPartner::Gedaechtnis[1..8]
+  alignas(32) int32_t Schluessel[Orte] = {};
+  alignas(32) int32_t Wahltyp[Orte] = {};
+};

@@ -1,0 +1,135 @@
+#include "model/uWelt.h"
+
+#include "platform/TCanvas.h"
+#include "platform/Zufall.h"
+#include "tests/Regelfaelle.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+// Die Regel zweimal gerechnet: Partner für Partner in Laufreihenfolge, wie man
+// sie liest, und auf dem Rechengitter der Welt, wie das Programm sie rechnet.
+// Jeder Fall der Regel muss in beiden dasselbe ergeben.
+struct Rechnung {
+  const char* Name;
+  void (*Handel)(tWelt&);
+  void (*Wahl)(tWelt&);
+};
+
+const Rechnung JePartner{"JePartner",
+                         [](tWelt& W) {
+                           for (auto& Spalte : W.Feld)
+                             for (tPartner* P : Spalte) P->spiele();
+                         },
+                         [](tWelt& W) {
+                           for (auto& Spalte : W.Feld)
+                             for (tPartner* P : Spalte) P->waehle();
+                         }};
+const Rechnung ImGitter{"ImGitter", [](tWelt& W) { W.Handel(); }, [](tWelt& W) { W.Wahl(); }};
+
+void PrintTo(const Rechnung* R, std::ostream* Aus) { *Aus << R->Name; }
+
+class Regel : public ::testing::TestWithParam<const Rechnung*> {
+ protected:
+  TCanvas OhneBild;  // gezeichnet wird hier nicht
+  tWelt W{&OhneBild};
+  tPartner& P(int c, int r) { return *W.Feld[c][r]; }
+  void handle() { GetParam()->Handel(W); }
+  void waehle() { GetParam()->Wahl(W); }
+  // Alle Partner boese, jedes Gedächtnis nein, kein Gewinn
+  void alleBoese()
+  {
+    for (auto& Spalte : W.Feld)
+      for (tPartner* Q : Spalte) {
+        Q->Typ = Q->NeuerTyp = boese;
+        Q->Gewinn = 0;
+        for (int d = 1; d <= 8; ++d) Q->Gedaechtnis[d] = false;
+      }
+  }
+};
+
+// Ein Fall zwischen (5,5) und (6,5) unter lauter boesen. Vor (5,5) spielen im
+// Lauf 255 boese Partner mit je acht Zügen; die übrigen sieben Geschäfte von
+// (5,5) sind mit boesen Nachbarn, die nie kooperieren.
+TEST_P(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
+{
+  for (const Handelsfall& F : Handelsfaelle)
+    for (uint32_t Start : {1u, 99u, 4000000000u}) {
+      alleBoese();
+      tPartner& Ich = P(5, 5);
+      tPartner& Er = P(6, 5);
+      Ich.Typ = F.meinTyp;
+      Er.Typ = F.seinTyp;
+      Ich.Gedaechtnis[5] = !F.merkt;  // muss überschrieben werden
+      Er.Gedaechtnis[1] = F.seinGedaechtnis;
+
+      uint32_t Zustand = randomSprung(255 * 8)(Start);
+      const auto zug = [&](int32_t n) {
+        Zustand = Zustand * RandFaktor + 1u;
+        return static_cast<int32_t>((uint64_t{Zustand} * static_cast<uint32_t>(n)) >> 32);
+      };
+      const bool kooperiertOhneErinnerung = F.meinTyp == naiv;
+      int32_t Erwartet = 0;
+      for (int d = 1; d <= 8; ++d) {
+        if (d == 5)
+          Erwartet += F.Spanne > 0 ? F.Sockel + zug(F.Spanne) : 0;
+        else if (!kooperiertOhneErinnerung)
+          Erwartet += zug(2);
+      }
+
+      RandSeed = Start;
+      handle();
+      EXPECT_EQ(Ich.Gewinn, Erwartet) << F.Name << ", Start " << Start;
+      EXPECT_EQ(Ich.Gedaechtnis[5], F.merkt) << F.Name;
+      // Er spielt nach mir und sieht, was ich eben tat.
+      EXPECT_EQ(Er.Gedaechtnis[1], F.kooperiere) << F.Name;
+      EXPECT_EQ(Er.Typ, F.seinTyp) << F.Name << ": der Handel ändert keinen Typ";
+    }
+}
+
+TEST_P(Regel, GewitztesPaarFolgtDemErstenImLauf)
+{
+  for (const Paarfall& F : Paarfaelle) {
+    alleBoese();
+    P(5, 5).Typ = P(6, 5).Typ = gewitzt;
+    P(5, 5).Gedaechtnis[5] = F.linksWeiss;
+    P(6, 5).Gedaechtnis[1] = F.rechtsWeiss;
+    RandSeed = 3;
+    for (int g = 0; g < 3; ++g) {
+      handle();
+      EXPECT_EQ(P(5, 5).Gedaechtnis[5], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
+      EXPECT_EQ(P(6, 5).Gedaechtnis[1], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
+    }
+  }
+}
+
+// Der Typ hat nur zwei Bits, also wird die gewählte Richtung (0 bis 8) Bit für
+// Bit erkannt: im Durchgang b hat der Nachbar in Richtung d den Typ 1 + Bit b von d.
+TEST_P(Regel, WahlNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
+{
+  for (const Wahlfall& F : Wahlfaelle) {
+    int32_t Richtung = 0;
+    for (int b = 0; b < 4; ++b) {
+      alleBoese();
+      tPartner& Mitte = P(10, 10);
+      Mitte.Typ = naiv;
+      Mitte.Gewinn = F.eigener;
+      for (int d = 1; d <= 8; ++d) {
+        Mitte.nachbar(d).Gewinn = F.Gewinne[d];
+        Mitte.nachbar(d).Typ = 1 + ((d >> b) & 1);
+      }
+      waehle();
+      ASSERT_EQ(Mitte.Typ, naiv) << F.Name << ": die Wahl ändert den Typ nicht";
+      Richtung |= (Mitte.NeuerTyp - 1) << b;
+    }
+    EXPECT_EQ(Richtung, F.erwartet) << F.Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideRechnungen, Regel, ::testing::Values(&JePartner, &ImGitter),
+                         [](const ::testing::TestParamInfo<const Rechnung*>& Info) { return Info.param->Name; });
+
+}  // namespace

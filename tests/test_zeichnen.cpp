@@ -1,0 +1,194 @@
+#include "model/uWelt.h"
+
+#include "platform/TBitmap.h"
+#include "platform/TCanvas.h"
+#include "platform/Zufall.h"
+#include "ui/uDiagramm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Zwei Bilder gleicher Größe, Pixel für Pixel; beim ersten Unterschied dessen Ort
+::testing::AssertionResult gleicheBilder(const TBitmap& Ist, const TBitmap& Soll)
+{
+  if (Ist.Breite() != Soll.Breite() || Ist.Hoehe() != Soll.Hoehe()) return ::testing::AssertionFailure() << "Größe";
+  for (int32_t y = 0; y < Ist.Hoehe(); ++y)
+    for (int32_t x = 0; x < Ist.Breite(); ++x)
+      if (Ist.Pixel(x, y) != Soll.Pixel(x, y))
+        return ::testing::AssertionFailure()
+               << "bei " << x << "," << y << ": " << std::hex << Ist.Pixel(x, y) << " statt " << Soll.Pixel(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+void kopiere(const TBitmap& Von, TBitmap& Nach)
+{
+  Nach.neu(Von.Breite(), Von.Hoehe());
+  std::memcpy(Nach.Bild.Pixel, Von.Pixelwerte().data(), Von.Pixelwerte().size() * sizeof(uint32_t));
+}
+
+// Das Raster zeichnet, was die Rechtecke einzeln zeichneten, Spalte für Spalte:
+// ganz im Bild, am Rand abgeschnitten, mit breitem Stift, überlappend, mit
+// Seiten, die keine zwei Blöcke zu acht füllen.
+TEST(Raster, GleichtEinemRechteckJeFeld)
+{
+  std::mt19937 Zufall(4711);
+  const auto zahl = [&](int32_t a, int32_t b) { return std::uniform_int_distribution<int32_t>(a, b)(Zufall); };
+  for (int Fall = 0; Fall < 400; ++Fall) {
+    const int32_t B = zahl(1, 140), H = zahl(1, 140);
+    TBitmap Ist(B, H, clBtnFace), Soll(B, H, clBtnFace);
+    const int32_t X = zahl(-20, 60), Y = zahl(-20, 60), Seite = zahl(1, 18), Teilung = zahl(Seite - 2, Seite + 3);
+    const int32_t Spalten = zahl(1, 7), Zeilen = zahl(1, 7);
+    std::vector<TColor> Fuellung(static_cast<size_t>(Spalten * Zeilen));
+    for (TColor& F : Fuellung) F = static_cast<TColor>(Zufall()) & 0xFFFFFF;
+    const TColor Rand = static_cast<TColor>(Zufall()) & 0xFFFFFF;
+    const int32_t Stift = zahl(0, 4) == 0 ? 3 : 1;
+    for (TCanvas* C : {&Ist.Canvas, &Soll.Canvas}) {
+      C->Pen.Color = Rand;
+      C->Pen.Width = Stift;
+    }
+    Ist.Canvas.Raster(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data());
+    for (int32_t s = 0; s < Spalten; ++s)
+      for (int32_t z = 0; z < Zeilen; ++z) {
+        Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(s * Zeilen + z)];
+        Soll.Canvas.Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+      }
+    ASSERT_TRUE(gleicheBilder(Ist, Soll)) << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite
+                                          << " Teilung " << Teilung << " " << Spalten << "x" << Zeilen;
+    EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung.back());
+    EXPECT_EQ(Ist.Canvas.Brush.Style, bsSolid);
+  }
+}
+
+// Jeder Zeichenbefehl gibt dem Feld einen neuen Stand, gleich über welche
+// Zeichenfläche; ein neues Bild beginnt von vorn.
+TEST(Raster, JederZeichenbefehlGibtDemFeldEinenNeuenStand)
+{
+  TBitmap Bild(40, 30);
+  TCanvas Zweite(&Bild.Bild);
+  std::vector<uint64_t> Staende{Bild.Bild.Stand};
+  Bild.Canvas.Rectangle(1, 1, 5, 5);
+  Staende.push_back(Bild.Bild.Stand);
+  Zweite.MoveTo(0, 0);
+  EXPECT_EQ(Bild.Bild.Stand, Staende.back()) << "MoveTo zeichnet nichts";
+  Zweite.LineTo(10, 10);
+  Staende.push_back(Bild.Bild.Stand);
+  const TColor Gelb = clYellow;
+  Bild.Canvas.Raster(0, 0, 11, 10, 1, 1, &Gelb);
+  Staende.push_back(Bild.Bild.Stand);
+  Bild.Bild.veraendert();
+  Staende.push_back(Bild.Bild.Stand);
+  for (size_t i = 1; i < Staende.size(); ++i)
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(Staende[i], Staende[j]) << i << " " << j;
+  Bild.neu(40, 30);
+  EXPECT_EQ(Bild.Bild.Stand, 0u);
+}
+
+// Die Welt zeichnet nur die Quadrate, deren Typ sich seit ihrem letzten
+// Zeichnen änderte. Zufällige Folgen von Generationen, Init, Neustart, neuen
+// Bildgrößen, fremdem Zeichnen und von Hand gesetzten Typen; nach jedem
+// Zeichnen der Welt muss das Bild dem gleichen, das ein volles Neuzeichnen
+// aller Quadrate über dem Bild davor ergäbe.
+TEST(WeltZeichnen, NurGeaenderteQuadrateGleichenEinemVollenNeuzeichnen)
+{
+  TBitmap Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), Anderes(FlaecheBreite, FlaecheHoehe, clBtnFace);
+  tWelt W(&Flaeche.Canvas);
+  TDiagramm D;
+  Welt = &W;
+  Diagramm = &D;
+  uDiagramm::Anfangszustand();
+  D.Init();
+  RandSeed = 20261222;
+  W.Init();
+
+  std::mt19937 Zufall(1234);
+  const auto zahl = [&](int32_t a, int32_t b) { return std::uniform_int_distribution<int32_t>(a, b)(Zufall); };
+  TBitmap Vorher(1, 1), Soll(1, 1);
+  // Was ein volles Neuzeichnen über dem Bild von vorher ergäbe: jeder Partner für sich
+  const auto vollNeu = [&] {
+    kopiere(Vorher, Soll);
+    Soll.Canvas.Pen.Width = Flaeche.Canvas.Pen.Width;
+    for (auto& Spalte : W.Feld)
+      for (tPartner* P : Spalte) {
+        P->Canvas = &Soll.Canvas;
+        P->zeichne();
+        P->Canvas = &Flaeche.Canvas;
+      }
+  };
+
+  for (int Zug = 0; Zug < 600; ++Zug) {
+    const int32_t Art = zahl(0, 12);
+    kopiere(Flaeche, Vorher);
+    const char* Was = "";
+    if (Art <= 4) {
+      Was = "Schritt";
+      W.Schritt();
+    } else if (Art == 5) {
+      Was = "Init";
+      W.Init();
+    } else if (Art == 6) {
+      Was = "Neustart";
+      W.Init();
+      D.Init();
+    } else if (Art == 7) {
+      Was = "zeichne";
+      W.zeichne();
+    } else if (Art == 8) {
+      // Ein neues Bild, auch kleiner als das Gitter
+      Flaeche.neu(zahl(200, 700), zahl(200, 700), clBtnFace);
+      continue;
+    } else if (Art == 9) {
+      // Fremdes Zeichnen über die Fläche der Welt, eine zweite oder an beiden vorbei
+      TCanvas Zweite(&Flaeche.Bild);
+      TCanvas& C = zahl(0, 1) ? Flaeche.Canvas : Zweite;
+      const int32_t x = zahl(0, 560), y = zahl(0, 600);
+      C.Brush.Color = static_cast<TColor>(Zufall()) & 0xFFFFFF;
+      switch (zahl(0, 4)) {
+        case 0:
+          C.Rectangle(x, y, x + zahl(1, 30), y + zahl(1, 30));
+          break;
+        case 1:
+          C.MoveTo(x, y);
+          C.LineTo(zahl(0, 560), zahl(0, 600));
+          break;
+        case 2:
+          if (x < Flaeche.Breite() && y < Flaeche.Hoehe()) Flaeche.Bild.Zeile(y)[x] = 0xFF123456u;
+          Flaeche.Bild.veraendert();
+          break;
+        default:
+          Flaeche.Canvas.Pen.Width = zahl(0, 2) == 0 ? zahl(2, 5) : 1;
+      }
+      continue;
+    } else if (Art == 10) {
+      // Die Welt zeichnet eine Weile woanders hin und kommt zurück
+      Flaeche.Canvas.Bild = &Anderes.Bild;
+      W.Schritt();
+      Flaeche.Canvas.Bild = &Flaeche.Bild;
+      continue;
+    } else if (Art == 11) {
+      // Typen von Hand, wie Tests sie setzen
+      for (int i = 0; i < 30; ++i) {
+        tPartner& P = *W.Feld[zahl(0, 49)][zahl(0, 49)];
+        P.Typ = P.NeuerTyp = zahl(1, 3);
+      }
+      continue;
+    } else {
+      // Ohne Bild, wie kontorlauf rechnet
+      Flaeche.Canvas.Bild = nullptr;
+      W.Schritt();
+      W.Init();
+      Flaeche.Canvas.Bild = &Flaeche.Bild;
+      continue;
+    }
+    vollNeu();
+    ASSERT_TRUE(gleicheBilder(Flaeche, Soll)) << "Zug " << Zug << " (" << Was << ")";
+  }
+  Diagramm = nullptr;
+  Welt = nullptr;
+}
+
+}  // namespace
