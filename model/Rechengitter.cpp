@@ -164,63 +164,72 @@ constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0
 // dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
 using Ebenen = uint8_t[8][Orte];
 
-// Ein Sprung um n Züge aus den Sprüngen um Zweierpotenzen, ein Schritt je Bit von n
-constexpr std::array<RandomSprung, 16> Zweierspruenge = [] {
-  std::array<RandomSprung, 16> T{};
-  T[0] = randomSprung(1);
-  for (size_t b = 1; b < T.size(); ++b) T[b] = {T[b - 1].Faktor * T[b - 1].Faktor, T[b - 1](T[b - 1].Summand)};
+// Der Sprung über alle Züge eines Blocks von bis zu 16 Feldern
+constexpr std::array<RandomSprung, 16 * 8 + 1> Sprung = [] {
+  std::array<RandomSprung, 16 * 8 + 1> T{};
+  for (int32_t z = 0; z <= 16 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
   return T;
 }();
-static_assert(8 * Groesse * Groesse < (1 << Zweierspruenge.size()));
 
-uint32_t springe(uint32_t Zustand, uint32_t n)
-{
-  for (size_t b = 0; b < Zweierspruenge.size(); ++b)
-    if ((n >> b) & 1) Zustand = Zweierspruenge[b](Zustand);
-  return Zustand;
-}
+// Vier Felder nebeneinander, eines je Spur
+using Viere = uint32_t __attribute__((vector_size(16)));
+using VierMasken = int32_t __attribute__((vector_size(16)));
+using AchtHalbe = uint16_t __attribute__((vector_size(16)));
 
-// Feld für Feld und Zug für Zug, für jeden Prozessor: mit Vektoren ohne die
-// passenden Befehle würde jede Spur einzeln gerechnet, langsamer als so. Die
-// Felder in vier Abschnitten im Gleichschritt, damit die Ketten der Zustände
-// nicht aufeinander warten; jeder Abschnitt beginnt mit dem Zustand nach den
-// Zügen aller Felder vor ihm. Gibt den Zustand nach dem letzten Zug zurück.
+// Blöcke von 16 Feldern ab einem durch 16 teilbaren Ort; der letzte reicht über
+// Ende hinaus. Die Felder davor und danach sind Rand, ziehen nicht und zahlen 0.
+constexpr int32_t Blockfelder = 16;
+constexpr int32_t BlockVon = Erster / Blockfelder * Blockfelder;
+static_assert(BlockVon + (Ende - BlockVon + Blockfelder - 1) / Blockfelder * Blockfelder <= Orte);
+
+// Für jeden Prozessor, in Vektoren aus vier 32-Bit-Spuren, die jeder Befehlssatz
+// hat: jedes Feld eines Blocks beginnt mit dem Zustand vor dem Block, um die
+// Züge der Felder vor ihm im Block gesprungen; von Block zu Block wandert nur
+// dieser eine Zustand, und die vier Vektoren eines Blocks warten nicht
+// aufeinander. Vektor b hält in Spur j das Feld 4j+b: so kommen die Bytes der
+// Ebenen mit einem Laden je Block und einer Verschiebung je Vektor in die
+// Spuren, ohne Umordnen, das nicht jeder Befehlssatz hat. Die oberen 32 Bit von
+// Zustand × Spanne aus den oberen 24 Bit und dem unteren Byte des Zustands: mit
+// Spannen unter 2^8 bleiben beide Teilprodukte und ihre Summe unter 2^32, und
+// das kleine passt in die untere 16-Bit-Hälfte der Spur, als Produkt von
+// 16-Bit-Spuren, das auch der allgemeine Befehlssatz in einem Befehl hat.
 uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege, uint32_t Zustand,
                             uint32_t* Gewinn)
 {
-  constexpr int32_t Abschnitte = 4;
-  constexpr int32_t Laenge = (Ende - Erster + Abschnitte - 1) / Abschnitte;
-  uint32_t z[Abschnitte];
-  uint32_t Davor = 0;
-  for (int32_t k = 0; k < Abschnitte; ++k) {
-    z[k] = springe(Zustand, Davor);
-    const int32_t Von = Erster + k * Laenge;
-    for (int32_t i = Von; i < std::min(Von + Laenge, Ende); ++i) Davor += Zuege[i];
-  }
-  for (int32_t j = 0; j < Laenge; ++j)
-    for (int32_t k = 0; k < Abschnitte; ++k) {
-      const int32_t i = Erster + k * Laenge + j;
-      if (i >= Ende) continue;
-      uint32_t Summe = 0;
-      for (int32_t d = 0; d < 8; ++d) {
-        const uint32_t n = Spanne[d][i];
-        const uint32_t Neu = z[k] * RandFaktor + 1u;
-        z[k] = n != 0 ? Neu : z[k];
-        Summe += static_cast<uint32_t>((uint64_t{z[k]} * n) >> 32) + Sockel[d][i];
-      }
-      Gewinn[i] = Summe;
+  constexpr int32_t Vektoren = Blockfelder / 4;
+  constexpr Viere Byte = {0xFF, 0xFF, 0xFF, 0xFF};
+  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+    uint32_t Anfang[Blockfelder];
+    uint32_t Davor = 0;
+    for (int32_t f = 0; f < Blockfelder; ++f) {
+      Anfang[(f & 3) * 4 + f / 4] = Sprung[Davor](Zustand);
+      Davor += Zuege[i0 + f];
     }
-  return springe(Zustand, Davor);
+    Zustand = Sprung[Davor](Zustand);
+    Viere z[Vektoren], Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      z[b] = lade<Viere>(Anfang + 4 * b);
+      Summe[b] = Viere{};
+    }
+    for (int32_t d = 0; d < 8; ++d) {
+      const Viere Spannen = lade<Viere>(&Spanne[d][i0]);
+      const Viere Sockeln = lade<Viere>(&Sockel[d][i0]);
+      for (int32_t b = 0; b < Vektoren; ++b) {
+        const Viere n = (Spannen >> (8 * b)) & Byte;
+        const Viere Zieht = alsTyp<Viere>(VierMasken(n != 0));
+        z[b] ^= (z[b] ^ (z[b] * RandFaktor + 1u)) & Zieht;
+        const Viere Unten = alsTyp<Viere>(alsTyp<AchtHalbe>(z[b] & Byte) * alsTyp<AchtHalbe>(n));
+        const Viere Hoch = ((z[b] >> 8) * n + (Unten >> 8)) >> 24;
+        Summe[b] += Hoch + ((Sockeln >> (8 * b)) & Byte);
+      }
+    }
+    for (int32_t b = 0; b < Vektoren; ++b)
+      for (int32_t j = 0; j < 4; ++j) Gewinn[i0 + 4 * j + b] = Summe[b][j];
+  }
+  return Zustand;
 }
 
 #ifdef KONTOR_AVX2_AUSZAHLUNG
-// Der Sprung über alle Züge eines Blocks von acht Feldern
-constexpr std::array<RandomSprung, 8 * 8 + 1> Sprung = [] {
-  std::array<RandomSprung, 8 * 8 + 1> T{};
-  for (int32_t z = 0; z <= 8 * 8; ++z) T[static_cast<size_t>(z)] = randomSprung(z);
-  return T;
-}();
-
 constexpr int32_t Bloecke = 3;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
