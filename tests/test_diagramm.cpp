@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -263,6 +264,32 @@ TEST_F(DiagrammTest, ErweiterteGenauigkeitEntscheidetBeinaheGleichstand)
   EXPECT_EQ(yNaiv, 284);
   EXPECT_EQ(yBoese, 284);
   EXPECT_EQ(yGesamt, 284);
+}
+
+// Die Webseite rechnet long double als binär128 in Software, nicht in den 64
+// Bit Mantisse von x87. Bei der Höhe ihrer Anzeige fällt trotzdem jeder Punkt
+// wie auf dem Desktop: für jede Zählung und jeden Gesamtgewinn bis 400.000.
+TEST(DiagrammWebseite, Binaer128RundetBeiDerHoeheDerSeiteWieX87)
+{
+#if defined(__SIZEOF_FLOAT128__) && LDBL_MANT_DIG == 64
+  const auto runde128 = [](__float128 q) {
+    const bool negativ = q < 0;
+    if (negativ) q = -q;
+    auto k = static_cast<int64_t>(q);
+    const __float128 Rest = q - static_cast<__float128>(k), halb = 0.5;
+    if (Rest > halb || (Rest == halb && (k & 1))) ++k;
+    return negativ ? -k : k;
+  };
+  constexpr int32_t HoeheDerSeite = 342;
+  const double s = (HoeheDerSeite - 25) / 2500.0;
+  for (int32_t z = 0; z <= 2500; ++z)
+    ASSERT_EQ(runde128(static_cast<__float128>(z) * s), std::lrint(z * static_cast<long double>(s))) << "z " << z;
+  for (int32_t G = 0; G <= 400000; ++G)
+    ASSERT_EQ(runde128(static_cast<__float128>(G) * s / 50), std::lrint(G * static_cast<long double>(s) / 50))
+        << "G " << G;
+#else
+  GTEST_SKIP() << "ohne binär128 oder ohne x87 nichts zu vergleichen";
+#endif
 }
 
 TEST_F(DiagrammTest, GesamtgewinnUeberDemBildBleibtUnsichtbar)
