@@ -37,23 +37,34 @@ struct Aufbau {
   ~Aufbau() { Welt = nullptr; }
 };
 
-// Handel, Wahl und Wechsel einer Generation, ohne Zeichnen und Diagramm
-void BM_Generation(benchmark::State& state)
+// Generationen ohne Zeichnen und Diagramm, mit Init alle 500, damit die Welt
+// nicht einheitlich wird; einzeln: Handel, Wahl und Wechsel als drei Aufrufe,
+// wie Tests sie aufrufen, sonst in dem einen Gang, den Schritt nimmt.
+void generationen(benchmark::State& state, bool einzeln)
 {
   Aufbau A;
   int64_t n = 0;
   for (auto _ : state) {
-    A.W.Handel();
-    A.W.Wahl();
-    A.W.Wechsel();
+    if (einzeln) {
+      A.W.Handel();
+      A.W.Wahl();
+      A.W.Wechsel();
+    } else {
+      A.W.Generation();
+    }
     if (++n % 500 == 0) {
       state.PauseTiming();
-      A.W.Init();  // nicht in eine einheitliche Welt laufen
+      A.W.Init();
       state.ResumeTiming();
     }
   }
 }
+
+void BM_Generation(benchmark::State& state) { generationen(state, false); }
 BENCHMARK(BM_Generation);
+
+void BM_GenerationEinzeln(benchmark::State& state) { generationen(state, true); }
+BENCHMARK(BM_GenerationEinzeln);
 
 // Ganze Schritte (ohne Diagramm) in einer sich entwickelnden Welt; voll: vor
 // jedem zeichnet etwas anderes auf die Fläche, so zeichnet die Welt alle Quadrate

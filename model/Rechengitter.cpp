@@ -318,18 +318,15 @@ KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t
   });
 }
 
-// Die Bits jedes Feldes als Gedächtniswort, ohne Multiplikation, damit es in
-// Vektoren geht: die Bits in immer kleineren Gruppen auseinandergeschoben.
-KONTOR_VEKTOREN void alsWoerter(const uint8_t* Bits, uint64_t* Woerter)
-{
-  for (int32_t i = Erster; i < Ende; ++i) {
-    uint64_t x = Bits[i];
-    x = (x | (x << 28)) & 0x0000000F0000000Fu;
-    x = (x | (x << 14)) & 0x0003000300030003u;
-    x = (x | (x << 7)) & 0x0101010101010101u;
-    Woerter[i] = x;
-  }
-}
+// Die acht Bits eines Feldes als Gedächtniswort, Bit d-1 als Byte d-1: eine
+// Tafel von 2 KB, die im Cache bleibt, statt ein Wort je Feld zu rechnen.
+constexpr std::array<uint64_t, 256> Gedaechtniswort = [] {
+  std::array<uint64_t, 256> T{};
+  for (uint32_t b = 0; b < 256; ++b)
+    for (uint32_t d = 0; d < 8; ++d) T[b] |= uint64_t{(b >> d) & 1} << (8 * d);
+  return T;
+}();
+static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 
 KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
@@ -413,6 +410,19 @@ Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
 
 void Rechengitter::Handel()
 {
+  handeln();
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) gehandelt(Partner[c * Groesse + r], Ort(c, r));
+}
+
+void Rechengitter::gehandelt(tPartner& P, int32_t i) const
+{
+  P.Gewinn = static_cast<int32_t>(Gewinn[i]);
+  std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Ged[i]], sizeof(uint64_t));
+}
+
+void Rechengitter::handeln()
+{
   // Jedes Nachbarpaar handelt zweimal, und nur diese beiden Geschäfte lesen und
   // schreiben die zwei Gedächtnisbits, die das Paar voneinander hat. Wer im Lauf
   // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
@@ -435,14 +445,6 @@ void Rechengitter::Handel()
 
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   RandSeed = auszahlen(Spanne, Sockel, Zieht, RandSeed, Gewinn);
-  alsWoerter(Ged, Woerter);
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      tPartner& P = Partner[c * Groesse + r];
-      const int32_t i = Ort(c, r);
-      P.Gewinn = static_cast<int32_t>(Gewinn[i]);
-      std::memcpy(&P.Gedaechtnis[1], &Woerter[i], sizeof Woerter[i]);
-    }
 }
 
 void Rechengitter::Wahl()
@@ -467,4 +469,23 @@ void Rechengitter::Wahl()
     waehlen(Schluessel, Wahltyp, c);
     for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Wahltyp[Ort(c, r)];
   }
+}
+
+void Rechengitter::Generation(uint8_t* Typen)
+{
+  handeln();
+  // Die Schlüssel aus dem, was das Gitter eben rechnete und las, statt die
+  // Partner ein zweites Mal zu lesen; Gewinn und Typ des Randes sind 0 und
+  // werden durch die gegenüberliegenden Kanten ersetzt.
+  for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
+  Rand(Schluessel);
+  for (int32_t c = 0; c < Groesse; ++c) waehlen(Schluessel, Wahltyp, c);
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      tPartner& P = Partner[c * Groesse + r];
+      const int32_t i = Ort(c, r);
+      gehandelt(P, i);
+      P.Typ = P.NeuerTyp = Wahltyp[i];
+      Typen[c * Groesse + r] = static_cast<uint8_t>(Wahltyp[i]);
+    }
 }

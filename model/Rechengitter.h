@@ -24,8 +24,16 @@ class Rechengitter {
   void Handel();
   // NeuerTyp aller Partner, wie waehle ihn setzte.
   void Wahl();
+  // Handel, Wahl und Wechsel in einem Gang: jeder Partner wird einmal gelesen
+  // und einmal geschrieben. Typen: danach der Typ jedes Partners in Laufreihenfolge.
+  void Generation(uint8_t* Typen);
 
  private:
+  // Liest die Partner und rechnet Gewinn und Gedächtnis aller Felder, ohne sie zurückzuschreiben
+  void handeln();
+  // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
+  void gehandelt(tPartner& P, int32_t i) const;
+
   tPartner* Partner;
   // Je Feld ein Byte, Bit d-1 für Richtung d
   alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
@@ -41,7 +49,6 @@ class Rechengitter {
   alignas(32) uint8_t Spanne[8][Orte] = {};
   alignas(32) uint8_t Sockel[8][Orte] = {};
   alignas(32) uint32_t Gewinn[Orte] = {};
-  alignas(32) uint64_t Woerter[Orte] = {};  // Ged wie tPartner::Gedaechtnis[1..8]
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) int32_t Wahltyp[Orte] = {};
 };

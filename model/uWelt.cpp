@@ -4,6 +4,8 @@
 #include "ui/uDiagramm.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 thread_local constinit tWelt* Welt = nullptr;
 
@@ -20,7 +22,9 @@ tWelt::tWelt(TCanvas* Canvas)
       P.Nachbar[d] = Feld[c][r];
     }
   Gitter = std::make_unique<Rechengitter>(Partner.data());
-  GezeichneterTyp.resize(Partner.size());
+  // Auf volle acht Bytes, für den Vergleich in zeichneGeaenderte
+  Typen.resize((Partner.size() + 7) / 8 * 8);
+  GezeichneterTyp.resize(Typen.size());
   Farben.resize(Partner.size());
   Geaendert.resize(Partner.size());
 }
@@ -33,7 +37,9 @@ void tWelt::Init()
   // also gleicht es dem, erst alle zu ziehen und dann alle zu zeichnen.
   for (tPartner& P : Partner) P.neuBelegen();
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild) zeichneAlle(Flaeche, false);
+  if (!Flaeche.Bild) return;
+  liesTypen();
+  zeichneAlle(Flaeche, Typen.data());
 }
 
 void tWelt::Handel() { Gitter->Handel(); }
@@ -45,34 +51,50 @@ void tWelt::Wechsel()
   for (tPartner& P : Partner) P.Typ = P.NeuerTyp;
 }
 
+void tWelt::Generation() { Gitter->Generation(Typen.data()); }
+
 void tWelt::zeichne()
 {
   // Alle Partner zeichnen auf dieselbe Fläche; ohne Bild (kontorlauf ohne
   // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
   TCanvas& Flaeche = *Partner.front().Canvas;
   if (!Flaeche.Bild) return;
+  // Die Typen, wie sie jetzt sind: seit der letzten Generation kann jemand sie gesetzt haben.
+  liesTypen();
   if (giltGezeichnet(Flaeche))
-    zeichneGeaenderte(Flaeche, false);
+    zeichneGeaenderte(Flaeche, Typen.data());
   else
-    zeichneAlle(Flaeche, false);
+    zeichneAlle(Flaeche, Typen.data());
 }
 
-void tWelt::zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel)
+void tWelt::liesTypen()
 {
-  // Erst die Geänderten sammeln, ohne Sprung je Partner: ob sich ein Quadrat
-  // ändert, ist nicht vorhersagbar.
+  for (size_t p = 0; p < Partner.size(); ++p) Typen[p] = static_cast<uint8_t>(Partner[p].Typ);
+}
+
+void tWelt::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
+{
+  // Acht Quadrate auf einmal verglichen: die meisten bleiben, wie sie sind. Die
+  // Bytes hinter dem letzten Partner sind in beiden 0.
   size_t n = 0;
-  for (size_t p = 0; p < Partner.size(); ++p) {
-    tPartner& P = Partner[p];
-    if (mitWechsel) P.Typ = P.NeuerTyp;
-    Geaendert[n] = static_cast<int32_t>(p);
-    n += P.Typ != GezeichneterTyp[p];
+  for (size_t p = 0; p < Partner.size(); p += 8) {
+    uint64_t Neu, Alt;
+    std::memcpy(&Neu, Typen + p, sizeof Neu);
+    std::memcpy(&Alt, GezeichneterTyp.data() + p, sizeof Alt);
+    for (uint64_t Anders = Neu ^ Alt; Anders != 0;) {
+      const int32_t Byte = std::countr_zero(Anders) / 8;
+      Geaendert[n++] = static_cast<int32_t>(p) + Byte;
+      Anders &= ~(uint64_t{0xFF} << (8 * Byte));
+    }
   }
   for (size_t k = 0; k < n; ++k) {
-    tPartner& P = Partner[static_cast<size_t>(Geaendert[k])];
-    P.zeichne();
-    GezeichneterTyp[static_cast<size_t>(Geaendert[k])] = P.Typ;
+    const auto p = static_cast<size_t>(Geaendert[k]);
+    Farben[p] = Strategiefarbe[Typen[p]];
+    GezeichneterTyp[p] = Typen[p];
   }
+  // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
+  Flaeche.Pen.Color = clBlack;
+  Flaeche.RasterFelder(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data(), Geaendert.data(), n);
   nachDemZeichnen(Flaeche);
 }
 
@@ -85,20 +107,14 @@ void tWelt::nachDemZeichnen(TCanvas& Flaeche)
   merkeGezeichnet(Flaeche);
 }
 
-void tWelt::zeichneAlle(TCanvas& Flaeche, bool mitWechsel)
+void tWelt::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
 {
+  for (size_t p = 0; p < Partner.size(); ++p) GezeichneterTyp[p] = Typen[p];
   if (Flaeche.Pen.Width > 1) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
-    if (mitWechsel) Wechsel();
     for (tPartner& P : Partner) P.zeichne();
-    for (size_t p = 0; p < Partner.size(); ++p) GezeichneterTyp[p] = Partner[p].Typ;
   } else {
-    for (size_t p = 0; p < Partner.size(); ++p) {
-      tPartner& P = Partner[p];
-      if (mitWechsel) P.Typ = P.NeuerTyp;
-      GezeichneterTyp[p] = P.Typ;
-      Farben[p] = Strategiefarbe[P.Typ];
-    }
+    for (size_t p = 0; p < Partner.size(); ++p) Farben[p] = Strategiefarbe[Typen[p]];
     Flaeche.Pen.Color = clBlack;
     Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
   }
@@ -119,16 +135,15 @@ void tWelt::Schritt()
 {
   // Ohne Diagramm (die Welt allein in Tests) gibt es nichts zu plotten.
   if (Diagramm) Diagramm->zeichne();
-  Handel();
-  Wahl();
-  // Wechsel und Zeichnen in einem Gang über die Partner: ein Quadrat hängt nur
-  // am Typ seines Partners, also gleicht es dem Zeichnen nach dem Wechsel aller.
+  Generation();
+  // Ein Quadrat hängt nur am Typ seines Partners: die Geänderten stehen in Typen,
+  // ohne die Partner ein weiteres Mal zu lesen.
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (!Flaeche.Bild)
-    Wechsel();
-  else if (giltGezeichnet(Flaeche))
-    zeichneGeaenderte(Flaeche, true);
-  else
-    zeichneAlle(Flaeche, true);
+  if (Flaeche.Bild) {
+    if (giltGezeichnet(Flaeche))
+      zeichneGeaenderte(Flaeche, Typen.data());
+    else
+      zeichneAlle(Flaeche, Typen.data());
+  }
   if (Diagramm) Diagramm->zeichne();
 }

@@ -40,6 +40,8 @@ class tWelt {
   void Handel();
   void Wahl();
   void Wechsel();
+  // Handel, Wahl und Wechsel in einem Gang über die Partner, mit demselben Ergebnis
+  void Generation();
   // Zeichnet die Quadrate, deren Typ sich geändert hat, seit die Welt sie auf
   // diese Fläche zeichnete; alle, wenn seither etwas anderes dort gezeichnet,
   // das Bild ersetzt oder die Größe geändert wurde, oder der Stift breiter ist.
@@ -51,21 +53,23 @@ class tWelt {
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
 
-  // Alle Quadrate, in einem Zug Zeile für Zeile des Bildes; mitWechsel: zuvor
-  // je Partner Typ = NeuerTyp
-  void zeichneAlle(TCanvas& Flaeche, bool mitWechsel);
+  // Alle Quadrate nach Typen, in einem Zug Zeile für Zeile des Bildes
+  void zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen);
+  // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt
+  void liesTypen();
   // Das Feld, wie die Welt es zuletzt verließ, und der Typ jedes Quadrats darauf
   struct tGezeichnet {
     const TPixelfeld* Feld = nullptr;
     TPixelfeld Stand;         // Pixel, Größe und Stand des Feldes danach
     int32_t Stiftbreite = 0;  // breite Rahmen reichen in die Nachbarn
   } Gezeichnet;
-  std::vector<int32_t> GezeichneterTyp;  // in Laufreihenfolge
+  // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
+  std::vector<uint8_t> Typen;            // nach der letzten Generation
+  std::vector<uint8_t> GezeichneterTyp;  // des Quadrats auf der Fläche
   std::vector<TColor> Farben;            // Füllung je Quadrat für das Raster
   std::vector<int32_t> Geaendert;        // Nummern der Partner, deren Quadrat neu zu zeichnen ist
-  // Die Quadrate, deren Typ sich seit dem letzten Zeichnen änderte; mitWechsel:
-  // zuvor je Partner Typ = NeuerTyp
-  void zeichneGeaenderte(TCanvas& Flaeche, bool mitWechsel);
+  // Die Quadrate, deren Typ (nach Typen) sich seit dem letzten Zeichnen änderte
+  void zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen);
   void nachDemZeichnen(TCanvas& Flaeche);
   bool giltGezeichnet(const TCanvas& Flaeche) const;
   void merkeGezeichnet(const TCanvas& Flaeche);

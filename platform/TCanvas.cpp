@@ -107,6 +107,34 @@ KONTOR_VEKTOREN void rasterZeile(uint32_t* Zeile, int32_t Teilung, int32_t Seite
   }
 }
 
+// Einzelne Rechtecke eines Rasters, jede ihrer Zeilen wie in rasterZeile: für
+// die wenigen Quadrate, die sich ändern, zwei Schreibzugriffe je Zeile statt
+// eines Rectangle je Quadrat. Ursprung: die linke obere Ecke des ersten.
+KONTOR_VEKTOREN void rasterFelder(uint32_t* Ursprung, ptrdiff_t Schritt, int32_t Teilung, int32_t Seite, int32_t Zeilen,
+                                  const TColor* Fuellung, const int32_t* Felder, size_t n, uint32_t Rand)
+{
+  const AchtPixel VorneRand = {~0u, 0, 0, 0, 0, 0, 0, 0}, HintenRand = {0, 0, 0, 0, 0, 0, 0, ~0u};
+  const AchtPixel R = AchtPixel{} + Rand;
+  for (size_t k = 0; k < n; ++k) {
+    const int32_t Nummer = Felder[k];
+    const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
+    uint32_t* Zeile = Ursprung + z * Teilung * Schritt + s * Teilung;
+    const AchtPixel I = AchtPixel{} + alsPixel(Fuellung[Nummer]);
+    const AchtPixel Vorne = (I & ~VorneRand) | (R & VorneRand);
+    const AchtPixel Hinten = (I & ~HintenRand) | (R & HintenRand);
+    std::memcpy(Zeile, &R, sizeof R);
+    std::memcpy(Zeile + Seite - 8, &R, sizeof R);
+    for (int32_t k2 = 1; k2 < Seite - 1; ++k2) {
+      Zeile += Schritt;
+      std::memcpy(Zeile, &Vorne, sizeof Vorne);
+      std::memcpy(Zeile + Seite - 8, &Hinten, sizeof Hinten);
+    }
+    Zeile += Schritt;
+    std::memcpy(Zeile, &R, sizeof R);
+    std::memcpy(Zeile + Seite - 8, &R, sizeof R);
+  }
+}
+
 }  // namespace
 
 TSchriftsatz* Schriftsatz = nullptr;
@@ -241,5 +269,28 @@ void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32
     }
   }
   Brush.Color = Fuellung[Spalten * Zeilen - 1];
+  Brush.Style = bsSolid;
+}
+
+void TCanvas::RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
+                           const TColor* Fuellung, const int32_t* Felder, size_t n)
+{
+  if (!Bild || Spalten <= 0 || Zeilen <= 0 || n == 0) return;
+  const int64_t Rechts = X + int64_t{Spalten - 1} * Teilung + Seite;
+  const int64_t Unten = Y + int64_t{Zeilen - 1} * Teilung + Seite;
+  const bool ganzInnen = X >= 0 && Y >= 0 && Rechts <= Bild->Breite && Unten <= Bild->Hoehe;
+  // Rechteck für Rechteck, wo Rechtecke sich berühren oder der Rahmen breiter ist
+  if (!ganzInnen || Pen.Width > 1 || Seite < 9 || Seite > 16 || Teilung < Seite) {
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t s = Felder[k] / Zeilen, z = Felder[k] % Zeilen;
+      Brush.Color = Fuellung[Felder[k]];
+      Brush.Style = bsSolid;
+      Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+    }
+    return;
+  }
+  zeichnet();
+  rasterFelder(Bild->Zeile(Y) + X, Bild->Schritt, Teilung, Seite, Zeilen, Fuellung, Felder, n, alsPixel(Pen.Color));
+  Brush.Color = Fuellung[Felder[n - 1]];
   Brush.Style = bsSolid;
 }

@@ -89,6 +89,11 @@ class TCanvas {
   // wie das letzte Rectangle ihn ließe.
   void Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
               const TColor* Fuellung);
+  // Nur die Rechtecke Felder[0..n) dieses Rasters (Nummer Spalte * Zeilen + Zeile,
+  // in dieser Folge), die anderen bleiben: dieselben Pixel wie ein Rectangle je
+  // Nummer. Danach ist der Pinsel, wie das letzte Rectangle ihn ließe.
+  void RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
+                    const TColor* Fuellung, const int32_t* Felder, size_t n);
 
   TPixelfeld* Bild;  // nicht im Besitz; nullptr: zeichnet nichts
 

@@ -241,6 +241,51 @@ TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
   }
 }
 
+// Handel, Wahl und Wechsel in einem Gang, wie Schritt sie nimmt: dasselbe wie
+// spiele, waehle und der Wechsel Partner für Partner, auch ohne Init davor.
+TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
+{
+  TBitmap Zweite(549, 589, clBtnFace);
+  tWelt V(&Zweite.Canvas);
+  for (uint32_t Start : {5u, 2026u, 4000000000u}) {
+    RandSeed = Start;
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        tPartner& Q = P(c, r);
+        Q.Typ = Random(4);
+        Q.NeuerTyp = Random(4);
+        for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+        tPartner& R = *V.Feld[c][r];
+        R.Typ = Q.Typ;
+        R.NeuerTyp = Q.NeuerTyp;
+        for (int d = 1; d <= 8; ++d) R.Gedaechtnis[d] = Q.Gedaechtnis[d];
+      }
+    for (int g = 1; g <= 6; ++g) {
+      const uint32_t Vorher = RandSeed;
+      W.Generation();
+      const uint32_t Nachher = RandSeed;
+      RandSeed = Vorher;
+      for (auto& Spalte : V.Feld)
+        for (tPartner* Q : Spalte) Q->spiele();
+      ASSERT_EQ(RandSeed, Nachher) << "Start " << Start << " Generation " << g;
+      for (auto& Spalte : V.Feld)
+        for (tPartner* Q : Spalte) Q->waehle();
+      for (auto& Spalte : V.Feld)
+        for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
+      for (int c = 0; c < Groesse; ++c)
+        for (int r = 0; r < Groesse; ++r) {
+          const tPartner& Q = P(c, r);
+          const tPartner& R = *V.Feld[c][r];
+          ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Start " << Start << " Generation " << g;
+          ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
+          ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
+          for (int d = 1; d <= 8; ++d)
+            ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
+        }
+    }
+  }
+}
+
 TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
 {
   RandSeed = 9;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -61,6 +62,49 @@ TEST(Raster, GleichtEinemRechteckJeFeld)
                                           << " Teilung " << Teilung << " " << Spalten << "x" << Zeilen;
     EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung.back());
     EXPECT_EQ(Ist.Canvas.Brush.Style, bsSolid);
+  }
+}
+
+// Nur die genannten Felder, in ihrer Folge, über einem Bild, das schon etwas
+// zeigt: was ein Rectangle je genanntem Feld zeichnete, und sonst bleibt jedes Pixel.
+TEST(Raster, FelderGleichenEinemRechteckJeGenanntemFeld)
+{
+  std::mt19937 Zufall(2712);
+  const auto zahl = [&](int32_t a, int32_t b) { return std::uniform_int_distribution<int32_t>(a, b)(Zufall); };
+  for (int Fall = 0; Fall < 400; ++Fall) {
+    const int32_t B = zahl(1, 140), H = zahl(1, 140);
+    TBitmap Ist(B, H), Soll(B, H);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < B; ++x) Ist.Bild.Zeile(y)[x] = Soll.Bild.Zeile(y)[x] = Zufall() | 0xFF000000u;
+    const int32_t X = zahl(-20, 60), Y = zahl(-20, 60), Seite = zahl(1, 18), Teilung = zahl(Seite - 2, Seite + 3);
+    const int32_t Spalten = zahl(1, 7), Zeilen = zahl(1, 7);
+    std::vector<TColor> Fuellung(static_cast<size_t>(Spalten * Zeilen));
+    for (TColor& F : Fuellung) F = static_cast<TColor>(Zufall()) & 0xFFFFFF;
+    // Eine Auswahl in beliebiger Folge, auch keine oder alle
+    std::vector<int32_t> Felder;
+    const int32_t Anteil = zahl(0, 4);
+    for (int32_t k = 0; k < Spalten * Zeilen; ++k)
+      if (zahl(0, 3) < Anteil) Felder.push_back(k);
+    std::shuffle(Felder.begin(), Felder.end(), Zufall);
+    const TColor Rand = static_cast<TColor>(Zufall()) & 0xFFFFFF;
+    const int32_t Stift = zahl(0, 4) == 0 ? 3 : 1;
+    for (TCanvas* C : {&Ist.Canvas, &Soll.Canvas}) {
+      C->Pen.Color = Rand;
+      C->Pen.Width = Stift;
+    }
+    const uint64_t Vorher = Ist.Bild.Stand;
+    Ist.Canvas.RasterFelder(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data(), Felder.data(), Felder.size());
+    for (const int32_t k : Felder) {
+      const int32_t s = k / Zeilen, z = k % Zeilen;
+      Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(k)];
+      Soll.Canvas.Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+    }
+    ASSERT_TRUE(gleicheBilder(Ist, Soll))
+        << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
+        << "x" << Zeilen << ", " << Felder.size() << " Felder";
+    if (Felder.empty()) continue;
+    EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung[static_cast<size_t>(Felder.back())]);
+    EXPECT_NE(Ist.Bild.Stand, Vorher) << "Fall " << Fall;
   }
 }
 
