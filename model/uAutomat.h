@@ -58,7 +58,12 @@ constexpr int32_t RichtungAusSchluessel(int32_t Schluessel) { return 15 - (Schlu
 // Generationen. Wer die Regel ändert, ändert sie hier und an den Daten oben,
 // sieht den Vergleich des Gitters mit dem Partner (tests/test_regel.cpp,
 // tests/test_welt.cpp) fehlschlagen und trägt die Änderung dann ins Gitter nach.
-class tPartner {
+//
+// Auf 32 Byte ausgerichtet: bei 160 Byte je Partner liegen so Typ, Gewinn und
+// Gedächtnis jedes Partners in einer Cache-Zeile, die die Welt in jeder
+// Generation liest und schreibt; sonst reichte bei jedem zweiten das Gedächtnis
+// in die nächste.
+class alignas(32) tPartner {
  public:
   // Create: legt nur fest, wo der Partner steht und zeichnet; Typ, Gewinn und
   // Gedächtnis bleiben 0 bis Init.
