@@ -26,7 +26,7 @@ tWelt::tWelt(TCanvas* Canvas)
   Typen.resize((Partner.size() + 7) / 8 * 8);
   GezeichneterTyp.resize(Typen.size());
   Farben.resize(Partner.size());
-  Geaendert.resize(Partner.size());
+  Geaendert.resize(Typen.size());  // zeichneGeaenderte schreibt auch für die Bytes dahinter einen Platz
 }
 
 tWelt::~tWelt() = default;
@@ -74,17 +74,19 @@ void tWelt::liesTypen()
 
 void tWelt::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
 {
-  // Acht Quadrate auf einmal verglichen: die meisten bleiben, wie sie sind. Die
-  // Bytes hinter dem letzten Partner sind in beiden 0.
+  // Acht Quadrate auf einmal verglichen: die meisten bleiben, wie sie sind. In
+  // einem Wort mit Änderungen ohne Sprung je Quadrat, denn welche sich ändern,
+  // ist nicht vorhersagbar. Die Bytes hinter dem letzten Partner sind in beiden 0.
   size_t n = 0;
   for (size_t p = 0; p < Partner.size(); p += 8) {
     uint64_t Neu, Alt;
     std::memcpy(&Neu, Typen + p, sizeof Neu);
     std::memcpy(&Alt, GezeichneterTyp.data() + p, sizeof Alt);
-    for (uint64_t Anders = Neu ^ Alt; Anders != 0;) {
-      const int32_t Byte = std::countr_zero(Anders) / 8;
-      Geaendert[n++] = static_cast<int32_t>(p) + Byte;
-      Anders &= ~(uint64_t{0xFF} << (8 * Byte));
+    const uint64_t Anders = Neu ^ Alt;
+    if (Anders == 0) continue;
+    for (int32_t Byte = 0; Byte < 8; ++Byte) {
+      Geaendert[n] = static_cast<int32_t>(p) + Byte;
+      n += ((Anders >> (8 * Byte)) & 0xFF) != 0;
     }
   }
   for (size_t k = 0; k < n; ++k) {

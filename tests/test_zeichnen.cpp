@@ -1,3 +1,4 @@
+#include "Gitterfarben.h"
 #include "model/uWelt.h"
 
 #include "platform/TBitmap.h"
@@ -130,6 +131,20 @@ TEST(Raster, JederZeichenbefehlGibtDemFeldEinenNeuenStand)
     for (size_t j = 0; j < i; ++j) EXPECT_NE(Staende[i], Staende[j]) << i << " " << j;
   Bild.neu(40, 30);
   EXPECT_EQ(Bild.Bild.Stand, 0u);
+}
+
+// Alle 2.500 Quadrate zugleich geändert: jedes wird neu gezeichnet, und die
+// Liste der Geänderten reicht bis zum letzten.
+TEST(WeltZeichnen, AlleQuadrateZugleichGeaendert)
+{
+  TBitmap Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace);
+  tWelt W(&Flaeche.Canvas);
+  RandSeed = 31;
+  W.Init();
+  for (auto& Spalte : W.Feld)
+    for (tPartner* P : Spalte) P->Typ = P->NeuerTyp = P->Typ % 3 + 1;
+  W.zeichne();
+  EXPECT_EQ(gitterFehler(W, [&](int x, int y) { return Flaeche.Pixel(x, y); }), "");
 }
 
 // Die Welt zeichnet nur die Quadrate, deren Typ sich seit ihrem letzten
