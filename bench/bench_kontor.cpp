@@ -37,9 +37,19 @@ struct Aufbau {
   ~Aufbau() { Welt = nullptr; }
 };
 
-// Generationen ohne Zeichnen und Diagramm, mit Init alle 500, damit die Welt
-// nicht einheitlich wird; einzeln: Handel, Wahl und Wechsel als drei Aufrufe,
-// wie Tests sie aufrufen, sonst in dem einen Gang, den Schritt nimmt.
+// Nach je 500 Generationen eine neue Welt, außerhalb der Messung: sonst liefe
+// sie in eine einheitliche, in der sich nichts mehr ändert.
+void alle500Neu(benchmark::State& state, Aufbau& A, int64_t& n)
+{
+  if (++n % 500 != 0) return;
+  state.PauseTiming();
+  A.W.Init();
+  state.ResumeTiming();
+}
+
+// Generationen ohne Zeichnen und Diagramm; einzeln: Handel, Wahl und Wechsel
+// als drei Aufrufe, wie Tests sie aufrufen, sonst in dem einen Gang, den
+// Schritt nimmt.
 void generationen(benchmark::State& state, bool einzeln)
 {
   Aufbau A;
@@ -52,11 +62,7 @@ void generationen(benchmark::State& state, bool einzeln)
     } else {
       A.W.Generation();
     }
-    if (++n % 500 == 0) {
-      state.PauseTiming();
-      A.W.Init();
-      state.ResumeTiming();
-    }
+    alle500Neu(state, A, n);
   }
 }
 
@@ -76,11 +82,7 @@ void schritte(benchmark::State& state, bool voll)
   for (auto _ : state) {
     if (voll) A.Flaeche.Bild.veraendert();
     A.W.Schritt();
-    if (++n % 500 == 0) {
-      state.PauseTiming();
-      A.W.Init();
-      state.ResumeTiming();
-    }
+    alle500Neu(state, A, n);
   }
 }
 
