@@ -69,7 +69,11 @@ void tWelt::zeichne()
 
 void tWelt::liesTypen()
 {
-  for (size_t p = 0; p < Partner.size(); ++p) Typen[p] = static_cast<uint8_t>(Partner[p].Typ);
+  // Über lokale Zeiger: ein Byte, das über einen Zeiger geschrieben wird, könnte
+  // sonst auch die Vektoren selbst ändern, und jede Runde läse sie neu.
+  uint8_t* T = Typen.data();
+  const tPartner* P = Partner.data();
+  for (size_t p = 0, n = Partner.size(); p < n; ++p) T[p] = static_cast<uint8_t>(P[p].Typ);
 }
 
 void tWelt::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
@@ -77,26 +81,29 @@ void tWelt::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
   // Acht Quadrate auf einmal verglichen: die meisten bleiben, wie sie sind. In
   // einem Wort mit Änderungen ohne Sprung je Quadrat, denn welche sich ändern,
   // ist nicht vorhersagbar. Die Bytes hinter dem letzten Partner sind in beiden 0.
+  uint8_t* Gezeichnet = GezeichneterTyp.data();
+  int32_t* Liste = Geaendert.data();
+  TColor* Fuellung = Farben.data();
   size_t n = 0;
-  for (size_t p = 0; p < Partner.size(); p += 8) {
+  for (size_t p = 0, Ende = Partner.size(); p < Ende; p += 8) {
     uint64_t Neu, Alt;
     std::memcpy(&Neu, Typen + p, sizeof Neu);
-    std::memcpy(&Alt, GezeichneterTyp.data() + p, sizeof Alt);
+    std::memcpy(&Alt, Gezeichnet + p, sizeof Alt);
     const uint64_t Anders = Neu ^ Alt;
     if (Anders == 0) continue;
     for (int32_t Byte = 0; Byte < 8; ++Byte) {
-      Geaendert[n] = static_cast<int32_t>(p) + Byte;
+      Liste[n] = static_cast<int32_t>(p) + Byte;
       n += ((Anders >> (8 * Byte)) & 0xFF) != 0;
     }
   }
   for (size_t k = 0; k < n; ++k) {
-    const auto p = static_cast<size_t>(Geaendert[k]);
-    Farben[p] = Strategiefarbe[Typen[p]];
-    GezeichneterTyp[p] = Typen[p];
+    const auto p = static_cast<size_t>(Liste[k]);
+    Fuellung[p] = Strategiefarbe[Typen[p]];
+    Gezeichnet[p] = Typen[p];
   }
   // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
   Flaeche.Pen.Color = clBlack;
-  Flaeche.RasterFelder(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data(), Geaendert.data(), n);
+  Flaeche.RasterFelder(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Fuellung, Liste, n);
   nachDemZeichnen(Flaeche);
 }
 
@@ -111,12 +118,13 @@ void tWelt::nachDemZeichnen(TCanvas& Flaeche)
 
 void tWelt::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
 {
-  for (size_t p = 0; p < Partner.size(); ++p) GezeichneterTyp[p] = Typen[p];
+  std::memcpy(GezeichneterTyp.data(), Typen, Partner.size());
   if (Flaeche.Pen.Width > 1) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
     for (tPartner& P : Partner) P.zeichne();
   } else {
-    for (size_t p = 0; p < Partner.size(); ++p) Farben[p] = Strategiefarbe[Typen[p]];
+    TColor* Fuellung = Farben.data();
+    for (size_t p = 0, n = Partner.size(); p < n; ++p) Fuellung[p] = Strategiefarbe[Typen[p]];
     Flaeche.Pen.Color = clBlack;
     Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
   }
