@@ -259,9 +259,13 @@ void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32
   }
   zeichnet();
   const uint32_t Rand = alsPixel(Pen.Color);
-  std::vector<uint32_t> Innen(static_cast<size_t>(Spalten)), NurRand(static_cast<size_t>(Spalten), Rand);
+  // Erst alle Farben der Reihe nach als Pixel, das geht in Vektoren; dann je
+  // Zeile des Rasters nur noch Pixel umgelegt.
+  const auto Felder = static_cast<size_t>(Spalten) * static_cast<size_t>(Zeilen);
+  std::vector<uint32_t> Pixel(Felder), Innen(static_cast<size_t>(Spalten)), NurRand(static_cast<size_t>(Spalten), Rand);
+  for (size_t i = 0; i < Felder; ++i) Pixel[i] = alsPixel(Fuellung[i]);
   for (int32_t z = 0; z < Zeilen; ++z) {
-    for (int32_t s = 0; s < Spalten; ++s) Innen[static_cast<size_t>(s)] = alsPixel(Fuellung[s * Zeilen + z]);
+    for (int32_t s = 0; s < Spalten; ++s) Innen[static_cast<size_t>(s)] = Pixel[static_cast<size_t>(s * Zeilen + z)];
     const int32_t Oben = Y + z * Teilung;
     for (int32_t k = 0; k < Seite; ++k) {
       const bool Kante = k == 0 || k == Seite - 1;
