@@ -64,7 +64,7 @@ class tWelt {
     int32_t Stiftbreite = 0;  // breite Rahmen reichen in die Nachbarn
   } Gezeichnet;
   // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
-  std::vector<uint8_t> Typen;            // nach der letzten Generation
+  std::vector<uint8_t> Typen;            // wie Generation sie setzte oder liesTypen sie las
   std::vector<uint8_t> GezeichneterTyp;  // des Quadrats auf der Fläche
   std::vector<TColor> Farben;            // Füllung je Quadrat für das Raster
   std::vector<int32_t> Geaendert;        // Nummern der Partner, deren Quadrat neu zu zeichnen ist

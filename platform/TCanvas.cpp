@@ -93,18 +93,29 @@ uint64_t neuerStand()
 // als zwei überlappende Blöcke zu acht Pixeln (für Seiten von 9 bis 16).
 using AchtPixel = uint32_t __attribute__((vector_size(32)));
 
+// Die zwei Blöcke einer Zeile eines Rechtecks: Rand, Innen, ..., Innen und
+// Innen, ..., Innen, Rand; zusammen decken sie Seite Pixel.
+struct Zeilenbloecke {
+  AchtPixel Vorne, Hinten;
+};
+
+inline Zeilenbloecke bloecke(uint32_t Innen, uint32_t Rand)
+{
+  const AchtPixel VorneRand = {~0u, 0, 0, 0, 0, 0, 0, 0}, HintenRand = {0, 0, 0, 0, 0, 0, 0, ~0u};
+  const AchtPixel I = AchtPixel{} + Innen, R = AchtPixel{} + Rand;
+  return {(I & ~VorneRand) | (R & VorneRand), (I & ~HintenRand) | (R & HintenRand)};
+}
+
+inline void schreibe(uint32_t* Zeile, int32_t Seite, const Zeilenbloecke& B)
+{
+  std::memcpy(Zeile, &B.Vorne, sizeof B.Vorne);
+  std::memcpy(Zeile + Seite - 8, &B.Hinten, sizeof B.Hinten);
+}
+
 KONTOR_VEKTOREN void rasterZeile(uint32_t* Zeile, int32_t Teilung, int32_t Seite, int32_t Spalten,
                                  const uint32_t* Innen, uint32_t Rand)
 {
-  const AchtPixel VorneRand = {~0u, 0, 0, 0, 0, 0, 0, 0}, HintenRand = {0, 0, 0, 0, 0, 0, 0, ~0u};
-  const AchtPixel R = AchtPixel{} + Rand;
-  for (int32_t s = 0; s < Spalten; ++s, Zeile += Teilung) {
-    const AchtPixel I = AchtPixel{} + Innen[s];
-    const AchtPixel Vorne = (I & ~VorneRand) | (R & VorneRand);
-    const AchtPixel Hinten = (I & ~HintenRand) | (R & HintenRand);
-    std::memcpy(Zeile, &Vorne, sizeof Vorne);
-    std::memcpy(Zeile + Seite - 8, &Hinten, sizeof Hinten);
-  }
+  for (int32_t s = 0; s < Spalten; ++s, Zeile += Teilung) schreibe(Zeile, Seite, bloecke(Innen[s], Rand));
 }
 
 // Einzelne Rechtecke eines Rasters, jede ihrer Zeilen wie in rasterZeile: für
@@ -113,25 +124,15 @@ KONTOR_VEKTOREN void rasterZeile(uint32_t* Zeile, int32_t Teilung, int32_t Seite
 KONTOR_VEKTOREN void rasterFelder(uint32_t* Ursprung, ptrdiff_t Schritt, int32_t Teilung, int32_t Seite, int32_t Zeilen,
                                   const TColor* Fuellung, const int32_t* Felder, size_t n, uint32_t Rand)
 {
-  const AchtPixel VorneRand = {~0u, 0, 0, 0, 0, 0, 0, 0}, HintenRand = {0, 0, 0, 0, 0, 0, 0, ~0u};
-  const AchtPixel R = AchtPixel{} + Rand;
+  const Zeilenbloecke Kante = bloecke(Rand, Rand);
   for (size_t k = 0; k < n; ++k) {
     const int32_t Nummer = Felder[k];
     const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
     uint32_t* Zeile = Ursprung + z * Teilung * Schritt + s * Teilung;
-    const AchtPixel I = AchtPixel{} + alsPixel(Fuellung[Nummer]);
-    const AchtPixel Vorne = (I & ~VorneRand) | (R & VorneRand);
-    const AchtPixel Hinten = (I & ~HintenRand) | (R & HintenRand);
-    std::memcpy(Zeile, &R, sizeof R);
-    std::memcpy(Zeile + Seite - 8, &R, sizeof R);
-    for (int32_t k2 = 1; k2 < Seite - 1; ++k2) {
-      Zeile += Schritt;
-      std::memcpy(Zeile, &Vorne, sizeof Vorne);
-      std::memcpy(Zeile + Seite - 8, &Hinten, sizeof Hinten);
-    }
-    Zeile += Schritt;
-    std::memcpy(Zeile, &R, sizeof R);
-    std::memcpy(Zeile + Seite - 8, &R, sizeof R);
+    const Zeilenbloecke Mitte = bloecke(alsPixel(Fuellung[Nummer]), Rand);
+    schreibe(Zeile, Seite, Kante);
+    for (int32_t k2 = 1; k2 < Seite - 1; ++k2) schreibe(Zeile += Schritt, Seite, Mitte);
+    schreibe(Zeile + Schritt, Seite, Kante);
   }
 }
 
@@ -240,21 +241,32 @@ void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text)
   PosY = Y;
 }
 
+bool TCanvas::zeilenweise(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen) const
+{
+  // Nur, wo das Raster ganz im Feld liegt, kein Rechteck ein anderes berührt, der
+  // Rahmen ein Pixel breit ist und zwei Blöcke zu acht eine Zeile decken
+  const int64_t Rechts = X + int64_t{Spalten - 1} * Teilung + Seite;
+  const int64_t Unten = Y + int64_t{Zeilen - 1} * Teilung + Seite;
+  const bool ganzInnen = X >= 0 && Y >= 0 && Rechts <= Bild->Breite && Unten <= Bild->Hoehe;
+  return ganzInnen && Pen.Width <= 1 && Seite >= 9 && Seite <= 16 && Teilung >= Seite;
+}
+
+void TCanvas::rechteckImRaster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Zeilen, int32_t Nummer,
+                               TColor Farbe)
+{
+  const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
+  Brush.Color = Farbe;
+  Brush.Style = bsSolid;
+  Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+}
+
 void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
                      const TColor* Fuellung)
 {
   if (!Bild || Spalten <= 0 || Zeilen <= 0) return;
-  const int64_t Rechts = X + int64_t{Spalten - 1} * Teilung + Seite;
-  const int64_t Unten = Y + int64_t{Zeilen - 1} * Teilung + Seite;
-  const bool ganzInnen = X >= 0 && Y >= 0 && Rechts <= Bild->Breite && Unten <= Bild->Hoehe;
-  // Zeilenweise nur, wo kein Rechteck ein anderes berührt und der Rahmen ein Pixel breit ist
-  if (!ganzInnen || Pen.Width > 1 || Seite < 9 || Seite > 16 || Teilung < Seite) {
-    for (int32_t s = 0; s < Spalten; ++s)
-      for (int32_t z = 0; z < Zeilen; ++z) {
-        Brush.Color = Fuellung[s * Zeilen + z];
-        Brush.Style = bsSolid;
-        Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
-      }
+  if (!zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
+    for (int32_t Nummer = 0; Nummer < Spalten * Zeilen; ++Nummer)
+      rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Nummer, Fuellung[Nummer]);
     return;
   }
   zeichnet();
@@ -280,17 +292,8 @@ void TCanvas::RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite,
                            const TColor* Fuellung, const int32_t* Felder, size_t n)
 {
   if (!Bild || Spalten <= 0 || Zeilen <= 0 || n == 0) return;
-  const int64_t Rechts = X + int64_t{Spalten - 1} * Teilung + Seite;
-  const int64_t Unten = Y + int64_t{Zeilen - 1} * Teilung + Seite;
-  const bool ganzInnen = X >= 0 && Y >= 0 && Rechts <= Bild->Breite && Unten <= Bild->Hoehe;
-  // Rechteck für Rechteck, wo Rechtecke sich berühren oder der Rahmen breiter ist
-  if (!ganzInnen || Pen.Width > 1 || Seite < 9 || Seite > 16 || Teilung < Seite) {
-    for (size_t k = 0; k < n; ++k) {
-      const int32_t s = Felder[k] / Zeilen, z = Felder[k] % Zeilen;
-      Brush.Color = Fuellung[Felder[k]];
-      Brush.Style = bsSolid;
-      Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
-    }
+  if (!zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
+    for (size_t k = 0; k < n; ++k) rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Felder[k], Fuellung[Felder[k]]);
     return;
   }
   zeichnet();

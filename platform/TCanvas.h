@@ -102,6 +102,11 @@ class TCanvas {
   void zeichnet() const;
   void fuelle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Pixel);
   void punkt(int32_t X, int32_t Y, uint32_t Pixel);
+  // Ob ein Raster Zeile für Zeile des Bildes geschrieben werden kann
+  bool zeilenweise(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen) const;
+  // Rechteck Nummer (Spalte * Zeilen + Zeile) eines Rasters als Rectangle mit dem Pinsel Farbe
+  void rechteckImRaster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Zeilen, int32_t Nummer,
+                        TColor Farbe);
   int32_t PosX = 0;
   int32_t PosY = 0;
 };

@@ -188,23 +188,57 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
   }
 }
 
+// Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
+// Laufreihenfolge: der Maßstab für das Gitter der ersten.
+struct Regellauf {
+  TBitmap Flaeche{549, 589, clBtnFace};
+  tWelt V{&Flaeche.Canvas};
+
+  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W
+  void uebernimm(const tWelt& W)
+  {
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        const tPartner& Von = *W.Feld[c][r];
+        tPartner& Nach = *V.Feld[c][r];
+        Nach.Typ = Von.Typ;
+        Nach.NeuerTyp = Von.NeuerTyp;
+        Nach.Gewinn = Von.Gewinn;
+        for (int d = 1; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
+      }
+  }
+  // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
+  uint32_t spiele(uint32_t Vorher)
+  {
+    RandSeed = Vorher;
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->spiele();
+    return RandSeed;
+  }
+  void waehle()
+  {
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->waehle();
+  }
+  void wechsle()
+  {
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
+  }
+  tPartner& P(int c, int r) { return *V.Feld[c][r]; }
+};
+
 // Die Welt rechnet Handel und Wahl für alle Felder zugleich; herauskommen muss,
 // was spiele und waehle Partner für Partner in Laufreihenfolge ergeben. Auch für
 // Belegungen, die kein Init so hinterließe: Felder ohne Strategie, beliebiges
 // Gedächtnis auf beiden Seiten jedes Paars, und Gewinne mit vielen Gleichständen.
 TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
 {
-  TBitmap Zweite(549, 589, clBtnFace);
-  tWelt V(&Zweite.Canvas);
+  Regellauf L;
   const auto beide = [&](auto setzen) {
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        setzen(P(c, r));
-        tPartner& Q = *V.Feld[c][r];
-        Q.Typ = P(c, r).Typ;
-        Q.Gewinn = P(c, r).Gewinn;
-        for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = P(c, r).Gedaechtnis[d];
-      }
+    for (auto& Spalte : W.Feld)
+      for (tPartner* Q : Spalte) setzen(*Q);
+    L.uebernimm(W);
   };
   for (uint32_t Start : {1u, 77u, 123456789u}) {
     RandSeed = Start;
@@ -216,27 +250,23 @@ TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
       const uint32_t Vorher = RandSeed;
       W.Handel();
       const uint32_t Nachher = RandSeed;
-      RandSeed = Vorher;
-      for (auto& Spalte : V.Feld)
-        for (tPartner* Q : Spalte) Q->spiele();
-      ASSERT_EQ(RandSeed, Nachher) << "Start " << Start << " Runde " << Runde;
+      ASSERT_EQ(L.spiele(Vorher), Nachher) << "Start " << Start << " Runde " << Runde;
       for (int c = 0; c < Groesse; ++c)
         for (int r = 0; r < Groesse; ++r) {
-          ASSERT_EQ(P(c, r).Gewinn, V.Feld[c][r]->Gewinn) << c << "," << r << " Start " << Start;
+          ASSERT_EQ(P(c, r).Gewinn, L.P(c, r).Gewinn) << c << "," << r << " Start " << Start;
           for (int d = 1; d <= 8; ++d)
-            ASSERT_EQ(P(c, r).Gedaechtnis[d], V.Feld[c][r]->Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
+            ASSERT_EQ(P(c, r).Gedaechtnis[d], L.P(c, r).Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
         }
 
       // Gewinne aus dem Handel und solche mit vielen Gleichständen
       if (Runde % 2 == 1) beide([](tPartner& Q) { Q.Gewinn = Random(3); });
       W.Wahl();
-      for (auto& Spalte : V.Feld)
-        for (tPartner* Q : Spalte) Q->waehle();
+      L.waehle();
       for (int c = 0; c < Groesse; ++c)
         for (int r = 0; r < Groesse; ++r)
-          ASSERT_EQ(P(c, r).NeuerTyp, V.Feld[c][r]->NeuerTyp) << c << "," << r << " Start " << Start;
+          ASSERT_EQ(P(c, r).NeuerTyp, L.P(c, r).NeuerTyp) << c << "," << r << " Start " << Start;
       W.Wechsel();
-      beide([](tPartner&) {});
+      L.uebernimm(W);
     }
   }
 }
@@ -245,37 +275,27 @@ TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
 // spiele, waehle und der Wechsel Partner für Partner, auch ohne Init davor.
 TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
 {
-  TBitmap Zweite(549, 589, clBtnFace);
-  tWelt V(&Zweite.Canvas);
+  Regellauf L;
   for (uint32_t Start : {5u, 2026u, 4000000000u}) {
     RandSeed = Start;
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        tPartner& Q = P(c, r);
-        Q.Typ = Random(4);
-        Q.NeuerTyp = Random(4);
-        for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
-        tPartner& R = *V.Feld[c][r];
-        R.Typ = Q.Typ;
-        R.NeuerTyp = Q.NeuerTyp;
-        for (int d = 1; d <= 8; ++d) R.Gedaechtnis[d] = Q.Gedaechtnis[d];
+    for (auto& Spalte : W.Feld)
+      for (tPartner* Q : Spalte) {
+        Q->Typ = Random(4);
+        Q->NeuerTyp = Random(4);
+        for (int d = 1; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
       }
+    L.uebernimm(W);
     for (int g = 1; g <= 6; ++g) {
       const uint32_t Vorher = RandSeed;
       W.Generation();
       const uint32_t Nachher = RandSeed;
-      RandSeed = Vorher;
-      for (auto& Spalte : V.Feld)
-        for (tPartner* Q : Spalte) Q->spiele();
-      ASSERT_EQ(RandSeed, Nachher) << "Start " << Start << " Generation " << g;
-      for (auto& Spalte : V.Feld)
-        for (tPartner* Q : Spalte) Q->waehle();
-      for (auto& Spalte : V.Feld)
-        for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
+      ASSERT_EQ(L.spiele(Vorher), Nachher) << "Start " << Start << " Generation " << g;
+      L.waehle();
+      L.wechsle();
       for (int c = 0; c < Groesse; ++c)
         for (int r = 0; r < Groesse; ++r) {
           const tPartner& Q = P(c, r);
-          const tPartner& R = *V.Feld[c][r];
+          const tPartner& R = L.P(c, r);
           ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Start " << Start << " Generation " << g;
           ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
           ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
