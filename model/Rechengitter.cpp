@@ -48,13 +48,13 @@ constexpr bool auszahlungPasst()
 {
   for (const auto& Zeile : Auszahlung)
     for (const tAuszahlung& A : Zeile)
-      if (A.Spanne < 0 || A.Spanne > 255 || A.Sockel < 0 || A.Sockel > 255 || (A.Spanne == 0 && A.Sockel != 0))
+      if (A.Spanne < 0 || A.Spanne > 255 || A.Sockel < 0 || 8 * A.Sockel > 255 || (A.Spanne == 0 && A.Sockel != 0))
         return false;
   return true;
 }
 static_assert(auszahlungPasst(),
-              "Spanne und Sockel jedes Ausgangs passen in ein Byte (Random rechnet mit Spannen unter 2^16), "
-              "und ein Geschäft ohne Zug zahlt nichts");
+              "die Spanne jedes Ausgangs und die Summe der Sockel über acht Geschäfte passen in ein Byte "
+              "(Random rechnet mit Spannen unter 2^16), und ein Geschäft ohne Zug zahlt nichts");
 static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel(8, 0) > Wahlschluessel(7, 0) + 8 &&
                   RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
               "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
@@ -193,7 +193,7 @@ static_assert(BlockVon + (Ende - BlockVon + Blockfelder - 1) / Blockfelder * Blo
 // Spannen unter 2^8 bleiben beide Teilprodukte und ihre Summe unter 2^32, und
 // das kleine passt in die untere 16-Bit-Hälfte der Spur, als Produkt von
 // 16-Bit-Spuren, das auch der allgemeine Befehlssatz in einem Befehl hat.
-uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege, uint32_t Zustand,
+uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
                             uint32_t* Gewinn)
 {
   constexpr int32_t Vektoren = Blockfelder / 4;
@@ -207,20 +207,20 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const ui
     }
     Zustand = Sprung[Davor](Zustand);
     Viere z[Vektoren], Summe[Vektoren];
+    const Viere Sockeln = lade<Viere>(&Sockel[i0]);
     for (int32_t b = 0; b < Vektoren; ++b) {
       z[b] = lade<Viere>(Anfang + 4 * b);
-      Summe[b] = Viere{};
+      Summe[b] = (Sockeln >> (8 * b)) & Byte;
     }
     for (int32_t d = 0; d < 8; ++d) {
       const Viere Spannen = lade<Viere>(&Spanne[d][i0]);
-      const Viere Sockeln = lade<Viere>(&Sockel[d][i0]);
       for (int32_t b = 0; b < Vektoren; ++b) {
         const Viere n = (Spannen >> (8 * b)) & Byte;
         const Viere Zieht = alsTyp<Viere>(VierMasken(n != 0));
         z[b] ^= (z[b] ^ (z[b] * RandFaktor + 1u)) & Zieht;
         const Viere Unten = alsTyp<Viere>(alsTyp<AchtHalbe>(z[b] & Byte) * alsTyp<AchtHalbe>(n));
         const Viere Hoch = ((z[b] >> 8) * n + (Unten >> 8)) >> 24;
-        Summe[b] += Hoch + ((Sockeln >> (8 * b)) & Byte);
+        Summe[b] += Hoch;
       }
     }
     for (int32_t b = 0; b < Vektoren; ++b)
@@ -233,19 +233,37 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const Ebenen& Sockel, const ui
 constexpr int32_t Bloecke = 3;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
+// Die Sprünge um Schritt × j Züge, j = 0 bis 7, als Faktoren und Summanden;
+// vor einer Spur eines Blocks von acht liegen höchstens 7 × 8 Züge.
+using Achtsprung = std::array<uint32_t, 8>;
+constexpr std::array<Achtsprung, 2> Sprungtafel(int32_t Schritt)
+{
+  std::array<Achtsprung, 2> T{};
+  for (size_t j = 0; j < 8; ++j) {
+    T[0][j] = Sprung[static_cast<size_t>(Schritt) * j].Faktor;
+    T[1][j] = Sprung[static_cast<size_t>(Schritt) * j].Summand;
+  }
+  return T;
+}
+constexpr std::array<Achtsprung, 2> Einersprung = Sprungtafel(1);
+constexpr std::array<Achtsprung, 2> Achtersprung = Sprungtafel(8);
+
 // Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
 // zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
-// wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: ein
-// Sprung je Bit dieser Zahl vom Zustand vor dem Block; von Block zu Block
+// wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: zwei
+// Sprünge vom Zustand vor dem Block; von Block zu Block
 // wandert nur dieser eine Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
 // für die ungeraden um eine Spur versetzt.
-__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const Ebenen& Sockel, const uint8_t* Zuege,
+__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege,
                                                        uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
   const __m256i Eins = _mm256_set1_epi32(1);
   const __m256i Null = _mm256_setzero_si256();
+  const __m256i Faktor1 = lade<__m256i>(Einersprung[0].data()), Summand1 = lade<__m256i>(Einersprung[1].data());
+  const __m256i Faktor8 = lade<__m256i>(Achtersprung[0].data()), Summand8 = lade<__m256i>(Achtersprung[1].data());
+  const __m256i Sieben = _mm256_set1_epi32(7);
   for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
     __m256i z[Bloecke], Summe[Bloecke];
     for (int32_t b = 0; b < Bloecke; ++b) {
@@ -255,29 +273,26 @@ __attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, con
       Bis = _mm256_add_epi32(Bis, _mm256_slli_si256(Bis, 8));
       Bis = _mm256_add_epi32(Bis, _mm256_shuffle_epi32(_mm256_permute2x128_si256(Bis, Bis, 0x08), 0xFF));
       const __m256i Davor = _mm256_sub_epi32(Bis, n);
-      // Jede Spur springt vom Zustand vor dem Block um so viele Züge, Bit für Bit
-      z[b] = _mm256_set1_epi32(static_cast<int32_t>(Zustand));
-      for (int32_t k = 0; k < 6; ++k) {
-        const RandomSprung S = Sprung[static_cast<size_t>(1 << k)];
-        const __m256i Bit = _mm256_set1_epi32(1 << k);
-        const __m256i Gesprungen =
-            _mm256_add_epi32(_mm256_mullo_epi32(z[b], _mm256_set1_epi32(static_cast<int32_t>(S.Faktor))),
-                             _mm256_set1_epi32(static_cast<int32_t>(S.Summand)));
-        z[b] = _mm256_blendv_epi8(z[b], Gesprungen, _mm256_cmpeq_epi32(_mm256_and_si256(Davor, Bit), Bit));
-      }
+      // Jede Spur springt vom Zustand vor dem Block um so viele Züge: erst um
+      // Davor mod 8, dann um 8 × (Davor / 8), beide Sprünge aus einer Tafel von acht
+      const __m256i Einer = _mm256_and_si256(Davor, Sieben), Achter = _mm256_srli_epi32(Davor, 3);
+      z[b] = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(Zustand)),
+                                                 _mm256_permutevar8x32_epi32(Faktor1, Einer)),
+                              _mm256_permutevar8x32_epi32(Summand1, Einer));
+      z[b] = _mm256_add_epi32(_mm256_mullo_epi32(z[b], _mm256_permutevar8x32_epi32(Faktor8, Achter)),
+                              _mm256_permutevar8x32_epi32(Summand8, Achter));
       Zustand = Sprung[static_cast<size_t>(_mm256_extract_epi32(Bis, 7))](Zustand);
-      Summe[b] = Null;
+      Summe[b] = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Sockel + i0 + 8 * b)));
     }
     for (int32_t d = 0; d < 8; ++d)
       for (int32_t b = 0; b < Bloecke; ++b) {
         const int32_t i = i0 + 8 * b;
         const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Spanne[d][i])));
-        const __m256i s = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Sockel[d][i])));
         const __m256i Neu = _mm256_add_epi32(_mm256_mullo_epi32(z[b], Faktor), Eins);
         z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi32(n, Null));
         const __m256i Gerade = _mm256_srli_epi64(_mm256_mul_epu32(z[b], n), 32);
         const __m256i Ungerade = _mm256_mul_epu32(_mm256_srli_epi64(z[b], 32), _mm256_srli_epi64(n, 32));
-        Summe[b] = _mm256_add_epi32(Summe[b], _mm256_add_epi32(_mm256_blend_epi32(Gerade, Ungerade, 0xAA), s));
+        Summe[b] = _mm256_add_epi32(Summe[b], _mm256_blend_epi32(Gerade, Ungerade, 0xAA));
       }
     for (int32_t b = 0; b < Bloecke; ++b)
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), Summe[b]);
@@ -287,7 +302,7 @@ __attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, con
 #endif
 
 // Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN
-using Auszahlung_t = uint32_t (*)(const Ebenen&, const Ebenen&, const uint8_t*, uint32_t, uint32_t*);
+using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
 const Auszahlung_t auszahlen = [] {
 #ifdef KONTOR_AVX2_AUSZAHLUNG
   __builtin_cpu_init();
@@ -338,7 +353,7 @@ KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const
 // Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
 KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
                                     const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen, uint8_t* Ged,
-                                    uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t (&Sockel)[8][Orte])
+                                    uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t* Sockel)
 {
   jederVektor([&](int32_t i) {
     const Bytes Z = lade<Bytes>(Zuerst + i);
@@ -366,17 +381,19 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
     z = z - (rechts(z, 1) & M1);
     z = (z & M2) + (rechts(z, 2) & M2);
     speichere(Zieht + i, (z + rechts(z, 4)) & M4);
+    // Die Sockel hängen an keinem Zug: eine Summe je Feld über alle acht Geschäfte
+    Bytes Sockeln{};
     for (int32_t d = 0; d < 8; ++d) {
-      Bytes Spannen{}, Sockeln{};
+      Bytes Spannen{};
       for (int32_t m = 0; m < 2; ++m)
         for (int32_t s = 0; s < 2; ++s) {
           const Bytes Trifft = maske(Ausgang[m][s], d) & In;
           Spannen |= Trifft & Sp[m][s];
-          Sockeln |= Trifft & So[m][s];
+          Sockeln += Trifft & So[m][s];
         }
       speichere(&Spanne[d][i], Spannen);
-      speichere(&Sockel[d][i], Sockeln);
     }
+    speichere(Sockel + i, Sockeln);
   });
 }
 

@@ -45,9 +45,9 @@ class Rechengitter {
   alignas(32) uint8_t Eroeffnet[Orte] = {};  // sein Zug in den Geschäften, die es eröffnet
   alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis vor, dann nach dem Handel
   alignas(32) uint8_t Zieht[Orte] = {};      // Züge je Feld, 0 bis 8
-  // Je Richtung eine Ebene aller Felder: Random(Spanne) + Sockel jedes Geschäfts
+  // Je Richtung eine Ebene aller Felder: die Spanne von Random jedes Geschäfts
   alignas(32) uint8_t Spanne[8][Orte] = {};
-  alignas(32) uint8_t Sockel[8][Orte] = {};
+  alignas(32) uint8_t Sockel[Orte] = {};  // Summe der Sockel über die acht Geschäfte
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) int32_t Wahltyp[Orte] = {};
