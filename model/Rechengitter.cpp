@@ -254,8 +254,8 @@ constexpr std::array<Achtsprung, 2> Achtersprung = Sprungtafel(8);
 // Sprünge vom Zustand vor dem Block; von Block zu Block
 // wandert nur dieser eine Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
 // für die ungeraden um eine Spur versetzt.
-__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege,
-                                                       uint32_t Zustand, uint32_t* Gewinn)
+__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel,
+                                                       const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
