@@ -250,10 +250,10 @@ constexpr std::array<Achtsprung, 2> Achtersprung = Sprungtafel(8);
 
 // Dasselbe mit acht Feldern nebeneinander, eines je Spur, und mehreren Blöcken
 // zugleich, damit die Kette der Zustände eines Blocks nicht auf sich selbst
-// wartet. Den Anfang jeder Spur gibt die Zahl der Züge vor ihr im Block: zwei
-// Sprünge vom Zustand vor dem Block; von Block zu Block
-// wandert nur dieser eine Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden Spuren;
-// für die ungeraden um eine Spur versetzt.
+// wartet. Den Anfang jeder Spur geben zwei Sprünge vom Zustand vor dem Block um
+// die Zahl der Züge vor ihr im Block; von Block zu Block wandert nur dieser eine
+// Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden
+// Spuren; für die ungeraden um eine Spur versetzt.
 __attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel,
                                                        const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
 {
@@ -398,15 +398,14 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
 }
 
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
-// Bits erweitert; das Maximum trägt die Wahl mit. Eine Spalte samt ihren Nachbarn.
-KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, int32_t* Wahltyp, int32_t Spalte)
+// Bits erweitert; das Maximum trägt die Wahl mit. Für die Orte von Von bis vor
+// Bis, deren Nachbarn ihre Schlüssel haben; was dabei auf den Rand fällt, liest niemand.
+KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
 {
-  const int32_t i0 = Ort(Spalte, 0);
-  for (int32_t r = 0; r < Groesse; ++r) {
-    const int32_t i = i0 + r;
+  for (int32_t i = Von; i < Bis; ++i) {
     int32_t best = Schluessel[i];
     for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Schluessel[i + Versatz(d)] - 4 * d);
-    Wahltyp[i] = best & 3;
+    Gewaehlt[i] = static_cast<uint8_t>(best & 3);
   }
 }
 
@@ -436,6 +435,22 @@ void Rechengitter::gehandelt(tPartner& P, int32_t i) const
 {
   P.Gewinn = static_cast<int32_t>(Gewinn[i]);
   std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Ged[i]], sizeof(uint64_t));
+}
+
+void Rechengitter::gewechselt(tPartner& P, int32_t i) const
+{
+  // Zwei Speicherbefehle statt vier, denn ihre Zahl begrenzt das Schreiben
+  // aller Partner: Typ, NeuerTyp, Gewinn und das Gedächtnis bis Richtung 3 in
+  // einem, das der Richtungen 1 bis 8 im zweiten. Das unbenutzte Byte 0 bleibt, wie es ist.
+  static_assert(offsetof(tPartner, NeuerTyp) == offsetof(tPartner, Typ) + 4 &&
+                    offsetof(tPartner, Gewinn) == offsetof(tPartner, Typ) + 8 &&
+                    offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
+                "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
+  const uint64_t Wort = Gedaechtniswort[Ged[i]];
+  const uint32_t t = Gewaehlt[i];
+  const Viere Kopf = {t, t, Gewinn[i], uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
+  speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);
+  speichere(&P.Gedaechtnis[1], Wort);
 }
 
 void Rechengitter::handeln()
@@ -483,8 +498,8 @@ void Rechengitter::Wahl()
   std::copy_n(&Schluessel[Ort(0, -1)], Spaltenlaenge, &Schluessel[Ort(Groesse, -1)]);
   for (int32_t c = 0; c < Groesse; ++c) {
     if (c + 1 < Groesse - 1) lies(c + 1);
-    waehlen(Schluessel, Wahltyp, c);
-    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Wahltyp[Ort(c, r)];
+    waehlen(Schluessel, Gewaehlt, Ort(c, 0), Ort(c, Groesse));
+    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Gewaehlt[Ort(c, r)];
   }
 }
 
@@ -496,13 +511,11 @@ void Rechengitter::Generation(uint8_t* Typen)
   // werden durch die gegenüberliegenden Kanten ersetzt.
   for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
   Rand(Schluessel);
-  for (int32_t c = 0; c < Groesse; ++c) waehlen(Schluessel, Wahltyp, c);
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      tPartner& P = Partner[c * Groesse + r];
-      const int32_t i = Ort(c, r);
-      gehandelt(P, i);
-      P.Typ = P.NeuerTyp = Wahltyp[i];
-      Typen[c * Groesse + r] = static_cast<uint8_t>(Wahltyp[i]);
-    }
+  waehlen(Schluessel, Gewaehlt, Erster, Ende);
+  // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
+  tPartner* const P = Partner;
+  for (int32_t c = 0; c < Groesse; ++c) {
+    std::copy_n(&Gewaehlt[Ort(c, 0)], Groesse, Typen + c * Groesse);
+    for (int32_t r = 0; r < Groesse; ++r) gewechselt(P[c * Groesse + r], Ort(c, r));
+  }
 }

@@ -33,6 +33,8 @@ class Rechengitter {
   void handeln();
   // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
   void gehandelt(tPartner& P, int32_t i) const;
+  // Dazu der gewählte Typ als Typ und NeuerTyp, wie nach Wahl und Wechsel
+  void gewechselt(tPartner& P, int32_t i) const;
 
   tPartner* Partner;
   // Je Feld ein Byte, Bit d-1 für Richtung d
@@ -50,5 +52,5 @@ class Rechengitter {
   alignas(32) uint8_t Sockel[Orte] = {};  // Summe der Sockel über die acht Geschäfte
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) int32_t Schluessel[Orte] = {};
-  alignas(32) int32_t Wahltyp[Orte] = {};
+  alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt
 };
