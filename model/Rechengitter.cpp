@@ -199,19 +199,19 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const u
   constexpr int32_t Vektoren = Blockfelder / 4;
   constexpr Viere Byte = {0xFF, 0xFF, 0xFF, 0xFF};
   for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
-    uint32_t Anfang[Blockfelder];
-    uint32_t Davor = 0;
-    for (int32_t f = 0; f < Blockfelder; ++f) {
-      Anfang[(f & 3) * 4 + f / 4] = Sprung[Davor](Zustand);
-      Davor += Zuege[i0 + f];
-    }
-    Zustand = Sprung[Davor](Zustand);
+    uint32_t Davor[Blockfelder + 1] = {};
+    for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
+    // Die Anfänge Spur für Spur in die Vektoren gesetzt, nicht über den
+    // Speicher: vier einzelne Schreibzugriffe, als ein Vektor gelesen, warteten
+    // aufeinander.
+    const auto Anfang = [&](int32_t f) { return Sprung[Davor[f]](Zustand); };
     Viere z[Vektoren], Summe[Vektoren];
     const Viere Sockeln = lade<Viere>(&Sockel[i0]);
     for (int32_t b = 0; b < Vektoren; ++b) {
-      z[b] = lade<Viere>(Anfang + 4 * b);
+      z[b] = Viere{Anfang(b), Anfang(4 + b), Anfang(8 + b), Anfang(12 + b)};
       Summe[b] = (Sockeln >> (8 * b)) & Byte;
     }
+    Zustand = Sprung[Davor[Blockfelder]](Zustand);
     for (int32_t d = 0; d < 8; ++d) {
       const Viere Spannen = lade<Viere>(&Spanne[d][i0]);
       for (int32_t b = 0; b < Vektoren; ++b) {
