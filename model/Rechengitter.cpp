@@ -261,8 +261,12 @@ __attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, con
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
   const __m256i Eins = _mm256_set1_epi32(1);
   const __m256i Null = _mm256_setzero_si256();
-  const __m256i Faktor1 = lade<__m256i>(Einersprung[0].data()), Summand1 = lade<__m256i>(Einersprung[1].data());
-  const __m256i Faktor8 = lade<__m256i>(Achtersprung[0].data()), Summand8 = lade<__m256i>(Achtersprung[1].data());
+  const auto Tafel = [](const Achtsprung& T) __attribute__((target("avx2")))
+  {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(T.data()));
+  };
+  const __m256i Faktor1 = Tafel(Einersprung[0]), Summand1 = Tafel(Einersprung[1]);
+  const __m256i Faktor8 = Tafel(Achtersprung[0]), Summand8 = Tafel(Achtersprung[1]);
   const __m256i Sieben = _mm256_set1_epi32(7);
   for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
     __m256i z[Bloecke], Summe[Bloecke];
