@@ -194,7 +194,7 @@ struct Regellauf {
   TBitmap Flaeche{549, 589, clBtnFace};
   tWelt V{&Flaeche.Canvas};
 
-  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W
+  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0
   void uebernimm(const tWelt& W)
   {
     for (int c = 0; c < Groesse; ++c)
@@ -204,7 +204,7 @@ struct Regellauf {
         Nach.Typ = Von.Typ;
         Nach.NeuerTyp = Von.NeuerTyp;
         Nach.Gewinn = Von.Gewinn;
-        for (int d = 1; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
+        for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
       }
   }
   // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
@@ -282,7 +282,8 @@ TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
       for (tPartner* Q : Spalte) {
         Q->Typ = Random(4);
         Q->NeuerTyp = Random(4);
-        for (int d = 1; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
+        // Byte 0 liest und schreibt die Regel nie; das Gitter schreibt es mit und muss es lassen, wie es ist.
+        for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
       }
     L.uebernimm(W);
     for (int g = 1; g <= 6; ++g) {
@@ -299,7 +300,7 @@ TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
           ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Start " << Start << " Generation " << g;
           ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
           ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-          for (int d = 1; d <= 8; ++d)
+          for (int d = 0; d <= 8; ++d)
             ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
         }
     }
