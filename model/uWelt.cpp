@@ -4,7 +4,6 @@
 #include "ui/uDiagramm.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 thread_local constinit tWelt* Welt = nullptr;
@@ -61,6 +60,11 @@ void tWelt::zeichne()
   if (!Flaeche.Bild) return;
   // Die Typen, wie sie jetzt sind: seit der letzten Generation kann jemand sie gesetzt haben.
   liesTypen();
+  zeichneTypen(Flaeche);
+}
+
+void tWelt::zeichneTypen(TCanvas& Flaeche)
+{
   if (giltGezeichnet(Flaeche))
     zeichneGeaenderte(Flaeche, Typen.data());
   else
@@ -149,11 +153,6 @@ void tWelt::Schritt()
   // Ein Quadrat hängt nur am Typ seines Partners: die Geänderten stehen in Typen,
   // ohne die Partner ein weiteres Mal zu lesen.
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild) {
-    if (giltGezeichnet(Flaeche))
-      zeichneGeaenderte(Flaeche, Typen.data());
-    else
-      zeichneAlle(Flaeche, Typen.data());
-  }
+  if (Flaeche.Bild) zeichneTypen(Flaeche);
   if (Diagramm) Diagramm->zeichne();
 }

@@ -57,6 +57,8 @@ class tWelt {
   void zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen);
   // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt
   void liesTypen();
+  // Die Quadrate nach Typen: nur die geänderten, solange das Gezeichnete gilt, sonst alle
+  void zeichneTypen(TCanvas& Flaeche);
   // Das Feld, wie die Welt es zuletzt verließ, und der Typ jedes Quadrats darauf
   struct tGezeichnet {
     const TPixelfeld* Feld = nullptr;
