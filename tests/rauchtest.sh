@@ -34,11 +34,12 @@ echo "Fenster: Kontorspiel $Haupt, Diagramm $Diagramm auf $DISPLAY"
 # Bis das Gitter gemalt ist, kann es nach dem Sichtbarwerden einen Augenblick dauern.
 gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || { echo "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)." >&2; exit 1; }
 
-# "Start" (56, 8, 41 × 25): danach zeigt das Fenster andere Generationen.
+# "Start" (56, 8, 41 × 25): danach zeigt das Fenster andere Generationen. Ohne
+# --seed kann bis dahin eine Strategie ausgestorben sein, daher --laufend.
 xdotool mousemove --window "$Haupt" 76 20 click 1
 sleep 0.5
-timeout 20 "$Pruefung" "$Haupt" "$Arbeit/laufend.png" >/dev/null ||
-  { echo "Nach \"Start\" ist das Gitter nicht ganz zu sehen." >&2; exit 1; }
+Zaehlung=$(timeout 20 "$Pruefung" "$Haupt" "$Arbeit/laufend.png" --laufend) ||
+  { echo "Nach \"Start\" ist das Gitter nicht ganz zu sehen. $Zaehlung" >&2; exit 1; }
 if cmp -s "$Bild" "$Arbeit/laufend.png"; then
   echo "Nach \"Start\" hat sich im Fenster nichts geändert." >&2
   exit 1

@@ -11,12 +11,14 @@
 // Nimmt im echten X-Server das Fenster mit der angegebenen Kennung auf,
 // speichert das Bild und prüft, dass das Gitter ganz zu sehen ist: jedes der
 // 2.500 Quadrate mit schwarzem Rand und einer der drei Farben, und jede Farbe
-// kommt vor.
+// kommt vor. Mit --laufend genügt eine Farbe: in einer laufenden Welt kann eine
+// Strategie schon nach wenigen Dutzend Generationen ausgestorben sein.
 int main(int argc, char** argv)
 {
   QGuiApplication App(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png\n", argv[0]);
+  const bool laufend = argc == 4 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--laufend");
+  if (argc != 3 && !laufend) {
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--laufend]\n", argv[0]);
     return 2;
   }
   bool gelesen = false;
@@ -51,5 +53,6 @@ int main(int argc, char** argv)
         ++fremd;
     }
   std::printf("Quadrate: grün %d, rot %d, gelb %d, unkenntlich %d\n", gruen, rot, gelb, fremd);
-  return fremd == 0 && gruen > 0 && rot > 0 && gelb > 0 ? 0 : 1;
+  const bool alleFarben = gruen > 0 && rot > 0 && gelb > 0;
+  return fremd == 0 && (laufend || alleFarben) ? 0 : 1;
 }

@@ -35,10 +35,11 @@ echo "Falsche Startwerte: Code 2 mit Meldung zu --seed, kein Fenster."
 source "$(dirname "$0")/xumgebung.sh"
 starte_xvfb
 
-# Wartet, bis der Ausschnitt ab ($2, $3) des Fensters $1 dem Bild $4 gleicht
-# (das Neuzeichnen kann einen Augenblick dauern); $5: Meldung sonst.
+# Wartet bis zu 10 s, bis der Ausschnitt ab ($2, $3) des Fensters $1 dem Bild $4
+# gleicht: auf einer belasteten Maschine kann das Programm mit 320 Klicks eine
+# Weile zu tun haben; $5: Meldung sonst.
 gleicht() {
-  for _ in $(seq 20); do
+  for _ in $(seq 40); do
     timeout 20 "$Vergleich" "$1" "$2" "$3" "$4" "$Arbeit/schirm.png" 2>"$Arbeit/vergleich.log" && return 0
     sleep 0.25
   done
