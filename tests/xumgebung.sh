@@ -22,17 +22,36 @@ x_aufraeumen() {
 }
 
 # Xvfb sucht sich selbst eine freie Anzeige und meldet sie, sobald es bereit ist.
+# Bereit heißt hier, dass ein Programm sich auch verbinden kann; gelingt das nicht,
+# wird ein neuer Xvfb versucht, höchstens dreimal.
 starte_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
-  XPid=$!
-  for _ in $(seq 100); do
-    [ -s "$Arbeit/anzeige" ] && break
-    kill -0 "$XPid" 2>/dev/null || { cat "$Arbeit/xvfb.log" >&2; echo "Xvfb ist nicht gestartet." >&2; exit 1; }
-    sleep 0.1
+  for _ in 1 2 3; do
+    rm -f "$Arbeit/anzeige"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
+    XPid=$!
+    for _ in $(seq 100); do
+      [ -s "$Arbeit/anzeige" ] && break
+      kill -0 "$XPid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$Arbeit/anzeige" ]; then
+      export DISPLAY=":$(tr -d '[:space:]' <"$Arbeit/anzeige")"
+      export QT_QPA_PLATFORM=xcb
+      for _ in $(seq 20); do
+        xwininfo -root >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+      echo "Keine Verbindung zu Xvfb auf $DISPLAY; ein neuer Versuch." >&2
+    else
+      echo "Xvfb meldet keine Anzeige; ein neuer Versuch." >&2
+    fi
+    cat "$Arbeit/xvfb.log" >&2
+    kill "$XPid" 2>/dev/null || true
+    wait "$XPid" 2>/dev/null || true
+    XPid=""
   done
-  [ -s "$Arbeit/anzeige" ] || { echo "Xvfb meldet keine Anzeige." >&2; exit 1; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$Arbeit/anzeige")"
-  export QT_QPA_PLATFORM=xcb
+  echo "Xvfb ist nicht gestartet." >&2
+  exit 1
 }
 
 # openbox als Fenstermanager; bereit ist er, sobald er sich am Wurzelfenster einträgt.
@@ -42,7 +61,12 @@ starte_openbox() {
   WmPid=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$WmPid" 2>/dev/null || { cat "$Arbeit/openbox.log" >&2; echo "openbox ist nicht gestartet." >&2; exit 1; }
+    kill -0 "$WmPid" 2>/dev/null || {
+      cat "$Arbeit/openbox.log" >&2
+      echo "openbox ist auf $DISPLAY nicht gestartet; Xvfb:" >&2
+      cat "$Arbeit/xvfb.log" >&2
+      exit 1
+    }
     sleep 0.1
   done
   echo "openbox meldet sich nicht am X-Server an." >&2
