@@ -10,6 +10,9 @@ constexpr int32_t naiv = 1;     // kooperiert immer
 constexpr int32_t boese = 2;    // kooperiert nie
 constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zuletzt tat
 
+// Die Namen der Strategien, wie der Benutzer sie liest; [0]: noch ohne Strategie
+inline constexpr const char* Strategiename[4] = {"keine", "naiv", "böse", "gewitzt"};
+
 // Wo die Quadrate liegen, in Pixeln: alle 11 Pixel eines, unter der 40 Pixel
 // hohen Knopfleiste des Hauptfensters, jedes 10 breit und hoch; so bleibt ein
 // Pixel Fensterfarbe zwischen Nachbarn.

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-constexpr int32_t Groesse = 50;  // Spalten und Zeilen des Gitters
+constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters
+constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500
 
 // Das Gitter in Pixeln, vom linken Rand des ersten bis zum rechten des letzten Quadrats
 constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 549

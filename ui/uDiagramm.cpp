@@ -170,8 +170,7 @@ void TDiagramm::zeichne()
 
 void TDiagramm::ComboBox1Change(int32_t ItemIndex)
 {
-  static constexpr float Weiten[6] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f};
-  if (ItemIndex >= 0 && ItemIndex < 6) Schrittweite = Weiten[ItemIndex];
+  if (ItemIndex >= 0 && ItemIndex < SchrittweitenAnzahl) Schrittweite = Schrittweiten[ItemIndex];
 }
 
 void TDiagramm::Show()

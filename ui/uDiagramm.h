@@ -22,6 +22,12 @@ extern thread_local constinit int32_t markeNaiv, markeBoese, markeGewitzt;
 void Anfangszustand();
 }  // namespace uDiagramm
 
+// Die Einträge des Kombifelds "Schrittweite:", 0 bis 5, als Zahl und wie sie dort stehen
+inline constexpr int32_t SchrittweitenAnzahl = 6;
+inline constexpr float Schrittweiten[SchrittweitenAnzahl] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f};
+inline constexpr const char* SchrittweitenTexte[SchrittweitenAnzahl] = {"0.1", "0.2", "0.5", "1", "2", "5"};
+inline constexpr int32_t SchrittweiteVorgabe = 3;  // der Eintrag "1", gewählt beim Start
+
 // Größe der Anzeige beim Start, in Pixeln; ohne Fenster bleibt sie so.
 constexpr int32_t AnzeigeStartBreite = 636;
 constexpr int32_t AnzeigeStartHoehe = 342;

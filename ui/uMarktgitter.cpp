@@ -76,8 +76,7 @@ QString TForm1::Quadrattipp(QPoint Stelle) const
   // Zwischen zwei Quadraten liegt eine Zeile bzw. Spalte Fensterfarbe: kein Partner.
   if (x % Rasterweite >= Quadratseite || y % Rasterweite >= Quadratseite) return {};
   const tPartner& P = *Welt->Feld[x / Rasterweite][y / Rasterweite];
-  static const char* const Strategie[4] = {"keine", "naiv", "böse", "gewitzt"};
-  const char* Art = P.Typ >= naiv && P.Typ <= gewitzt ? Strategie[P.Typ] : Strategie[0];
+  const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= gewitzt ? P.Typ : 0];
   return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
       .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
       .arg(P.Gewinn);
