@@ -1,9 +1,6 @@
 #include "platform/QtSchrift.h"
-#include "platform/Zufall.h"
 #include "ui/Aufruf.h"
-#include "ui/uDiagramm.h"
-#include "ui/uDiagrammFenster.h"
-#include "ui/uMarktgitter.h"
+#include "ui/uMarktgitterFenster.h"
 
 #include <QApplication>
 
@@ -54,10 +51,6 @@ int main(int argc, char** argv)
     return 0;
   }
 
-  if (A.Seed)
-    RandSeed = *A.Seed;
-  else
-    Randomize();
   std::vector<char*> QtArgumente{argv[0]};
   for (std::string& Argument : A.FuerQt) QtArgumente.push_back(Argument.data());
   int QtAnzahl = static_cast<int>(QtArgumente.size());
@@ -68,16 +61,14 @@ int main(int argc, char** argv)
   qInstallMessageHandler(QtsBehandlung);
   nutzeQtSchrift();
 
-  Form1 = new TForm1;
-  Diagramm = new TDiagramm;
-  gibFenster(*Diagramm);
-  Diagramm->FormCreate();
-  Form1->show();
+  const TProgramm Fenster = starteMitFenstern(A.Seed);
+  TForm1& Form = FensterVon(Fenster);
+  Form.show();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager
   // stellte es sonst über das Hauptfenster und verdeckte dessen Knöpfe. Qt
   // schiebt beide Aktivierungen auf, bis das Fenster zu sehen ist; das
   // Hauptfenster erscheint als zweites und behält so die Oberhand.
-  Form1->raise();
-  Form1->activateWindow();
+  Form.raise();
+  Form.activateWindow();
   return Application.exec();
 }

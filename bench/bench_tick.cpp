@@ -2,7 +2,7 @@
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
-#include "ui/uMarktgitter.h"
+#include "ui/uMarktgitterFenster.h"
 
 #include <QApplication>
 
@@ -16,12 +16,8 @@ namespace {
 // alle 10 ms; was er davon braucht, fehlt der Oberfläche.
 void BM_Tick(benchmark::State& state)
 {
-  RandSeed = 4711;
-  TForm1 Form;
-  TDiagramm D;
-  gibFenster(D);
-  Diagramm = &D;
-  D.FormCreate();
+  const TProgramm Programm = starteMitFenstern(4711);
+  TForm1& Form = FensterVon(Programm);
   Form.show();
   QApplication::processEvents();
 
@@ -36,7 +32,6 @@ void BM_Tick(benchmark::State& state)
       state.ResumeTiming();
     }
   }
-  Diagramm = nullptr;
 }
 BENCHMARK(BM_Tick);
 

@@ -14,8 +14,6 @@
 #include <cmath>
 #include <vector>
 
-using namespace uDiagramm;
-
 namespace {
 
 // Ein Diagramm ohne Fenster über einer Welt, deren Zählung der Test festlegt
@@ -29,14 +27,12 @@ class DiagrammTest : public ::testing::Test {
   {
     Welt = &W;
     Diagramm = &D;
-    Anfangszustand();
     D.Init();
   }
   void TearDown() override
   {
     Welt = nullptr;
     Diagramm = nullptr;
-    Schrittweite = 1.0f;
   }
 
   // Die ersten a Partner naiv, die nächsten b boese, der Rest gewitzt; Gesamtgewinn G
@@ -78,10 +74,10 @@ class DiagrammTest : public ::testing::Test {
 TEST_F(DiagrammTest, InitLeertUndZeichnetAchsenMitPfeilen)
 {
   const int H = AnzeigeStartHoehe, B = AnzeigeStartBreite;
-  EXPECT_EQ(Hoehe, H);
-  EXPECT_EQ(Breite, B);
-  EXPECT_EQ(XPos, 12.0f);
-  EXPECT_TRUE(ersterPunkt);
+  EXPECT_EQ(D.Hoehe, H);
+  EXPECT_EQ(D.Breite, B);
+  EXPECT_EQ(D.XPos, 12.0f);
+  EXPECT_TRUE(D.ersterPunkt);
   EXPECT_EQ(QSize(D.Anzeige.Breite(), D.Anzeige.Hoehe()), QSize(B, H));
   // Rahmen
   EXPECT_EQ(D.Anzeige.Pixel(0, 100), clBlack);
@@ -111,24 +107,24 @@ TEST_F(DiagrammTest, ErsterAufrufMerktNurZweiterZeichnetBeiZwoelf)
   const std::vector<uint32_t> Vorher = D.Anzeige.Pixelwerte();
   D.zeichne();
   EXPECT_TRUE(D.Anzeige.Pixelwerte() == Vorher);
-  EXPECT_FALSE(ersterPunkt);
-  EXPECT_EQ(XPos, 12.0f);
+  EXPECT_FALSE(D.ersterPunkt);
+  EXPECT_EQ(D.XPos, 12.0f);
   const double s = 317 / 2500.0;
-  EXPECT_EQ(yNaiv, 332 - static_cast<int>(std::lrint(1000 * s)));
-  EXPECT_EQ(yBoese, 332 - static_cast<int>(std::lrint(900 * s)));
-  EXPECT_EQ(yGewitzt, 332 - static_cast<int>(std::lrint(600 * s)));
-  EXPECT_EQ(yGesamt, 332 - static_cast<int>(std::lrint(1800 * s)));
+  EXPECT_EQ(D.yNaiv, 332 - static_cast<int>(std::lrint(1000 * s)));
+  EXPECT_EQ(D.yBoese, 332 - static_cast<int>(std::lrint(900 * s)));
+  EXPECT_EQ(D.yGewitzt, 332 - static_cast<int>(std::lrint(600 * s)));
+  EXPECT_EQ(D.yGesamt, 332 - static_cast<int>(std::lrint(1800 * s)));
 
   leere();
   D.zeichne();
   EXPECT_EQ(spalten(clGreen), std::vector<int>{12});
   EXPECT_EQ(spalten(clRed), std::vector<int>{12});
   EXPECT_EQ(spalten(clOrangeGelb), std::vector<int>{12});
-  EXPECT_EQ(D.Anzeige.Pixel(12, yNaiv), clGreen);
+  EXPECT_EQ(D.Anzeige.Pixel(12, D.yNaiv), clGreen);
   // die Gesamtgewinnkurve drei Pixel breit um ihren Punkt
   for (int x = 11; x <= 13; ++x)
-    for (int y = yGesamt - 1; y <= yGesamt + 1; ++y) EXPECT_EQ(D.Anzeige.Pixel(x, y), clBlack) << x << "," << y;
-  EXPECT_EQ(XPos, 13.0f);
+    for (int y = D.yGesamt - 1; y <= D.yGesamt + 1; ++y) EXPECT_EQ(D.Anzeige.Pixel(x, y), clBlack) << x << "," << y;
+  EXPECT_EQ(D.XPos, 13.0f);
 }
 
 TEST_F(DiagrammTest, SchritteFolgenDerEinfachGenauenSumme)
@@ -166,21 +162,21 @@ TEST_F(DiagrammTest, LetzteSpalteUndNeubeginnAmRechtenRand)
   int vorige = -1;
   float XVorher = 0;
   while (true) {
-    XVorher = XPos;
+    XVorher = D.XPos;
     leere();
     D.zeichne();
-    if (ersterPunkt) break;
+    if (D.ersterPunkt) break;
     // Die Strecke allein ist eine Spalte; mit Marke (Spalten x-2 .. x+1) vier.
     const std::vector<int> S = spalten(clGreen);
     ASSERT_TRUE(S.size() == 1u || S.size() == 4u);
     vorige = S.size() == 1u ? S[0] : S[0] + 2;
-    ASSERT_LT(XPos, 700.0f);
+    ASSERT_LT(D.XPos, 700.0f);
   }
   // x = 605 lässt XPos bei 606, das nicht größer ist als 636 - 30; x = 606
   // zeichnet noch und beginnt dann neu.
   EXPECT_EQ(vorige, 605);
   EXPECT_EQ(XVorher, 606.0f);
-  EXPECT_EQ(XPos, 12.0f);
+  EXPECT_EQ(D.XPos, 12.0f);
   // Der Neubeginn hat das Bild geleert und die Achsen wieder gezeichnet, mit der
   // Breite, die die Gesamtgewinnkurve hinterlassen hat: drei Pixel.
   EXPECT_TRUE(spalten(clGreen).empty());
@@ -203,7 +199,7 @@ TEST_F(DiagrammTest, MarkenNurAufIhrenSpaltenUndEinmalJeSpalte)
   // Schrittweite 5 ab dem Neubeginn: 12, 17, 22, ... trifft keine Markenspalte.
   D.ComboBox1Change(5);
   D.Init();
-  for (int i = 0; i < 200 && !(i > 0 && ersterPunkt); ++i) D.zeichne();
+  for (int i = 0; i < 200 && !(i > 0 && D.ersterPunkt); ++i) D.zeichne();
   int Marken = 0;
   for (int x = 3; x < 630; ++x) Marken += marke(x, y1, clGreen) + marke(x, y2, clRed) + marke(x, y3, clOrangeGelb);
   EXPECT_EQ(Marken, 0);
@@ -224,10 +220,10 @@ TEST_F(DiagrammTest, MarkenNurAufIhrenSpaltenUndEinmalJeSpalte)
   D.ComboBox1Change(0);
   D.Init();
   D.zeichne();
-  markeNaiv = 0;
+  D.markeNaiv = 0;
   int gezeichnet = 0, Aufrufe = 0;
-  while (std::lrint(XPos) <= 30) {
-    const bool bei30 = std::lrint(XPos) == 30;
+  while (std::lrint(D.XPos) <= 30) {
+    const bool bei30 = std::lrint(D.XPos) == 30;
     leere();
     D.zeichne();
     if (bei30) {
@@ -237,33 +233,33 @@ TEST_F(DiagrammTest, MarkenNurAufIhrenSpaltenUndEinmalJeSpalte)
   }
   EXPECT_EQ(Aufrufe, 10);
   EXPECT_EQ(gezeichnet, 1);
-  EXPECT_EQ(markeNaiv, 30);
+  EXPECT_EQ(D.markeNaiv, 30);
 
   // Nach einem Neubeginn bekommt dieselbe Spalte ihre Marke wieder: die letzte
   // Marke des vorigen Durchgangs stand weiter rechts.
   D.ComboBox1Change(3);
   D.Init();
   D.zeichne();
-  while (!ersterPunkt) D.zeichne();
-  EXPECT_EQ(markeNaiv, 600);
+  while (!D.ersterPunkt) D.zeichne();
+  EXPECT_EQ(D.markeNaiv, 600);
   D.zeichne();
   for (int i = 0; i < 19; ++i) D.zeichne();
   EXPECT_TRUE(marke(30, y1, clGreen));
-  EXPECT_EQ(markeNaiv, 30);
+  EXPECT_EQ(D.markeNaiv, 30);
 }
 
 TEST_F(DiagrammTest, ErweiterteGenauigkeitEntscheidetBeinaheGleichstand)
 {
   D.Anzeige.neu(636, 383);
   D.Init();
-  ASSERT_EQ(Hoehe, 383);
+  ASSERT_EQ(D.Hoehe, 383);
   const double s = (383 - 25) / 2500.0;
   ASSERT_EQ(std::lrint(625 * s), 90) << "in double fiele der Punkt anders";
   zaehlung(625, 625, 625 * 50);
   D.zeichne();
-  EXPECT_EQ(yNaiv, 284);
-  EXPECT_EQ(yBoese, 284);
-  EXPECT_EQ(yGesamt, 284);
+  EXPECT_EQ(D.yNaiv, 284);
+  EXPECT_EQ(D.yBoese, 284);
+  EXPECT_EQ(D.yGesamt, 284);
 }
 
 // Die Webseite rechnet long double als binär128 in Software, nicht in den 64
@@ -299,10 +295,10 @@ TEST_F(DiagrammTest, GesamtgewinnUeberDemBildBleibtUnsichtbar)
   W.Feld[0][0]->Gewinn = 380000;
   leere();
   D.zeichne();
-  EXPECT_LT(yGesamt, 0);
+  EXPECT_LT(D.yGesamt, 0);
   W.Feld[0][0]->Gewinn = 0;
   D.zeichne();
-  EXPECT_EQ(yGesamt, AnzeigeStartHoehe - 10);
+  EXPECT_EQ(D.yGesamt, AnzeigeStartHoehe - 10);
 }
 
 TEST_F(DiagrammTest, KombifeldOhneAuswahlLaesstDieSchrittweite)
@@ -310,11 +306,11 @@ TEST_F(DiagrammTest, KombifeldOhneAuswahlLaesstDieSchrittweite)
   const float Weiten[6] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f};
   for (int i = 0; i < 6; ++i) {
     D.ComboBox1Change(i);
-    EXPECT_EQ(Schrittweite, Weiten[i]);
+    EXPECT_EQ(D.Schrittweite, Weiten[i]);
   }
   for (int i : {-1, 6, 100}) {
     D.ComboBox1Change(i);
-    EXPECT_EQ(Schrittweite, 5.0f);
+    EXPECT_EQ(D.Schrittweite, 5.0f);
   }
   // Eine neue Schrittweite gilt ab dem nächsten Punkt, ohne das Bild zu leeren.
   zaehlung(100, 300, 0);
@@ -323,7 +319,7 @@ TEST_F(DiagrammTest, KombifeldOhneAuswahlLaesstDieSchrittweite)
   D.zeichne();
   D.ComboBox1Change(5);
   D.zeichne();
-  EXPECT_EQ(XPos, 18.0f);
+  EXPECT_EQ(D.XPos, 18.0f);
   EXPECT_EQ(spalten(clGreen), (std::vector<int>{12, 13}));
 }
 
@@ -336,15 +332,15 @@ TEST_F(DiagrammTest, SchrittPlottetVorUndNachDerGeneration)
   Echte.Init();
   Echte.Schritt();
   // Vorher: der Gesamtgewinn nach Init ist 0; nachher ist schon bei x = 12 gezeichnet.
-  EXPECT_FALSE(ersterPunkt);
-  EXPECT_EQ(XPos, 13.0f);
+  EXPECT_FALSE(D.ersterPunkt);
+  EXPECT_EQ(D.XPos, 13.0f);
   EXPECT_EQ(D.Anzeige.Pixel(12, AnzeigeStartHoehe - 10), clBlack);
   Echte.Schritt();
-  EXPECT_EQ(XPos, 15.0f);
+  EXPECT_EQ(D.XPos, 15.0f);
   int G = 0;
   for (auto& Spalte : Echte.Feld)
     for (tPartner* P : Spalte) G += P->Gewinn;
-  EXPECT_EQ(yGesamt, AnzeigeStartHoehe - 10 - static_cast<int>(std::lrint(G * (317 / 2500.0L) / 50)));
+  EXPECT_EQ(D.yGesamt, AnzeigeStartHoehe - 10 - static_cast<int>(std::lrint(G * (317 / 2500.0L) / 50)));
 }
 
 // Das Fenster: Anordnung, Legende, Kombifeld, Schließen und Vergrößern
@@ -358,7 +354,6 @@ class DiagrammFensterTest : public ::testing::Test {
     Welt = &W;
     RandSeed = 5;
     W.Init();
-    Schrittweite = 1.0f;
     D = std::make_unique<TDiagramm>();
     gibFenster(*D);
     Diagramm = D.get();
@@ -369,7 +364,6 @@ class DiagrammFensterTest : public ::testing::Test {
     Diagramm = nullptr;
     D.reset();
     Welt = nullptr;
-    Schrittweite = 1.0f;
   }
 };
 
@@ -432,15 +426,15 @@ TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
   TDiagrammFenster& F = FensterVon(*D);
   F.ComboBox1->lineEdit()->clear();
   QTest::keyClicks(F.ComboBox1->lineEdit(), "5");
-  EXPECT_EQ(Schrittweite, 5.0f);
+  EXPECT_EQ(D->Schrittweite, 5.0f);
   F.ComboBox1->lineEdit()->clear();
   QTest::keyClicks(F.ComboBox1->lineEdit(), "7");
-  EXPECT_EQ(Schrittweite, 5.0f);
+  EXPECT_EQ(D->Schrittweite, 5.0f);
   EXPECT_EQ(F.ItemIndex(), -1);
   QTest::keyClicks(F.ComboBox1->lineEdit(), "x");
-  EXPECT_EQ(Schrittweite, 5.0f);
+  EXPECT_EQ(D->Schrittweite, 5.0f);
   emit F.ComboBox1->activated(1);
-  EXPECT_EQ(Schrittweite, 0.2f);
+  EXPECT_EQ(D->Schrittweite, 0.2f);
   EXPECT_EQ(F.ComboBox1->count(), 6);
 }
 
@@ -461,7 +455,7 @@ TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
     for (const bool mitEnter : {true, false}) {
       SCOPED_TRACE(std::string("„") + Fl.Text + (mitEnter ? "“ mit Enter" : "“ und verlassen"));
       F.ComboBox1->setCurrentIndex(3);
-      Schrittweite = 1.0f;
+      D->Schrittweite = 1.0f;
       Zeile->setFocus();
       ASSERT_TRUE(Zeile->hasFocus());
       Zeile->selectAll();
@@ -473,7 +467,7 @@ TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
       else
         Zeile->clearFocus();
       EXPECT_NE(Zeile->hasFocus(), !mitEnter);
-      EXPECT_EQ(Schrittweite, Fl.Schrittweite);
+      EXPECT_EQ(D->Schrittweite, Fl.Schrittweite);
       EXPECT_EQ(Zeile->text().toStdString(), Fl.Text);
       EXPECT_EQ(F.ComboBox1->count(), 6);
     }
@@ -489,7 +483,7 @@ TEST_F(DiagrammFensterTest, SchliessenVersteckt)
   // Versteckt wird weiter gezeichnet.
   D->zeichne();
   D->zeichne();
-  EXPECT_EQ(XPos, 13.0f);
+  EXPECT_EQ(D->XPos, 13.0f);
 }
 
 TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAchsen)
@@ -504,11 +498,11 @@ TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAc
   // Bis zum nächsten Init bleibt alles beim Alten.
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), QSize(636, 342));
   D->zeichne();
-  EXPECT_EQ(Breite, 636);
+  EXPECT_EQ(D->Breite, 636);
   D->Init();
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), Neu);
-  EXPECT_EQ(Hoehe, 459);
-  EXPECT_EQ(Breite, 800);
+  EXPECT_EQ(D->Hoehe, 459);
+  EXPECT_EQ(D->Breite, 800);
   for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 449), clBlack) << x;
   for (int y = 11; y <= 449; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
   EXPECT_EQ(D->Anzeige.Pixel(799, 200), clBlack);

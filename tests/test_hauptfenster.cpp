@@ -1,4 +1,4 @@
-#include "ui/uMarktgitter.h"
+#include "ui/uMarktgitterFenster.h"
 
 #include "Gitterfarben.h"
 #include "Zufallsschritt.h"
@@ -56,11 +56,8 @@ class Hauptfenster : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    RandSeed = 20240611;
-    Form = new TForm1;
-    Diagramm = new TDiagramm;
-    gibFenster(*Diagramm);
-    Diagramm->FormCreate();
+    Programm = starteMitFenstern(20240611);
+    Form = &FensterVon(Programm);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
     Ticks = std::make_unique<QSignalSpy>(Form->Timer1, &TTimer::OnTimer);
@@ -68,9 +65,8 @@ class Hauptfenster : public ::testing::Test {
   void TearDown() override
   {
     Ticks.reset();
-    delete Form;
-    delete Diagramm;
-    Diagramm = nullptr;
+    Programm = TProgramm();
+    Form = nullptr;
   }
 
   void klicke(QPushButton* Knopf) { QTest::mouseClick(Knopf, Qt::LeftButton); }
@@ -93,6 +89,7 @@ class Hauptfenster : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ticks->count() >= Ziel; }, 5000)) << "der Zeitgeber tickt nicht";
   }
 
+  TProgramm Programm;
   TForm1* Form = nullptr;
   std::unique_ptr<QSignalSpy> Ticks;
 };
@@ -117,7 +114,7 @@ TEST_F(Hauptfenster, DreimalEinzelschrittZaehltUndZeigtJedeGeneration)
     EXPECT_EQ(Form->gAnzeige->text(), QString::number(i));
     EXPECT_EQ(Generation, i);
     // Zwei Plotaufrufe je Generation; der allererste merkt sich nur die Werte.
-    EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f + (2 * i - 1));
+    EXPECT_FLOAT_EQ(Diagramm->XPos, 12.0f + (2 * i - 1));
     EXPECT_EQ(vergleicheGitter(Schirm()), "") << "nach Generation " << i;
   }
   EXPECT_EQ(Ticks->count(), 0);
@@ -151,8 +148,8 @@ TEST_F(Hauptfenster, StartWaehrendDesLaufsLeertNurDasDiagramm)
   const uint32_t Zufall = RandSeed;
 
   klicke(Form->bStart);
-  EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
-  EXPECT_TRUE(uDiagramm::ersterPunkt);
+  EXPECT_FLOAT_EQ(Diagramm->XPos, 12.0f);
+  EXPECT_TRUE(Diagramm->ersterPunkt);
   EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
   EXPECT_EQ(RandSeed, Zufall) << "die Welt wurde neu belegt";
   EXPECT_EQ(Generation, Ticks->count());
@@ -199,8 +196,8 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
     EXPECT_EQ(Form->gAnzeige->text(), "0");
     EXPECT_EQ(RandSeed, Zustand) << "keine neue Belegung aus genau 2.500 Zügen";
     // Vor jedem Verarbeiten von Ereignissen: danach kann im Lauf schon ein Tick gekommen sein.
-    EXPECT_FLOAT_EQ(uDiagramm::XPos, 12.0f);
-    EXPECT_TRUE(uDiagramm::ersterPunkt);
+    EXPECT_FLOAT_EQ(Diagramm->XPos, 12.0f);
+    EXPECT_TRUE(Diagramm->ersterPunkt);
     EXPECT_FALSE(zeigtKurven(alsQImage(Diagramm->Anzeige)));
     EXPECT_EQ(Form->Timer1->Interval(), laeuft ? 10 : 0);
     EXPECT_EQ(vergleicheGitter(Schirm()), "");
@@ -227,11 +224,11 @@ TEST_F(Hauptfenster, DiagrammZweimalGibtDieSichtbarkeitZurueckUndPlottetVersteck
     klicke(Form->bDiagramm);
     EXPECT_EQ(Diagramm->Visible(), !anfangsSichtbar);
     // Im Zustand dazwischen geht der Plot weiter, auch versteckt.
-    const float XVorher = uDiagramm::XPos;
+    const float XVorher = Diagramm->XPos;
     const QImage PlotVorher = alsQImage(Diagramm->Anzeige);
     klicke(Form->bEinzelschritt);
     klicke(Form->bEinzelschritt);
-    EXPECT_GT(uDiagramm::XPos, XVorher);
+    EXPECT_GT(Diagramm->XPos, XVorher);
     EXPECT_NE(alsQImage(Diagramm->Anzeige), PlotVorher);
 
     const QImage PlotDazwischen = alsQImage(Diagramm->Anzeige);

@@ -159,7 +159,6 @@ TEST(WeltZeichnen, NurGeaenderteQuadrateGleichenEinemVollenNeuzeichnen)
   TDiagramm D;
   Welt = &W;
   Diagramm = &D;
-  uDiagramm::Anfangszustand();
   D.Init();
   RandSeed = 20261222;
   W.Init();

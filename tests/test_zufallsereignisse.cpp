@@ -3,7 +3,7 @@
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
-#include "ui/uMarktgitter.h"
+#include "ui/uMarktgitterFenster.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,11 +41,8 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
   std::mt19937 Wuerfel(Startwert);
   auto wuerfle = [&](int n) { return static_cast<int>(Wuerfel() % static_cast<uint32_t>(n)); };
 
-  RandSeed = 7;
-  TForm1* Form = new TForm1;
-  Diagramm = new TDiagramm;
-  gibFenster(*Diagramm);
-  Diagramm->FormCreate();
+  TProgramm Programm = starteMitFenstern(7);
+  TForm1* Form = &FensterVon(Programm);
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
   TDiagrammFenster& DF = FensterVon(*Diagramm);
@@ -125,8 +122,8 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
     if (!getippt) {
       ASSERT_EQ(Form->gAnzeige->text(), QString::number(Generation)) << Wo;
     }
-    ASSERT_GE(uDiagramm::XPos, 12.0f) << Wo;
-    ASSERT_LE(uDiagramm::XPos, static_cast<float>(uDiagramm::Breite - 30) + 5.0f) << Wo;
+    ASSERT_GE(Diagramm->XPos, 12.0f) << Wo;
+    ASSERT_LE(Diagramm->XPos, static_cast<float>(Diagramm->Breite - 30) + 5.0f) << Wo;
     ASSERT_EQ(gitterFehler(alsQImage(Form->Flaeche)), "") << Wo << ": die Zeichenfläche";
     // Was wirklich auf dem Schirm steht, seltener: das Abgreifen ist teuer.
     if (i % 50 == 0 && Form->isVisible() && Form->width() >= 549 && Form->height() >= 589) {
@@ -138,10 +135,6 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
     }
   }
   for (size_t e = 0; e < Ereignisse.size(); ++e) std::cout << "  " << Ereignisse[e].Name << ": " << Zahl[e] << "\n";
-
-  delete Form;
-  delete Diagramm;
-  Diagramm = nullptr;
 }
 
 }  // namespace

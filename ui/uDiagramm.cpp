@@ -5,35 +5,20 @@
 #include <cmath>
 #include <string_view>
 
-namespace uDiagramm {
-thread_local constinit int32_t Hoehe = 0;
-thread_local constinit int32_t Breite = 0;
-thread_local constinit float XPos = 0.0f;
-thread_local constinit bool ersterPunkt = false;
-thread_local constinit float Schrittweite = 1.0f;
-thread_local constinit int32_t yNaiv = 0, yBoese = 0, yGewitzt = 0, yGesamt = 0;
-thread_local constinit int32_t markeNaiv = 0, markeBoese = 0, markeGewitzt = 0;
-
-void Anfangszustand()
-{
-  Hoehe = Breite = 0;
-  XPos = 0.0f;
-  ersterPunkt = false;
-  Schrittweite = 1.0f;
-  yNaiv = yBoese = yGewitzt = yGesamt = 0;
-  markeNaiv = markeBoese = markeGewitzt = 0;
-}
-}  // namespace uDiagramm
-
 thread_local constinit TDiagramm* Diagramm = nullptr;
-
-using namespace uDiagramm;
 
 namespace {
 
 // Zur nächsten ganzen Zahl, bei genau halb zur geraden (Rundungsmodus der FPU).
 int32_t runde(float v) { return static_cast<int32_t>(std::lrint(v)); }
 int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+// Die Ränder des Plots, in Pixeln
+constexpr int32_t Achsenrand = 10;  // beide Achsen so weit innen vom linken und unteren Rand
+constexpr int32_t VollFrei = 15;    // so weit unter dem oberen Rand liegt eine volle Zählung
+constexpr int32_t RechtsFrei = 30;  // weiter rechts beginnen die Kurven wieder links
+// Ein Gesamtgewinn von so viel je Partner reicht so hoch wie alle Partner.
+constexpr int32_t GewinnJeHoehe = 50;
 
 }  // namespace
 
@@ -89,16 +74,16 @@ void TDiagramm::Init()
   C.Brush.Color = clWhite;
   C.Brush.Style = bsSolid;
   C.Rectangle(0, 0, Breite, Hoehe);
-  C.MoveTo(10, Hoehe - 10);
-  C.LineTo(10, 10);
+  C.MoveTo(Achsenrand, Hoehe - Achsenrand);
+  C.LineTo(Achsenrand, Achsenrand);
   C.LineTo(8, 15);
   C.LineTo(12, 15);
-  C.LineTo(10, 10);
-  C.MoveTo(10, Hoehe - 10);
-  C.LineTo(Breite - 20, Hoehe - 10);
+  C.LineTo(Achsenrand, Achsenrand);
+  C.MoveTo(Achsenrand, Hoehe - Achsenrand);
+  C.LineTo(Breite - 20, Hoehe - Achsenrand);
   C.LineTo(Breite - 25, Hoehe - 12);
   C.LineTo(Breite - 25, Hoehe - 8);
-  C.LineTo(Breite - 20, Hoehe - 10);
+  C.LineTo(Breite - 20, Hoehe - Achsenrand);
 
   XPos = 12.0f;
   ersterPunkt = true;
@@ -119,15 +104,15 @@ void TDiagramm::zeichne()
       ++z[P.Typ];
     }
 
-  const double s = (Hoehe - 25) / 2500.0;
-  const int32_t Basis = Hoehe - 10;
+  const double s = static_cast<double>(Hoehe - Achsenrand - VollFrei) / Partnerzahl;
+  const int32_t Basis = Hoehe - Achsenrand;
   // In erweiterter Genauigkeit gerundet: in double fiele ein Punkt bei
   // Beinahe-Gleichstand um ein Pixel anders.
   const long double se = s;
   const int32_t y1 = Basis - runde(z[naiv] * se);
   const int32_t y2 = Basis - runde(z[boese] * se);
   const int32_t y3 = Basis - runde(z[gewitzt] * se);
-  const int32_t yT = Basis - runde(G * se / 50);
+  const int32_t yT = Basis - runde(G * se / GewinnJeHoehe);
 
   if (ersterPunkt) {
     yNaiv = y1;
@@ -165,7 +150,7 @@ void TDiagramm::zeichne()
 
   XPos = XPos + Schrittweite;
   zeigeAn(Anzeige);
-  if (XPos > Breite - 30) Init();
+  if (XPos > Breite - RechtsFrei) Init();
 }
 
 void TDiagramm::ComboBox1Change(int32_t ItemIndex)

@@ -5,23 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-// Was zeichne zwischen zwei Aufrufen behält. Ein Satz je Thread: kontorlauf
-// plottet mehrere Läufe nebeneinander, das Programm hat nur einen.
-namespace uDiagramm {
-extern thread_local constinit int32_t Hoehe;   // der Anzeige beim letzten Init, in Pixeln
-extern thread_local constinit int32_t Breite;  // der Anzeige beim letzten Init, in Pixeln
-// Einfache Genauigkeit: an ihren Summen hängt, in welche Spalte ein Punkt fällt.
-extern thread_local constinit float XPos;
-extern thread_local constinit bool ersterPunkt;  // der nächste Aufruf merkt sich nur die Werte
-extern thread_local constinit float Schrittweite;
-extern thread_local constinit int32_t yNaiv, yBoese, yGewitzt, yGesamt;  // Kurvenenden
-// x der letzten Marke jeder Strategiekurve; Init setzt sie nicht zurück.
-extern thread_local constinit int32_t markeNaiv, markeBoese, markeGewitzt;
-
-// Der ganze Zustand wie beim Programmstart, vor dem ersten Init
-void Anfangszustand();
-}  // namespace uDiagramm
-
 // Die Einträge des Kombifelds "Schrittweite:", 0 bis 5, als Zahl und wie sie dort stehen
 inline constexpr int32_t SchrittweitenAnzahl = 6;
 inline constexpr float Schrittweiten[SchrittweitenAnzahl] = {0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f};
@@ -75,6 +58,18 @@ class TDiagramm {
   TBitmap Image1;                             // die Legende
   TBitmap Anzeige;                            // der Plot
   std::unique_ptr<TDiagrammAnsicht> Fenster;  // nullptr ohne Fenster
+
+  // Was zeichne zwischen zwei Aufrufen behält; jedes Diagramm hat seinen eigenen
+  // Satz, so plottet kontorlauf mehrere Läufe nebeneinander.
+  int32_t Hoehe = 0;   // der Anzeige beim letzten Init, in Pixeln
+  int32_t Breite = 0;  // der Anzeige beim letzten Init, in Pixeln
+  // Einfache Genauigkeit: an ihren Summen hängt, in welche Spalte ein Punkt fällt.
+  float XPos = 0.0f;
+  bool ersterPunkt = false;  // der nächste Aufruf merkt sich nur die Werte
+  float Schrittweite = Schrittweiten[SchrittweiteVorgabe];
+  int32_t yNaiv = 0, yBoese = 0, yGewitzt = 0, yGesamt = 0;  // Kurvenenden
+  // x der letzten Marke jeder Strategiekurve; Init setzt sie nicht zurück.
+  int32_t markeNaiv = 0, markeBoese = 0, markeGewitzt = 0;
 
  private:
   void zeigeAn(const TBitmap& Bild);

@@ -1,15 +1,22 @@
 #pragma once
 
 #include "model/uWelt.h"
-#include "platform/TImage.h"
-#include "platform/TTimer.h"
-
-#include <QRect>
-#include <QWidget>
+#include "platform/TBitmap.h"
+#include "ui/uDiagramm.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
-#include "ui_uMarktgitter.h"
+// Die Laufsteuerung des Hauptfensters ohne Qt: was "Start", "Einzelschritt",
+// "Neustart" und der Takt mit Welt, Zähler und Zeitgeber tun, einmal für das
+// Fenster des Programms, die Webseite und die Tests. Sie zeigt nur über ihre
+// Ansicht, wie das Diagramm über TDiagrammAnsicht.
+
+// Ein Tick des Zeitgebers nach "Start", in Millisekunden
+constexpr int32_t Taktdauer = 10;
 
 // Generationen seit dem letzten Zurücksetzen
 extern int32_t Generation;
@@ -17,35 +24,31 @@ extern int32_t Generation;
 // Generation 0, Zähler "0", neue Zufallsbelegung mit allen Quadraten gezeichnet
 void Zuruecksetzen();
 
-// Das Hauptfenster "Kontorspiel": das Gitter unter der Knopfleiste.
-// Das Gitter wird in ein behaltenes Bild von der Größe der Client-Fläche
-// gezeichnet, das FormPaint nur zeigt: ein Neuzeichnen des Fensters kann
-// so weder die Welt noch den Zähler anfassen.
-class TForm1 : public QWidget, private Ui::TForm1 {
-  Q_OBJECT
+// Was ein Hauptfenster der Laufsteuerung bietet: das Fenster "Kontorspiel" des
+// Programms, die Seite im Browser, ein Test.
+class TMarktgitterAnsicht {
  public:
-  explicit TForm1(QWidget* Eltern = nullptr);
-  ~TForm1() override;
+  virtual ~TMarktgitterAnsicht() = default;
+  // Die Welt hat in die Fläche gezeichnet: das Gitter auf dem Schirm erneuern.
+  virtual void zeigeGitter() = 0;
+  // Der Text des Zählers gAnzeige
+  virtual void zeigeGeneration(const std::string& Text) = 0;
+  // Das Intervall des Zeitgebers Timer1 hat sich geändert; 0: keine Ticks.
+  virtual void setzeTakt(int32_t Millisekunden) = 0;
+  // "Ende": das Programm hört sofort auf.
+  virtual void beende() = 0;
+};
 
-  // Die Steuerelemente, für Zuruecksetzen und die Tests
-  using Ui::TForm1::bDiagramm;
-  using Ui::TForm1::bEinzelschritt;
-  using Ui::TForm1::bEnde;
-  using Ui::TForm1::bNeustart;
-  using Ui::TForm1::bStart;
-  using Ui::TForm1::bStop;
-  using Ui::TForm1::gAnzeige;
-  using Ui::TForm1::Label1;
-  using Ui::TForm1::Panel1;
-
-  TTimer* Timer1;
-  TBitmap Flaeche;  // die Zeichenfläche des Fensters, in der Welt zeichnet
-
-  // Wo die Quadrate liegen: x 0..548, y 40..588
-  static constexpr QRect Gitter{0, GitterOben, GitterSeite, GitterSeite};
+// Das Hauptfenster, wie es sich verhält: die Handler, die Welt auf seiner
+// Fläche und der Zeitgeber. Die Ansicht leitet Klicks und Ticks hierher.
+class TLaufsteuerung {
+ public:
+  explicit TLaufsteuerung(TMarktgitterAnsicht& Ansicht);
+  TLaufsteuerung(const TLaufsteuerung&) = delete;
+  TLaufsteuerung& operator=(const TLaufsteuerung&) = delete;
+  virtual ~TLaufsteuerung();
 
   void FormCreate();
-  void FormPaint(const QRect& Bereich);
   void bStartClick();
   void bStopClick();
   void bNeustartClick();
@@ -54,25 +57,39 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void bDiagrammClick();
   void bEndeClick();
 
-  // Nach dem Zeichnen in die Fläche: das Gitter auf dem Schirm erneuern.
-  void zeigeGitter();
+  // Timer1.Interval in Millisekunden, 0: keine Ticks
+  int32_t Interval() const { return Takt; }
+  // Wie Timer1.Interval setzen: derselbe Wert noch einmal ändert nichts, so
+  // bringt ein zweites "Start" den laufenden Takt nicht aus dem Tritt.
+  void setInterval(int32_t Millisekunden);
 
-  // Der Tooltip des Quadrats an Stelle (in der Client-Fläche): Name, Strategie und
-  // Gewinn seines Partners in der letzten Generation; leer neben den Quadraten.
-  // Liest die Welt nur.
-  QString Quadrattipp(QPoint Stelle) const;
-
- protected:
-  bool event(QEvent* Ereignis) override;
-  void paintEvent(QPaintEvent* Ereignis) override;
-  void closeEvent(QCloseEvent* Ereignis) override;
+  TBitmap Flaeche;  // die Client-Fläche des Fensters, in die die Welt zeichnet
+  TMarktgitterAnsicht& Ansicht;
 
  private:
-  tWelt* eigeneWelt = nullptr;  // die Welt, die FormCreate auf Flaeche gebaut hat
-  // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht
-  QPoint Tippstelle;
-  QString Tipptext;
-  void zeigeTipp(QPoint Stelle);
+  std::unique_ptr<tWelt> eigeneWelt;  // die Welt, die FormCreate auf Flaeche gebaut hat
+  int32_t Takt = 0;                   // in Millisekunden
 };
 
-extern TForm1* Form1;
+// Das eine Hauptfenster; nullptr vor dem Start und nach dem Ende
+extern TLaufsteuerung* Form1;
+
+// Was der Start aufbaut; gibt beim Abbau die Fenster in umgekehrter Folge frei.
+struct TProgramm {
+  std::unique_ptr<TLaufsteuerung> Hauptfenster;
+  std::unique_ptr<TDiagramm> Diagrammfenster;
+  uint32_t Startwert = 0;  // so wurde die Zufallsquelle gesetzt
+
+  TProgramm() = default;
+  TProgramm(TProgramm&&) = default;
+  TProgramm& operator=(TProgramm&&) = default;
+  ~TProgramm();
+};
+
+// Der Start des Programms: die Zufallsquelle aus Startwert (ohne: aus der Uhr),
+// das Hauptfenster mit seiner Welt (FormCreate setzt sie zurück), dann das
+// Diagramm mit seinem Fenster (FormCreate: Init, Zeigen, Legende). Die Fenster
+// entstehen über die beiden Aufrufe; das Hauptfenster zeigt danach, wer startet.
+TProgramm starteProgramm(std::optional<uint32_t> Startwert,
+                         const std::function<std::unique_ptr<TLaufsteuerung>()>& erzeugeHauptfenster,
+                         const std::function<std::unique_ptr<TDiagrammAnsicht>(TDiagramm&)>& erzeugeDiagrammfenster);

@@ -1,12 +1,14 @@
 // Das Programm im Browser: derselbe Kern wie im Fenster, die Seite liefert nur
-// Knöpfe, Zeitgeber, Leinwände und Schrift. Jeder Handler hier tut, was der
-// gleichnamige des Hauptfensters tut; die Seite ruft ihn beim Klick auf.
+// Knöpfe, Zeitgeber, Leinwände und Schrift. Ein Klick geht an denselben Handler
+// der Laufsteuerung wie im Fenster; danach kommt auf die Leinwände, was sich
+// geändert hat.
 
 #include "model/uWelt.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
+#include "ui/uMarktgitter.h"
 
 #include <emscripten.h>
 
@@ -23,7 +25,7 @@
 // Was nur die Seite kann, in ihrem Skript (Kontor in der Seite).
 // clang-format off
 EM_JS(void, seiteZeitgeber, (int32_t Intervall), { Kontor.zeitgeber(Intervall); });
-EM_JS(void, seiteGeneration, (int32_t Generation), { Kontor.generation(Generation); });
+EM_JS(void, seiteGeneration, (const char* Text), { Kontor.generation(UTF8ToString(Text)); });
 EM_JS(void, seiteMale, (int32_t Leinwand, const uint8_t* Rgba, int32_t Breite, int32_t Hoehe),
       { Kontor.male(Leinwand, Rgba, Breite, Hoehe); });
 EM_JS(void, seiteTafel, (bool Sichtbar), { Kontor.tafel(Sichtbar); });
@@ -142,40 +144,38 @@ class TDiagrammTafel : public TDiagrammAnsicht {
   bool AnzeigeNeu = false;
 };
 
-// Der Zeitgeber wie TTimer: dasselbe Intervall noch einmal ändert nichts, ein
-// anderes hält ihn an und startet ihn, wenn nicht 0, neu.
-class TZeitgeber {
+// Das Hauptfenster der Seite: zeigt, was die Laufsteuerung meldet, auf den
+// Leinwänden und im Zähler; der Takt ist ein Zeitgeber der Seite.
+class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
  public:
-  void setInterval(int32_t Wert)
-  {
-    if (Wert == Interval) return;
-    Interval = Wert;
-    seiteZeitgeber(Wert);
-  }
-  int32_t Interval = 0;  // in Millisekunden, 0: keine Ticks
-};
+  TSeite() : TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this)) {}
 
-// Das Hauptfenster der Seite
-struct TSeite {
-  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};  // wie die Client-Fläche des Fensters
-  std::unique_ptr<tWelt> EigeneWelt;
-  TZeitgeber Timer1;
+  void zeigeGitter() override { GitterNeu = true; }
+  void zeigeGeneration(const std::string& Text) override { seiteGeneration(Text.c_str()); }
+  void setzeTakt(int32_t Millisekunden) override { seiteZeitgeber(Millisekunden); }
+  // Eine Seite kann den Browser nicht beenden: der Takt steht, und die Seite
+  // sperrt ihre Knöpfe.
+  void beende() override
+  {
+    Beendet = true;
+    seiteBeendet();
+  }
+
   TDiagrammTafel* Tafel = nullptr;  // gehört dem Diagramm
   Leinwandbild Gitter, Legende, Anzeige;
   bool GitterNeu = false;
   bool Beendet = false;
-  double LetzterSchritt = 0;  // Dauer des letzten Welt->Schritt, in Millisekunden
+  double LetzterSchritt = 0;  // Dauer des letzten Ticks, in Millisekunden
 };
 
 TSeitenschrift Schrift;
-TDiagramm* EigenesDiagramm = nullptr;
-TSeite* Form1 = nullptr;
-int32_t Generation = 0;
+TProgramm Programm;
+TSeite* Seite = nullptr;
 
 // Nach jedem Handler: was sich geändert hat, auf die Leinwände
 void zeigeGeaendertes()
 {
-  TSeite& F = *Form1;
+  TSeite& F = *Seite;
   if (F.GitterNeu) {
     F.Gitter.uebernimm(F.Flaeche.Bild, 0, GitterOben, GitterSeite, GitterSeite);
     F.Gitter.male(lwGitter);
@@ -195,30 +195,21 @@ void zeigeGeaendertes()
   }
 }
 
-void Zuruecksetzen()
+// Ein Klick der Seite an die Laufsteuerung, solange das Programm nicht beendet ist
+void klick(void (TLaufsteuerung::*Handler)())
 {
-  Generation = 0;
-  seiteGeneration(Generation);
-  Welt->Init();
-  Form1->GitterNeu = true;
+  if (!Seite || Seite->Beendet) return;
+  (Seite->*Handler)();
+  zeigeGeaendertes();
 }
-
-void FormCreate()
-{
-  Form1->EigeneWelt = std::make_unique<tWelt>(&Form1->Flaeche.Canvas);
-  Welt = Form1->EigeneWelt.get();
-  Zuruecksetzen();
-}
-
-bool aktiv() { return Form1 && !Form1->Beendet; }
 
 // Randomize liest die monotone Uhr; im Browser beginnt die beim Laden der Seite
 // bei 0 und ist grob, sodass ein Neuladen oft denselben Startwert gäbe. Hier
 // dazu die Uhrzeit, die sich jede Millisekunde ändert.
-void startwertAusDerUhr()
+uint32_t startwertAusDerUhr()
 {
   Randomize();
-  RandSeed += static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return RandSeed + static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace
@@ -229,91 +220,58 @@ extern "C" {
 // Gibt den benutzten Startwert zurück, damit die Seite ihn zeigt.
 EMSCRIPTEN_KEEPALIVE uint32_t kontor_start(bool MitStartwert, uint32_t Startwert)
 {
-  if (Form1) return RandSeed;
-  if (MitStartwert)
-    RandSeed = Startwert;
-  else
-    startwertAusDerUhr();
-  const uint32_t Benutzt = RandSeed;
+  if (Seite) return Programm.Startwert;
   Schriftsatz = &Schrift;
-
-  Form1 = new TSeite;
-  FormCreate();
-  EigenesDiagramm = new TDiagramm;
-  Diagramm = EigenesDiagramm;
-  auto Tafel = std::make_unique<TDiagrammTafel>();
-  Form1->Tafel = Tafel.get();
-  Diagramm->Fenster = std::move(Tafel);
-  Diagramm->FormCreate();
+  Programm = starteProgramm(
+      MitStartwert ? Startwert : startwertAusDerUhr(),
+      [] {
+        auto S = std::make_unique<TSeite>();
+        Seite = S.get();
+        return S;
+      },
+      [](TDiagramm&) {
+        auto Tafel = std::make_unique<TDiagrammTafel>();
+        Seite->Tafel = Tafel.get();
+        return Tafel;
+      });
   // Anders als das Fenster zeichnet die Seite beim ersten Zeigen nicht neu und
   // setzt also nicht zurück: die Belegung nach FormCreate ist die, die man sieht.
   zeigeGeaendertes();
-  return Benutzt;
+  return Programm.Startwert;
 }
 
-EMSCRIPTEN_KEEPALIVE void kontor_bStartClick()
-{
-  if (!aktiv()) return;
-  Diagramm->Init();
-  Form1->Timer1.setInterval(10);
-  zeigeGeaendertes();
-}
-
-EMSCRIPTEN_KEEPALIVE void kontor_bStopClick()
-{
-  if (!aktiv()) return;
-  Form1->Timer1.setInterval(0);
-}
-
-EMSCRIPTEN_KEEPALIVE void kontor_bNeustartClick()
-{
-  if (!aktiv()) return;
-  Zuruecksetzen();
-  Diagramm->Init();
-  zeigeGeaendertes();
-}
+EMSCRIPTEN_KEEPALIVE void kontor_bStartClick() { klick(&TLaufsteuerung::bStartClick); }
+EMSCRIPTEN_KEEPALIVE void kontor_bStopClick() { klick(&TLaufsteuerung::bStopClick); }
+EMSCRIPTEN_KEEPALIVE void kontor_bNeustartClick() { klick(&TLaufsteuerung::bNeustartClick); }
+EMSCRIPTEN_KEEPALIVE void kontor_bEinzelschrittClick() { klick(&TLaufsteuerung::bEinzelschrittClick); }
+EMSCRIPTEN_KEEPALIVE void kontor_bDiagrammClick() { klick(&TLaufsteuerung::bDiagrammClick); }
+EMSCRIPTEN_KEEPALIVE void kontor_bEndeClick() { klick(&TLaufsteuerung::bEndeClick); }
 
 EMSCRIPTEN_KEEPALIVE void kontor_Timer1Timer()
 {
-  if (!aktiv()) return;
+  if (!Seite || Seite->Beendet) return;
   const double Anfang = emscripten_get_now();
-  Welt->Schritt();
-  Form1->LetzterSchritt = emscripten_get_now() - Anfang;
-  Form1->GitterNeu = true;
-  Generation = Generation + 1;
-  seiteGeneration(Generation);
+  Seite->Timer1Timer();
+  Seite->LetzterSchritt = emscripten_get_now() - Anfang;
   zeigeGeaendertes();
-}
-
-EMSCRIPTEN_KEEPALIVE void kontor_bEinzelschrittClick() { kontor_Timer1Timer(); }
-
-EMSCRIPTEN_KEEPALIVE void kontor_bDiagrammClick()
-{
-  if (!aktiv()) return;
-  if (Diagramm->Visible())
-    Diagramm->Hide();
-  else
-    Diagramm->Show();
-}
-
-// Eine Seite kann den Browser nicht beenden: sie hält den Lauf an, und die
-// Seite sperrt ihre Knöpfe.
-EMSCRIPTEN_KEEPALIVE void kontor_bEndeClick()
-{
-  if (!aktiv()) return;
-  Form1->Timer1.setInterval(0);
-  Form1->Beendet = true;
-  seiteBeendet();
 }
 
 EMSCRIPTEN_KEEPALIVE void kontor_ComboBox1Change(int32_t ItemIndex)
 {
-  if (!aktiv()) return;
+  if (!Seite || Seite->Beendet) return;
   Diagramm->ComboBox1Change(ItemIndex);
 }
 
+// Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte
+EMSCRIPTEN_KEEPALIVE int32_t kontor_schrittweiten() { return SchrittweitenAnzahl; }
+EMSCRIPTEN_KEEPALIVE const char* kontor_schrittweite(int32_t i)
+{
+  return i >= 0 && i < SchrittweitenAnzahl ? SchrittweitenTexte[i] : "";
+}
+EMSCRIPTEN_KEEPALIVE int32_t kontor_schrittweitevorgabe() { return SchrittweiteVorgabe; }
+
 // Für die Messung: die Dauer des letzten Schritts, in Millisekunden
-EMSCRIPTEN_KEEPALIVE double kontor_letzterSchritt() { return Form1 ? Form1->LetzterSchritt : 0; }
+EMSCRIPTEN_KEEPALIVE double kontor_letzterSchritt() { return Seite ? Seite->LetzterSchritt : 0; }
 
 // Für die Messung: belegte Bytes des Freispeichers und das Ende des Heaps
 EMSCRIPTEN_KEEPALIVE uint32_t kontor_belegt() { return static_cast<uint32_t>(mallinfo().uordblks); }

@@ -74,13 +74,12 @@ Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fo
   W.Init();
 
   // Das Diagramm wie beim Programmstart: ein frisches Bild (Stiftbreite 1) und
-  // der Zustand der Unit auf Anfang, auch die Marken, die Init nicht anfasst.
+  // sein Zustand auf Anfang, auch die Marken, die Init nicht anfasst.
   // Ohne gewünschtes Bild gibt es keins: das Plotten zieht keine Zufallszahl
   // und ändert die Welt nicht, die Zeitreihe bleibt dieselbe.
   D.reset();
   Diagramm = nullptr;
   if (Wunsch.mitDiagramm) {
-    uDiagramm::Anfangszustand();
     D = std::make_unique<TDiagramm>();
     Diagramm = D.get();
     D->ComboBox1Change(Wunsch.SchrittweiteIndex);
@@ -93,8 +92,8 @@ Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fo
   const auto halteFest = [&](uint64_t g) {
     const Stand S = zaehle(W);
     if (Csv) Csv->zeile(Seed, g, S);
-    constexpr int32_t Alle = Groesse * Groesse;
-    if (!EinheitlichAb && (S.Anzahl[naiv] == Alle || S.Anzahl[boese] == Alle || S.Anzahl[gewitzt] == Alle))
+    if (!EinheitlichAb &&
+        (S.Anzahl[naiv] == Partnerzahl || S.Anzahl[boese] == Partnerzahl || S.Anzahl[gewitzt] == Partnerzahl))
       EinheitlichAb = g;
   };
   halteFest(0);
@@ -126,8 +125,7 @@ QImage Rechner::Gitterbild()
 
 QImage Legendenbild()
 {
-  // FormCreate zeichnet die Legende; ohne Fenster zeigt es nichts an. Den
-  // Plotzustand dieses Threads braucht danach niemand.
+  // FormCreate zeichnet die Legende; ohne Fenster zeigt es nichts an.
   TDiagramm Legende;
   Legende.FormCreate();
   return alsQImage(Legende.Image1);

@@ -28,7 +28,7 @@ void Zusammenfassung::nimm(const Stand& S)
     Summe[t] += static_cast<uint64_t>(S.Anzahl[t]);
     Minimum[t] = std::min(Minimum[t], S.Anzahl[t]);
     Maximum[t] = std::max(Maximum[t], S.Anzahl[t]);
-    if (S.Anzahl[t] == Groesse * Groesse) ++alle[t];
+    if (S.Anzahl[t] == Partnerzahl) ++alle[t];
   }
   Gewinnsumme += static_cast<uint64_t>(S.Gesamtgewinn);
 }

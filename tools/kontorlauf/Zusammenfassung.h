@@ -16,7 +16,7 @@ class Zusammenfassung {
  private:
   uint64_t Laeufe = 0;
   uint64_t Summe[4] = {};
-  int32_t Minimum[4] = {2500, 2500, 2500, 2500};
+  int32_t Minimum[4] = {Partnerzahl, Partnerzahl, Partnerzahl, Partnerzahl};
   int32_t Maximum[4] = {};
   uint64_t alle[4] = {};
   uint64_t Gewinnsumme = 0;

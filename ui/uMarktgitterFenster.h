@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/TImage.h"
+#include "platform/TTimer.h"
+#include "ui/uMarktgitter.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "ui_uMarktgitter.h"
+
+// Das Hauptfenster "Kontorspiel": das Gitter unter der Knopfleiste. Was die
+// Knöpfe und der Zeitgeber tun, steht in der Laufsteuerung; das Fenster leitet
+// ihr die Klicks und Ticks zu und zeigt, was sie meldet. Das Gitter wird in ein
+// behaltenes Bild von der Größe der Client-Fläche gezeichnet, das FormPaint nur
+// zeigt: ein Neuzeichnen des Fensters kann so weder die Welt noch den Zähler
+// anfassen.
+class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung, private Ui::TForm1 {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* Eltern = nullptr);
+
+  // Die Steuerelemente, für die Tests
+  using Ui::TForm1::bDiagramm;
+  using Ui::TForm1::bEinzelschritt;
+  using Ui::TForm1::bEnde;
+  using Ui::TForm1::bNeustart;
+  using Ui::TForm1::bStart;
+  using Ui::TForm1::bStop;
+  using Ui::TForm1::gAnzeige;
+  using Ui::TForm1::Label1;
+  using Ui::TForm1::Panel1;
+
+  TTimer* Timer1;
+
+  // Wo die Quadrate liegen: x 0..548, y 40..588
+  static constexpr QRect Gitter{0, GitterOben, GitterSeite, GitterSeite};
+
+  void FormPaint(const QRect& Bereich);
+
+  // Der Tooltip des Quadrats an Stelle (in der Client-Fläche): Name, Strategie und
+  // Gewinn seines Partners in der letzten Generation; leer neben den Quadraten.
+  // Liest die Welt nur.
+  QString Quadrattipp(QPoint Stelle) const;
+
+  // Was die Laufsteuerung zeigen lässt
+  void zeigeGitter() override;
+  void zeigeGeneration(const std::string& Text) override;
+  void setzeTakt(int32_t Millisekunden) override;
+  void beende() override;
+
+ protected:
+  bool event(QEvent* Ereignis) override;
+  void paintEvent(QPaintEvent* Ereignis) override;
+  void closeEvent(QCloseEvent* Ereignis) override;
+
+ private:
+  // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht
+  QPoint Tippstelle;
+  QString Tipptext;
+  void zeigeTipp(QPoint Stelle);
+};
+
+// Das Programm mit seinen beiden Qt-Fenstern gestartet, das Hauptfenster noch
+// nicht gezeigt; für das Programm, die Tests und die Messung der Ticks.
+TProgramm starteMitFenstern(std::optional<uint32_t> Startwert);
+
+// Das Hauptfenster, wie starteMitFenstern es baute
+TForm1& FensterVon(const TProgramm& Programm);
