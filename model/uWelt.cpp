@@ -1,5 +1,6 @@
 #include "model/uWelt.h"
 
+#include "model/Gezeichnet.h"
 #include "model/Rechengitter.h"
 #include "ui/uDiagramm.h"
 
@@ -21,11 +22,9 @@ tWelt::tWelt(TCanvas* Canvas)
       P.Nachbar[d] = Feld[c][r];
     }
   Gitter = std::make_unique<Rechengitter>(Partner.data());
-  // Auf volle acht Bytes, für den Vergleich in zeichneGeaenderte
+  // Auf volle acht Bytes, für den Vergleich der gezeichneten Quadrate
   Typen.resize((Partner.size() + 7) / 8 * 8);
-  GezeichneterTyp.resize(Typen.size());
-  Farben.resize(Partner.size());
-  Geaendert.resize(Typen.size());  // zeichneGeaenderte schreibt auch für die Bytes dahinter einen Platz
+  Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size());
 }
 
 tWelt::~tWelt() = default;
@@ -38,7 +37,7 @@ void tWelt::Init()
   TCanvas& Flaeche = *Partner.front().Canvas;
   if (!Flaeche.Bild) return;
   liesTypen();
-  zeichneAlle(Flaeche, Typen.data());
+  Gezeichnet->zeichneAlle(Flaeche, Typen.data());
 }
 
 void tWelt::Handel() { Gitter->Handel(); }
@@ -60,15 +59,7 @@ void tWelt::zeichne()
   if (!Flaeche.Bild) return;
   // Die Typen, wie sie jetzt sind: seit der letzten Generation kann jemand sie gesetzt haben.
   liesTypen();
-  zeichneTypen(Flaeche);
-}
-
-void tWelt::zeichneTypen(TCanvas& Flaeche)
-{
-  if (giltGezeichnet(Flaeche))
-    zeichneGeaenderte(Flaeche, Typen.data());
-  else
-    zeichneAlle(Flaeche, Typen.data());
+  Gezeichnet->zeichne(Flaeche, Typen.data());
 }
 
 void tWelt::liesTypen()
@@ -80,71 +71,6 @@ void tWelt::liesTypen()
   for (size_t p = 0, n = Partner.size(); p < n; ++p) T[p] = static_cast<uint8_t>(P[p].Typ);
 }
 
-void tWelt::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
-{
-  // Acht Quadrate auf einmal verglichen: die meisten bleiben, wie sie sind. In
-  // einem Wort mit Änderungen ohne Sprung je Quadrat, denn welche sich ändern,
-  // ist nicht vorhersagbar. Die Bytes hinter dem letzten Partner sind in beiden 0.
-  uint8_t* Gezeichnet = GezeichneterTyp.data();
-  int32_t* Liste = Geaendert.data();
-  TColor* Fuellung = Farben.data();
-  size_t n = 0;
-  for (size_t p = 0, Ende = Partner.size(); p < Ende; p += 8) {
-    uint64_t Neu, Alt;
-    std::memcpy(&Neu, Typen + p, sizeof Neu);
-    std::memcpy(&Alt, Gezeichnet + p, sizeof Alt);
-    const uint64_t Anders = Neu ^ Alt;
-    if (Anders == 0) continue;
-    for (int32_t Byte = 0; Byte < 8; ++Byte) {
-      Liste[n] = static_cast<int32_t>(p) + Byte;
-      n += ((Anders >> (8 * Byte)) & 0xFF) != 0;
-    }
-  }
-  for (size_t k = 0; k < n; ++k) {
-    const auto p = static_cast<size_t>(Liste[k]);
-    Fuellung[p] = Strategiefarbe[Typen[p]];
-    Gezeichnet[p] = Typen[p];
-  }
-  // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
-  Flaeche.Pen.Color = clBlack;
-  Flaeche.RasterFelder(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Fuellung, Liste, n);
-  nachDemZeichnen(Flaeche);
-}
-
-void tWelt::nachDemZeichnen(TCanvas& Flaeche)
-{
-  // Einstellungen wie nach dem Zeichnen aller, auch wenn keines sich änderte
-  Flaeche.Pen.Color = clBlack;
-  Flaeche.Brush.Color = Strategiefarbe[Partner.back().Typ];
-  Flaeche.Brush.Style = bsSolid;
-  merkeGezeichnet(Flaeche);
-}
-
-void tWelt::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
-{
-  std::memcpy(GezeichneterTyp.data(), Typen, Partner.size());
-  if (Flaeche.Pen.Width > 1) {
-    // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
-    for (tPartner& P : Partner) P.zeichne();
-  } else {
-    TColor* Fuellung = Farben.data();
-    for (size_t p = 0, n = Partner.size(); p < n; ++p) Fuellung[p] = Strategiefarbe[Typen[p]];
-    Flaeche.Pen.Color = clBlack;
-    Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
-  }
-  merkeGezeichnet(Flaeche);
-}
-
-bool tWelt::giltGezeichnet(const TCanvas& Flaeche) const
-{
-  const TPixelfeld& F = *Flaeche.Bild;
-  const TPixelfeld& G = Gezeichnet.Stand;
-  return Gezeichnet.Feld == &F && G.Pixel == F.Pixel && G.Breite == F.Breite && G.Hoehe == F.Hoehe &&
-         G.Schritt == F.Schritt && G.Stand == F.Stand && Gezeichnet.Stiftbreite <= 1 && Flaeche.Pen.Width <= 1;
-}
-
-void tWelt::merkeGezeichnet(const TCanvas& Flaeche) { Gezeichnet = {Flaeche.Bild, *Flaeche.Bild, Flaeche.Pen.Width}; }
-
 void tWelt::Schritt()
 {
   // Ohne Diagramm (die Welt allein in Tests) gibt es nichts zu plotten.
@@ -153,6 +79,6 @@ void tWelt::Schritt()
   // Ein Quadrat hängt nur am Typ seines Partners: die Geänderten stehen in Typen,
   // ohne die Partner ein weiteres Mal zu lesen.
   TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild) zeichneTypen(Flaeche);
+  if (Flaeche.Bild) Gezeichnet->zeichne(Flaeche, Typen.data());
   if (Diagramm) Diagramm->zeichne();
 }

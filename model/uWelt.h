@@ -18,6 +18,7 @@ constexpr int32_t FlaecheBreite = GitterSeite;
 constexpr int32_t FlaecheHoehe = GitterOben + GitterSeite + 1;  // 590
 
 class Rechengitter;
+class tGezeichnet;
 
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
 // Partner läuft über die Spalten außen und die Zeilen innen; an dieser
@@ -54,28 +55,11 @@ class tWelt {
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
 
-  // Alle Quadrate nach Typen, in einem Zug Zeile für Zeile des Bildes
-  void zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen);
   // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt
   void liesTypen();
-  // Die Quadrate nach Typen: nur die geänderten, solange das Gezeichnete gilt, sonst alle
-  void zeichneTypen(TCanvas& Flaeche);
-  // Das Feld, wie die Welt es zuletzt verließ, und der Typ jedes Quadrats darauf
-  struct tGezeichnet {
-    const TPixelfeld* Feld = nullptr;
-    TPixelfeld Stand;         // Pixel, Größe und Stand des Feldes danach
-    int32_t Stiftbreite = 0;  // breite Rahmen reichen in die Nachbarn
-  } Gezeichnet;
   // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
-  std::vector<uint8_t> Typen;            // wie Generation sie setzte oder liesTypen sie las
-  std::vector<uint8_t> GezeichneterTyp;  // des Quadrats auf der Fläche
-  std::vector<TColor> Farben;            // Füllung je Quadrat für das Raster
-  std::vector<int32_t> Geaendert;        // Nummern der Partner, deren Quadrat neu zu zeichnen ist
-  // Die Quadrate, deren Typ (nach Typen) sich seit dem letzten Zeichnen änderte
-  void zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen);
-  void nachDemZeichnen(TCanvas& Flaeche);
-  bool giltGezeichnet(const TCanvas& Flaeche) const;
-  void merkeGezeichnet(const TCanvas& Flaeche);
+  std::vector<uint8_t> Typen;  // wie Generation sie setzte oder liesTypen sie las
+  std::unique_ptr<tGezeichnet> Gezeichnet;
 };
 
 // Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.

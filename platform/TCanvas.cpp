@@ -52,16 +52,16 @@ void zeileFest(uint32_t* Zeile, uint32_t Rand, uint32_t Innen)
 }
 
 // Zeilen Y1 .. Y2-1 eines Rechtecks, dessen linker Rand bei Links in Zeile 0 liegt;
-// Schritt in Pixeln. Die Werte kommen als Kopien, damit der Übersetzer sie nicht
+// Zeilenabstand in Pixeln. Die Werte kommen als Kopien, damit der Übersetzer sie nicht
 // nach jedem Schreiben neu lesen muss.
 template <int32_t n>
-void rechteckZeilen(uint32_t* Links, ptrdiff_t Schritt, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
+void rechteckZeilen(uint32_t* Links, ptrdiff_t Zeilenabstand, int32_t Y1, int32_t Y2, uint32_t Rand, uint32_t Fuellung)
 {
   static_assert(n >= 3);
-  uint32_t* Zeile = Links + Y1 * Schritt;
+  uint32_t* Zeile = Links + Y1 * Zeilenabstand;
   zeileFest<n>(Zeile, Rand, Rand);
-  for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Zeile += Schritt, Rand, Fuellung);
-  if (Y2 - Y1 > 1) zeileFest<n>(Links + (Y2 - 1) * Schritt, Rand, Rand);
+  for (int32_t y = Y1 + 1; y < Y2 - 1; ++y) zeileFest<n>(Zeile += Zeilenabstand, Rand, Fuellung);
+  if (Y2 - Y1 > 1) zeileFest<n>(Links + (Y2 - 1) * Zeilenabstand, Rand, Rand);
 }
 
 constexpr int32_t KleinsteFesteBreite = 3;
@@ -121,18 +121,19 @@ KONTOR_VEKTOREN void rasterZeile(uint32_t* Zeile, int32_t Teilung, int32_t Seite
 // Einzelne Rechtecke eines Rasters, jede ihrer Zeilen wie in rasterZeile: für
 // die wenigen Quadrate, die sich ändern, zwei Schreibzugriffe je Zeile statt
 // eines Rectangle je Quadrat. Ursprung: die linke obere Ecke des ersten.
-KONTOR_VEKTOREN void rasterFelder(uint32_t* Ursprung, ptrdiff_t Schritt, int32_t Teilung, int32_t Seite, int32_t Zeilen,
-                                  const TColor* Fuellung, const int32_t* Felder, size_t n, uint32_t Rand)
+KONTOR_VEKTOREN void rasterFelder(uint32_t* Ursprung, ptrdiff_t Zeilenabstand, int32_t Teilung, int32_t Seite,
+                                  int32_t Zeilen, const TColor* Fuellung, const int32_t* Felder, size_t n,
+                                  uint32_t Rand)
 {
   const Zeilenbloecke Kante = bloecke(Rand, Rand);
   for (size_t k = 0; k < n; ++k) {
     const int32_t Nummer = Felder[k];
     const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
-    uint32_t* Zeile = Ursprung + z * Teilung * Schritt + s * Teilung;
+    uint32_t* Zeile = Ursprung + z * Teilung * Zeilenabstand + s * Teilung;
     const Zeilenbloecke Mitte = bloecke(alsPixel(Fuellung[Nummer]), Rand);
     schreibe(Zeile, Seite, Kante);
-    for (int32_t k2 = 1; k2 < Seite - 1; ++k2) schreibe(Zeile += Schritt, Seite, Mitte);
-    schreibe(Zeile + Schritt, Seite, Kante);
+    for (int32_t k2 = 1; k2 < Seite - 1; ++k2) schreibe(Zeile += Zeilenabstand, Seite, Mitte);
+    schreibe(Zeile + Zeilenabstand, Seite, Kante);
   }
 }
 
@@ -213,7 +214,8 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
     // Der häufige Fall, jedes Quadrat der Welt in jeder Generation
     const int32_t n = X2 - X1;
     if (n >= KleinsteFesteBreite && n <= GroessteFesteBreite) {
-      RechteckFest[n - KleinsteFesteBreite](Bild->Pixel + X1, Bild->Schritt, Y1, Y2, Pixel, alsPixel(Brush.Color));
+      RechteckFest[n - KleinsteFesteBreite](Bild->Pixel + X1, Bild->Zeilenabstand, Y1, Y2, Pixel,
+                                            alsPixel(Brush.Color));
       return;
     }
   }
@@ -297,7 +299,8 @@ void TCanvas::RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite,
     return;
   }
   zeichnet();
-  rasterFelder(Bild->Zeile(Y) + X, Bild->Schritt, Teilung, Seite, Zeilen, Fuellung, Felder, n, alsPixel(Pen.Color));
+  rasterFelder(Bild->Zeile(Y) + X, Bild->Zeilenabstand, Teilung, Seite, Zeilen, Fuellung, Felder, n,
+               alsPixel(Pen.Color));
   Brush.Color = Fuellung[Felder[n - 1]];
   Brush.Style = bsSolid;
 }

@@ -33,14 +33,14 @@ struct TPixelfeld {
   uint32_t* Pixel = nullptr;  // Zeile 0, Spalte 0
   int32_t Breite = 0;         // in Pixeln
   int32_t Hoehe = 0;          // in Pixeln
-  int32_t Schritt = 0;        // von einer Zeile zur nächsten, in Pixeln
+  int32_t Zeilenabstand = 0;  // von einer Zeile zur nächsten, in Pixeln
   // Wann zuletzt darin gezeichnet wurde: jeder Zeichenbefehl einer TCanvas gibt
   // dem Feld einen neuen, nie wiederkehrenden Stand, ein neues Feld beginnt bei 0.
   // Wer sich merkt, was er gezeichnet hat (die Welt ihre Quadrate), sieht daran,
   // ob seither ein anderer darin gezeichnet hat.
   uint64_t Stand = 0;
 
-  uint32_t* Zeile(int32_t Y) const { return Pixel + static_cast<intptr_t>(Y) * Schritt; }
+  uint32_t* Zeile(int32_t Y) const { return Pixel + static_cast<intptr_t>(Y) * Zeilenabstand; }
   // Für jeden, der an TCanvas vorbei in Pixel schreibt
   void veraendert();
 };

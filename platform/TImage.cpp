@@ -5,7 +5,7 @@
 
 QImage ueber(const TPixelfeld& Feld)
 {
-  return QImage(reinterpret_cast<uchar*>(Feld.Pixel), Feld.Breite, Feld.Hoehe, Feld.Schritt * qsizetype{4},
+  return QImage(reinterpret_cast<uchar*>(Feld.Pixel), Feld.Breite, Feld.Hoehe, Feld.Zeilenabstand * qsizetype{4},
                 QImage::Format_RGB32);
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/uAutomat.h"
+#include "platform/TCanvas.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Was die Welt zuletzt auf ihre Fläche zeichnete: das Feld, wie sie es verließ,
+// und den Typ jedes Quadrats darauf. Solange seither niemand sonst dort
+// zeichnete, reicht es, die Quadrate neu zu zeichnen, deren Typ sich änderte.
+class tGezeichnet {
+ public:
+  // Partner: die Partner der Welt in Laufreihenfolge; Anzahl Groesse × Groesse
+  tGezeichnet(tPartner* Partner, size_t Anzahl);
+
+  // Die Quadrate nach Typen (ein Byte je Partner in Laufreihenfolge, auf volle
+  // acht Bytes mit 0 aufgefüllt): nur die geänderten, solange das Gezeichnete
+  // gilt, sonst alle.
+  void zeichne(TCanvas& Flaeche, const uint8_t* Typen);
+  // Alle Quadrate nach Typen, in einem Zug Zeile für Zeile des Bildes
+  void zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen);
+
+ private:
+  // Die Quadrate, deren Typ sich seit dem letzten Zeichnen änderte
+  void zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen);
+  void nachDemZeichnen(TCanvas& Flaeche, const uint8_t* Typen);
+  // Ob seither nichts anderes gezeichnet, das Bild ersetzt, die Größe geändert
+  // oder der Stift breiter wurde
+  bool gilt(const TCanvas& Flaeche) const;
+  void merke(const TCanvas& Flaeche);
+
+  tPartner* Partner;
+  size_t Anzahl;
+  const TPixelfeld* Feld = nullptr;
+  TPixelfeld Stand;                // Pixel, Größe und Stand des Feldes danach
+  int32_t Stiftbreite = 0;         // breite Rahmen reichen in die Nachbarn
+  std::vector<uint8_t> Typ;        // des Quadrats auf der Fläche, aufgefüllt wie Typen
+  std::vector<TColor> Farben;      // Füllung je Quadrat für das Raster
+  std::vector<int32_t> Geaendert;  // Nummern der Partner, deren Quadrat neu zu zeichnen ist
+};
