@@ -485,26 +485,20 @@ void Rechengitter::handeln()
 
 void Rechengitter::Wahl()
 {
-  // Spalte für Spalte: lesen, wählen und schreiben liegen so nah beieinander,
-  // dass jeder Partner nur einmal aus dem Cache geholt wird. Spalte 0 braucht
-  // Spalte Groesse-1 als linken Rand, die letzte Spalte 0 als rechten.
-  const auto lies = [&](int32_t c) {
+  for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {
       const tPartner& P = Partner[c * Groesse + r];
       Schluessel[Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
     }
-    Schluessel[Ort(c, -1)] = Schluessel[Ort(c, Groesse - 1)];
-    Schluessel[Ort(c, Groesse)] = Schluessel[Ort(c, 0)];
-  };
-  lies(Groesse - 1);
-  lies(0);
-  std::copy_n(&Schluessel[Ort(Groesse - 1, -1)], Spaltenlaenge, &Schluessel[Ort(-1, -1)]);
-  std::copy_n(&Schluessel[Ort(0, -1)], Spaltenlaenge, &Schluessel[Ort(Groesse, -1)]);
-  for (int32_t c = 0; c < Groesse; ++c) {
-    if (c + 1 < Groesse - 1) lies(c + 1);
-    waehlen(Schluessel, Gewaehlt, Ort(c, 0), Ort(c, Groesse));
+  waehleAlle();
+  for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Gewaehlt[Ort(c, r)];
-  }
+}
+
+void Rechengitter::waehleAlle()
+{
+  Rand(Schluessel);
+  waehlen(Schluessel, Gewaehlt, Erster, Ende);
 }
 
 void Rechengitter::Generation(uint8_t* Typen)
@@ -514,8 +508,7 @@ void Rechengitter::Generation(uint8_t* Typen)
   // Partner ein zweites Mal zu lesen; Gewinn und Typ des Randes sind 0 und
   // werden durch die gegenüberliegenden Kanten ersetzt.
   for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
-  Rand(Schluessel);
-  waehlen(Schluessel, Gewaehlt, Erster, Ende);
+  waehleAlle();
   // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
   tPartner* const P = Partner;
   for (int32_t c = 0; c < Groesse; ++c) {

@@ -33,6 +33,8 @@ class Rechengitter {
   void handeln();
   // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
   void gehandelt(tPartner& P, int32_t i) const;
+  // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
+  void waehleAlle();
   // Dazu der gewählte Typ als Typ und NeuerTyp, wie nach Wahl und Wechsel
   void gewechselt(tPartner& P, int32_t i) const;
 

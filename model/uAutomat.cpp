@@ -17,12 +17,6 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
   Nachbar[0] = this;
 }
 
-void tPartner::Init()
-{
-  neuBelegen();
-  zeichne();
-}
-
 void tPartner::neuBelegen()
 {
   const int32_t t = Random(3) + 1;

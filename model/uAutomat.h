@@ -69,11 +69,11 @@ constexpr int32_t RichtungAusSchluessel(int32_t Schluessel) { return 15 - (Schlu
 class alignas(32) tPartner {
  public:
   // Create: legt nur fest, wo der Partner steht und zeichnet; Typ, Gewinn und
-  // Gedächtnis bleiben 0 bis Init.
+  // Gedächtnis bleiben 0 bis zum ersten neuBelegen.
   tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
 
-  void Init();
-  // Init ohne das Zeichnen: für die Welt, die danach alle Quadrate auf einmal zeichnet
+  // Eine neue Zufallsstrategie, das Gedächtnis voller Vertrauen, kein Gewinn.
+  // Gezeichnet wird nicht: die Welt zeichnet danach alle Quadrate auf einmal.
   void neuBelegen();
   void zeichne();
   bool Verhalten(int32_t Richtung) const;
