@@ -1,3 +1,4 @@
+#include "model/uWelt.h"
 #include "platform/Farben.h"
 
 #include <QGuiApplication>
@@ -28,8 +29,10 @@ int main(int argc, char** argv)
     return 2;
   }
   const QImage Bild = App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
-  if (Bild.width() < 549 || Bild.height() < 589) {
-    std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht 549 × 589.\n", Bild.width(), Bild.height());
+  constexpr int32_t GitterUnten = GitterOben + GitterSeite;
+  if (Bild.width() < GitterSeite || Bild.height() < GitterUnten) {
+    std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht %d × %d.\n", Bild.width(), Bild.height(),
+                 GitterSeite, GitterUnten);
     return 1;
   }
   if (!Bild.save(QString::fromLocal8Bit(argv[2]))) {
@@ -38,9 +41,9 @@ int main(int argc, char** argv)
   }
 
   int gruen = 0, rot = 0, gelb = 0, fremd = 0;
-  for (int c = 0; c < 50; ++c)
-    for (int r = 0; r < 50; ++r) {
-      const int x = 11 * c, y = 40 + 11 * r;
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      const int x = Rasterweite * c, y = GitterOben + Rasterweite * r;
       const TColor Mitte = alsFarbe(Bild.pixel(x + 5, y + 5));
       const bool Rand = alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + 9, y + 9)) == clBlack;
       if (Rand && Mitte == clGreen)

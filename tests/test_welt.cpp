@@ -19,7 +19,7 @@ namespace {
 // Eine Welt auf einem eigenen Bild, wie das Hauptfenster sie hätte
 class WeltTest : public ::testing::Test {
  protected:
-  TBitmap Flaeche{549, 589, clBtnFace};
+  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
   tWelt W{&Flaeche.Canvas};
   void SetUp() override { Welt = &W; }
   void TearDown() override { Welt = nullptr; }
@@ -44,7 +44,7 @@ TEST_F(WeltTest, CreateLegtDieFelderInLaufreihenfolgeAnUndZiehtNichts)
     }
   EXPECT_EQ(Neu.Feld[0][1], Neu.Feld[0][0] + 1);
   EXPECT_EQ(Neu.Feld[1][0], Neu.Feld[0][49] + 1);
-  for (int y = 0; y < 589; ++y) ASSERT_EQ(Flaeche.Pixel(100, y), clBtnFace);
+  for (int y = 0; y < FlaecheHoehe; ++y) ASSERT_EQ(Flaeche.Pixel(100, y), clBtnFace);
 }
 
 TEST_F(WeltTest, NachbarnLaufenAnDenRaendernUm)
@@ -91,12 +91,12 @@ TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
   RandSeed = 77;
   W.Init();
   EXPECT_EQ(gitterFehler(W, [this](int x, int y) { return Flaeche.Pixel(x, y); }), "");
-  for (int x = 0; x < 549; ++x) {
+  for (int x = 0; x < FlaecheBreite; ++x) {
     ASSERT_EQ(Flaeche.Pixel(x, 39), clBtnFace);
     ASSERT_EQ(Flaeche.Pixel(x, 50), clBtnFace);
     ASSERT_EQ(Flaeche.Pixel(x, 588), x % 11 == 10 ? clBtnFace : clBlack) << x;
   }
-  for (int y = 0; y < 589; ++y) ASSERT_EQ(Flaeche.Pixel(10, y), clBtnFace);
+  for (int y = 0; y < FlaecheHoehe; ++y) ASSERT_EQ(Flaeche.Pixel(10, y), clBtnFace);
   EXPECT_EQ(Flaeche.Pixel(548, 588), clBlack);
 }
 
@@ -191,7 +191,7 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
 // Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
 // Laufreihenfolge: der Maßstab für das Gitter der ersten.
 struct Regellauf {
-  TBitmap Flaeche{549, 589, clBtnFace};
+  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
   tWelt V{&Flaeche.Canvas};
 
   // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0

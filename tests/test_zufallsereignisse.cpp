@@ -126,7 +126,7 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
     ASSERT_LE(Diagramm->XPos, static_cast<float>(Diagramm->Breite - 30) + 5.0f) << Wo;
     ASSERT_EQ(gitterFehler(alsQImage(Form->Flaeche)), "") << Wo << ": die Zeichenfläche";
     // Was wirklich auf dem Schirm steht, seltener: das Abgreifen ist teuer.
-    if (i % 50 == 0 && Form->isVisible() && Form->width() >= 549 && Form->height() >= 589) {
+    if (i % 50 == 0 && Form->isVisible() && Form->width() >= FlaecheBreite && Form->height() >= FlaecheHoehe) {
       // Ein Tick während processEvents kann sein Neuzeichnen erst angemeldet haben;
       // das ausstehende Neuzeichnen noch liefern, ohne weitere Ticks zuzulassen.
       QCoreApplication::sendPostedEvents();
