@@ -1,0 +1,145 @@
+#include "ui/uMarktgitter.h"
+
+#include "Gitterfarben.h"
+
+#include "model/uWelt.h"
+#include "platform/Zufall.h"
+#include "ui/uDiagramm.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ein Hauptfenster ohne Fenster: schreibt nur mit, was die Laufsteuerung zeigen lässt.
+class Hauptfensterlos : public TMarktgitterAnsicht, public TLaufsteuerung {
+ public:
+  Hauptfensterlos() : TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this)) {}
+  void zeigeGitter() override { Ereignisse.push_back("Gitter"); }
+  void zeigeGeneration(const std::string& Text) override { Ereignisse.push_back("Zaehler " + Text); }
+  void setzeTakt(int32_t Millisekunden) override { Ereignisse.push_back("Takt " + std::to_string(Millisekunden)); }
+  void beende() override { Ereignisse.push_back("Ende"); }
+  std::vector<std::string> Ereignisse;
+};
+
+// Ein Diagrammfenster, das nur sagt, ob es zu sehen ist
+class Tafel : public TDiagrammAnsicht {
+ public:
+  void Show() override { Sichtbar = true; }
+  void Hide() override { Sichtbar = false; }
+  bool Visible() const override { return Sichtbar; }
+  TGroesse AnzeigeGroesse() const override { return {AnzeigeStartBreite, AnzeigeStartHoehe}; }
+  void zeigeAn(const TBitmap&) override {}
+  bool Sichtbar = false;
+};
+
+class Laufsteuerung : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    Programm = starteProgramm(
+        20261224,
+        [this] {
+          auto F = std::make_unique<Hauptfensterlos>();
+          Form = F.get();
+          return F;
+        },
+        [](TDiagramm&) { return std::make_unique<Tafel>(); });
+  }
+  std::vector<std::string>& Ereignisse() { return Form->Ereignisse; }
+
+  TProgramm Programm;
+  Hauptfensterlos* Form = nullptr;
+};
+
+TEST_F(Laufsteuerung, StartBautWeltUndDiagrammInDieserFolge)
+{
+  EXPECT_EQ(Form1, Form);
+  EXPECT_EQ(Programm.Startwert, 20261224u);
+  ASSERT_NE(Welt, nullptr);
+  ASSERT_NE(Diagramm, nullptr);
+  EXPECT_TRUE(Diagramm->Visible());
+  EXPECT_EQ(Generation, 0);
+  EXPECT_THAT(Ereignisse(), ::testing::ElementsAre("Zaehler 0", "Gitter"));
+  EXPECT_EQ(gitterFehler(*Welt, [this](int x, int y) { return Form->Flaeche.Pixel(x, y); }), "");
+  // Die Belegung aus genau einem Zurücksetzen; das Diagramm zieht nichts.
+  uint32_t Zustand = 20261224;
+  for (int i = 0; i < Partnerzahl; ++i) Zustand = Zustand * RandFaktor + 1;
+  EXPECT_EQ(RandSeed, Zustand);
+}
+
+// Was jeder Handler an Welt, Zähler, Takt und Diagramm ändert, als Folge von Klicks
+TEST_F(Laufsteuerung, HandlerAendernZaehlerTaktUndDiagramm)
+{
+  struct Schritt {
+    const char* Name;
+    void (TLaufsteuerung::*Handler)();
+    int32_t Generation, Intervall;
+    bool DiagrammNeu;                     // Init: der nächste Punkt merkt sich nur die Werte
+    std::vector<std::string> Ereignisse;  // was die Ansicht dabei sieht
+  };
+  const Schritt Folge[] = {
+      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 1, 0, false, {"Zaehler 1", "Gitter"}},
+      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 2, 0, false, {"Zaehler 2", "Gitter"}},
+      {"Start", &TLaufsteuerung::bStartClick, 2, Taktdauer, true, {"Takt 10"}},
+      {"Tick", &TLaufsteuerung::Timer1Timer, 3, Taktdauer, false, {"Zaehler 3", "Gitter"}},
+      // Ein zweites "Start" leert das Diagramm, lässt den Takt aber laufen.
+      {"Start im Lauf", &TLaufsteuerung::bStartClick, 3, Taktdauer, true, {}},
+      {"Neustart im Lauf", &TLaufsteuerung::bNeustartClick, 0, Taktdauer, true, {"Zaehler 0", "Gitter"}},
+      {"Stop", &TLaufsteuerung::bStopClick, 0, 0, false, {"Takt 0"}},
+      {"Stop im Halt", &TLaufsteuerung::bStopClick, 0, 0, false, {}},
+      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 1, 0, false, {"Zaehler 1", "Gitter"}},
+  };
+  for (const Schritt& S : Folge) {
+    SCOPED_TRACE(S.Name);
+    Ereignisse().clear();
+    Diagramm->zeichne();  // danach merkt sich der Plot nichts mehr vor
+    (Form->*S.Handler)();
+    EXPECT_EQ(Generation, S.Generation);
+    EXPECT_EQ(Form->Interval(), S.Intervall);
+    EXPECT_EQ(Diagramm->ersterPunkt, S.DiagrammNeu);
+    EXPECT_EQ(Ereignisse(), S.Ereignisse);
+    EXPECT_EQ(gitterFehler(*Welt, [this](int x, int y) { return Form->Flaeche.Pixel(x, y); }), "");
+  }
+}
+
+TEST_F(Laufsteuerung, DiagrammKnopfWechseltDieSichtbarkeitUndEndeHaeltDenTaktAn)
+{
+  Form->bDiagrammClick();
+  EXPECT_FALSE(Diagramm->Visible());
+  Form->bDiagrammClick();
+  EXPECT_TRUE(Diagramm->Visible());
+
+  // Ohne Diagramm (es ist schon abgebaut) tun die Knöpfe, was ohne es geht.
+  TDiagramm* Vorher = Diagramm;
+  Diagramm = nullptr;
+  Form->bDiagrammClick();
+  Form->bStartClick();
+  Form->bNeustartClick();
+  Form->bEinzelschrittClick();
+  EXPECT_EQ(Generation, 1);
+  Diagramm = Vorher;
+
+  Ereignisse().clear();
+  Form->bEndeClick();
+  EXPECT_THAT(Ereignisse(), ::testing::ElementsAre("Takt 0", "Ende"));
+  EXPECT_EQ(Form->Interval(), 0);
+}
+
+TEST(LaufsteuerungAbbau, DasProgrammRaeumtSeineGlobalenAuf)
+{
+  {
+    TProgramm P = starteProgramm(
+        1, [] { return std::make_unique<Hauptfensterlos>(); }, [](TDiagramm&) { return std::make_unique<Tafel>(); });
+    EXPECT_NE(Form1, nullptr);
+  }
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_EQ(Welt, nullptr);
+  EXPECT_EQ(Diagramm, nullptr);
+}
+
+}  // namespace
