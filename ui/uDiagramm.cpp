@@ -3,6 +3,7 @@
 #include "model/uWelt.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 thread_local constinit TDiagramm* Diagramm = nullptr;
@@ -12,6 +13,9 @@ namespace {
 // Zur nächsten ganzen Zahl, bei genau halb zur geraden (Rundungsmodus der FPU).
 int32_t runde(float v) { return static_cast<int32_t>(std::lrint(v)); }
 int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+// Die Farbe der Kurve jeder Strategie, auch in der Legende; [0] unbenutzt
+constexpr TColor Kurvenfarbe[4] = {clBlack, clGreen, clRed, clOrangeGelb};
 
 // Die Ränder des Plots, in Pixeln
 constexpr int32_t Achsenrand = 10;  // beide Achsen so weit innen vom linken und unteren Rand
@@ -37,8 +41,9 @@ void TDiagramm::FormCreate()
   // Die Legende: je Strategie Text, ein Stück Kurve und eine Marke darauf, wie
   // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund.
   TCanvas& C = Image1.Canvas;
-  const auto Eintrag = [&C](int32_t TextX, std::string_view Text, TColor Farbe, int32_t LinieX) {
-    C.TextOut(TextX, 2, Text);
+  const auto Eintrag = [&C](int32_t TextX, int32_t Typ, int32_t LinieX) {
+    const TColor Farbe = Kurvenfarbe[Typ];
+    C.TextOut(TextX, 2, std::string(Strategiename[Typ]) + ": ");
     C.Pen.Color = Farbe;
     C.MoveTo(LinieX, 10);
     C.LineTo(LinieX + 30, 10);
@@ -48,9 +53,9 @@ void TDiagramm::FormCreate()
     C.Brush.Color = clWhite;
   };
   C.Pen.Color = clBlack;
-  Eintrag(5, "naiv: ", clGreen, 30);
-  Eintrag(72, "böse: ", clRed, 100);
-  Eintrag(142, "gewitzt: ", clOrangeGelb, 180);
+  Eintrag(5, naiv, 30);
+  Eintrag(72, boese, 100);
+  Eintrag(142, gewitzt, 180);
   C.TextOut(220, 2, "Gesamtgewinn: ");
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
@@ -139,9 +144,9 @@ void TDiagramm::zeichne()
       Marke = x;
     }
   };
-  Kurve(clGreen, 0, yNaiv, y1, markeNaiv);
-  Kurve(clRed, 10, yBoese, y2, markeBoese);
-  Kurve(clOrangeGelb, 20, yGewitzt, y3, markeGewitzt);
+  Kurve(Kurvenfarbe[naiv], 0, yNaiv, y1, markeNaiv);
+  Kurve(Kurvenfarbe[boese], 10, yBoese, y2, markeBoese);
+  Kurve(Kurvenfarbe[gewitzt], 20, yGewitzt, y3, markeGewitzt);
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
   C.MoveTo(x, yGesamt);
