@@ -70,6 +70,26 @@ gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht gan
 [ "$(lage "$Diagramm")" = "169,96 636x383" ] || fehler "\"Diagramm\" steht bei $(lage "$Diagramm") statt 169,96 636x383."
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."
 
+# Die Leertaste gleich nach dem Start drückt "Start", nicht "Ende": das Programm
+# läuft weiter, und der Zähler zählt. Dann hält Tab, Tab, Leertaste (über "Stop") an.
+schirm() { timeout 20 "$Pruefung" "$Haupt" "$Bild" --laufend >/dev/null; }
+xdotool key --window "$Haupt" space
+sleep 0.5
+kill -0 "$PPid" 2>/dev/null || fehler "Die Leertaste gleich nach dem Start hat das Programm beendet."
+schirm || fehler "Nach der Leertaste ist das Gitter nicht ganz zu sehen."
+Vorher=$(md5sum < "$Bild")
+sleep 0.3
+schirm || fehler "Im Lauf ist das Gitter nicht ganz zu sehen."
+[ "$(md5sum < "$Bild")" != "$Vorher" ] || fehler "Nach der Leertaste läuft nichts: das Gitter steht still."
+xdotool key --window "$Haupt" Tab space
+sleep 0.3
+schirm || fehler "Nach \"Stop\" ist das Gitter nicht ganz zu sehen."
+Vorher=$(md5sum < "$Bild")
+sleep 0.3
+schirm || fehler "Nach \"Stop\" ist das Gitter nicht ganz zu sehen."
+[ "$(md5sum < "$Bild")" = "$Vorher" ] || fehler "Tab und Leertaste haben nicht über \"Stop\" angehalten."
+echo "Tastatur: die Leertaste startet, Tab und Leertaste halten an; das Programm läuft weiter."
+
 # "Diagramm" (320, 8, 75 × 25): verstecken, dann wieder zeigen
 xdotool mousemove --window "$Haupt" 357 20 click 1
 for _ in $(seq 50); do

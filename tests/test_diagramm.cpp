@@ -440,6 +440,7 @@ TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
 
 // Getippt zählt nur ein Text, der einem Eintrag gleicht; kein Anfang wird zu
 // einem Eintrag ergänzt, weder beim Tippen noch mit Enter oder beim Verlassen.
+// Danach zeigt das Feld die Schrittweite, die gilt.
 TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
 {
   TDiagrammFenster& F = FensterVon(*D);
@@ -449,8 +450,9 @@ TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
   struct Fall {
     const char* Text;
     float Schrittweite;
+    const char* Danach;  // was das Feld nach dem Verlassen zeigt
   };
-  const Fall Faelle[] = {{"0", 1.0f}, {"0.", 1.0f}, {"0.2", 0.2f}, {"7", 1.0f}, {"", 1.0f}};
+  const Fall Faelle[] = {{"0", 1.0f, "1"}, {"0.", 1.0f, "1"}, {"0.2", 0.2f, "0.2"}, {"7", 1.0f, "1"}, {"", 1.0f, "1"}};
   for (const Fall& Fl : Faelle)
     for (const bool mitEnter : {true, false}) {
       SCOPED_TRACE(std::string("„") + Fl.Text + (mitEnter ? "“ mit Enter" : "“ und verlassen"));
@@ -468,7 +470,8 @@ TEST_F(DiagrammFensterTest, GetippterAnfangWaehltKeinenEintrag)
         Zeile->clearFocus();
       EXPECT_NE(Zeile->hasFocus(), !mitEnter);
       EXPECT_EQ(D->Schrittweite, Fl.Schrittweite);
-      EXPECT_EQ(Zeile->text().toStdString(), Fl.Text);
+      EXPECT_EQ(Zeile->text().toStdString(), Fl.Danach);
+      EXPECT_EQ(F.ItemIndex(), F.ComboBox1->currentIndex());
       EXPECT_EQ(F.ComboBox1->count(), 6);
     }
 }

@@ -4,6 +4,7 @@
 #include "Zufallsschritt.h"
 
 #include "model/uWelt.h"
+#include "platform/TFokusrahmen.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,7 +164,8 @@ TEST_F(Hauptfenster, StartWaehrendDesLaufsLeertNurDasDiagramm)
 
 TEST_F(Hauptfenster, StopImStillstandAendertNichts)
 {
-  const QImage Vorher = Schirm();
+  // Der Klick gibt "Stop" die Tastatur und damit den Fokusrahmen; sonst bleibt alles.
+  const QImage Vorher = Schirm().copy(TForm1::Gitter);
   const uint32_t Zufall = RandSeed;
   klicke(Form->bStop);
   QTest::qWait(30);
@@ -171,7 +174,7 @@ TEST_F(Hauptfenster, StopImStillstandAendertNichts)
   EXPECT_EQ(Generation, 0);
   EXPECT_EQ(Form->gAnzeige->text(), "0");
   EXPECT_EQ(RandSeed, Zufall);
-  EXPECT_EQ(Schirm(), Vorher);
+  EXPECT_EQ(Schirm().copy(TForm1::Gitter), Vorher);
 
   klicke(Form->bEinzelschritt);
   EXPECT_EQ(Form->gAnzeige->text(), "1");
@@ -348,9 +351,10 @@ TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
     EXPECT_EQ(Text, QString::fromUtf8(E.Text));
   }
 
-  // Die Tabulatorreihenfolge, wie sie der Benutzer mit Tab durchläuft
-  const std::vector<QWidget*> Reihe = {Form->bEnde,     Form->bStart,         Form->gAnzeige, Form->bStop,
-                                       Form->bNeustart, Form->bEinzelschritt, Form->bDiagramm};
+  // Die Tabulatorreihenfolge, wie sie der Benutzer mit Tab durchläuft: von links
+  // nach rechts, wie die Steuerelemente auf dem Schirm stehen
+  const std::vector<QWidget*> Reihe = {Form->bEnde,     Form->bStart,    Form->bStop,   Form->bEinzelschritt,
+                                       Form->bNeustart, Form->bDiagramm, Form->gAnzeige};
   for (size_t i = 0; i + 1 < Reihe.size(); ++i) {
     QWidget* Naechstes = Reihe[i]->nextInFocusChain();
     while (!(Naechstes->focusPolicy() & Qt::TabFocus)) Naechstes = Naechstes->nextInFocusChain();
@@ -512,6 +516,64 @@ TEST_F(Hauptfenster, SchliessenDesDiagrammsVerstecktEsNur)
   EXPECT_TRUE(Form->isVisible());
   klicke(Form->bDiagramm);
   EXPECT_TRUE(Diagramm->Visible());
+}
+
+// Die Tastatur allein: nach dem Start hat "Start" sie, eine Leertaste beendet
+// nichts, Tab geht der Reihe nach, Enter drückt den Knopf, der Rahmen ist zu sehen,
+// und Strg+Tab und Esc wechseln zwischen den Fenstern.
+TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
+{
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  EXPECT_EQ(QApplication::focusWidget(), Form->bStart);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(Form->Timer1->Interval(), Taktdauer) << "die Leertaste drückte nicht „Start“";
+  warteTicks(1);
+  klicke(Form->bStop);
+
+  // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
+  Form->bEnde->setFocus(Qt::TabFocusReason);
+  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
+                                       Form->bDiagramm, Form->gAnzeige, Form->bEnde};
+  for (QWidget* Soll : Reihe) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Soll) << Soll->objectName().toStdString();
+  }
+
+  // Enter drückt den Knopf mit dem Fokus, wie die Leertaste.
+  Form->bEinzelschritt->setFocus(Qt::TabFocusReason);
+  const int Vorher = Generation;
+  QTest::keyClick(Form->bEinzelschritt, Qt::Key_Return);
+  QTest::keyClick(Form->bEinzelschritt, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Generation, Vorher + 2);
+
+  // Der Rahmen: zwei Pixel schwarz um den Knopf, mindestens 3:1 gegen die Fensterfarbe.
+  const QImage Bild = Schirm();
+  const QRect K = Form->bEinzelschritt->geometry();
+  const auto Leuchtdichte = [](TColor F) {
+    const auto linear = [](int Kanal) {
+      const double c = Kanal / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(F & 0xFF) + 0.7152 * linear((F >> 8) & 0xFF) + 0.0722 * linear((F >> 16) & 0xFF);
+  };
+  for (int Tiefe = 1; Tiefe <= 2; ++Tiefe) {
+    const int Aussen = TFokusrahmen::Abstand + Tiefe;
+    for (const QPoint P : {QPoint(K.center().x(), K.top() - Aussen), QPoint(K.center().x(), K.bottom() + Aussen),
+                           QPoint(K.left() - Aussen, K.center().y()), QPoint(K.right() + Aussen, K.center().y())}) {
+      const TColor Rahmen = alsFarbe(Bild.pixel(P));
+      EXPECT_GE((Leuchtdichte(clBtnFace) + 0.05) / (Leuchtdichte(Rahmen) + 0.05), 3.0) << P.x() << "," << P.y();
+    }
+  }
+
+  // Strg+Tab zum Diagramm, Esc von dort zurück
+  QTest::keyClick(Form->bEinzelschritt, Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&FensterVon(*Diagramm)));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Form));
+  EXPECT_TRUE(Diagramm->Visible());
+  EXPECT_TRUE(Form->gAnzeige->isReadOnly());
 }
 
 // Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht. Die Abstände

@@ -1,10 +1,14 @@
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/TFokusrahmen.h"
+
 #include <QLineEdit>
 
 TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
 {
   setupUi(this);
+  for (const char* Text : SchrittweitenTexte) ComboBox1->addItem(QString::fromUtf8(Text));
+  ComboBox1->setCurrentIndex(SchrittweiteVorgabe);
   move(169, 96);
   setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
   Image1->Picture = &Diagramm.Image1;
@@ -20,6 +24,21 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
   connect(ComboBox1, &QComboBox::activated, this, [&Diagramm](int i) { Diagramm.ComboBox1Change(i); });
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
           [this, &Diagramm] { Diagramm.ComboBox1Change(ItemIndex()); });
+  // Verlässt man das Feld mit einem Text, der keiner der Einträge ist, zeigt es
+  // wieder die Schrittweite, die gilt.
+  connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (ItemIndex() < 0) zeigeSchrittweite();
+  });
+  new TFokusrahmen(this);
+}
+
+void TDiagrammFenster::zeigeSchrittweite()
+{
+  for (int32_t i = 0; i < SchrittweitenAnzahl; ++i)
+    if (Schrittweiten[i] == Diagramm.Schrittweite) {
+      ComboBox1->setCurrentIndex(i);
+      ComboBox1->setEditText(ComboBox1->itemText(i));
+    }
 }
 
 int32_t TDiagrammFenster::ItemIndex() const { return ComboBox1->findText(ComboBox1->currentText()); }

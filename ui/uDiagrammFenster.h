@@ -33,6 +33,8 @@ class TDiagrammFenster : public QWidget, public TDiagrammAnsicht, private Ui::TD
   void zeigeAn(const TBitmap& Bild) override;
 
  private:
+  // Das Kombifeld auf den Eintrag der Schrittweite, die das Diagramm nimmt
+  void zeigeSchrittweite();
   ::TDiagramm& Diagramm;
 };
 

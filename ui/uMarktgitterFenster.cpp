@@ -4,12 +4,16 @@
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/TFokusrahmen.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolTip>
 
 TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this))
@@ -29,6 +33,26 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bNeustart, &QPushButton::clicked, this, [this] { bNeustartClick(); });
   connect(bEinzelschritt, &QPushButton::clicked, this, [this] { bEinzelschrittClick(); });
   connect(bDiagramm, &QPushButton::clicked, this, [this] { bDiagrammClick(); });
+
+  // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
+  // Start soll den Lauf beginnen, nicht das Programm beenden. Enter drückt den
+  // Knopf, der die Tastatur hat, wie die Leertaste.
+  for (QPushButton* Knopf : {bEnde, bStart, bStop, bEinzelschritt, bNeustart, bDiagramm})
+    Knopf->installEventFilter(this);
+  new TFokusrahmen(this);
+  bStart->setFocus(Qt::OtherFocusReason);
+}
+
+bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
+{
+  if (Ereignis->type() != QEvent::KeyPress) return false;
+  const auto* Taste = static_cast<QKeyEvent*>(Ereignis);
+  auto* Knopf = qobject_cast<QPushButton*>(Objekt);
+  if (!Knopf || (Taste->key() != Qt::Key_Return && Taste->key() != Qt::Key_Enter) ||
+      (Taste->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return false;
+  Knopf->click();
+  return true;
 }
 
 void TForm1::zeigeGeneration(const std::string& Text) { gAnzeige->setText(QString::fromStdString(Text)); }
@@ -107,9 +131,25 @@ void TForm1::closeEvent(QCloseEvent* Ereignis)
 
 TProgramm starteMitFenstern(std::optional<uint32_t> Startwert)
 {
-  return starteProgramm(
+  TProgramm P = starteProgramm(
       Startwert, [] { return std::make_unique<TForm1>(); },
       [](TDiagramm& D) { return std::make_unique<TDiagrammFenster>(D); });
+  // Zwischen den Fenstern mit der Tastatur, ohne den Fenstermanager: Strg+Tab
+  // hin und her, Esc aus dem Diagramm zurück zum Hauptfenster.
+  TForm1& Haupt = FensterVon(P);
+  TDiagrammFenster& Neben = FensterVon(*P.Diagrammfenster);
+  const auto wechsle = [](QWidget& Nach) {
+    Nach.raise();
+    Nach.activateWindow();
+  };
+  for (const QKeySequence& Taste : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Tab)})
+    QObject::connect(new QShortcut(Taste, &Neben), &QShortcut::activated, &Haupt,
+                     [&Haupt, wechsle] { wechsle(Haupt); });
+  QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &Haupt), &QShortcut::activated, &Neben,
+                   [&Neben, wechsle] {
+                     if (Neben.isVisible()) wechsle(Neben);
+                   });
+  return P;
 }
 
 TForm1& FensterVon(const TProgramm& Programm) { return static_cast<TForm1&>(*Programm.Hauptfenster); }

@@ -53,6 +53,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 
  protected:
   bool event(QEvent* Ereignis) override;
+  bool eventFilter(QObject* Objekt, QEvent* Ereignis) override;
   void paintEvent(QPaintEvent* Ereignis) override;
   void closeEvent(QCloseEvent* Ereignis) override;
 
