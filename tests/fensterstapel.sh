@@ -66,7 +66,7 @@ echo "Nach dem Start: \"Kontorspiel\" aktiv und zuoberst."
 # zeigt auf dem Schirm jedes Quadrat.
 gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)."
 
-[ "$(lage "$Haupt")" = "105,136 549x590" ] || fehler "\"Kontorspiel\" steht bei $(lage "$Haupt") statt 105,136 549x590."
+[ "$(lage "$Haupt")" = "105,136 549x614" ] || fehler "\"Kontorspiel\" steht bei $(lage "$Haupt") statt 105,136 549x614."
 [ "$(lage "$Diagramm")" = "169,96 636x383" ] || fehler "\"Diagramm\" steht bei $(lage "$Diagramm") statt 169,96 636x383."
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."
 

@@ -29,6 +29,9 @@
 
 namespace {
 
+// Die Client-Fläche des Hauptfensters: Knopfleiste, Gitter und die Zeile darunter
+constexpr int Fensterhoehe = 614;
+
 // Der Zustand der Zufallsquelle nach n Zügen ab Zustand
 uint32_t nachZuegen(uint32_t Zustand, int n)
 {
@@ -263,7 +266,7 @@ const Neuzeichnen Anlaesse[] = {
      [](TForm1& F) {
        F.resize(300, 200);
        QApplication::processEvents();
-       F.resize(549, 590);
+       F.resize(FlaecheBreite, Fensterhoehe);
      }},
 };
 
@@ -296,7 +299,7 @@ TEST_F(Hauptfenster, NeuzeichnenZeigtDieWeltWieSieIstUndSetztNichtsZurueck)
     EXPECT_EQ(Generation, Gen + Ticks->count() - TicksBisher);
     EXPECT_EQ(anzeige(), Generation);
     EXPECT_EQ(vergleicheGitter(Schirm()), "");
-    Form->resize(549, 590);
+    Form->resize(FlaecheBreite, Fensterhoehe);
   }
 }
 
@@ -317,7 +320,7 @@ TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
 {
   EXPECT_EQ(Form->windowTitle(), "Kontorspiel");
   EXPECT_EQ(Form->pos(), QPoint(105, 136));
-  EXPECT_EQ(Form->size(), QSize(549, 590));
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
   EXPECT_TRUE(Form->rect().contains(TForm1::Gitter));
   EXPECT_EQ(Form->Panel1->geometry(), QRect(0, 0, 549, 40));
 

@@ -23,7 +23,10 @@ class Hauptfensterlos : public TMarktgitterAnsicht, public TLaufsteuerung {
   void zeigeGeneration(const std::string& Text) override { Ereignisse.push_back("Zaehler " + Text); }
   void setzeTakt(int32_t Millisekunden) override { Ereignisse.push_back("Takt " + std::to_string(Millisekunden)); }
   void beende() override { Ereignisse.push_back("Ende"); }
+  void zeigeZaehlung(const std::string& Text) override { Zaehlung = Text; }
+  void zeigeStartwert(const std::string& Text) override { Ereignisse.push_back(Text); }
   std::vector<std::string> Ereignisse;
+  std::string Zaehlung;
 };
 
 // Ein Diagrammfenster, das nur sagt, ob es zu sehen ist
@@ -64,7 +67,7 @@ TEST_F(Laufsteuerung, StartBautWeltUndDiagrammInDieserFolge)
   ASSERT_NE(Diagramm, nullptr);
   EXPECT_TRUE(Diagramm->Visible());
   EXPECT_EQ(Generation, 0);
-  EXPECT_THAT(Ereignisse(), ::testing::ElementsAre("Zaehler 0", "Gitter"));
+  EXPECT_THAT(Ereignisse(), ::testing::ElementsAre("Zaehler 0", "Gitter", "Startwert 20261224"));
   EXPECT_EQ(gitterFehler(*Welt, [this](int x, int y) { return Form->Flaeche.Pixel(x, y); }), "");
   // Die Belegung aus genau einem Zurücksetzen; das Diagramm zieht nichts.
   uint32_t Zustand = 20261224;
@@ -104,7 +107,26 @@ TEST_F(Laufsteuerung, HandlerAendernZaehlerTaktUndDiagramm)
     EXPECT_EQ(Diagramm->ersterPunkt, S.DiagrammNeu);
     EXPECT_EQ(Ereignisse(), S.Ereignisse);
     EXPECT_EQ(gitterFehler(*Welt, [this](int x, int y) { return Form->Flaeche.Pixel(x, y); }), "");
+    EXPECT_EQ(Form->Zaehlung, Zaehlungstext(*Welt));
   }
+}
+
+// Die Zählung in Worten, gegen eine von Hand gesetzte Welt
+TEST_F(Laufsteuerung, ZaehlungNenntJedeStrategieMitIhrerZahl)
+{
+  int i = 0;
+  for (auto& Spalte : Welt->Feld)
+    for (tPartner* P : Spalte) {
+      P->Typ = i < 7 ? boese : i < 2000 ? naiv : gewitzt;
+      ++i;
+    }
+  EXPECT_EQ(Zaehlungstext(*Welt), "naiv 1993 · böse 7 · gewitzt 500");
+  Form->bNeustartClick();
+  int Anzahl[4] = {};
+  for (auto& Spalte : Welt->Feld)
+    for (tPartner* P : Spalte) ++Anzahl[P->Typ];
+  EXPECT_EQ(Form->Zaehlung, "naiv " + std::to_string(Anzahl[naiv]) + " · böse " + std::to_string(Anzahl[boese]) +
+                                " · gewitzt " + std::to_string(Anzahl[gewitzt]));
 }
 
 TEST_F(Laufsteuerung, DiagrammKnopfWechseltDieSichtbarkeitUndEndeHaeltDenTaktAn)

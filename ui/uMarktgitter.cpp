@@ -11,6 +11,18 @@ void Zuruecksetzen()
   Form1->Ansicht.zeigeGeneration(std::to_string(Generation));
   Welt->Init();
   Form1->Ansicht.zeigeGitter();
+  Form1->Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+}
+
+std::string Zaehlungstext(const tWelt& W)
+{
+  int32_t Anzahl[4] = {};
+  for (const auto& Spalte : W.Feld)
+    for (const tPartner* P : Spalte) ++Anzahl[P->Typ & 3];
+  std::string Text;
+  for (int32_t t = naiv; t <= gewitzt; ++t)
+    Text += std::string(t == naiv ? "" : " · ") + Strategiename[t] + " " + std::to_string(Anzahl[t]);
+  return Text;
 }
 
 TLaufsteuerung::TLaufsteuerung(TMarktgitterAnsicht& Ansicht)
@@ -59,6 +71,7 @@ void TLaufsteuerung::Timer1Timer()
   Generation = Generation + 1;
   Ansicht.zeigeGeneration(std::to_string(Generation));
   Ansicht.zeigeGitter();
+  Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
 }
 
 void TLaufsteuerung::bEinzelschrittClick() { Timer1Timer(); }
@@ -104,6 +117,7 @@ TProgramm starteProgramm(std::optional<uint32_t> Startwert,
   P.Hauptfenster = erzeugeHauptfenster();
   Form1 = P.Hauptfenster.get();
   Form1->FormCreate();
+  Form1->Ansicht.zeigeStartwert("Startwert " + std::to_string(P.Startwert));
 
   P.Diagrammfenster = std::make_unique<TDiagramm>();
   Diagramm = P.Diagrammfenster.get();

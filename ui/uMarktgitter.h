@@ -24,6 +24,9 @@ extern int32_t Generation;
 // Generation 0, Zähler "0", neue Zufallsbelegung mit allen Quadraten gezeichnet
 void Zuruecksetzen();
 
+// Die Zählung der Welt, wie sie unter dem Gitter steht: "naiv 830 · böse 845 · gewitzt 825"
+std::string Zaehlungstext(const tWelt& W);
+
 // Was ein Hauptfenster der Laufsteuerung bietet: das Fenster "Kontorspiel" des
 // Programms, die Seite im Browser, ein Test.
 class TMarktgitterAnsicht {
@@ -33,6 +36,10 @@ class TMarktgitterAnsicht {
   virtual void zeigeGitter() = 0;
   // Der Text des Zählers gAnzeige
   virtual void zeigeGeneration(const std::string& Text) = 0;
+  // Die Zählung der Strategien in Worten, für die hinteren Reihen und Bildschirmleser
+  virtual void zeigeZaehlung(const std::string& Text) = 0;
+  // Der Startwert der Zufallsquelle, damit eine Klasse den Lauf wiederholen kann
+  virtual void zeigeStartwert(const std::string& Text) = 0;
   // Das Intervall des Zeitgebers Timer1 hat sich geändert; 0: keine Ticks.
   virtual void setzeTakt(int32_t Millisekunden) = 0;
   // "Ende": das Programm hört sofort auf.

@@ -41,6 +41,15 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
     Knopf->installEventFilter(this);
   new TFokusrahmen(this);
   bStart->setFocus(Qt::OtherFocusReason);
+
+  // Das Gitter malt das Fenster selbst; für Bildschirmleser ein Element an seinem
+  // Platz mit Namen, das weder malt noch die Maus nimmt.
+  auto* Gitterfeld = new QWidget(this);
+  Gitterfeld->setGeometry(Gitter);
+  Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
+  Gitterfeld->setAccessibleDescription(
+      QStringLiteral("50 × 50 Händler: grün naiv, rot böse, gelb gewitzt; die Zählung steht darunter."));
 }
 
 bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
@@ -56,6 +65,10 @@ bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
 }
 
 void TForm1::zeigeGeneration(const std::string& Text) { gAnzeige->setText(QString::fromStdString(Text)); }
+
+void TForm1::zeigeZaehlung(const std::string& Text) { Zaehlung->setText(QString::fromStdString(Text)); }
+
+void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QString::fromStdString(Text)); }
 
 void TForm1::setzeTakt(int32_t Millisekunden) { Timer1->setInterval(Millisekunden); }
 

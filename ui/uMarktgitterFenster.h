@@ -32,6 +32,8 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::gAnzeige;
   using Ui::TForm1::Label1;
   using Ui::TForm1::Panel1;
+  using Ui::TForm1::Startwert;
+  using Ui::TForm1::Zaehlung;
 
   TTimer* Timer1;
 
@@ -48,6 +50,8 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Was die Laufsteuerung zeigen lässt
   void zeigeGitter() override;
   void zeigeGeneration(const std::string& Text) override;
+  void zeigeZaehlung(const std::string& Text) override;
+  void zeigeStartwert(const std::string& Text) override;
   void setzeTakt(int32_t Millisekunden) override;
   void beende() override;
 

@@ -26,6 +26,8 @@
 // clang-format off
 EM_JS(void, seiteZeitgeber, (int32_t Intervall), { Kontor.zeitgeber(Intervall); });
 EM_JS(void, seiteGeneration, (const char* Text), { Kontor.generation(UTF8ToString(Text)); });
+EM_JS(void, seiteZaehlung, (const char* Text), { Kontor.zaehlung(UTF8ToString(Text)); });
+EM_JS(void, seiteStartwert, (const char* Text), { Kontor.startwert(UTF8ToString(Text)); });
 EM_JS(void, seiteMale, (int32_t Leinwand, const uint8_t* Rgba, int32_t Breite, int32_t Hoehe),
       { Kontor.male(Leinwand, Rgba, Breite, Hoehe); });
 EM_JS(void, seiteTafel, (bool Sichtbar), { Kontor.tafel(Sichtbar); });
@@ -152,6 +154,8 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 
   void zeigeGitter() override { GitterNeu = true; }
   void zeigeGeneration(const std::string& Text) override { seiteGeneration(Text.c_str()); }
+  void zeigeZaehlung(const std::string& Text) override { seiteZaehlung(Text.c_str()); }
+  void zeigeStartwert(const std::string& Text) override { seiteStartwert(Text.c_str()); }
   void setzeTakt(int32_t Millisekunden) override { seiteZeitgeber(Millisekunden); }
   // Eine Seite kann den Browser nicht beenden: der Takt steht, und die Seite
   // sperrt ihre Knöpfe.

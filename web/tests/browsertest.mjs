@@ -273,6 +273,22 @@ async function laden() {
       gleich(await Tab.$eval('#diagramm', (E) => !E.hidden && E.offsetParent !== null), true, 'Tafel sichtbar beim Start');
       gleich(await text(Tab, '#startwert'), 'Startwert 1', 'Zeile unter dem Gitter');
     });
+    await fall('Namen für Bildschirmleser; die Zählung wird erst im Halt angesagt', async () => {
+      const Baum = await Tab.accessibility.snapshot({ interestingOnly: true });
+      const Namen = [];
+      const sammle = (K) => { if (K.role === 'img' || K.role === 'image') Namen.push(K.name); (K.children || []).forEach(sammle); };
+      sammle(Baum);
+      for (const Name of ['Gitter der Handelspartner', 'Verlauf der Strategien und des Gesamtgewinns'])
+        pruefe(Namen.includes(Name), `Bild „${Name}“ fehlt im Baum: ${Namen.join(' | ')}`);
+      const Ansage = () => Tab.$eval('#zaehlung', (E) => E.getAttribute('aria-live'));
+      gleich(await Ansage(), 'polite', 'Zählung angesagt, solange es steht');
+      await laufeBis(Tab, 3);
+      gleich(await Ansage(), 'off', 'im Lauf nicht alle 10 ms angesagt');
+      await Tab.click('#bStop');
+      await Tab.click('#bEinzelschritt');
+      gleich(await Ansage(), 'polite', 'nach „Einzelschritt“ wieder angesagt');
+      pruefe(/^naiv \d+ · böse \d+ · gewitzt \d+$/.test(await text(Tab, '#zaehlung')), 'Zählung in Worten');
+    });
     await fall('1280 × 800 ohne seitliches Rollen, auch mit einer Bildlaufleiste', async () => {
       // 17 Pixel für eine feste Bildlaufleiste, wie sie manche Systeme zeigen
       await Tab.setViewport({ width: 1280 - 17, height: 800 });
@@ -442,10 +458,14 @@ async function pixelGruppe() {
           gleich(await generation(Tab), String(N), 'Zähler');
           const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
           const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
+          const E = path.join(Arbeitsordner, `ergebnis-${F.Seed}-${N}.csv`);
           execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N),
-            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D], { stdio: ['ignore', 'ignore', 'inherit'] });
+            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E],
+          { stdio: ['ignore', 'ignore', 'inherit'] });
           gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
           gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
+          const [, , Naiv, Boese, Gewitzt] = fs.readFileSync(E, 'utf8').trim().split('\n')[1].split(',');
+          gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}`, 'Zählung unter dem Gitter');
         });
       }
       ohneAnfragenUndFehler(Tab);
