@@ -9,6 +9,8 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
   setupUi(this);
   for (const char* Text : SchrittweitenTexte) ComboBox1->addItem(QString::fromUtf8(Text));
   ComboBox1->setCurrentIndex(SchrittweiteVorgabe);
+  // Ein Kombifeld nennt Bildschirmlesern unter Linux seinen Text; den Namen trägt das Eingabefeld darin.
+  ComboBox1->lineEdit()->setAccessibleName(ComboBox1->accessibleName());
   move(169, 96);
   setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
   Image1->Picture = &Diagramm.Image1;
