@@ -39,9 +39,10 @@ void tGezeichnet::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
       n += ((Anders >> (8 * Byte)) & 0xFF) != 0;
     }
   }
+  const TColor* Farbe = Farbsatz->Quadrat;
   for (size_t k = 0; k < n; ++k) {
     const auto p = static_cast<size_t>(Liste[k]);
-    Fuellung[p] = Strategiefarbe[Typen[p]];
+    Fuellung[p] = Farbe[Typen[p]];
     Gezeichnet[p] = Typen[p];
   }
   // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
@@ -54,7 +55,7 @@ void tGezeichnet::nachDemZeichnen(TCanvas& Flaeche, const uint8_t* Typen)
 {
   // Einstellungen wie nach dem Zeichnen aller, auch wenn keines sich änderte
   Flaeche.Pen.Color = clBlack;
-  Flaeche.Brush.Color = Strategiefarbe[Typen[Anzahl - 1]];
+  Flaeche.Brush.Color = Farbsatz->Quadrat[Typen[Anzahl - 1]];
   Flaeche.Brush.Style = bsSolid;
   merke(Flaeche);
 }
@@ -67,7 +68,8 @@ void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
     for (size_t p = 0; p < Anzahl; ++p) Partner[p].zeichne();
   } else {
     TColor* Fuellung = Farben.data();
-    for (size_t p = 0; p < Anzahl; ++p) Fuellung[p] = Strategiefarbe[Typen[p]];
+    const TColor* Farbe = Farbsatz->Quadrat;
+    for (size_t p = 0; p < Anzahl; ++p) Fuellung[p] = Farbe[Typen[p]];
     Flaeche.Pen.Color = clBlack;
     Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
   }
@@ -79,7 +81,8 @@ bool tGezeichnet::gilt(const TCanvas& Flaeche) const
   const TPixelfeld& F = *Flaeche.Bild;
   const TPixelfeld& G = Stand;
   return Feld == &F && G.Pixel == F.Pixel && G.Breite == F.Breite && G.Hoehe == F.Hoehe &&
-         G.Zeilenabstand == F.Zeilenabstand && G.Stand == F.Stand && Stiftbreite <= 1 && Flaeche.Pen.Width <= 1;
+         G.Zeilenabstand == F.Zeilenabstand && G.Stand == F.Stand && Stiftbreite <= 1 && Flaeche.Pen.Width <= 1 &&
+         Satz == Farbsatz;
 }
 
 void tGezeichnet::merke(const TCanvas& Flaeche)
@@ -87,4 +90,5 @@ void tGezeichnet::merke(const TCanvas& Flaeche)
   Feld = Flaeche.Bild;
   Stand = *Flaeche.Bild;
   Stiftbreite = Flaeche.Pen.Width;
+  Satz = Farbsatz;
 }

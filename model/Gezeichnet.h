@@ -26,17 +26,18 @@ class tGezeichnet {
   // Die Quadrate, deren Typ sich seit dem letzten Zeichnen änderte
   void zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen);
   void nachDemZeichnen(TCanvas& Flaeche, const uint8_t* Typen);
-  // Ob seither nichts anderes gezeichnet, das Bild ersetzt, die Größe geändert
-  // oder der Stift breiter wurde
+  // Ob seither nichts anderes gezeichnet, das Bild ersetzt, die Größe geändert,
+  // der Stift breiter oder der Farbsatz ein anderer wurde
   bool gilt(const TCanvas& Flaeche) const;
   void merke(const TCanvas& Flaeche);
 
   tPartner* Partner;
   size_t Anzahl;
   const TPixelfeld* Feld = nullptr;
-  TPixelfeld Stand;                // Pixel, Größe und Stand des Feldes danach
-  int32_t Stiftbreite = 0;         // breite Rahmen reichen in die Nachbarn
-  std::vector<uint8_t> Typ;        // des Quadrats auf der Fläche, aufgefüllt wie Typen
-  std::vector<TColor> Farben;      // Füllung je Quadrat für das Raster
-  std::vector<int32_t> Geaendert;  // Nummern der Partner, deren Quadrat neu zu zeichnen ist
+  TPixelfeld Stand;                 // Pixel, Größe und Stand des Feldes danach
+  int32_t Stiftbreite = 0;          // breite Rahmen reichen in die Nachbarn
+  const TFarbsatz* Satz = nullptr;  // in diesen Farben
+  std::vector<uint8_t> Typ;         // des Quadrats auf der Fläche, aufgefüllt wie Typen
+  std::vector<TColor> Farben;       // Füllung je Quadrat für das Raster
+  std::vector<int32_t> Geaendert;   // Nummern der Partner, deren Quadrat neu zu zeichnen ist
 };

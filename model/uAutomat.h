@@ -101,14 +101,11 @@ class alignas(32) tPartner {
   std::string Name;
 };
 
-// Die Füllung eines Quadrats je Typ
-inline constexpr TColor Strategiefarbe[4] = {clWhite, clGreen, clRed, clYellow};
-
 // Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
 inline void tPartner::zeichne()
 {
   Canvas->Pen.Color = clBlack;
-  Canvas->Brush.Color = Strategiefarbe[Typ];
+  Canvas->Brush.Color = Farbsatz->Quadrat[Typ];
   Canvas->Brush.Style = bsSolid;
   Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }

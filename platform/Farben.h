@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Farben als $00BBGGRR, wie sie im Programm überall angegeben sind.
 using TColor = uint32_t;
@@ -26,3 +27,34 @@ constexpr TColor alsFarbe(uint32_t Pixel)
 {
   return ((Pixel & 0xFFu) << 16) | (Pixel & 0xFF00u) | ((Pixel >> 16) & 0xFFu);
 }
+
+// Die Farben, in denen Gitter und Diagramm die Strategien zeigen. "standard" sind
+// die Farben des Programms; "kontrast" (nach Okabe und Ito) unterscheiden auch
+// Schüler mit Rot-Grün- oder Blau-Gelb-Schwäche und ein Schwarzweißdruck, und
+// das Diagramm setzt dazu je Strategie eine eigene Form der Marken.
+struct TFarbsatz {
+  const char* Name;
+  TColor Quadrat[4];  // Füllung je Typ im Gitter; [0]: noch ohne Strategie
+  TColor Kurve[4];    // Kurve und Marke je Strategie im Diagramm; [0] unbenutzt
+  bool Formen;        // Marken: naiv Quadrat, böse Raute, gewitzt Dreieck; sonst alle Quadrate
+};
+
+inline constexpr TFarbsatz Standardfarben{
+    "standard", {clWhite, clGreen, clRed, clYellow}, {clBlack, clGreen, clRed, clOrangeGelb}, false};
+// Gitter: Himmelblau, Zinnober, Gelb; Kurven dunkler, damit jede auf Weiß
+// mindestens 3:1 Kontrast hat: Blau, Dunkelbraun, Ocker.
+inline constexpr TFarbsatz Kontrastfarben{
+    "kontrast", {clWhite, 0xE9B456, 0x005ED5, 0x42E4F0}, {clBlack, 0x976100, 0x00214B, 0x0087C4}, true};
+
+inline constexpr const TFarbsatz* Farbsaetze[2] = {&Standardfarben, &Kontrastfarben};
+
+// Der Farbsatz nach seinem Namen; nullptr für einen unbekannten
+constexpr const TFarbsatz* farbsatzNamens(std::string_view Name)
+{
+  for (const TFarbsatz* S : Farbsaetze)
+    if (Name == S->Name) return S;
+  return nullptr;
+}
+
+// In diesen Farben zeichnen Welt und Diagramm; je Thread, wie die Welt.
+extern thread_local constinit const TFarbsatz* Farbsatz;

@@ -538,10 +538,11 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
   // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
   Form->bEnde->setFocus(Qt::TabFocusReason);
   const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
-                                       Form->bDiagramm, Form->gAnzeige, Form->bEnde};
+                                       Form->bDiagramm, Form->gAnzeige, Form->Kontrast,       Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Soll) << Soll->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Soll)
+        << Soll->objectName().toStdString() << " statt " << QApplication::focusWidget()->objectName().toStdString();
   }
 
   // Enter drückt den Knopf mit dem Fokus, wie die Leertaste.

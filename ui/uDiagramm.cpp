@@ -14,8 +14,41 @@ namespace {
 int32_t runde(float v) { return static_cast<int32_t>(std::lrint(v)); }
 int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
-// Die Farbe der Kurve jeder Strategie, auch in der Legende; [0] unbenutzt
-constexpr TColor Kurvenfarbe[4] = {clBlack, clGreen, clRed, clOrangeGelb};
+// Die Marke einer Strategiekurve bei x, y in ihrer Farbe, schwarz umrandet: ein
+// Quadrat von 6 × 6 Pixeln, im Farbsatz mit Formen für böse eine Raute und für
+// gewitzt ein Dreieck, je 9 bzw. 7 Pixel breit, damit man sie auch ohne Farben trennt.
+void zeichneMarke(TCanvas& C, int32_t Typ, int32_t x, int32_t y)
+{
+  const TColor Farbe = Farbsatz->Kurve[Typ];
+  if (!Farbsatz->Formen || Typ == naiv) {
+    C.Pen.Color = clBlack;
+    C.Brush.Color = Farbe;
+    C.Rectangle(x - 3, y - 3, x + 3, y + 3);
+    return;
+  }
+  // Zeile für Zeile: die Mitte in der Farbe, die beiden Enden schwarz
+  const auto zeile = [&C, Farbe](int32_t Links, int32_t Rechts, int32_t Y, bool Rand) {
+    C.Pen.Color = Rand ? clBlack : Farbe;
+    C.MoveTo(Links, Y);
+    C.LineTo(Rechts + 1, Y);
+    C.Pen.Color = clBlack;
+    C.MoveTo(Links, Y);
+    C.LineTo(Links + 1, Y);
+    C.MoveTo(Rechts, Y);
+    C.LineTo(Rechts + 1, Y);
+  };
+  if (Typ == boese)
+    for (int32_t dy = -4; dy <= 4; ++dy) {
+      const int32_t h = 4 - (dy < 0 ? -dy : dy);
+      zeile(x - h, x + h, y + dy, h == 0);
+    }
+  else
+    for (int32_t dy = -4; dy <= 3; ++dy) {
+      const int32_t h = (dy + 4) / 2;
+      zeile(x - h, x + h, y + dy, dy == -4 || dy == 3);
+    }
+  C.Brush.Color = Farbe;
+}
 
 // Die Ränder des Plots, in Pixeln
 constexpr int32_t Achsenrand = 10;  // beide Achsen so weit innen vom linken und unteren Rand
@@ -38,18 +71,21 @@ void TDiagramm::FormCreate()
   Init();
   Show();
 
+  zeichneLegende();
+}
+
+void TDiagramm::zeichneLegende()
+{
   // Die Legende: je Strategie Text, ein Stück Kurve und eine Marke darauf, wie
   // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund.
   TCanvas& C = Image1.Canvas;
+  C.Pen.Width = 1;
   const auto Eintrag = [&C](int32_t TextX, int32_t Typ, int32_t LinieX) {
-    const TColor Farbe = Kurvenfarbe[Typ];
     C.TextOut(TextX, 2, std::string(Strategiename[Typ]) + ": ");
-    C.Pen.Color = Farbe;
+    C.Pen.Color = Farbsatz->Kurve[Typ];
     C.MoveTo(LinieX, 10);
     C.LineTo(LinieX + 30, 10);
-    C.Pen.Color = clBlack;
-    C.Brush.Color = Farbe;
-    C.Rectangle(LinieX + 12, 7, LinieX + 18, 13);
+    zeichneMarke(C, Typ, LinieX + 15, 10);
     C.Brush.Color = clWhite;
   };
   C.Pen.Color = clBlack;
@@ -132,21 +168,19 @@ void TDiagramm::zeichne()
   // Phase versetzt die Marken der drei Kurven gegeneinander.
   TCanvas& C = Anzeige.Canvas;
   C.Pen.Width = 1;
-  const auto Kurve = [&C, x](TColor Farbe, int32_t Phase, int32_t& yEnde, int32_t y, int32_t& Marke) {
-    C.Pen.Color = Farbe;
+  const auto Kurve = [&C, x](int32_t Typ, int32_t Phase, int32_t& yEnde, int32_t y, int32_t& Marke) {
+    C.Pen.Color = Farbsatz->Kurve[Typ];
     C.MoveTo(x, yEnde);
     C.LineTo(x + 1, y);
     yEnde = y;
     if ((x + Phase) % 30 == 0 && x != Marke) {
-      C.Pen.Color = clBlack;
-      C.Brush.Color = Farbe;
-      C.Rectangle(x - 3, y - 3, x + 3, y + 3);
+      zeichneMarke(C, Typ, x, y);
       Marke = x;
     }
   };
-  Kurve(Kurvenfarbe[naiv], 0, yNaiv, y1, markeNaiv);
-  Kurve(Kurvenfarbe[boese], 10, yBoese, y2, markeBoese);
-  Kurve(Kurvenfarbe[gewitzt], 20, yGewitzt, y3, markeGewitzt);
+  Kurve(naiv, 0, yNaiv, y1, markeNaiv);
+  Kurve(boese, 10, yBoese, y2, markeBoese);
+  Kurve(gewitzt, 20, yGewitzt, y3, markeGewitzt);
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
   C.MoveTo(x, yGesamt);

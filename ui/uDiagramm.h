@@ -46,6 +46,8 @@ class TDiagramm {
   TDiagramm& operator=(const TDiagramm&) = delete;
 
   void FormCreate();
+  // Die Legende auf Image1, in den Farben des Farbsatzes
+  void zeichneLegende();
   void Init();
   void zeichne();
   // ItemIndex -1: kein Eintrag gewählt, die Schrittweite bleibt.

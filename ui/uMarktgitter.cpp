@@ -51,6 +51,16 @@ void TLaufsteuerung::setInterval(int32_t Millisekunden)
   Ansicht.setzeTakt(Takt);
 }
 
+void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
+{
+  Farbsatz = &Satz;
+  Welt->zeichne();
+  Ansicht.zeigeGitter();
+  if (!Diagramm) return;
+  Diagramm->Image1.neu(Diagramm->Image1.Breite(), Diagramm->Image1.Hoehe());
+  Diagramm->zeichneLegende();
+}
+
 void TLaufsteuerung::bStartClick()
 {
   if (Diagramm) Diagramm->Init();

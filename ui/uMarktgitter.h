@@ -64,6 +64,9 @@ class TLaufsteuerung {
   void bDiagrammClick();
   void bEndeClick();
 
+  // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
+  void setzeFarben(const TFarbsatz& Satz);
+
   // Timer1.Interval in Millisekunden, 0: keine Ticks
   int32_t Interval() const { return Takt; }
   // Wie Timer1.Interval setzen: derselbe Wert noch einmal ändert nichts, so

@@ -6,6 +6,7 @@
 
 #include "platform/TFokusrahmen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -33,6 +34,8 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bNeustart, &QPushButton::clicked, this, [this] { bNeustartClick(); });
   connect(bEinzelschritt, &QPushButton::clicked, this, [this] { bEinzelschrittClick(); });
   connect(bDiagramm, &QPushButton::clicked, this, [this] { bDiagrammClick(); });
+  Kontrast->setChecked(Farbsatz == &Kontrastfarben);
+  connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) { setzeFarben(an ? Kontrastfarben : Standardfarben); });
 
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
   // Start soll den Lauf beginnen, nicht das Programm beenden. Enter drückt den

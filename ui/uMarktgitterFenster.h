@@ -30,6 +30,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bStart;
   using Ui::TForm1::bStop;
   using Ui::TForm1::gAnzeige;
+  using Ui::TForm1::Kontrast;
   using Ui::TForm1::Label1;
   using Ui::TForm1::Panel1;
   using Ui::TForm1::Startwert;

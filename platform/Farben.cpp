@@ -1,0 +1,3 @@
+#include "platform/Farben.h"
+
+thread_local constinit const TFarbsatz* Farbsatz = &Standardfarben;
