@@ -13,14 +13,23 @@ Fehler=0
 fehler() { echo "FEHLER: $*" >&2; Fehler=1; }
 
 # Die Attrappen. dpkg-query kennt als installiert, was in $Arbeit/installiert steht,
-# und nennt je Paket die Dateien aus $Arbeit/dateien (PAKET DATEI je Zeile).
+# und nennt je Paket die Dateien aus $Arbeit/dateien (PAKET DATEI je Zeile);
+# apt-get install trägt die Pakete dort ein, slurmd zieht libslurm-dienst mit.
 mkdir "$Arbeit/bin"
 # shellcheck disable=SC2016
-for Befehl in apt-get cmake ctest cpack emcmake npm invoke-rc.d update-rc.d; do
+for Befehl in cmake ctest cpack emcmake npm invoke-rc.d update-rc.d; do
   printf '#!/bin/sh\necho "%s $*" >>"$KONTOR_PROTOKOLL"\n' "$Befehl" >"$Arbeit/bin/$Befehl"
 done
 # shellcheck disable=SC2016
 printf '#!/bin/sh\necho "sudo $*" >>"$KONTOR_PROTOKOLL"\nexec "$@"\n' >"$Arbeit/bin/sudo"
+cat >"$Arbeit/bin/apt-get" <<'ATTRAPPE'
+#!/bin/sh
+echo "apt-get $*" >>"$KONTOR_PROTOKOLL"
+[ "$1" = install ] || exit 0
+for A in "$@"; do
+  case "$A" in -* | install) ;; slurmd) printf '%s\n' slurmd libslurm-dienst ;; *) echo "$A" ;; esac
+done >>"$KONTOR_ATTRAPPEN/installiert"
+ATTRAPPE
 cat >"$Arbeit/bin/systemctl" <<'ATTRAPPE'
 #!/bin/sh
 if [ "$1" = is-system-running ]; then echo "$KONTOR_SYSTEMD"; [ "$KONTOR_SYSTEMD" = running ]; exit; fi
@@ -30,7 +39,10 @@ cat >"$Arbeit/bin/dpkg-query" <<'ATTRAPPE'
 #!/bin/sh
 Paket=$(for A in "$@"; do :; done; echo "$A")
 case "$1" in
-  -W) grep -qx "$Paket" "$KONTOR_ATTRAPPEN/installiert" && printf 'install ok installed' || exit 1 ;;
+  -W) case "$Paket" in
+        -f*) sed 's/^/installed /' "$KONTOR_ATTRAPPEN/installiert" ;;
+        *) grep -qx "$Paket" "$KONTOR_ATTRAPPEN/installiert" && printf 'install ok installed' || exit 1 ;;
+      esac ;;
   -L) awk -v p="$Paket" '$1 == p { print $2 }' "$KONTOR_ATTRAPPEN/dateien" ;;
 esac
 ATTRAPPE
@@ -41,6 +53,7 @@ slurmctld /lib/systemd/system/slurmctld.service
 slurmctld /usr/sbin/slurmctld
 slurmd /usr/lib/systemd/system/slurmd.service
 slurmd /lib/systemd/system/slurmd@.service
+libslurm-dienst /lib/systemd/system/slurm-hilfe.service
 munge /lib/systemd/system/munge.service
 lintian /usr/bin/lintian
 DATEIEN
@@ -97,7 +110,7 @@ while read -r Paket; do
   grep -qx "$Paket" <<<"$Testen" || fehler "./kontor testen installiert $Paket nicht, starten schon"
 done <<<"$Starten"
 
-# starten: installiert, was fehlt, schaltet keinen Dienst ab, baut nur das Programm.
+# starten: installiert, was fehlt, schaltet keinen Dienst ab und baut nichts.
 kontor einrichten starten
 [ "$Code" -eq 0 ] || fehler "./kontor einrichten starten: Code $Code: $Meldungen"
 grep -q '^apt-get install .* qt6-base-dev' <<<"$Protokoll" || fehler "./kontor einrichten starten installiert nicht: $Protokoll"
@@ -105,7 +118,8 @@ grep -q '^apt-get install .* qt6-base-dev' <<<"$Protokoll" || fehler "./kontor e
   fehler "./kontor einrichten starten ruft mehr als apt-get: $Protokoll"
 
 # testen unter systemd: munge war schon da und bleibt, wie es ist; die Dienste von
-# slurmctld und slurmd (ohne die Vorlage slurmd@) werden abgeschaltet und angehalten.
+# slurmctld, slurmd (ohne die Vorlage slurmd@) und der mitgezogenen Abhängigkeit
+# werden abgeschaltet und angehalten.
 echo munge >"$Arbeit/installiert"
 kontor einrichten testen
 [ "$Code" -eq 0 ] || fehler "./kontor einrichten testen: Code $Code: $Meldungen"
@@ -114,17 +128,18 @@ for Paket in slurmctld slurmd slurm-client; do
   [[ "$Installiert " == *" $Paket "* ]] || fehler "./kontor einrichten testen installiert $Paket nicht: $Installiert"
 done
 [[ "$Installiert " != *" munge "* ]] || fehler "./kontor einrichten testen installiert munge noch einmal"
-[ "$(grep '^systemctl' <<<"$Protokoll" || true)" = "systemctl disable --now slurmctld slurmd" ] ||
+[ "$(grep '^systemctl' <<<"$Protokoll" || true)" = "systemctl disable --now slurm-hilfe slurmctld slurmd" ] ||
   fehler "./kontor einrichten testen unter systemd ruft: $(grep '^systemctl' <<<"$Protokoll")"
 ! grep -qE '^(cmake|ctest|emcmake|npm) ' <<<"$Protokoll" || fehler "./kontor einrichten testen baut: $Protokoll"
 
 # Ohne laufendes systemd (Container, SysV-Init) kein systemctl; was angehalten und
 # abgeschaltet wird, sind höchstens die Dienste der neuen Pakete mit Init-Skript.
+echo munge >"$Arbeit/installiert"
 KONTOR_SYSTEMD=offline kontor einrichten testen
 [ "$Code" -eq 0 ] || fehler "./kontor einrichten testen ohne systemd: Code $Code: $Meldungen"
 ! grep -q '^systemctl' <<<"$Protokoll" || fehler "./kontor einrichten testen ohne systemd ruft systemctl"
 while read -r Befehl Dienst _; do
-  [ "$Dienst" = slurmctld ] || [ "$Dienst" = slurmd ] || fehler "ohne systemd: $Befehl $Dienst"
+  [[ " slurm-hilfe slurmctld slurmd " == *" $Dienst "* ]] || fehler "ohne systemd: $Befehl $Dienst"
 done < <(grep -E '^(invoke-rc.d|update-rc.d) ' <<<"$Protokoll" || true)
 
 # Ist alles da, wird nichts installiert und nichts abgeschaltet.
