@@ -94,7 +94,8 @@ FAELLE
 
 # Was nur Tests, Messungen, die Prüfung des Pakets und die Webseite brauchen
 Testwerkzeuge=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb x11-utils xauth xdotool openbox
-  lintian desktop-file-utils appstream slurmctld slurmd slurm-client munge emscripten chromium)
+  lintian desktop-file-utils appstream slurmctld slurmd slurm-client munge dbus-daemon at-spi2-core python3-pyatspi
+  emscripten chromium)
 kontor pakete starten
 Starten=$Ausgabe
 [ "$Code" -eq 0 ] && [ -z "$Protokoll" ] || fehler "./kontor pakete starten: Code $Code, gerufen: $Protokoll"
