@@ -1,3 +1,4 @@
+#include "platform/QtProgramm.h"
 #include "platform/QtSchrift.h"
 #include "ui/Aufruf.h"
 #include "ui/uMarktgitterFenster.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
   QtsBehandlung = qInstallMessageHandler(ohneAnzeige);
   QApplication Application(QtAnzahl, QtArgumente.data());
   qInstallMessageHandler(QtsBehandlung);
+  kennzeichneProgramm();
   nutzeQtSchrift();
 
   const TProgramm Fenster = starteMitFenstern(A.Seed);

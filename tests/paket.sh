@@ -2,14 +2,17 @@
 # Das Debian-Paket aus dem Bauordner: gebaut mit CPack, geprüft mit
 # desktop-file-validate, appstreamcli und lintian (kein Fehler), in eine
 # Wurzel auf Zeit entpackt (nichts wird installiert); dort startet das Programm
-# in Xvfb mit seinem Fenster, und kontorlauf schreibt dieselbe CSV wie im Bauordner.
-#   paket.sh BAUORDNER KONTORLAUF SCHIRMPRUEFUNG
+# in Xvfb mit seinem Fenster und Symbol, und kontorlauf schreibt dieselbe CSV wie
+# im Bauordner. Dazu Lizenz, Anleitung und Handbuchseite.
+#   paket.sh BAUORDNER KONTORLAUF SCHIRMPRUEFUNG SYMBOLWERTE QUELLORDNER
 set -euo pipefail
 Bau=$1
 Kontorlauf=$2
 Pruefung=$3
+Werte=$4
+Quellen=$5
 
-for Werkzeug in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli Xvfb xwininfo xdotool; do
+for Werkzeug in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli Xvfb xwininfo xprop xdotool; do
   command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor installiert es)." >&2; exit 1; }
 done
 
@@ -35,7 +38,8 @@ for Datei in usr/bin/kontorspiel usr/bin/kontorlauf \
   usr/share/icons/hicolor/scalable/apps/kontorspiel.svg \
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/kontorspiel.png \
   usr/share/man/man1/kontorspiel.1.gz usr/share/man/man1/kontorlauf.1.gz \
-  usr/share/doc/kontorspiel/copyright usr/share/doc/kontorspiel/changelog.gz; do
+  usr/share/doc/kontorspiel/copyright usr/share/doc/kontorspiel/changelog.gz \
+  usr/share/doc/kontorspiel/anleitung.html usr/share/doc-base/kontorspiel.kontorspiel; do
   [ -s "$Wurzel/$Datei" ] || { echo "Im Paket fehlt /$Datei" >&2; Fehlt=1; }
 done
 [ "$Fehlt" -eq 0 ] || exit 1
@@ -47,17 +51,62 @@ if [ -n "$Webseite" ] && [ -f "$Webseite" ]; then
   echo "Die Webseite liegt unter /usr/share/kontorspiel/."
 fi
 
-desktop-file-validate "$Wurzel/usr/share/applications/de.kontorspiel.kontorspiel.desktop"
-appstreamcli validate --no-net "$Wurzel/usr/share/metainfo/de.kontorspiel.kontorspiel.metainfo.xml"
-# lintian meldet Fehler mit "E:" und endet dann mit Code 2; Warnungen stehen im Protokoll.
+# Auch Hinweise zählen, etwa auf mehr als eine Hauptkategorie.
+Eintrag="$Wurzel/usr/share/applications/de.kontorspiel.kontorspiel.desktop"
+Meldungen=$(desktop-file-validate "$Eintrag" 2>&1) && [ -z "$Meldungen" ] ||
+  { echo "desktop-file-validate: $Meldungen" >&2; exit 1; }
+Metainfo="$Wurzel/usr/share/metainfo/de.kontorspiel.kontorspiel.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$Metainfo" ||
+  { echo "appstreamcli meldet etwas zu den AppStream-Daten." >&2; exit 1; }
+# lintian endet mit Code 2, wenn es einen Fehler ("E:") oder eine Warnung ("W:") meldet.
 Code=0
-lintian --fail-on error "$Paket" >"$Arbeit/lintian.log" 2>&1 || Code=$?
+lintian --fail-on error,warning "$Paket" >"$Arbeit/lintian.log" 2>&1 || Code=$?
 grep -v 'running with root privileges' "$Arbeit/lintian.log" || true
-[ "$Code" -eq 0 ] || { echo "lintian meldet Fehler (Code $Code)." >&2; exit 1; }
-echo "desktop-file-validate, appstreamcli und lintian: ohne Fehler."
+[ "$Code" -eq 0 ] || { echo "lintian meldet Fehler oder Warnungen (Code $Code)." >&2; exit 1; }
+echo "desktop-file-validate, appstreamcli und lintian: ohne Fehler und Warnungen."
 
-# Die Handbuchseiten nennen die Optionen.
-zcat "$Wurzel/usr/share/man/man1/kontorspiel.1.gz" | grep -q 'seed' || { echo "kontorspiel.1 ohne --seed" >&2; exit 1; }
+# Die Lizenz: MIT in LICENSE, in copyright in Debians maschinenlesbarer Form mit
+# demselben Text und Urheber (Expat ist dort der Name der MIT-Lizenz), in AppStream als MIT.
+Copyright="$Wurzel/usr/share/doc/kontorspiel/copyright"
+head -n 1 "$Copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "copyright ist nicht im maschinenlesbaren Format." >&2; exit 1; }
+grep -qx 'License: Expat' "$Copyright" || { echo "copyright nennt die MIT-Lizenz (Expat) nicht." >&2; exit 1; }
+Urheber=$(sed -n 's/^Copyright (c) //p' "$Quellen/LICENSE")
+[ -n "$Urheber" ] && grep -qxF "Copyright: $Urheber" "$Copyright" ||
+  { echo "copyright nennt nicht den Urheber aus LICENSE ($Urheber)." >&2; exit 1; }
+# Der Text des eigenen Absatzes "License: Expat" ohne Einrückung, " ." als Leerzeile
+awk 'Text && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next } { Text = 0 }
+     Leer && $0 == "License: Expat" { Text = 1 } { Leer = ($0 == "") }' "$Copyright" >"$Arbeit/lizenz"
+sed -n '/^Permission is hereby granted/,$p' "$Quellen/LICENSE" | cmp -s - "$Arbeit/lizenz" ||
+  { echo "copyright hat einen anderen Lizenztext als LICENSE." >&2; exit 1; }
+grep -q '^MIT License$' "$Quellen/LICENSE" || { echo "LICENSE ist nicht die MIT-Lizenz." >&2; exit 1; }
+grep -q '<project_license>MIT</project_license>' "$Metainfo" || { echo "AppStream nennt die Lizenz MIT nicht." >&2; exit 1; }
+echo "Lizenz: MIT in LICENSE, copyright und AppStream."
+
+# Die Anleitung: der Teil des README für den Unterricht, ohne den für Entwickler.
+Anleitung="$Wurzel/usr/share/doc/kontorspiel/anleitung.html"
+for Stelle in '<h1>Anleitung: das Kontorspiel im Unterricht</h1>' '<h2>Die Knöpfe</h2>' '<h2>Das Diagramm lesen</h2>' \
+  '<h2>Auf Schulrechnern installieren</h2>' '<td>Einzelschritt</td>' '<meta charset="utf-8">'; do
+  grep -qF "$Stelle" "$Anleitung" || { echo "In der Anleitung fehlt $Stelle" >&2; exit 1; }
+done
+! grep -qE '<h1>Kontorspiel</h1>|<h2>Aufbau</h2>|<h2>Messungen</h2>' "$Anleitung" ||
+  { echo "Die Anleitung enthält den Teil für Entwickler." >&2; exit 1; }
+echo "Die Anleitung liegt als HTML unter /usr/share/doc/kontorspiel/."
+
+# Die Handbuchseiten nennen die Optionen; die des Programms auch Knöpfe, Farben und Regel.
+zcat "$Wurzel/usr/share/man/man1/kontorspiel.1.gz" >"$Arbeit/kontorspiel.1"
+grep -q 'seed' "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 ohne --seed" >&2; exit 1; }
+for Abschnitt in KNÖPFE FARBEN REGEL; do
+  grep -qx "\.SH $Abschnitt" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 ohne Abschnitt $Abschnitt" >&2; exit 1; }
+done
+for Knopf in Ende Start Stop Einzelschritt Neustart Diagramm Schrittweite:; do
+  grep -qx "\.B $Knopf" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 beschreibt den Knopf $Knopf nicht" >&2; exit 1; }
+done
+for Farbe in 'grün' 'rot' 'gelb'; do
+  grep -qx "\.B $Farbe" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 nennt die Farbe $Farbe nicht" >&2; exit 1; }
+done
+grep -q 'übernimmt jeder die Strategie des Nachbarn' "$Arbeit/kontorspiel.1" ||
+  { echo "kontorspiel.1 beschreibt die Regel nicht" >&2; exit 1; }
 zcat "$Wurzel/usr/share/man/man1/kontorlauf.1.gz" | grep -q 'generationen' ||
   { echo "kontorlauf.1 ohne --generationen" >&2; exit 1; }
 
@@ -78,6 +127,15 @@ PPid=$!
 Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
 gitter_zu_sehen "$Pruefung" "$Haupt" "$Arbeit/schirm.png" ||
   { echo "Das Programm aus dem Paket zeigt sein Gitter nicht." >&2; exit 1; }
+# Symbol und Zuordnung zum Startmenü: das Fenster trägt die Bilder des Pakets, ohne
+# dass sie installiert sind, und WM_CLASS ist, was der Eintrag erwartet.
+Bilder=("$Wurzel"/usr/share/icons/hicolor/*x*/apps/kontorspiel.png)
+traegt_symbol "$Haupt" "$Werte" "${Bilder[@]}"
+grep -qx 'Icon=kontorspiel' "$Eintrag" || { echo "Der Eintrag nennt das Symbol kontorspiel nicht." >&2; exit 1; }
+Klasse=$(sed -n 's/^StartupWMClass=//p' "$Eintrag")
+xprop -id "$Haupt" WM_CLASS | grep -qF "= \"$Klasse\", \"$Klasse\"" ||
+  { echo "WM_CLASS $(xprop -id "$Haupt" WM_CLASS) passt nicht zu StartupWMClass=$Klasse." >&2; exit 1; }
+echo "Das Fenster trägt das Symbol in ${#Bilder[@]} Größen, WM_CLASS ist $Klasse wie im Eintrag."
 xdotool mousemove --window "$Haupt" 28 20 click 1
 warte_auf_ende '"Ende"'
 [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }

@@ -119,3 +119,19 @@ gitter_zu_sehen() {
   done
   return 1
 }
+
+# Ob das Fenster jedes der Bilder als Symbol trägt (_NET_WM_ICON), Pixel für Pixel
+# (-len: sonst kürzt xprop die größten);
+# SYMBOLWERTE schreibt ein Bild so, wie xprop die Eigenschaft zeigt.
+#   traegt_symbol FENSTER SYMBOLWERTE BILD.png ...
+traegt_symbol() {
+  local Fenster=$1 Werte=$2 Bild
+  shift 2
+  xprop -len 4000000 -id "$Fenster" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = \(.*\)/, \1, /p' >"$Arbeit/symbol"
+  [ -s "$Arbeit/symbol" ] || { echo "Das Fenster $Fenster trägt kein Symbol." >&2; return 1; }
+  for Bild in "$@"; do
+    echo ", $(QT_QPA_PLATFORM=offscreen "$Werte" "$Bild"), " >"$Arbeit/bild"
+    grep -qF -f "$Arbeit/bild" "$Arbeit/symbol" ||
+      { echo "Das Symbol des Fensters $Fenster enthält $Bild nicht." >&2; return 1; }
+  done
+}
