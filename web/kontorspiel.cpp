@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -264,6 +265,25 @@ EMSCRIPTEN_KEEPALIVE void kontor_ComboBox1Change(int32_t ItemIndex)
 {
   if (!Seite || Seite->Beendet) return;
   Diagramm->ComboBox1Change(ItemIndex);
+}
+
+// Die Farbsätze, nach ihrer Nummer: vor dem Start für den Start, danach für
+// Gitter und Legende, wie "Kontrastfarben" im Fenster.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_farbsaetze() { return std::size(Farbsaetze); }
+EMSCRIPTEN_KEEPALIVE const char* kontor_farbsatzname(int32_t i)
+{
+  return i >= 0 && i < kontor_farbsaetze() ? Farbsaetze[i]->Name : "";
+}
+EMSCRIPTEN_KEEPALIVE void kontor_farben(int32_t i)
+{
+  if (i < 0 || i >= kontor_farbsaetze()) return;
+  if (!Seite) {
+    Farbsatz = Farbsaetze[i];
+    return;
+  }
+  if (Seite->Beendet) return;
+  Seite->setzeFarben(*Farbsaetze[i]);
+  zeigeGeaendertes();
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte

@@ -472,6 +472,26 @@ async function pixelGruppe() {
       await Tab.close();
     }
 
+    await fall('?farben=kontrast: Gitter nur in den Kontrastfarben; umschalten und zurück', async () => {
+      const Tab = await oeffne(Browser, '?seed=3&farben=kontrast');
+      const farben = async () => {
+        const L = await leinwand(Tab, 'gitter');
+        const F = new Set();
+        for (let y = 0; y < L.Hoehe; ++y) for (let x = 0; x < L.Breite; ++x) F.add(pixel(L, x, y));
+        return [...F].sort().join(' ');
+      };
+      const Fenster = '240,240,240';
+      gleich(await farben(), [Fenster, Schwarz, '86,180,233', '213,94,0', '240,228,66'].sort().join(' '), 'Kontrast');
+      gleich(await Tab.$eval('#Kontrast', (E) => E.checked), true, 'Kästchen an');
+      await Tab.click('#Kontrast');
+      gleich(await farben(), [Fenster, Schwarz, Gruen, Rot, '255,255,0'].sort().join(' '), 'zurück zu den Standardfarben');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+      const Falsch = await oeffne(Browser, '?farben=bunt');
+      pruefe((await text(Falsch, '#hinweis')).includes('„bunt“'), 'Hinweis auf den unbekannten Farbsatz');
+      await Falsch.close();
+    });
+
     await fall('die Legende zeigt die vier Einträge in ihren Farben', async () => {
       const Tab = await oeffne(Browser, '?seed=1');
       const L = await leinwand(Tab, 'legende');
