@@ -2,6 +2,7 @@
 #include "model/uWelt.h"
 
 #include "Nachrechnung.h"
+#include "Regellauf.h"
 #include "Zufallsschritt.h"
 
 #include "platform/TImage.h"
@@ -187,46 +188,6 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
     }
   }
 }
-
-// Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
-// Laufreihenfolge: der Maßstab für das Gitter der ersten.
-struct Regellauf {
-  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
-  tWelt V{&Flaeche.Canvas};
-
-  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0
-  void uebernimm(const tWelt& W)
-  {
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Von = *W.Feld[c][r];
-        tPartner& Nach = *V.Feld[c][r];
-        Nach.Typ = Von.Typ;
-        Nach.NeuerTyp = Von.NeuerTyp;
-        Nach.Gewinn = Von.Gewinn;
-        for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
-      }
-  }
-  // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
-  uint32_t spiele(uint32_t Vorher)
-  {
-    RandSeed = Vorher;
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->spiele();
-    return RandSeed;
-  }
-  void waehle()
-  {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->waehle();
-  }
-  void wechsle()
-  {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
-  }
-  tPartner& P(int c, int r) { return *V.Feld[c][r]; }
-};
 
 // Die Welt rechnet Handel und Wahl für alle Felder zugleich; herauskommen muss,
 // was spiele und waehle Partner für Partner in Laufreihenfolge ergeben. Auch für
