@@ -47,28 +47,48 @@ bool reicheDurch(std::span<const FremdeOption> Fremde, const std::vector<std::st
 
 std::string inZeichen(std::string_view Text) { return "„" + std::string(Text) + "“"; }
 
-uint64_t liesZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich)
+std::string pruefeZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich,
+                       uint64_t& Zahl)
 {
   const std::string Erlaubt = "; erlaubt ist " + std::string(Bereich);
   const std::string Vorne = std::string(Name) + ": " + inZeichen(Wert);
-  if (Wert.empty()) throw Eingabefehler(std::string(Name) + ": Wert fehlt" + Erlaubt);
+  if (Wert.empty()) return std::string(Name) + ": Wert fehlt" + Erlaubt;
   // Nur Ziffern: from_chars nähme sonst ein Minus an, und " 5" oder "+5" sähen
   // in einem Skript wie eine Zahl aus, die sie nicht sind.
   const bool nurZiffern = Wert.find_first_not_of("0123456789") == std::string_view::npos;
   if (!nurZiffern && Wert.size() > 1 && Wert[0] == '-' &&
       Wert.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    throw Eingabefehler(Vorne + " ist negativ" + Erlaubt);
-  if (!nurZiffern) throw Eingabefehler(Vorne + " ist keine ganze Zahl" + Erlaubt);
+    return Vorne + " ist negativ" + Erlaubt;
+  if (!nurZiffern) return Vorne + " ist keine ganze Zahl" + Erlaubt;
+  uint64_t Gelesen = 0;
+  const auto [Stelle, Fehler] = std::from_chars(Wert.data(), Wert.data() + Wert.size(), Gelesen);
+  if (Fehler == std::errc::result_out_of_range || Gelesen > Hoechstens) return Vorne + " ist zu groß" + Erlaubt;
+  Zahl = Gelesen;
+  return {};
+}
+
+uint64_t liesZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich)
+{
   uint64_t Zahl = 0;
-  const auto [Stelle, Fehler] = std::from_chars(Wert.data(), Wert.data() + Wert.size(), Zahl);
-  if (Fehler == std::errc::result_out_of_range || Zahl > Hoechstens)
-    throw Eingabefehler(Vorne + " ist zu groß" + Erlaubt);
+  if (const std::string Meldung = pruefeZahl(Name, Wert, Hoechstens, Bereich, Zahl); !Meldung.empty())
+    throw Eingabefehler(Meldung);
   return Zahl;
+}
+
+std::string pruefeStartwert(std::string_view Name, std::string_view Wert, uint32_t& Startwert)
+{
+  uint64_t Zahl = 0;
+  std::string Meldung = pruefeZahl(Name, Wert, GroessterStartwert, "0 bis 4294967295", Zahl);
+  if (Meldung.empty()) Startwert = static_cast<uint32_t>(Zahl);
+  return Meldung;
 }
 
 uint32_t liesStartwert(std::string_view Name, std::string_view Wert)
 {
-  return static_cast<uint32_t>(liesZahl(Name, Wert, GroessterStartwert, "0 bis 4294967295"));
+  uint32_t Startwert = 0;
+  if (const std::string Meldung = pruefeStartwert(Name, Wert, Startwert); !Meldung.empty())
+    throw Eingabefehler(Meldung);
+  return Startwert;
 }
 
 void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente, const Angabe& nimm,

@@ -32,11 +32,17 @@ std::string inZeichen(std::string_view Text);
 // Eine ganze Zahl aus Ziffern, 0 bis Hoechstens; Bereich sagt in der Meldung,
 // was erlaubt ist ("0 bis 4294967295"). Wirft Eingabefehler zur Option Name.
 uint64_t liesZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich);
+// Dieselbe Regel ohne Ausnahme (die Webseite fängt keine): die Meldung, leer,
+// wenn der Wert gilt; dann steht er in Zahl.
+std::string pruefeZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich,
+                       uint64_t& Zahl);
 
 // Die Startwerte der Zufallsquelle: 0 bis 4294967295
 inline constexpr uint32_t GroessterStartwert = 4294967295u;
 // Ein Startwert, für --seed beider Programme und ?seed= der Webseite
 uint32_t liesStartwert(std::string_view Name, std::string_view Wert);
+// Ebenso ohne Ausnahme, wie pruefeZahl
+std::string pruefeStartwert(std::string_view Name, std::string_view Wert, uint32_t& Startwert);
 
 // Eine Option mit einem Strich, die nicht dem Programm gehört, sondern an ein
 // anderes durchgereicht wird (die Qts an QApplication).

@@ -136,4 +136,25 @@ TEST(Befehlszeile, ZahlenNurAusZiffernImBereich)
   EXPECT_EQ(inZeichen("a b"), "„a b“");
 }
 
+// Die Webseite fängt keine Ausnahmen und prüft ?seed= darum ohne: dieselbe Regel, dieselbe Meldung.
+TEST(Befehlszeile, StartwertOhneAusnahmeWieMit)
+{
+  for (const char* Wert : {"0", "007", "4294967295", "4294967296", "-1", "abc", "", " 5"}) {
+    SCOPED_TRACE(Wert);
+    uint32_t Startwert = 12345;
+    const std::string Meldung = pruefeStartwert("?seed", Wert, Startwert);
+    std::string Geworfen;
+    uint32_t Gelesen = 12345;
+    try {
+      Gelesen = liesStartwert("?seed", Wert);
+    } catch (const Eingabefehler& F) {
+      Geworfen = F.what();
+    }
+    EXPECT_EQ(Meldung, Geworfen);
+    EXPECT_EQ(Startwert, Gelesen);
+    EXPECT_EQ(Meldung.empty(),
+              std::string(Wert) == "0" || std::string(Wert) == "007" || std::string(Wert) == "4294967295");
+  }
+}
+
 }  // namespace
