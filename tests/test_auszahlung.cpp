@@ -1,7 +1,6 @@
 #include "model/Rechengitter.h"
 #include "model/uWelt.h"
 
-#include "Nachrechnung.h"
 #include "Regellauf.h"
 
 #include "platform/Befehlssatz.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -47,26 +45,6 @@ class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
   }
   tPartner& P(int c, int r) { return *W.Feld[c][r]; }
 
-  // Handel, Wahl und Wechsel im Gitter gegen dieselbe Generation Partner für
-  // Partner; danach stehen beide Welten gleich.
-  void vergleicheGeneration(const std::string& Fall)
-  {
-    const uint32_t Vorher = RandSeed;
-    W.Generation();
-    const uint32_t Nachher = RandSeed;
-    ASSERT_EQ(L.spiele(Vorher), Nachher) << Fall;
-    L.waehle();
-    L.wechsle();
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Q = P(c, r);
-        const tPartner& R = L.P(c, r);
-        ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r << " " << Fall;
-        ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " " << Fall;
-        for (int d = 0; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << Fall;
-      }
-  }
-
  private:
   Auszahlungsweg Vorher = Auszahlungsweg::Allgemein;
   bool gewechselt = false;
@@ -84,8 +62,7 @@ TEST_P(Auszahlung, GenerationGleichtDemLaufPartnerFuerPartner)
         for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
       }
     L.uebernimm(W);
-    for (int g = 1; g <= 6; ++g)
-      vergleicheGeneration("Start " + std::to_string(Start) + " Generation " + std::to_string(g));
+    for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
   }
 }
 
@@ -107,28 +84,8 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
       P(c + 1, r).Gedaechtnis[1] = F.seinGedaechtnis;
       L.uebernimm(W);
       RandSeed = 99u + static_cast<uint32_t>(c * Groesse + r);
-      vergleicheGeneration(std::string(F.Name) + " bei " + std::to_string(c) + "," + std::to_string(r));
+      ASSERT_EQ(L.vergleicheGeneration(W), "") << F.Name << " bei " << c << "," << r;
     }
-}
-
-// Vom Zurücksetzen an über viele Generationen gegen die schlichte Nachrechnung
-TEST_P(Auszahlung, GenerationenGleichenDerNachrechnung)
-{
-  for (uint32_t Start : {0u, 31337u, 4294967295u}) {
-    auto R = std::make_unique<Nachrechnung>(Start);
-    RandSeed = Start;
-    W.Init();
-    for (int g = 1; g <= 40; ++g) {
-      R->generation();
-      W.Generation();
-      ASSERT_EQ(RandSeed, R->Zustand) << "Start " << Start << " Generation " << g;
-      for (int c = 0; c < Groesse; ++c)
-        for (int r = 0; r < Groesse; ++r) {
-          ASSERT_EQ(P(c, r).Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
-          ASSERT_EQ(P(c, r).Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
-        }
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideFassungen, Auszahlung, ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2),

@@ -247,24 +247,7 @@ TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
         for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
       }
     L.uebernimm(W);
-    for (int g = 1; g <= 6; ++g) {
-      const uint32_t Vorher = RandSeed;
-      W.Generation();
-      const uint32_t Nachher = RandSeed;
-      ASSERT_EQ(L.spiele(Vorher), Nachher) << "Start " << Start << " Generation " << g;
-      L.waehle();
-      L.wechsle();
-      for (int c = 0; c < Groesse; ++c)
-        for (int r = 0; r < Groesse; ++r) {
-          const tPartner& Q = P(c, r);
-          const tPartner& R = L.P(c, r);
-          ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Start " << Start << " Generation " << g;
-          ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
-          ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-          for (int d = 0; d <= 8; ++d)
-            ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
-        }
-    }
+    for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
   }
 }
 
