@@ -39,7 +39,7 @@ int main(int argc, char** argv)
   Aufruf A;
   try {
     A = liesAufruf(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const Aufruffehler& F) {
+  } catch (const Eingabefehler& F) {
     std::fprintf(stderr, "%s: %s\n", Programm.c_str(), F.what());
     return 2;
   }

@@ -5,20 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
-#define KONTOR_AVX2_AUSZAHLUNG
+#ifdef KONTOR_MIT_AVX2
 #include <immintrin.h>
-#endif
-
-// Die Vektoren unten werden nur innerhalb dieser Unit übergeben und eingesetzt;
-// wie eine fremde Aufrufkonvention sie übergäbe, spielt keine Rolle.
-#if defined(__GNUC__)
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace {
@@ -229,7 +223,7 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const u
   return Zustand;
 }
 
-#ifdef KONTOR_AVX2_AUSZAHLUNG
+#ifdef KONTOR_MIT_AVX2
 constexpr int32_t Bloecke = 3;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
@@ -254,17 +248,15 @@ constexpr std::array<Achtsprung, 2> Achtersprung = Sprungtafel(8);
 // die Zahl der Züge vor ihr im Block; von Block zu Block wandert nur dieser eine
 // Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden
 // Spuren; für die ungeraden um eine Spur versetzt.
-__attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel,
-                                                       const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
+KONTOR_AVX2 uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
+                                   uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
   const __m256i Eins = _mm256_set1_epi32(1);
   const __m256i Null = _mm256_setzero_si256();
-  const auto Tafel = [](const Achtsprung& T) __attribute__((target("avx2")))
-  {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(T.data()));
-  };
+  const auto Tafel = [](const Achtsprung& T)
+                         KONTOR_AVX2 { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(T.data())); };
   const __m256i Faktor1 = Tafel(Einersprung[0]), Summand1 = Tafel(Einersprung[1]);
   const __m256i Faktor8 = Tafel(Achtersprung[0]), Summand8 = Tafel(Achtersprung[1]);
   const __m256i Sieben = _mm256_set1_epi32(7);
@@ -305,15 +297,19 @@ __attribute__((target("avx2"))) uint32_t auszahlenAvx2(const Ebenen& Spanne, con
 }
 #endif
 
-// Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
-const Auszahlung_t auszahlen = [] {
-#ifdef KONTOR_AVX2_AUSZAHLUNG
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return &auszahlenAvx2;
+Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2;
 #endif
   return &auszahlenAllgemein;
-}();
+}
+
+// Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN. Atomar, weil ein
+// Test sie wechseln kann; gelesen ohne Ordnung kostet das nichts.
+std::atomic<Auszahlung_t> auszahlen{
+    Fassung(ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2 : Auszahlungsweg::Allgemein)};
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
 KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
@@ -415,6 +411,27 @@ KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32
 
 }  // namespace
 
+bool ausfuehrbar(Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx2) return prozessorKannAvx2();
+#endif
+  return Weg == Auszahlungsweg::Allgemein;
+}
+
+Auszahlungsweg gewaehlteAuszahlung()
+{
+  return auszahlen.load(std::memory_order_relaxed) == &auszahlenAllgemein ? Auszahlungsweg::Allgemein
+                                                                          : Auszahlungsweg::Avx2;
+}
+
+bool waehleAuszahlung(Auszahlungsweg Weg)
+{
+  if (!ausfuehrbar(Weg)) return false;
+  auszahlen.store(Fassung(Weg), std::memory_order_relaxed);
+  return true;
+}
+
 Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
 {
   for (int32_t c = 0; c < Groesse; ++c)
@@ -480,7 +497,7 @@ void Rechengitter::handeln()
   zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel);
 
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
-  RandSeed = auszahlen(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+  RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
 }
 
 void Rechengitter::Wahl()

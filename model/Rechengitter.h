@@ -56,3 +56,16 @@ class Rechengitter {
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt
 };
+
+// Die Auszahlung aller Felder rechnet in einer von zwei bitgleichen Fassungen:
+// für jeden Prozessor oder mit AVX2. Beim Start gilt die schnellste, die dieser
+// Bau hat und der Prozessor ausführt.
+enum class Auszahlungsweg { Allgemein, Avx2 };
+// Ob dieser Bau die Fassung hat und der Prozessor sie ausführt
+bool ausfuehrbar(Auszahlungsweg Weg);
+// Die Fassung, in der jedes Gitter jetzt auszahlt
+Auszahlungsweg gewaehlteAuszahlung();
+// Jedes Gitter zahlt fortan in dieser Fassung aus, damit Tests und Messungen
+// jede prüfen; nur, während keines rechnet. false (und die bisherige bleibt),
+// wenn sie nicht ausführbar ist.
+bool waehleAuszahlung(Auszahlungsweg Weg);

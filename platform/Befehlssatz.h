@@ -3,13 +3,41 @@
 // Für Schleifen, die der Übersetzer in Vektoren rechnet: auf x86-64 eine Fassung
 // mit AVX2 und eine für jeden Prozessor; beim Start wird die passende gewählt.
 // Nur für Ganzzahlrechnung, damit beide Fassungen bitgleich rechnen.
-// KONTOR_NUR_GRUNDBEFEHLE baut nur die allgemeine, damit Tests auch sie prüfen.
+// KONTOR_NUR_GRUNDBEFEHLE baut nur die allgemeine, damit Tests auch sie allein prüfen.
 // WebAssembly kennt keine Wahl beim Start: die eine Fassung rechnet mit
 // -msimd128 in WebAssembly-SIMD, das jeder Browser mit SIMD ausführt.
-#if defined(__wasm__)
-#define KONTOR_VEKTOREN
-#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
+//
+// Nur in .cpp-Dateien einbinden, die Vektoren rechnen: die Warnung unten gilt
+// bis zum Ende der Unit.
+
+// Nur GCC und clang auf x86-64 übersetzen Fassungen für AVX2 und wählen beim Start.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KONTOR_AVX2_MOEGLICH
+#endif
+
+// KONTOR_MIT_AVX2: dieser Bau hat die Fassungen mit AVX2. KONTOR_AVX2 vor einer
+// Funktion, die nur mit AVX2 läuft; sie wird nur gerufen, wenn prozessorKannAvx2().
+#if defined(KONTOR_AVX2_MOEGLICH) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
+#define KONTOR_MIT_AVX2
+#define KONTOR_AVX2 __attribute__((target("avx2")))
 #define KONTOR_VEKTOREN __attribute__((target_clones("avx2", "default")))
 #else
 #define KONTOR_VEKTOREN
 #endif
+
+// Die Vektoren werden nur innerhalb ihrer Unit übergeben und eingesetzt; wie
+// eine fremde Aufrufkonvention sie zwischen Fassungen übergäbe, spielt keine Rolle.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Ob dieser Prozessor AVX2 ausführt; false, wo es kein x86-64 ist.
+inline bool prozessorKannAvx2()
+{
+#ifdef KONTOR_AVX2_MOEGLICH
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}

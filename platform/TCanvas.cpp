@@ -75,11 +75,6 @@ constexpr auto rechteckTabelle(std::index_sequence<i...>)
 constexpr auto RechteckFest =
     rechteckTabelle(std::make_index_sequence<GroessteFesteBreite - KleinsteFesteBreite + 1>{});
 
-// Die Vektoren werden nur innerhalb dieser Unit übergeben und eingesetzt.
-#if defined(__GNUC__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 // Ein Stand, den kein Feld je zuvor hatte. Jeder Thread nimmt sich einmal einen
 // eigenen Block von 2^32 Werten und zählt darin ohne Abgleich mit den anderen.
 uint64_t neuerStand()

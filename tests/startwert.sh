@@ -19,7 +19,7 @@ Ausgabe=$(ohne_anzeige --hilfe)
 grep -q -- '--seed S' <<<"$Ausgabe" || { echo "--hilfe nennt --seed nicht: $Ausgabe" >&2; exit 1; }
 echo "--version und --hilfe: ohne Anzeige, Code 0."
 
-for Falsch in -1 4294967296 abc "" 1.5; do
+for Falsch in -1 4294967296 abc 1.5; do
   Code=0
   Meldung=$(ohne_anzeige --seed "$Falsch" 2>&1 >/dev/null) || Code=$?
   if [ "$Code" -ne 2 ] || ! grep -q -- "--seed: „$Falsch“" <<<"$Meldung"; then
@@ -27,9 +27,21 @@ for Falsch in -1 4294967296 abc "" 1.5; do
     exit 1
   fi
 done
-Code=0
-Meldung=$(ohne_anzeige --seed 2>&1 >/dev/null) || Code=$?
-[ "$Code" -eq 2 ] && grep -q -- "--seed: es fehlt" <<<"$Meldung" || { echo "--seed ohne Wert: $Code, $Meldung" >&2; exit 1; }
+# Ohne Wert, mit leerem, doppelt, mit einem Strich: jeder Aufruf mit seiner Meldung
+while IFS='|' read -r Argumente Erwartet; do
+  Code=0
+  read -ra Liste <<<"$Argumente"
+  [ "$Argumente" = '--seed ""' ] && Liste=(--seed "")
+  Meldung=$(ohne_anzeige "${Liste[@]}" 2>&1 >/dev/null) || Code=$?
+  [ "$Code" -eq 2 ] && grep -qF -- "$Erwartet" <<<"$Meldung" || { echo "$Argumente: Code $Code, $Meldung" >&2; exit 1; }
+done <<'FAELLE'
+--seed|--seed: Wert fehlt
+--seed ""|--seed: Wert fehlt
+--seed=|--seed: Wert fehlt
+--seed 1 --seed 2|--seed: doppelt angegeben
+-seed 5|unerwartetes Argument „-seed“
+-s 5|unerwartetes Argument „-s“
+FAELLE
 echo "Falsche Startwerte: Code 2 mit Meldung zu --seed, kein Fenster."
 
 source "$(dirname "$0")/xumgebung.sh"

@@ -23,13 +23,23 @@ TEST(Aufruf, GueltigeAufrufe)
       {{"--seed", "4294967295"}, 4294967295u, false, false, {}},
       {{"--seed=123456"}, 123456u, false, false, {}},
       {{"--seed", "007"}, 7u, false, false, {}},
-      {{"--seed", "1", "--seed", "2"}, 2u, false, false, {}},
       {{"--hilfe"}, std::nullopt, true, false, {}},
       {{"--help"}, std::nullopt, true, false, {}},
       {{"-h"}, std::nullopt, true, false, {}},
       {{"--version"}, std::nullopt, false, true, {}},
       {{"-platform", "offscreen", "--seed", "9"}, 9u, false, false, {"-platform", "offscreen"}},
       {{"-reverse", "--seed", "9"}, 9u, false, false, {"-reverse"}},
+      // Qts Optionen samt Wert, in ihrer Folge, auch doppelt: das ist Qts Sache
+      {{"-style=fusion", "-display", ":1", "-qmljsdebugger=port:1234", "-style", "windows", "-widgetcount"},
+       std::nullopt,
+       false,
+       false,
+       {"-style=fusion", "-display", ":1", "-qmljsdebugger=port:1234", "-style", "windows", "-widgetcount"}},
+      {{"-qwindowtitle", "-x", "-geometry", "640x480"},
+       std::nullopt,
+       false,
+       false,
+       {"-qwindowtitle", "-x", "-geometry", "640x480"}},
   };
   for (const Fall& F : Faelle) {
     SCOPED_TRACE(::testing::PrintToString(F.Argumente));
@@ -49,24 +59,36 @@ TEST(Aufruf, FalscheEingabenWerdenGemeldet)
     const char* Meldung;
   };
   const Fall Faelle[] = {
-      {{"--seed", "-1"}, "--seed: „-1“ ist kein Startwert"},
-      {{"--seed", "4294967296"}, "--seed: „4294967296“ ist zu groß"},
+      {{"--seed", "-1"}, "--seed: „-1“ ist negativ; erlaubt ist 0 bis 4294967295"},
+      {{"--seed", "4294967296"}, "--seed: „4294967296“ ist zu groß; erlaubt ist 0 bis 4294967295"},
       {{"--seed", "99999999999999999999999"}, "ist zu groß"},
-      {{"--seed", "12x"}, "„12x“ ist kein Startwert"},
-      {{"--seed", " 5"}, "ist kein Startwert"},
-      {{"--seed", "+5"}, "ist kein Startwert"},
-      {{"--seed", ""}, "„“ ist kein Startwert"},
-      {{"--seed="}, "„“ ist kein Startwert"},
-      {{"--seed"}, "--seed: es fehlt der Wert S"},
+      {{"--seed", "12x"}, "„12x“ ist keine ganze Zahl"},
+      {{"--seed", " 5"}, "ist keine ganze Zahl"},
+      {{"--seed", "+5"}, "ist keine ganze Zahl"},
+      {{"--seed", ""}, "--seed: Wert fehlt"},
+      {{"--seed="}, "--seed: Wert fehlt"},
+      {{"--seed"}, "--seed: Wert fehlt"},
+      {{"--seed", "--version"}, "--seed: Wert fehlt"},
       {{"--version=2"}, "--version: nimmt keinen Wert"},
       {{"--startwert", "3"}, "unbekannte Option „--startwert“"},
       {{"gitter"}, "unerwartetes Argument „gitter“"},
       {{"-"}, "unerwartetes Argument „-“"},
       {{"--"}, "unerwartetes Argument „--“"},
+      // Mit einem Strich gehen nur Qts eigene Optionen an Qt; andere täten dort still nichts.
+      {{"-seed", "5"},
+       "unerwartetes Argument „-seed“: die Optionen beginnen mit zwei Strichen, gemeint ist wohl --seed"},
+      {{"-version"}, "gemeint ist wohl --version"},
+      {{"-s", "5"}, "unerwartetes Argument „-s“ (--hilfe zeigt die Optionen)"},
+      {{"-nograb"}, "unerwartetes Argument „-nograb“"},
+      {{"-qmljsdebugger"}, "unerwartetes Argument „-qmljsdebugger“"},
+      {{"-platform"}, "-platform: Wert fehlt"},
+      {{"-display", "--seed", "5"}, "-display: Wert fehlt"},
+      {{"--platform", "offscreen"}, "unbekannte Option „--platform“"},
+      {{"--hilfe", "-h"}, "-h: doppelt angegeben"},
   };
   for (const Fall& F : Faelle) {
     SCOPED_TRACE(::testing::PrintToString(F.Argumente));
-    EXPECT_THAT([&] { liesAufruf(F.Argumente); }, ::testing::ThrowsMessage<Aufruffehler>(HasSubstr(F.Meldung)));
+    EXPECT_THAT([&] { liesAufruf(F.Argumente); }, ::testing::ThrowsMessage<Eingabefehler>(HasSubstr(F.Meldung)));
   }
 }
 
@@ -75,5 +97,6 @@ TEST(Aufruf, HilfeNenntJedeOption)
 {
   const std::string Hilfe = Aufrufhilfe("pMarktgitter");
   EXPECT_THAT(Hilfe, HasSubstr("Aufruf: pMarktgitter [Optionen]"));
-  for (const char* Option : {"--seed S", "--version", "--hilfe, --help"}) EXPECT_THAT(Hilfe, HasSubstr(Option));
+  for (const char* Option : {"--seed S", "--version", "--hilfe, --help, -h", "-platform"})
+    EXPECT_THAT(Hilfe, HasSubstr(Option));
 }

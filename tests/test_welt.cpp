@@ -2,6 +2,7 @@
 #include "model/uWelt.h"
 
 #include "Nachrechnung.h"
+#include "Regellauf.h"
 #include "Zufallsschritt.h"
 
 #include "platform/TImage.h"
@@ -188,46 +189,6 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
   }
 }
 
-// Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
-// Laufreihenfolge: der Maßstab für das Gitter der ersten.
-struct Regellauf {
-  TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
-  tWelt V{&Flaeche.Canvas};
-
-  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0
-  void uebernimm(const tWelt& W)
-  {
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Von = *W.Feld[c][r];
-        tPartner& Nach = *V.Feld[c][r];
-        Nach.Typ = Von.Typ;
-        Nach.NeuerTyp = Von.NeuerTyp;
-        Nach.Gewinn = Von.Gewinn;
-        for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
-      }
-  }
-  // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
-  uint32_t spiele(uint32_t Vorher)
-  {
-    RandSeed = Vorher;
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->spiele();
-    return RandSeed;
-  }
-  void waehle()
-  {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->waehle();
-  }
-  void wechsle()
-  {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
-  }
-  tPartner& P(int c, int r) { return *V.Feld[c][r]; }
-};
-
 // Die Welt rechnet Handel und Wahl für alle Felder zugleich; herauskommen muss,
 // was spiele und waehle Partner für Partner in Laufreihenfolge ergeben. Auch für
 // Belegungen, die kein Init so hinterließe: Felder ohne Strategie, beliebiges
@@ -286,24 +247,7 @@ TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
         for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
       }
     L.uebernimm(W);
-    for (int g = 1; g <= 6; ++g) {
-      const uint32_t Vorher = RandSeed;
-      W.Generation();
-      const uint32_t Nachher = RandSeed;
-      ASSERT_EQ(L.spiele(Vorher), Nachher) << "Start " << Start << " Generation " << g;
-      L.waehle();
-      L.wechsle();
-      for (int c = 0; c < Groesse; ++c)
-        for (int r = 0; r < Groesse; ++r) {
-          const tPartner& Q = P(c, r);
-          const tPartner& R = L.P(c, r);
-          ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Start " << Start << " Generation " << g;
-          ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
-          ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-          for (int d = 0; d <= 8; ++d)
-            ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
-        }
-    }
+    for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
   }
 }
 

@@ -1,10 +1,11 @@
 #include "Dateien.h"
 
-#include "Optionen.h"
+#include "platform/Befehlszeile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +38,6 @@ std::string Grund(int Nummer)
       return std::strerror(Nummer);
   }
 }
-
-std::string inZeichen(const std::string& s) { return "„" + s + "“"; }
 
 void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Name)
 {
@@ -231,4 +230,20 @@ void Zwischendatei::kopiereNach(Senke& Ziel)
     Ziel.schreibe(Block.data(), static_cast<size_t>(n));
     Stelle += n;
   }
+}
+
+const char* Bildformat(const std::string& Pfad)
+{
+  const size_t Punkt = Pfad.rfind('.');
+  const size_t Strich = Pfad.rfind('/');
+  // Ein Punkt ganz vorn im Namen (".png") ist keine Endung.
+  if (Punkt == std::string::npos || Punkt == (Strich == std::string::npos ? 0 : Strich + 1) ||
+      (Strich != std::string::npos && Punkt < Strich))
+    return nullptr;
+  std::string Endung = Pfad.substr(Punkt + 1);
+  for (char& c : Endung) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (Endung == "png") return "PNG";
+  if (Endung == "bmp") return "BMP";
+  if (Endung == "ppm") return "PPM";
+  return nullptr;
 }

@@ -89,3 +89,7 @@ std::string mitStartwert(const std::string& Pfad, uint32_t Seed, bool mehrereLae
 
 // Die Rechte neuer Dateien (0666 ohne umask); einmal vor den Threads bestimmen.
 uint32_t RechteNeuerDateien();
+
+// Das Format, in dem Qt ein Bild unter diesem Namen verlustfrei schreibt
+// ("PNG", "BMP", "PPM"), nach der Endung; nullptr für jede andere.
+const char* Bildformat(const std::string& Pfad);

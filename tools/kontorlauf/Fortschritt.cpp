@@ -1,6 +1,6 @@
 #include "Fortschritt.h"
 
-#include "Optionen.h"
+#include "Texte.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

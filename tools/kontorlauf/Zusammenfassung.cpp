@@ -1,6 +1,6 @@
 #include "Zusammenfassung.h"
 
-#include "Optionen.h"
+#include "Texte.h"
 
 #include <algorithm>
 #include <cstdio>

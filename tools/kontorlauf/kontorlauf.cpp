@@ -84,7 +84,8 @@ void pruefeVerschieden(const std::vector<std::pair<std::string, std::string>>& Z
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
     if (Fehler) p = std::filesystem::path(Pfad).lexically_normal();
     for (size_t i = 0; i < Pfade.size(); ++i)
-      if (Pfade[i] == p) throw Eingabefehler(Option + ": „" + Pfad + "“ ist dieselbe Datei wie bei " + Ziele[i].first);
+      if (Pfade[i] == p)
+        throw Eingabefehler(Option + ": " + inZeichen(Pfad) + " ist dieselbe Datei wie bei " + Ziele[i].first);
     Pfade.push_back(p);
   }
 }

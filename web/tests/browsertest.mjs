@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -573,6 +573,28 @@ async function startwertGruppe() {
         await Tab.close();
       });
     }
+    await fall('?seed= mit derselben Regel und Meldung wie --seed von kontorlauf; ein langer Wert gekürzt', async () => {
+      const Hinweis = async (Wert) => {
+        const Tab = await oeffne(Browser, `?seed=${Wert}`);
+        const Zeile = await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent));
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+        return Zeile;
+      };
+      for (const [Wert] of FalscheStartwerte) {
+        const Lauf = spawnSync(Kontorlauf, ['--seed', decodeURIComponent(Wert)], { encoding: 'utf8' });
+        gleich(Lauf.status, 2, `Exit-Code von kontorlauf --seed „${Wert}“`);
+        const Grund = Lauf.stderr.replace(/^kontorlauf: --seed: /, '').replace(/\n$/, '');
+        const Zeile = await Hinweis(Wert);
+        pruefe(Zeile.startsWith(`?seed: ${Grund}`), `Seite „${Zeile}“, kontorlauf „${Grund}“`);
+      }
+      // Gezeigt wird höchstens 40 Bytes des Werts, an einer Zeichengrenze, und ein Nullbyte schneidet nichts ab.
+      for (const [Wert, Anfang] of [['9'.repeat(60), `„${'9'.repeat(40)}…“ ist zu groß`],
+        ['%C3%A4'.repeat(30), `„${'ä'.repeat(20)}…“ ist keine ganze Zahl`], ['%00', '„\uFFFD“ ist keine ganze Zahl']]) {
+        const Zeile = await Hinweis(Wert);
+        pruefe(Zeile.startsWith(`?seed: ${Anfang}; erlaubt ist 0 bis 4294967295. `), `Seite „${Zeile}“`);
+      }
+    });
     for (const [Anhang, Soll] of GuteStartwerte) {
       await fall(`${Anhang}: Startwert ${Soll}, kein Hinweis`, async () => {
         const Tab = await oeffne(Browser, Anhang);

@@ -1,0 +1,153 @@
+#include "platform/Befehlszeile.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+const std::string Verweis = " (--hilfe zeigt die Optionen)";
+
+bool beginntMit(std::string_view Text, std::string_view Anfang) { return Text.substr(0, Anfang.size()) == Anfang; }
+
+// Die Option der Tafel zu einem Namen, wie er auf der Befehlszeile steht; Tafel.size(): keine
+size_t finde(Tafelansicht Tafel, std::string_view Name)
+{
+  for (size_t i = 0; i < Tafel.size(); ++i)
+    if (!Name.empty() && std::find(Tafel[i]->Namen.begin(), Tafel[i]->Namen.end(), Name) != Tafel[i]->Namen.end())
+      return i;
+  return Tafel.size();
+}
+
+// Ob das Argument eine fremde Option ist; wenn ja, geht es samt Wert nach Durchgereicht.
+bool reicheDurch(std::span<const FremdeOption> Fremde, const std::vector<std::string>& Argumente, size_t& i,
+                 std::vector<std::string>* Durchgereicht)
+{
+  const std::string& Argument = Argumente[i];
+  for (const FremdeOption& F : Fremde) {
+    const bool Gleich = beginntMit(Argument, std::string(F.Name) + "=") && Argument.size() > F.Name.size() + 1;
+    const bool allein = Argument == F.Name;
+    const bool passt = F.Form == FremdeOption::NurGleich           ? Gleich
+                       : F.Form == FremdeOption::MitWertOderGleich ? Gleich || allein
+                                                                   : allein;
+    if (!passt) continue;
+    if (Durchgereicht) Durchgereicht->push_back(Argument);
+    if (allein && F.Form != FremdeOption::Schalter) {
+      // Wie bei den eigenen: eine folgende Option ist kein Wert.
+      if (i + 1 >= Argumente.size() || beginntMit(Argumente[i + 1], "--"))
+        throw Eingabefehler(Argument + ": Wert fehlt");
+      ++i;
+      if (Durchgereicht) Durchgereicht->push_back(Argumente[i]);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string inZeichen(std::string_view Text) { return "„" + std::string(Text) + "“"; }
+
+std::string pruefeZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich,
+                       uint64_t& Zahl)
+{
+  const std::string Erlaubt = "; erlaubt ist " + std::string(Bereich);
+  const std::string Vorne = std::string(Name) + ": " + inZeichen(Wert);
+  if (Wert.empty()) return std::string(Name) + ": Wert fehlt" + Erlaubt;
+  // Nur Ziffern: from_chars nähme sonst ein Minus an, und " 5" oder "+5" sähen
+  // in einem Skript wie eine Zahl aus, die sie nicht sind.
+  const bool nurZiffern = Wert.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!nurZiffern && Wert.size() > 1 && Wert[0] == '-' &&
+      Wert.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    return Vorne + " ist negativ" + Erlaubt;
+  if (!nurZiffern) return Vorne + " ist keine ganze Zahl" + Erlaubt;
+  uint64_t Gelesen = 0;
+  const auto [Stelle, Fehler] = std::from_chars(Wert.data(), Wert.data() + Wert.size(), Gelesen);
+  if (Fehler == std::errc::result_out_of_range || Gelesen > Hoechstens) return Vorne + " ist zu groß" + Erlaubt;
+  Zahl = Gelesen;
+  return {};
+}
+
+uint64_t liesZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich)
+{
+  uint64_t Zahl = 0;
+  if (const std::string Meldung = pruefeZahl(Name, Wert, Hoechstens, Bereich, Zahl); !Meldung.empty())
+    throw Eingabefehler(Meldung);
+  return Zahl;
+}
+
+std::string pruefeStartwert(std::string_view Name, std::string_view Wert, uint32_t& Startwert)
+{
+  uint64_t Zahl = 0;
+  std::string Meldung = pruefeZahl(Name, Wert, GroessterStartwert, "0 bis 4294967295", Zahl);
+  if (Meldung.empty()) Startwert = static_cast<uint32_t>(Zahl);
+  return Meldung;
+}
+
+uint32_t liesStartwert(std::string_view Name, std::string_view Wert)
+{
+  uint32_t Startwert = 0;
+  if (const std::string Meldung = pruefeStartwert(Name, Wert, Startwert); !Meldung.empty())
+    throw Eingabefehler(Meldung);
+  return Startwert;
+}
+
+void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente, const Angabe& nimm,
+                   std::span<const FremdeOption> Fremde, std::vector<std::string>* Durchgereicht)
+{
+  std::vector<bool> gesehen(Tafel.size(), false);
+  for (size_t i = 0; i < Argumente.size(); ++i) {
+    const std::string& Argument = Argumente[i];
+    // --name WERT oder --name=WERT; ein kurzer Name mit einem Strich nur für sich
+    const bool Lang = beginntMit(Argument, "--") && Argument.size() > 2;
+    const size_t Gleich = Lang ? Argument.find('=') : std::string::npos;
+    const std::string Name = Argument.substr(0, Gleich);
+    const size_t Nummer = finde(Tafel, Name);
+    if (Nummer == Tafel.size()) {
+      if (Lang) throw Eingabefehler("unbekannte Option " + inZeichen(Name) + Verweis);
+      if (reicheDurch(Fremde, Argumente, i, Durchgereicht)) continue;
+      // -seed 5 statt --seed 5 soll nicht still etwas anderes tun.
+      const std::string Doppelt = std::string(1, '-').append(Argument, 0, Argument.find('='));
+      if (Argument.size() > 1 && Argument[0] == '-' && finde(Tafel, Doppelt) != Tafel.size())
+        throw Eingabefehler("unerwartetes Argument " + inZeichen(Argument) +
+                            ": die Optionen beginnen mit zwei Strichen, gemeint ist wohl " + Doppelt);
+      throw Eingabefehler("unerwartetes Argument " + inZeichen(Argument) + Verweis);
+    }
+    // Sonst gälte still die letzte Angabe, und ein Tippfehler im Skript fiele nicht auf.
+    if (gesehen[Nummer]) throw Eingabefehler(Name + ": doppelt angegeben; jede Option gilt nur einmal");
+    gesehen[Nummer] = true;
+
+    const Optionsbeschreibung& O = *Tafel[Nummer];
+    std::string Wert;
+    if (!O.Wert) {
+      if (Gleich != std::string::npos) throw Eingabefehler(Name + ": nimmt keinen Wert");
+    } else if (Gleich != std::string::npos) {
+      Wert = Argument.substr(Gleich + 1);
+    } else if (i + 1 < Argumente.size() && !beginntMit(Argumente[i + 1], "--")) {
+      // Eine folgende Option ist kein Wert: sonst würde aus "--csv --gitter x.png"
+      // still eine Datei namens "--gitter".
+      Wert = Argumente[++i];
+    }
+    if (O.Wert && Wert.empty()) throw Eingabefehler(Name + ": Wert fehlt");
+    nimm(Nummer, Name, Wert);
+  }
+}
+
+std::string Optionshilfe(Tafelansicht Tafel)
+{
+  constexpr size_t Spalte = 24;  // hier beginnen die Erklärungen
+  std::string T;
+  for (const Optionsbeschreibung* O : Tafel) {
+    std::string Links = "  ";
+    for (const std::string_view n : O->Namen)
+      if (!n.empty()) Links += std::string(Links.size() > 2 ? ", " : "") + std::string(n);
+    if (O->Wert) Links += std::string(" ") + O->Wert;
+    Links.resize(std::max(Links.size() + 2, Spalte), ' ');
+    T += Links;
+    for (const char z : O->Text) {
+      T += z;
+      if (z == '\n') T.append(Spalte, ' ');
+    }
+    T += '\n';
+  }
+  return T;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/uWelt.h"
+#include "platform/TCanvas.h"
+#include "platform/Zufall.h"
+
+#include <cstdint>
+#include <string>
+
+// Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
+// Laufreihenfolge: der Maßstab für das Gitter der ersten.
+struct Regellauf {
+  TCanvas OhneBild;  // gezeichnet wird hier nicht
+  tWelt V{&OhneBild};
+
+  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0
+  void uebernimm(const tWelt& W)
+  {
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        const tPartner& Von = *W.Feld[c][r];
+        tPartner& Nach = *V.Feld[c][r];
+        Nach.Typ = Von.Typ;
+        Nach.NeuerTyp = Von.NeuerTyp;
+        Nach.Gewinn = Von.Gewinn;
+        for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
+      }
+  }
+  // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
+  uint32_t spiele(uint32_t Vorher)
+  {
+    RandSeed = Vorher;
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->spiele();
+    return RandSeed;
+  }
+  void waehle()
+  {
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->waehle();
+  }
+  void wechsle()
+  {
+    for (auto& Spalte : V.Feld)
+      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
+  }
+  tPartner& P(int c, int r) { return *V.Feld[c][r]; }
+
+  // Eine Generation: W im Gitter, hier Partner für Partner ab demselben
+  // Zufallszustand. Leer, wenn danach beide gleich stehen (Zufallszustand, Typ,
+  // NeuerTyp, Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
+  std::string vergleicheGeneration(tWelt& W)
+  {
+    const uint32_t Vorher = RandSeed;
+    W.Generation();
+    const uint32_t Nachher = RandSeed;
+    if (spiele(Vorher) != Nachher) return "Zufallszustand nach dem Handel";
+    waehle();
+    wechsle();
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        const tPartner& Q = *W.Feld[c][r];
+        const tPartner& R = P(c, r);
+        const std::string Ort = std::to_string(c) + "," + std::to_string(r) + ": ";
+        if (Q.Typ != R.Typ) return Ort + "Typ " + std::to_string(Q.Typ) + " statt " + std::to_string(R.Typ);
+        if (Q.NeuerTyp != R.NeuerTyp) return Ort + "NeuerTyp " + std::to_string(Q.NeuerTyp);
+        if (Q.Gewinn != R.Gewinn)
+          return Ort + "Gewinn " + std::to_string(Q.Gewinn) + " statt " + std::to_string(R.Gewinn);
+        for (int d = 0; d <= 8; ++d)
+          if (Q.Gedaechtnis[d] != R.Gedaechtnis[d]) return Ort + "Gedächtnis in Richtung " + std::to_string(d);
+      }
+    return "";
+  }
+};
