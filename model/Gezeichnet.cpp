@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-tGezeichnet::tGezeichnet(tPartner* Partner, size_t Anzahl)
-    : Partner(Partner), Anzahl(Anzahl), Typ((Anzahl + 7) / 8 * 8), Farben(Anzahl), Geaendert(Typ.size())
+tGezeichnet::tGezeichnet(tPartner* Alle, size_t Zahl)
+    : Partner(Alle), Anzahl(Zahl), Typ((Anzahl + 7) / 8 * 8), Farben(Anzahl), Geaendert(Typ.size())
 {
   // Geaendert hat auch für die Bytes hinter dem letzten Partner einen Platz:
   // zeichneGeaenderte schreibt jeden Kandidaten, bevor es ihn zählt.

@@ -12,8 +12,8 @@
 // zeichnete, reicht es, die Quadrate neu zu zeichnen, deren Typ sich änderte.
 class tGezeichnet {
  public:
-  // Partner: die Partner der Welt in Laufreihenfolge; Anzahl Groesse × Groesse
-  tGezeichnet(tPartner* Partner, size_t Anzahl);
+  // Alle: die Partner der Welt in Laufreihenfolge, Zahl Stück
+  tGezeichnet(tPartner* Alle, size_t Zahl);
 
   // Die Quadrate nach Typen (ein Byte je Partner in Laufreihenfolge, auf volle
   // acht Bytes mit 0 aufgefüllt): nur die geänderten, solange das Gezeichnete

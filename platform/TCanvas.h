@@ -71,7 +71,7 @@ extern TSchriftsatz* Schriftsatz;
 // Einstellungen bleiben, bis sie geändert werden.
 class TCanvas {
  public:
-  explicit TCanvas(TPixelfeld* Bild = nullptr) : Bild(Bild) {}
+  explicit TCanvas(TPixelfeld* Feld = nullptr) : Bild(Feld) {}
 
   TPen Pen;
   TBrush Brush;

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
+TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
 {
   setupUi(this);
   for (const char* Text : SchrittweitenTexte) ComboBox1->addItem(QString::fromUtf8(Text));
@@ -13,8 +13,8 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
   ComboBox1->lineEdit()->setAccessibleName(ComboBox1->accessibleName());
   move(169, 96);
   setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
-  Image1->Picture = &Diagramm.Image1;
-  Anzeige->Picture = &Diagramm.Anzeige;
+  Image1->Picture = &D.Image1;
+  Anzeige->Picture = &D.Anzeige;
   // Die Anzeige soll ihre Startgröße schon vor dem ersten Zeigen haben: Init liest sie.
   layout()->activate();
 
@@ -23,9 +23,8 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& Diagramm) : Diagramm(Diagramm)
   ComboBox1->setCompleter(nullptr);
 
   // Wie das Änderungsereignis eines Kombifelds: Auswahl aus der Liste und Tippen.
-  connect(ComboBox1, &QComboBox::activated, this, [&Diagramm](int i) { Diagramm.ComboBox1Change(i); });
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
-          [this, &Diagramm] { Diagramm.ComboBox1Change(ItemIndex()); });
+  connect(ComboBox1, &QComboBox::activated, this, [this](int i) { Diagramm.ComboBox1Change(i); });
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { Diagramm.ComboBox1Change(ItemIndex()); });
   // Verlässt man das Feld mit einem Text, der keiner der Einträge ist, zeigt es
   // wieder die Schrittweite, die gilt.
   connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -66,12 +65,12 @@ void TDiagrammFenster::zeigeAn(const TBitmap& Bild)
     Image1->update();
 }
 
-TDiagrammFenster& gibFenster(::TDiagramm& Diagramm)
+TDiagrammFenster& gibFenster(::TDiagramm& D)
 {
-  auto Fenster = std::make_unique<TDiagrammFenster>(Diagramm);
+  auto Fenster = std::make_unique<TDiagrammFenster>(D);
   TDiagrammFenster& F = *Fenster;
-  Diagramm.Fenster = std::move(Fenster);
+  D.Fenster = std::move(Fenster);
   return F;
 }
 
-TDiagrammFenster& FensterVon(const ::TDiagramm& Diagramm) { return static_cast<TDiagrammFenster&>(*Diagramm.Fenster); }
+TDiagrammFenster& FensterVon(const ::TDiagramm& D) { return static_cast<TDiagrammFenster&>(*D.Fenster); }

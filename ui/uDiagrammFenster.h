@@ -14,7 +14,7 @@
 class TDiagrammFenster : public QWidget, public TDiagrammAnsicht, private Ui::TDiagramm {
   Q_OBJECT
  public:
-  explicit TDiagrammFenster(::TDiagramm& Diagramm);
+  explicit TDiagrammFenster(::TDiagramm& D);
 
   // Die Steuerelemente für Tests und das Hauptfenster
   using Ui::TDiagramm::Anzeige;
@@ -39,7 +39,7 @@ class TDiagrammFenster : public QWidget, public TDiagrammAnsicht, private Ui::TD
 };
 
 // Gibt dem Diagramm sein Fenster, wie das Programm es hat.
-TDiagrammFenster& gibFenster(::TDiagramm& Diagramm);
+TDiagrammFenster& gibFenster(::TDiagramm& D);
 
 // Das Fenster eines Diagramms, dem gibFenster eines gegeben hat
-TDiagrammFenster& FensterVon(const ::TDiagramm& Diagramm);
+TDiagrammFenster& FensterVon(const ::TDiagramm& D);

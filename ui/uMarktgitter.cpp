@@ -25,8 +25,8 @@ std::string Zaehlungstext(const tWelt& W)
   return Text;
 }
 
-TLaufsteuerung::TLaufsteuerung(TMarktgitterAnsicht& Ansicht)
-    : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), Ansicht(Ansicht)
+TLaufsteuerung::TLaufsteuerung(TMarktgitterAnsicht& Sicht)
+    : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), Ansicht(Sicht)
 {
 }
 

@@ -50,7 +50,7 @@ class TMarktgitterAnsicht {
 // Fläche und der Zeitgeber. Die Ansicht leitet Klicks und Ticks hierher.
 class TLaufsteuerung {
  public:
-  explicit TLaufsteuerung(TMarktgitterAnsicht& Ansicht);
+  explicit TLaufsteuerung(TMarktgitterAnsicht& Sicht);
   TLaufsteuerung(const TLaufsteuerung&) = delete;
   TLaufsteuerung& operator=(const TLaufsteuerung&) = delete;
   virtual ~TLaufsteuerung();

@@ -130,8 +130,8 @@ void TForm1::FormPaint(const QRect& Bereich)
   const QRect Sichtbar = Bereich & Bild.rect();
   if (!Sichtbar.isEmpty()) Maler.drawImage(Sichtbar.topLeft(), Bild, Sichtbar);
   // Jenseits der Fläche, wenn das Fenster vergrößert wurde
-  const QRegion Rest = QRegion(Bereich) - QRegion(Bild.rect());
-  for (const QRect& Stueck : Rest) Maler.fillRect(Stueck, QColor::fromRgb(alsPixel(clBtnFace)));
+  const QRegion Uebrig = QRegion(Bereich) - QRegion(Bild.rect());
+  for (const QRect& Stueck : Uebrig) Maler.fillRect(Stueck, QColor::fromRgb(alsPixel(clBtnFace)));
 }
 
 // Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.
