@@ -63,6 +63,7 @@ int main(int argc, char** argv)
   kennzeichneProgramm();
   nutzeQtSchrift();
 
+  if (A.Farben) Farbsatz = A.Farben;
   const TProgramm Fenster = starteMitFenstern(A.Seed);
   TForm1& Form = FensterVon(Fenster);
   Form.show();

@@ -1,5 +1,7 @@
 #include "platform/Befehlszeile.h"
 
+#include "platform/Farben.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -89,6 +91,14 @@ uint32_t liesStartwert(std::string_view Name, std::string_view Wert)
   if (const std::string Meldung = pruefeStartwert(Name, Wert, Startwert); !Meldung.empty())
     throw Eingabefehler(Meldung);
   return Startwert;
+}
+
+const TFarbsatz& liesFarbsatz(std::string_view Name, std::string_view Wert)
+{
+  if (const TFarbsatz* Satz = farbsatzNamens(Wert)) return *Satz;
+  std::string Erlaubt;
+  for (const TFarbsatz* S : Farbsaetze) Erlaubt += std::string(Erlaubt.empty() ? "" : " und ") + S->Name;
+  throw Eingabefehler(std::string(Name) + ": " + inZeichen(Wert) + " gibt es nicht; erlaubt sind " + Erlaubt);
 }
 
 void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente, const Angabe& nimm,

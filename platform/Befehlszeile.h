@@ -44,6 +44,12 @@ uint32_t liesStartwert(std::string_view Name, std::string_view Wert);
 // Ebenso ohne Ausnahme, wie pruefeZahl
 std::string pruefeStartwert(std::string_view Name, std::string_view Wert, uint32_t& Startwert);
 
+struct TFarbsatz;
+// Ein Farbsatz nach seinem Namen, für --farben beider Programme
+const TFarbsatz& liesFarbsatz(std::string_view Name, std::string_view Wert);
+inline constexpr const char* FarbenHilfe =
+    "die Farben: standard (Vorgabe) oder kontrast, auch bei\nFarbsehschwäche und im Schwarzweißdruck zu unterscheiden";
+
 // Eine Option mit einem Strich, die nicht dem Programm gehört, sondern an ein
 // anderes durchgereicht wird (die Qts an QApplication).
 struct FremdeOption {

@@ -1,5 +1,7 @@
 #include "ui/Aufruf.h"
 
+#include "platform/Farben.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,13 @@ TEST(Aufruf, GueltigeAufrufe)
   }
 }
 
+TEST(Aufruf, FarbenNachIhremNamen)
+{
+  EXPECT_EQ(liesAufruf({}).Farben, nullptr);
+  EXPECT_EQ(liesAufruf({"--farben", "kontrast"}).Farben, &Kontrastfarben);
+  EXPECT_EQ(liesAufruf({"--farben=standard"}).Farben, &Standardfarben);
+}
+
 // Jede falsche Eingabe nennt die Option bzw. das Argument und den Grund.
 TEST(Aufruf, FalscheEingabenWerdenGemeldet)
 {
@@ -85,6 +94,8 @@ TEST(Aufruf, FalscheEingabenWerdenGemeldet)
       {{"-display", "--seed", "5"}, "-display: Wert fehlt"},
       {{"--platform", "offscreen"}, "unbekannte Option „--platform“"},
       {{"--hilfe", "-h"}, "-h: doppelt angegeben"},
+      {{"--farben", "bunt"}, "--farben: „bunt“ gibt es nicht; erlaubt sind standard und kontrast"},
+      {{"--farben", "Kontrast"}, "„Kontrast“ gibt es nicht"},
   };
   for (const Fall& F : Faelle) {
     SCOPED_TRACE(::testing::PrintToString(F.Argumente));

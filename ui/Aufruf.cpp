@@ -7,6 +7,8 @@ namespace {
 const Option<Aufruf> Tafel[] = {
     {{{"--seed"}, "S", "Startwert der Zufallsquelle (0 bis 4294967295)\nstatt der Uhr"},
      [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Seed = liesStartwert(Name, Wert); }},
+    {{{"--farben"}, "NAME", FarbenHilfe},
+     [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Farben = &liesFarbsatz(Name, Wert); }},
     {{{"--version"}, nullptr, "zeigt die Version"},
      [](Aufruf& A, const std::string&, const std::string&) { A.Version = true; }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "zeigt diese Hilfe"},

@@ -12,7 +12,8 @@
 // Fenster öffnet.
 
 struct Aufruf {
-  std::optional<uint32_t> Seed;  // ohne: Startwert aus der Uhr
+  std::optional<uint32_t> Seed;       // ohne: Startwert aus der Uhr
+  const TFarbsatz* Farben = nullptr;  // ohne: die Standardfarben
   bool Hilfe = false;
   bool Version = false;
   // Qts eigene Optionen (-platform, -display, ...) samt Wert, in ihrer Folge
