@@ -62,6 +62,16 @@ void tWelt::zeichne()
   Gezeichnet->zeichne(Flaeche, Typen.data());
 }
 
+void tWelt::zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke)
+{
+  liesTypen();
+  Fuellungen.resize(Partner.size());
+  for (size_t p = 0; p < Partner.size(); ++p) Fuellungen[p] = Farbsatz->Quadrat[Typen[p]];
+  Ziel.Pen.Color = clBlack;
+  Ziel.Pen.Width = 1;
+  Ziel.Raster(0, 0, Teilung, Teilung - Luecke, Groesse, Groesse, Fuellungen.data());
+}
+
 void tWelt::liesTypen()
 {
   // Über lokale Zeiger: ein Byte, das über einen Zeiger geschrieben wird, könnte

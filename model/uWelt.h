@@ -49,6 +49,12 @@ class tWelt {
   // das Bild ersetzt oder die Größe geändert wurde, oder der Stift breiter ist.
   void zeichne();
 
+  // Das Gitter allein auf Ziel, links oben bei 0, 0: jedes Quadrat Teilung −
+  // Luecke Pixel groß mit schwarzem Rand, dazwischen Luecke Pixel, die bleiben,
+  // wie sie sind. Für Anzeigen, die das Gitter größer oder kleiner zeigen und
+  // dabei jedes Quadrat auf ganze Pixel legen; die Fläche der Welt bleibt.
+  void zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke);
+
   tPartner* Feld[Groesse][Groesse];  // [Spalte][Zeile]
 
  private:
@@ -60,6 +66,7 @@ class tWelt {
   // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
   std::vector<uint8_t> Typen;  // wie Generation sie setzte oder liesTypen sie las
   std::unique_ptr<tGezeichnet> Gezeichnet;
+  std::vector<TColor> Fuellungen;  // je Quadrat, für zeichneInTeilung
 };
 
 // Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.

@@ -93,12 +93,20 @@ uint32_t liesStartwert(std::string_view Name, std::string_view Wert)
   return Startwert;
 }
 
-const TFarbsatz& liesFarbsatz(std::string_view Name, std::string_view Wert)
+std::string pruefeFarbsatz(std::string_view Name, std::string_view Wert, const TFarbsatz*& Satz)
 {
-  if (const TFarbsatz* Satz = farbsatzNamens(Wert)) return *Satz;
+  Satz = farbsatzNamens(Wert);
+  if (Satz) return {};
   std::string Erlaubt;
   for (const TFarbsatz* S : Farbsaetze) Erlaubt += std::string(Erlaubt.empty() ? "" : " und ") + S->Name;
-  throw Eingabefehler(std::string(Name) + ": " + inZeichen(Wert) + " gibt es nicht; erlaubt sind " + Erlaubt);
+  return std::string(Name) + ": " + inZeichen(Wert) + " gibt es nicht; erlaubt sind " + Erlaubt;
+}
+
+const TFarbsatz& liesFarbsatz(std::string_view Name, std::string_view Wert)
+{
+  const TFarbsatz* Satz = nullptr;
+  if (const std::string Meldung = pruefeFarbsatz(Name, Wert, Satz); !Meldung.empty()) throw Eingabefehler(Meldung);
+  return *Satz;
 }
 
 void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente, const Angabe& nimm,

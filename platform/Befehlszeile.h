@@ -47,6 +47,8 @@ std::string pruefeStartwert(std::string_view Name, std::string_view Wert, uint32
 struct TFarbsatz;
 // Ein Farbsatz nach seinem Namen, für --farben beider Programme
 const TFarbsatz& liesFarbsatz(std::string_view Name, std::string_view Wert);
+// Ebenso ohne Ausnahme, wie pruefeZahl
+std::string pruefeFarbsatz(std::string_view Name, std::string_view Wert, const TFarbsatz*& Satz);
 inline constexpr const char* FarbenHilfe =
     "die Farben: standard (Vorgabe) oder kontrast, auch bei\nFarbsehschwäche und im Schwarzweißdruck zu unterscheiden";
 

@@ -1,8 +1,9 @@
-// Die Werte aus der Adresse der Seite (?seed=, ?messen=), geprüft nach den
+// Die Werte aus der Adresse der Seite (?seed=, ?messen=, ?farben=), geprüft nach den
 // Regeln der Befehlszeile: ?seed= gilt wie --seed beider Programme und wird mit
 // derselben Meldung abgelehnt.
 
 #include "platform/Befehlszeile.h"
+#include "platform/Farben.h"
 
 #include <emscripten.h>
 
@@ -65,6 +66,16 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesMessticks()
   uint64_t Ticks = 0;
   std::string Grund = pruefeZahl("?messen", Wert, 1000000, "0 bis 1000000", Ticks);
   return gelesen(Ticks, std::move(Grund));
+}
+
+// Der Wert im Platz als Name eines Farbsatzes: seine Nummer in Farbsaetze; −1, wenn es ihn nicht gibt
+EMSCRIPTEN_KEEPALIVE double kontor_liesFarben()
+{
+  const TFarbsatz* Satz = nullptr;
+  std::string Grund = pruefeFarbsatz("?farben", Wert, Satz);
+  uint64_t Nummer = 0;
+  while (Satz && Farbsaetze[Nummer] != Satz) ++Nummer;
+  return gelesen(Nummer, std::move(Grund));
 }
 
 // Warum der letzte Wert abgelehnt wurde

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iterator>
@@ -168,6 +169,10 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 
   TDiagrammTafel* Tafel = nullptr;  // gehört dem Diagramm
   Leinwandbild Gitter, Legende, Anzeige;
+  // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des
+  // Geräts; bei Rasterweite zeigt sie die Fläche selbst, sonst ein eigenes Bild.
+  int32_t Teilung = Rasterweite;
+  TBitmap Gross{1, 1, clBtnFace};
   bool GitterNeu = false;
   bool Beendet = false;
   double LetzterSchritt = 0;  // Dauer des letzten Ticks, in Millisekunden
@@ -177,12 +182,23 @@ TSeitenschrift Schrift;
 TProgramm Programm;
 TSeite* Seite = nullptr;
 
+// Die Lücke zwischen zwei Quadraten: ein Pixel je volle Rasterweite, mindestens eines
+int32_t luecke(int32_t Teilung) { return std::max(1, Teilung / Rasterweite); }
+
 // Nach jedem Handler: was sich geändert hat, auf die Leinwände
 void zeigeGeaendertes()
 {
   TSeite& F = *Seite;
   if (F.GitterNeu) {
-    F.Gitter.uebernimm(F.Flaeche.Bild, 0, GitterOben, GitterSeite, GitterSeite);
+    if (F.Teilung == Rasterweite) {
+      F.Gitter.uebernimm(F.Flaeche.Bild, 0, GitterOben, GitterSeite, GitterSeite);
+    } else {
+      const int32_t Luecke = luecke(F.Teilung);
+      const int32_t Seite = Groesse * F.Teilung - Luecke;
+      if (F.Gross.Breite() != Seite) F.Gross.neu(Seite, Seite, clBtnFace);
+      Welt->zeichneInTeilung(F.Gross.Canvas, F.Teilung, Luecke);
+      F.Gitter.uebernimm(F.Gross.Bild, 0, 0, Seite, Seite);
+    }
     F.Gitter.male(lwGitter);
     F.GitterNeu = false;
   }
@@ -284,6 +300,21 @@ EMSCRIPTEN_KEEPALIVE void kontor_farben(int32_t i)
   if (Seite->Beendet) return;
   Seite->setzeFarben(*Farbsaetze[i]);
   zeigeGeaendertes();
+}
+
+// Die Teilung des Gitters auf der Leinwand in Pixeln des Geräts, wie die Seite
+// sie für ihr Fenster wählt (Rasterweite: das Gitter wie im Programm); gibt die
+// Seitenlänge des Bildes zurück.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_teilung(int32_t Teilung)
+{
+  Teilung = std::clamp(Teilung, 3, 64);
+  if (!Seite) return 0;
+  if (Teilung != Seite->Teilung) {
+    Seite->Teilung = Teilung;
+    Seite->GitterNeu = true;
+    zeigeGeaendertes();
+  }
+  return Teilung == Rasterweite ? GitterSeite : Groesse * Teilung - luecke(Teilung);
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte
