@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Die Eingaben von tools/kontorlauf-slurm ohne Cluster: sbatch, scontrol, squeue
+# und scancel sind hier Attrappen, die jeden Aufruf festhalten; das Abschicken
+# (sbatch ohne --test-only) lehnen sie ab. So zeigt sich, was das Skript
+# abschicken würde und dass eine falsche Eingabe nichts abschickt.
+#   slurm_eingaben.sh KONTORLAUF KONTORLAUF-SLURM
+set -euo pipefail
+kontorlauf=$(realpath "$1")
+skript=$(realpath "$2")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+mkdir "$tmp/bin"
+cat >"$tmp/bin/sbatch" <<'ATTRAPPE'
+#!/usr/bin/env bash
+echo "sbatch $*" >>"$AUFRUFE"
+case " $* " in
+  *" --test-only "*)
+    if [ -n "${PROBE_FEHLER:-}" ]; then
+      echo "sbatch: error: CPU count per node can not be satisfied" >&2
+      echo "sbatch: error: Batch job submission failed: Requested node configuration is not available" >&2
+      exit 1
+    fi
+    echo "sbatch: Job 1 to start at 2026-01-01T00:00:00 using 1 processors on nodes k1 in partition p" >&2
+    exit 0 ;;
+esac
+echo "sbatch: error: Attrappe: nichts abgeschickt" >&2
+exit 1
+ATTRAPPE
+cat >"$tmp/bin/scontrol" <<'ATTRAPPE'
+#!/usr/bin/env bash
+echo "scontrol $*" >>"$AUFRUFE"
+[ "$*" = "show config" ] && printf 'MaxArraySize            = %s\nMinJobAge               = 300 sec\n' "${MAXARRAY:-1001}"
+ATTRAPPE
+for b in squeue scancel; do
+  printf '#!/usr/bin/env bash\necho "%s $*" >>"$AUFRUFE"\n' "$b" >"$tmp/bin/$b"
+done
+chmod +x "$tmp/bin/"*
+export PATH="$tmp/bin:$PATH" AUFRUFE="$tmp/aufrufe"
+unset SLURM_CPUS_PER_TASK
+
+# Hat der letzte Aufruf etwas abgeschickt (sbatch ohne --test-only)?
+abgeschickt() { grep '^sbatch ' "$AUFRUFE" 2>/dev/null | grep -qv -- ' --test-only '; }
+
+fehler=0
+falsch() {
+  echo "FEHLER: $*" >&2
+  fehler=1
+}
+
+# Falsche Eingaben: Exit-Code 2, die Meldung, und nichts abgeschickt.
+#   Umgebung|Argumente|Meldung
+while IFS='|' read -r umgebung argumente meldung; do
+  rm -rf "$AUFRUFE" "$tmp/ziel"
+  # shellcheck disable=SC2086
+  if ausgabe=$(cd "$tmp" && env $umgebung "$skript" $argumente --kontorlauf "$kontorlauf" 2>&1 >/dev/null); then
+    code=0
+  else code=$?; fi
+  if [ "$code" != 2 ] || [[ $ausgabe != *"$meldung"* ]]; then
+    falsch "kontorlauf-slurm $umgebung $argumente: Exit-Code $code, Meldung „$ausgabe“, erwartet 2 und „$meldung“"
+  fi
+  abgeschickt && falsch "kontorlauf-slurm $umgebung $argumente schickte trotz falscher Eingabe ab"
+done <<'FAELLE'
+|--laeufe 4 --je-aufgabe 2 --generationen 3|--seed fehlt
+|--seed 1 --laeufe 4 --generationen 3|--je-aufgabe fehlt
+|--seed x --laeufe 4 --je-aufgabe 2 --generationen 3|--seed: „x“ ist keine ganze Zahl
+|--seed 1 --laeufe 0 --je-aufgabe 2 --generationen 3|--laeufe: 0 Läufe
+|--seed 4294967295 --laeufe 2 --je-aufgabe 2 --generationen 3|reichen die Startwerte nur für 1 Lauf
+|--seed 1 --seed 2 --laeufe 4 --je-aufgabe 2 --generationen 3|--seed: doppelt
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --farbe rot|unbekannte Option „--farbe“
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen|--generationen: Wert fehlt
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen= 3|--generationen: Wert fehlt
+|--seed 1 --laeufe 4 --je-aufgabe 0 --generationen 3|--je-aufgabe: 0 Läufe
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 0|--hoechstens: 0 Aufgaben zugleich
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 4294967296|--hoechstens: „4294967296“ ist zu groß
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --fortsetzen --nur-zusammenfuehren|schließen sich aus
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --ziel a\b|enthält ein \
+MAXARRAY=4|--seed 1 --laeufe 5 --je-aufgabe 1 --generationen 3|höchstens 4 (MaxArraySize); mit --je-aufgabe 2
+SLURM_CPUS_PER_TASK=3|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --threads 4|SLURM_CPUS_PER_TASK gibt je Aufgabe nur 3
+SLURM_CPUS_PER_TASK=x|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3|SLURM_CPUS_PER_TASK: „x“ ist keine ganze Zahl
+PROBE_FEHLER=1|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --threads 9|Requested node configuration is not available
+FAELLE
+
+# Jede Zahl liest das Skript wie kontorlauf: dieselben Werte abgelehnt, mit
+# derselben Meldung, und angenommene dezimal (010 ist 10, nicht 8). Das Urteil von
+# kontorlauf kommt aus einem echten Lauf: 2 heißt abgelehnt, alles andere (auch
+# ein nach einer halben Sekunde abgebrochener langer Lauf) angenommen. Der
+# Cluster der Attrappe erlaubt hier jede Zahl von Aufgaben.
+#   Option des Skripts | Option von kontorlauf mit demselben Bereich | Stelle im Namen der Reihe
+werte=(0 00 1 01 07 08 09 010 0010 1024 01024 1025 4294967295 04294967295 4294967296 4294967297
+  18446744073709551615 018446744073709551615 18446744073709551616 99999999999999999999999 -1 -0 +1 1e3 0x10 ' 1' 1.0)
+declare -A urteil
+export MAXARRAY=4294967296
+while read -r option vorbild stelle; do
+  for w in "${werte[@]}"; do
+    # Die übrigen Zahlen klein und gültig, damit nur diese entscheidet
+    declare -A a=([--seed]=0 [--laeufe]=1 [--je-aufgabe]=1 [--generationen]=0 [--threads]=1)
+    a[$option]=$w
+    declare -A k=([--seed]=0 [--laeufe]=1 [--generationen]=0 [--threads]=1)
+    k[$vorbild]=$w
+    if [ -z "${urteil[$vorbild $w]:-}" ]; then
+      if m=$(timeout 0.5 "$kontorlauf" --seed "${k[--seed]}" --laeufe "${k[--laeufe]}" \
+        --generationen "${k[--generationen]}" --threads "${k[--threads]}" --ergebnis "$tmp/k.csv" 2>&1 >/dev/null); then
+        urteil[$vorbild $w]="0|$m"
+      else urteil[$vorbild $w]="$?|$m"; fi
+    fi
+    vorbild_code=${urteil[$vorbild $w]%%|*}
+    vorbild_meldung=${urteil[$vorbild $w]#*|}
+    # Null gleichzeitige Aufgaben gibt es nicht; sonst gilt der Bereich von --seed.
+    [ "$option" = --hoechstens ] && [[ $w =~ ^0+$ ]] && vorbild_code=2 vorbild_meldung="0 Aufgaben zugleich"
+    rm -rf "$AUFRUFE" "$tmp/ziel"
+    argumente=(--seed "${a[--seed]}" --laeufe "${a[--laeufe]}" --je-aufgabe "${a[--je-aufgabe]}"
+      --generationen "${a[--generationen]}" --threads "${a[--threads]}")
+    [ "$option" != --hoechstens ] || argumente+=(--hoechstens "$w")
+    if meldung=$("$skript" "${argumente[@]}" --ziel "$tmp/ziel" --kontorlauf "$kontorlauf" 2>&1 >/dev/null); then
+      code=0
+    else code=$?; fi
+    if [ "$vorbild_code" = 2 ]; then
+      erwartet=${vorbild_meldung#kontorlauf: }
+      [ "$option" = "$vorbild" ] || erwartet=${erwartet//$vorbild/$option}
+      if [ "$code" != 2 ] || [[ $meldung != *"$erwartet"* ]]; then
+        falsch "$option „$w“: kontorlauf lehnt ab („$erwartet“), das Skript: Exit-Code $code, „$meldung“"
+      fi
+      abgeschickt && falsch "$option „$w“ ist falsch und wurde doch abgeschickt"
+    else
+      # Angenommen: bis zum Abschicken gekommen, das die Attrappe ablehnt
+      if [ "$code" != 1 ] || ! abgeschickt; then
+        falsch "$option „$w“: kontorlauf nimmt es an, das Skript: Exit-Code $code, „$meldung“"
+        continue
+      fi
+      dezimal=$(sed 's/^0*\(.\)/\1/' <<<"$w")
+      if [ "$stelle" = threads ]; then
+        grep -q -- "--cpus-per-task=$dezimal " "$AUFRUFE" ||
+          falsch "$option „$w“: nicht als --cpus-per-task=$dezimal angefordert: $(cat "$AUFRUFE")"
+      elif [ "$stelle" = hoechstens ]; then
+        grep -q -- "--array=0-0%$dezimal " "$AUFRUFE" ||
+          falsch "$option „$w“: nicht als %$dezimal gedrosselt: $(cat "$AUFRUFE")"
+      else
+        reihe=$(cd "$tmp/ziel/teile" && echo reihe-*)
+        [ "$(cut -d- -f$((stelle + 1)) <<<"$reihe")" = "$dezimal" ] ||
+          falsch "$option „$w“: nicht als $dezimal gelesen (Reihe $reihe)"
+      fi
+    fi
+  done
+done <<'OPTIONEN'
+--seed --seed 1
+--laeufe --laeufe 2
+--je-aufgabe --laeufe 3
+--generationen --generationen 4
+--threads --threads threads
+--hoechstens --seed hoechstens
+OPTIONEN
+
+unset MAXARRAY
+
+# Was abgeschickt wird: führende Nullen dezimal in der Aufgabe, % im Ziel für
+# die Log-Namen als %% (sbatch setzte sonst die Job-Nummer ein), je ein Log je
+# Aufgabe und Job.
+rm -rf "$AUFRUFE"
+mkdir "$tmp/z%j%a"
+"$skript" --seed 010 --laeufe 03 --je-aufgabe 02 --generationen 09 --threads 01 --ziel "$tmp/z%j%a" \
+  --kontorlauf "$kontorlauf" >/dev/null 2>&1 || true
+aufgabe="$tmp/z%j%a/teile/reihe-10-3-2-9/aufgabe.sh"
+[ -f "$aufgabe" ] || falsch "keine Aufgabe in $tmp/z%j%a/teile/reihe-10-3-2-9"
+grep -q -- '--output=[^ ]*/z%%j%%a/teile/reihe-10-3-2-9/teil-%a-job%A.log ' "$AUFRUFE" ||
+  falsch "der Log-Pfad ist für sbatch nicht maskiert: $(grep -v test-only "$AUFRUFE")"
+grep -q -- '--array=0-1 ' "$AUFRUFE" || falsch "nicht 2 Aufgaben: $(cat "$AUFRUFE")"
+grep -q -- '--generationen 9 ' "$aufgabe" && grep -q 'erster=$((10 + i \* 2))' "$aufgabe" ||
+  falsch "die Aufgabe rechnet nicht dezimal: $(cat "$aufgabe")"
+
+[ "$fehler" = 0 ] || exit 1
+echo "kontorlauf-slurm: falsche Eingaben abgelehnt, ohne abzuschicken; jede Zahl wie kontorlauf gelesen"
