@@ -286,8 +286,8 @@ JobCompLoc=$tmp/log/jobcomp.txt
 AccountingStorageType=accounting_storage/none
 JobAcctGatherType=jobacct_gather/none
 MpiDefault=none
-$KONF_ZUSATZ
 ${knotenzeilen}PartitionName=kontor Nodes=$(IFS=,; echo "${knoten[*]}") Default=YES MaxTime=INFINITE State=UP
+$KONF_ZUSATZ
 KONF
   if [ "$anzahl" -gt 1 ]; then
     (cd "$tmp" && imNamensraum 0 kontorctl slurmctld -D -f "$conf" >"$tmp/log/slurmctld.out" 2>&1) &
@@ -305,7 +305,7 @@ KONF
   fi
   local bereit=0
   for _ in $(seq 150); do
-    if [ "$(SLURM_CONF=$conf timeout 3 sinfo -h -N -o %t 2>/dev/null | grep -c '^idle$')" = "$anzahl" ]; then
+    if [ "$(SLURM_CONF=$conf timeout 3 sinfo -h -N -o '%N %t' 2>/dev/null | sort -u | grep -c ' idle$')" = "$anzahl" ]; then
       bereit=1
       break
     fi
@@ -330,4 +330,32 @@ KONF
     echo "$offen" >&2
     exit 1
   fi
+}
+
+# Wartet höchstens $1 Sekunden, bis der Befehl dahinter gelingt.
+warte() {
+  local bis=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $bis ] || return 1
+    sleep 0.2
+  done
+}
+
+# Kein Job mehr, der wartet oder läuft
+warteschlangeLeer() { [ -z "$(SLURM_CONF=$conf squeue -h -o %i 2>/dev/null)" ]; }
+
+# Die Ausgaben in ZIEL gegen einen lokalen Lauf von $kontorlauf, Byte für Byte
+#   gleichLokal ZIEL SEED LAEUFE GENERATIONEN
+gleichLokal() {
+  local lokal f
+  lokal=$(mktemp -d "$tmp/lokal.XXXXXX")
+  "$kontorlauf" --seed "$2" --laeufe "$3" --generationen "$4" --threads 2 --csv "$lokal/alle.csv" \
+    --ergebnis "$lokal/ergebnis.csv" >"$lokal/zusammenfassung.txt"
+  for f in alle.csv ergebnis.csv zusammenfassung.txt; do
+    cmp -s "$lokal/$f" "$1/$f" || {
+      echo "FEHLER: $1/$f gleicht nicht kontorlauf --seed $2 --laeufe $3 --generationen $4" >&2
+      return 1
+    }
+  done
 }
