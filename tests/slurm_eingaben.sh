@@ -84,28 +84,35 @@ FAELLE
 # Jede Zahl liest das Skript wie kontorlauf: dieselben Werte abgelehnt, mit
 # derselben Meldung, und angenommene dezimal (010 ist 10, nicht 8). Das Urteil von
 # kontorlauf kommt aus einem echten Lauf: 2 heißt abgelehnt, alles andere (auch
-# ein nach einer halben Sekunde abgebrochener langer Lauf) angenommen. Der
-# Cluster der Attrappe erlaubt hier jede Zahl von Aufgaben.
-#   Option des Skripts | Option von kontorlauf mit demselben Bereich | Stelle im Namen der Reihe
+# ein nach 3 s abgebrochener langer Lauf) angenommen; die Läufe nebeneinander,
+# damit die langen nicht nacheinander warten. Der Cluster der Attrappe erlaubt hier
+# jede Zahl von Aufgaben.
 werte=(0 00 1 01 07 08 09 010 0010 1024 01024 1025 4294967295 04294967295 4294967296 4294967297
   18446744073709551615 018446744073709551615 18446744073709551616 99999999999999999999999 -1 -0 +1 1e3 0x10 ' 1' 1.0)
-declare -A urteil
+mkdir "$tmp/urteil"
+urteile() { # Option Wert (als Nummer in werte)
+  local -A k=([--seed]=0 [--laeufe]=1 [--generationen]=0 [--threads]=1)
+  k[$1]=${werte[$2]}
+  if m=$(timeout 3 "$kontorlauf" --seed "${k[--seed]}" --laeufe "${k[--laeufe]}" --generationen "${k[--generationen]}" \
+    --threads "${k[--threads]}" --ergebnis "$tmp/urteil/$1-$2.csv" 2>&1 >/dev/null); then
+    echo "0|$m" >"$tmp/urteil/$1-$2"
+  else echo "$?|$m" >"$tmp/urteil/$1-$2"; fi
+}
+export -f urteile
+export kontorlauf tmp
+for o in --seed --laeufe --generationen --threads; do
+  for i in "${!werte[@]}"; do echo "$o $i"; done
+done | xargs -P 8 -L 1 bash -c "$(declare -p werte); urteile \"\$@\"" _
 export MAXARRAY=4294967296
 while read -r option vorbild stelle; do
-  for w in "${werte[@]}"; do
+  for nummer in "${!werte[@]}"; do
+    w=${werte[nummer]}
     # Die übrigen Zahlen klein und gültig, damit nur diese entscheidet
     declare -A a=([--seed]=0 [--laeufe]=1 [--je-aufgabe]=1 [--generationen]=0 [--threads]=1)
     a[$option]=$w
-    declare -A k=([--seed]=0 [--laeufe]=1 [--generationen]=0 [--threads]=1)
-    k[$vorbild]=$w
-    if [ -z "${urteil[$vorbild $w]:-}" ]; then
-      if m=$(timeout 0.5 "$kontorlauf" --seed "${k[--seed]}" --laeufe "${k[--laeufe]}" \
-        --generationen "${k[--generationen]}" --threads "${k[--threads]}" --ergebnis "$tmp/k.csv" 2>&1 >/dev/null); then
-        urteil[$vorbild $w]="0|$m"
-      else urteil[$vorbild $w]="$?|$m"; fi
-    fi
-    vorbild_code=${urteil[$vorbild $w]%%|*}
-    vorbild_meldung=${urteil[$vorbild $w]#*|}
+    urteil=$(cat "$tmp/urteil/$vorbild-$nummer")
+    vorbild_code=${urteil%%|*}
+    vorbild_meldung=${urteil#*|}
     # Null gleichzeitige Aufgaben gibt es nicht; sonst gilt der Bereich von --seed.
     [ "$option" = --hoechstens ] && [[ $w =~ ^0+$ ]] && vorbild_code=2 vorbild_meldung="0 Aufgaben zugleich"
     rm -rf "$AUFRUFE" "$tmp/ziel"
@@ -167,6 +174,26 @@ grep -q -- '--output=[^ ]*/z%%j%%a/teile/reihe-10-3-2-9/teil-%a-job%A.log ' "$AU
 grep -q -- '--array=0-1 ' "$AUFRUFE" || falsch "nicht 2 Aufgaben: $(cat "$AUFRUFE")"
 grep -q -- '--generationen 9 ' "$aufgabe" && grep -q 'erster=$((10 + i \* 2))' "$aufgabe" ||
   falsch "die Aufgabe rechnet nicht dezimal: $(cat "$aufgabe")"
+
+# Die Aufgabe selbst, wie slurmd sie startete: sie rechnet mit den CPUs, die Slurm
+# ihr gab (SLURM_CPUS_PER_TASK), und lehnt ab, wenn es weniger sind als verlangt.
+rm -rf "$AUFRUFE" "$tmp/aufgabe"
+"$skript" --seed 5 --laeufe 3 --je-aufgabe 2 --generationen 4 --threads 2 --ziel "$tmp/aufgabe" \
+  --kontorlauf "$kontorlauf" >/dev/null 2>&1 || true
+aufgabe="$tmp/aufgabe/teile/reihe-5-3-2-4/aufgabe.sh"
+if meldung=$(SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_JOB_ID=7 SLURM_CPUS_PER_TASK=1 bash "$aufgabe" 2>&1); then
+  code=0
+else code=$?; fi
+[ "$code" = 2 ] && [[ $meldung == *"--threads 2, aber Slurm gab dieser Aufgabe nur 1 CPUs"* ]] ||
+  falsch "die Aufgabe mit 1 CPU für 2 Threads: Exit-Code $code, „$meldung“"
+[ ! -e "$tmp/aufgabe/teile/reihe-5-3-2-4/ergebnis-1.csv" ] || falsch "die abgelehnte Aufgabe rechnete doch"
+meldung=$(SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_JOB_ID=7 SLURM_CPUS_PER_TASK=3 bash "$aufgabe" 2>&1) ||
+  falsch "die Aufgabe mit 3 CPUs scheiterte: $meldung"
+[[ $meldung == *"Aufgabe 1 (Job 7_1) auf $(hostname)"*"Startwerte 7 bis 7, 3 Threads"* ]] ||
+  falsch "das Log der Aufgabe nennt Rechner, Startwerte und Threads nicht: $meldung"
+"$kontorlauf" --seed 7 --generationen 4 --ergebnis "$tmp/aufgabe/lokal.csv" >/dev/null
+cmp -s "$tmp/aufgabe/lokal.csv" "$tmp/aufgabe/teile/reihe-5-3-2-4/ergebnis-1.csv" ||
+  falsch "Aufgabe 1 rechnete nicht den Startwert 7"
 
 [ "$fehler" = 0 ] || exit 1
 echo "kontorlauf-slurm: falsche Eingaben abgelehnt, ohne abzuschicken; jede Zahl wie kontorlauf gelesen"
