@@ -169,6 +169,7 @@ done <<'NIE'
 --threads 9|Requested node configuration is not available
 --threads 6 -- --partition=eng|Requested node configuration is not available
 --threads 1 -- --partition=eng --time=5|nie starten (Partition
+--nicht-warten -- --partition=eng --time=5|nie starten (Partition
 NIE
 
 # Abbau und Nachschau auch hier, damit ein Rest als Fehler zählt und nicht nur beendet wird.

@@ -76,7 +76,7 @@ gleichLokal "$tmp/sofort" 400 3 4
 # wurde. Ein Teil mit fremden Startwerten wird erkannt und ändert nichts; mit dem
 # richtigen Teil entsteht das Ergebnis, ohne dass etwas abgeschickt wird.
 mkdir "$tmp/nur"
-s --seed 500 --laeufe 6 --je-aufgabe 2 --generationen 4 --ziel "$tmp/nur" --kontorlauf "$tmp/protokoll" \
+LANGSAM=3 s --seed 500 --laeufe 6 --je-aufgabe 2 --generationen 4 --ziel "$tmp/nur" --kontorlauf "$tmp/protokoll" \
   --nicht-warten 2>"$tmp/log/nur.err" || scheitert "$(cat "$tmp/log/nur.err")"
 read -r array zusammen <<<"$(jobsVon "$tmp/nur")"
 SLURM_CONF=$conf scancel "$zusammen"
