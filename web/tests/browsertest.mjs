@@ -71,8 +71,9 @@ async function starteBrowser() {
 }
 
 // Öffnet die Seite und zeichnet auf, was sie anfragt und in die Konsole schreibt.
-async function oeffne(Browser, Anhang = '', Basis = SeitenUrl) {
+async function oeffne(Browser, Anhang = '', Basis = SeitenUrl, Ansicht = null) {
   const Tab = await Browser.newPage();
+  if (Ansicht) await Tab.setViewport(Ansicht);
   const Url = Basis + Anhang;
   const Protokoll = { Anfragen: [], Konsole: [], Dokument: 0 };
   Tab.on('request', (A) => {
@@ -701,7 +702,63 @@ async function messung() {
 
 // ---------------------------------------------------------------------------
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung };
+// ---------------------------------------------------------------------------
+// Gruppe groessen: die Seite auf Tablet, Telefon und Schirmen hoher Dichte
+
+const Groessen = [
+  { Breite: 1024, Hoehe: 768, Daneben: true },
+  { Breite: 768, Hoehe: 1024, Daneben: false },
+  { Breite: 390, Hoehe: 844, Daneben: false, Finger: true },
+  { Breite: 1280, Hoehe: 800, Daneben: true },
+];
+
+async function groessen() {
+  const Browser = await starteBrowser();
+  try {
+    for (const G of Groessen)
+      for (const Dichte of [1, 1.5, 2])
+        await fall(`${G.Breite} × ${G.Hoehe} bei Dichte ${Dichte}: alles zu sehen, nichts rollt seitlich, Gitter scharf`, async () => {
+          const Tab = await oeffne(Browser, '?seed=11', SeitenUrl, { width: G.Breite, height: G.Hoehe,
+            deviceScaleFactor: Dichte, isMobile: !!G.Finger, hasTouch: !!G.Finger });
+          const M = await Tab.evaluate(() => {
+            const Lage = (Id) => document.getElementById(Id).getBoundingClientRect().toJSON();
+            const L = document.getElementById('gitter');
+            return {
+              Rollen: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+              Gitter: Lage('gitter'), Anzeige: Lage('anzeige'), Breite: L.width, Hoehe: L.height,
+              Kleinster: Math.min(...[...document.querySelectorAll('button')].map((K) => K.getBoundingClientRect().height)),
+            };
+          });
+          pruefe(M.Rollen <= 0, `${M.Rollen} Pixel seitlich zu rollen`);
+          pruefe(M.Gitter.left >= 0 && M.Gitter.right <= G.Breite, `Gitter von ${M.Gitter.left} bis ${M.Gitter.right}`);
+          if (G.Daneben) {
+            pruefe(M.Gitter.bottom <= G.Hoehe && M.Anzeige.bottom <= G.Hoehe && M.Anzeige.right <= G.Breite,
+              `nicht ganz im ersten Bild: Gitter bis ${M.Gitter.bottom}, Plot bis ${M.Anzeige.right} × ${M.Anzeige.bottom}`);
+            pruefe(M.Anzeige.left >= M.Gitter.right, 'das Diagramm steht neben dem Gitter');
+          } else {
+            pruefe(M.Anzeige.top >= M.Gitter.bottom, 'das Diagramm steht unter dem Gitter');
+            pruefe(M.Anzeige.right <= G.Breite, `Plot bis ${M.Anzeige.right}`);
+          }
+          // Scharf: die Leinwand liegt Pixel für Pixel auf dem Gerät, und sie zeigt nur die fünf Farben des Gitters.
+          gleich(Math.round(M.Gitter.width * Dichte), M.Breite, 'Leinwand in Gerätepixeln');
+          const Bild = await leinwand(Tab, 'gitter');
+          const Farben = [...farbzaehlung(Bild).keys()].sort().join(' ');
+          gleich(Farben, ['240,240,240', Schwarz, Gruen, Rot, '255,255,0'].sort().join(' '), 'Farben des Gitters');
+          // Jedes Quadrat gleich breit: in der ersten Zeile wechseln Rand und Lücke im festen Takt.
+          const Takt = (M.Breite + Math.max(1, Math.floor(Math.round((M.Breite + 1) / 50) / 11))) / 50;
+          pruefe(Number.isInteger(Takt), `Teilung ${Takt} ist keine ganze Zahl von Pixeln`);
+          for (let q = 0; q < 50; ++q) gleich(pixel(Bild, q * Takt, 1), Schwarz, `linker Rand von Quadrat ${q}`);
+          if (G.Breite === 1280 && Dichte === 1) gleich(M.Breite, 549, 'die Größe des Programms');
+          if (G.Finger) pruefe(M.Kleinster >= 44, `ein Knopf ist nur ${M.Kleinster} Pixel hoch`);
+          ohneAnfragenUndFehler(Tab);
+          await Tab.close();
+        });
+  } finally {
+    await Browser.close();
+  }
+}
+
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung, groessen };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
