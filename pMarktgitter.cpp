@@ -64,9 +64,12 @@ int main(int argc, char** argv)
   nutzeQtSchrift();
 
   if (A.Farben) Farbsatz = A.Farben;
-  const TProgramm Fenster = starteMitFenstern(A.Seed);
+  const TProgramm Fenster = starteMitFenstern(A.Seed, true);
   TForm1& Form = FensterVon(Fenster);
-  Form.show();
+  if (A.Vollbild)
+    Form.schalteVollbild();
+  else
+    Form.show();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager
   // stellte es sonst über das Hauptfenster und verdeckte dessen Knöpfe. Qt
   // schiebt beide Aktivierungen auf, bis das Fenster zu sehen ist; das

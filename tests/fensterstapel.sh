@@ -66,8 +66,10 @@ echo "Nach dem Start: \"Kontorspiel\" aktiv und zuoberst."
 # zeigt auf dem Schirm jedes Quadrat.
 gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)."
 
-[ "$(lage "$Haupt")" = "105,136 549x614" ] || fehler "\"Kontorspiel\" steht bei $(lage "$Haupt") statt 105,136 549x614."
-[ "$(lage "$Diagramm")" = "169,96 636x383" ] || fehler "\"Diagramm\" steht bei $(lage "$Diagramm") statt 169,96 636x383."
+# Beide in ihrer Größe nebeneinander, keines verdeckt das andere
+case "$(lage "$Haupt")" in *" 549x614") ;; *) fehler "\"Kontorspiel\" ist $(lage "$Haupt") statt 549x614 groß." ;; esac
+case "$(lage "$Diagramm")" in *" 636x383") ;; *) fehler "\"Diagramm\" ist $(lage "$Diagramm") statt 636x383 groß." ;; esac
+Meldung=$(nebeneinander_im_schirm 1280 1024 "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") || fehler "$Meldung"
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."
 
 # Die Leertaste gleich nach dem Start drückt "Start", nicht "Ende": das Programm
@@ -100,7 +102,7 @@ done
 xdotool mousemove --window "$Haupt" 357 20 click 1
 Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
 warte_auf_vorn "$Diagramm" || fehler "Nach dem zweiten \"Diagramm\" steht das Diagramm nicht vorn."
-[ "$(lage "$Diagramm")" = "169,96 636x383" ] || fehler "\"Diagramm\" steht danach bei $(lage "$Diagramm")."
+case "$(lage "$Diagramm")" in *" 636x383") ;; *) fehler "\"Diagramm\" ist danach $(lage "$Diagramm") groß." ;; esac
 echo "\"Diagramm\" zweimal: das Diagramm ist wieder da, aktiv und zuoberst."
 
 xdotool mousemove --window "$Haupt" 28 20 click 1

@@ -27,7 +27,7 @@ x_aufraeumen() {
 starte_xvfb() {
   for _ in 1 2 3; do
     rm -f "$Arbeit/anzeige"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCHIRM:-1280x1024}x24" -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
     XPid=$!
     for _ in $(seq 100); do
       [ -s "$Arbeit/anzeige" ] && break
@@ -71,6 +71,36 @@ starte_openbox() {
   done
   echo "openbox meldet sich nicht am X-Server an." >&2
   exit 1
+}
+
+# Der Rahmen eines Fensters auf dem Schirm, samt dem des Fenstermanagers: "X Y B H"
+rahmen() {
+  local Info L R O U
+  Info=$(xwininfo -id "$1")
+  read -r L R O U <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  local X Y B H
+  X=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$Info")
+  Y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$Info")
+  B=$(awk '/Width:/ { print $2 }' <<<"$Info")
+  H=$(awk '/Height:/ { print $2 }' <<<"$Info")
+  echo "$((X - ${L:-0})) $((Y - ${O:-0})) $((B + ${L:-0} + ${R:-0})) $((H + ${O:-0} + ${U:-0}))"
+}
+
+# Ob zwei Rahmen ("X Y B H") ganz im Schirm B × H liegen und sich nicht überdecken; sonst eine Meldung
+nebeneinander_im_schirm() {
+  local SB=$1 SH=$2 A B
+  read -r -a A <<<"$3"
+  read -r -a B <<<"$4"
+  for R in "${A[*]}" "${B[*]}"; do
+    read -r X Y W H <<<"$R"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + W)) -le "$SB" ] && [ $((Y + H)) -le "$SH" ] ||
+      { echo "Rahmen $R reicht über den Schirm $SB × $SH hinaus"; return 1; }
+  done
+  if [ $((A[0] + A[2])) -gt "${B[0]}" ] && [ $((B[0] + B[2])) -gt "${A[0]}" ] &&
+     [ $((A[1] + A[3])) -gt "${B[1]}" ] && [ $((B[1] + B[3])) -gt "${A[1]}" ]; then
+    echo "Die Rahmen $3 und $4 überdecken sich"
+    return 1
+  fi
 }
 
 # Die Kennung des sichtbaren Fensters mit genau diesem Titel

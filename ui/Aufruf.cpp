@@ -9,6 +9,8 @@ const Option<Aufruf> Tafel[] = {
      [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Seed = liesStartwert(Name, Wert); }},
     {{{"--farben"}, "NAME", FarbenHilfe},
      [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Farben = &liesFarbsatz(Name, Wert); }},
+    {{{"--vollbild"}, nullptr, "zeigt das Gitter im Vollbild, so groß es passt (F11 schaltet\num, Esc beendet es)"},
+     [](Aufruf& A, const std::string&, const std::string&) { A.Vollbild = true; }},
     {{{"--version"}, nullptr, "zeigt die Version"},
      [](Aufruf& A, const std::string&, const std::string&) { A.Version = true; }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "zeigt diese Hilfe"},

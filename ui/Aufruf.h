@@ -14,6 +14,7 @@
 struct Aufruf {
   std::optional<uint32_t> Seed;       // ohne: Startwert aus der Uhr
   const TFarbsatz* Farben = nullptr;  // ohne: die Standardfarben
+  bool Vollbild = false;
   bool Hilfe = false;
   bool Version = false;
   // Qts eigene Optionen (-platform, -display, ...) samt Wert, in ihrer Folge

@@ -4,18 +4,23 @@
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/QtMassstab.h"
 #include "platform/TFokusrahmen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolTip>
+
+#include <cmath>
 
 TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this))
 {
@@ -44,10 +49,15 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
     Knopf->installEventFilter(this);
   new TFokusrahmen(this);
   bStart->setFocus(Qt::OtherFocusReason);
+  // F11: Vorführen, das Gitter so groß wie der Schirm; noch einmal F11 (oder Esc) zurück
+  connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, [this] { schalteVollbild(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (isFullScreen()) schalteVollbild();
+  });
 
   // Das Gitter malt das Fenster selbst; für Bildschirmleser ein Element an seinem
   // Platz mit Namen, das weder malt noch die Maus nimmt.
-  auto* Gitterfeld = new QWidget(this);
+  Gitterfeld = new QWidget(this);
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
   Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
@@ -75,9 +85,68 @@ void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QStrin
 
 void TForm1::setzeTakt(int32_t Millisekunden) { Timer1->setInterval(Millisekunden); }
 
+bool TForm1::wieFlaeche() const { return Massstab == 1.0 && Gitterzoom == 1.0 && devicePixelRatioF() == 1.0; }
+
+int32_t TForm1::Teilung() const
+{
+  if (wieFlaeche()) return Rasterweite;
+  return std::max(3,
+                  static_cast<int32_t>(std::floor(Rasterweite * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
+}
+
+QRect TForm1::Gitterbereich() const
+{
+  if (wieFlaeche()) return Gitter;
+  const double Dichte = devicePixelRatioF();
+  const int32_t Seite = static_cast<int32_t>(std::ceil((Groesse * Teilung() - Luecke()) / Dichte));
+  return QRect(0, Panel1->height(), Seite, Seite);
+}
+
+void TForm1::zoome(double Faktor)
+{
+  skaliere(*this, Faktor / Massstab);
+  Massstab = Faktor;
+  ordneGitterAn();
+}
+
+void TForm1::schalteVollbild()
+{
+  if (isFullScreen()) {
+    showNormal();
+    Gitterzoom = 1.0;
+    zoome(MassstabVorher);
+    return;
+  }
+  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!Schirm) return;
+  // Das Gitter so groß, wie es unter Knopfleiste und Zählung passt; beide
+  // bleiben in ihrer Größe, damit die Knöpfe zu erreichen sind.
+  MassstabVorher = Massstab;
+  zoome(1.0);
+  const QRect Ganz = Schirm->geometry();
+  const double Hoehe = Ganz.height() - Panel1->height() - Fusszeile->height() - 1;
+  Gitterzoom = std::max(1.0, std::min(Hoehe, static_cast<double>(Ganz.width())) / GitterSeite);
+  ordneGitterAn();
+  showFullScreen();
+}
+
+void TForm1::ordneGitterAn()
+{
+  const QRect G = Gitterbereich();
+  // Eine Zeile Fensterfarbe unter dem Gitter, wie auf der Fläche
+  Gitterflaeche->changeSize(0, G.height() + 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  layout()->invalidate();
+  Gitterfeld->setGeometry(G);
+  const int32_t Breite = std::max(G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  if (!isFullScreen()) resize(Breite, layout()->sizeHint().height());
+  GrossGilt = false;
+  update();
+}
+
 void TForm1::zeigeGitter()
 {
-  update(Gitter);
+  GrossGilt = false;
+  update(Gitterbereich());
   // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen
   // (den eines Knopfs) lässt das stehen.
   if (!Tipptext.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Tipptext) zeigeTipp(Tippstelle);
@@ -85,11 +154,16 @@ void TForm1::zeigeGitter()
 
 QString TForm1::Quadrattipp(QPoint Stelle) const
 {
-  const int32_t x = Stelle.x(), y = Stelle.y() - GitterOben;
-  if (!Welt || x < 0 || y < 0 || x >= GitterSeite || y >= GitterSeite) return {};
-  // Zwischen zwei Quadraten liegt eine Zeile bzw. Spalte Fensterfarbe: kein Partner.
-  if (x % Rasterweite >= Quadratseite || y % Rasterweite >= Quadratseite) return {};
-  const tPartner& P = *Welt->Feld[x / Rasterweite][y / Rasterweite];
+  // In Pixeln des Geräts, wo die Quadrate auf ganzen Pixeln liegen
+  const QRect G = Gitterbereich();
+  const double Dichte = wieFlaeche() ? 1.0 : devicePixelRatioF();
+  const int32_t T = Teilung(), Seite = T - (wieFlaeche() ? 1 : Luecke());
+  const auto x = static_cast<int32_t>(std::floor((Stelle.x() - G.left()) * Dichte));
+  const auto y = static_cast<int32_t>(std::floor((Stelle.y() - G.top()) * Dichte));
+  if (!Welt || x < 0 || y < 0 || x >= Groesse * T || y >= Groesse * T) return {};
+  // Zwischen zwei Quadraten liegt Fensterfarbe: kein Partner.
+  if (x % T >= Seite || y % T >= Seite) return {};
+  const tPartner& P = *Welt->Feld[x / T][y / T];
   const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= gewitzt ? P.Typ : 0];
   return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
       .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
@@ -105,9 +179,15 @@ void TForm1::zeigeTipp(QPoint Stelle)
     return;
   }
   // Nur über seinem Quadrat: die Maus daneben schließt den Tooltip.
-  const int32_t Links = Stelle.x() - Stelle.x() % Rasterweite;
-  const int32_t Oben = Stelle.y() - (Stelle.y() - GitterOben) % Rasterweite;
-  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, QRect(Links, Oben, Quadratseite, Quadratseite));
+  const QRect G = Gitterbereich();
+  const double Dichte = wieFlaeche() ? 1.0 : devicePixelRatioF();
+  const int32_t T = Teilung(), Seite = T - (wieFlaeche() ? 1 : Luecke());
+  const auto Spalte = static_cast<int32_t>(std::floor((Stelle.x() - G.left()) * Dichte)) / T;
+  const auto Zeile = static_cast<int32_t>(std::floor((Stelle.y() - G.top()) * Dichte)) / T;
+  const QRect Quadrat(G.left() + static_cast<int32_t>(std::floor(Spalte * T / Dichte)),
+                      G.top() + static_cast<int32_t>(std::floor(Zeile * T / Dichte)),
+                      static_cast<int32_t>(std::ceil(Seite / Dichte)), static_cast<int32_t>(std::ceil(Seite / Dichte)));
+  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadrat);
 }
 
 bool TForm1::event(QEvent* Ereignis)
@@ -126,6 +206,19 @@ void TForm1::paintEvent(QPaintEvent* Ereignis) { FormPaint(Ereignis->rect()); }
 void TForm1::FormPaint(const QRect& Bereich)
 {
   QPainter Maler(this);
+  if (!wieFlaeche()) {
+    // Das Gitter in Pixeln des Geräts, jedes Quadrat gleich groß; der Rest in Fensterfarbe
+    const int32_t T = Teilung(), Seite = Groesse * T - Luecke();
+    if (Gross.Breite() != Seite) Gross.neu(Seite, Seite, clBtnFace);
+    if (!GrossGilt && Welt) Welt->zeichneInTeilung(Gross.Canvas, T, Luecke());
+    GrossGilt = true;
+    QImage Bild = ueber(Gross.Bild);
+    Bild.setDevicePixelRatio(devicePixelRatioF());
+    const QRect G = Gitterbereich();
+    Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
+    Maler.drawImage(G.topLeft(), Bild);
+    return;
+  }
   const QImage Bild = ueber(Flaeche.Bild);
   const QRect Sichtbar = Bereich & Bild.rect();
   if (!Sichtbar.isEmpty()) Maler.drawImage(Sichtbar.topLeft(), Bild, Sichtbar);
@@ -145,11 +238,46 @@ void TForm1::closeEvent(QCloseEvent* Ereignis)
   QCoreApplication::exit(0);
 }
 
-TProgramm starteMitFenstern(std::optional<uint32_t> Startwert)
+namespace {
+
+// Was ein Fenstermanager um ein Fenster legt, geschätzt und eher zu groß, in
+// Pixeln: seitlich zusammen, und oben und unten zusammen mit der Titelleiste
+constexpr int32_t RahmenBreite = 12;
+constexpr int32_t RahmenHoehe = 40;
+constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
+
+// Beide Fenster nebeneinander in den freien Platz des Schirms, bevor sie zu
+// sehen sind; wo sie in ihrer Größe nicht passen, beide im selben kleineren Maßstab.
+void ordneNebeneinander(TForm1& Haupt, TDiagrammFenster& Neben)
+{
+  const QScreen* Schirm = Haupt.screen() ? Haupt.screen() : QGuiApplication::primaryScreen();
+  if (!Schirm) return;
+  const QRect Frei = Schirm->availableGeometry();
+  // Nebeneinander in ihrer Größe, wenn das geht; sonst beide im selben kleineren Maßstab
+  const double Breite = Haupt.width() + Neben.width() + 2 * RahmenBreite + 3 * Abstand;
+  const double Hoehe = std::max(Haupt.height(), Neben.height()) + RahmenHoehe + 2 * Abstand;
+  const double Faktor = std::min({1.0, Frei.width() / Breite, Frei.height() / Hoehe});
+  if (Faktor < 1.0) {
+    Haupt.zoome(Faktor);
+    skaliere(Neben, Faktor);
+    // Das Diagramm beginnt in der Größe, die seine Anzeige dann hat.
+    Neben.layout()->activate();
+  }
+  Haupt.move(Frei.left() + Abstand, Frei.top() + Abstand);
+  Neben.move(Frei.left() + 2 * Abstand + Haupt.width() + RahmenBreite, Frei.top() + Abstand);
+}
+
+}  // namespace
+
+TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen)
 {
   TProgramm P = starteProgramm(
       Startwert, [] { return std::make_unique<TForm1>(); },
-      [](TDiagramm& D) { return std::make_unique<TDiagrammFenster>(D); });
+      [Anordnen](TDiagramm& D) {
+        auto Fenster = std::make_unique<TDiagrammFenster>(D);
+        if (Anordnen) ordneNebeneinander(static_cast<TForm1&>(*Form1), *Fenster);
+        return Fenster;
+      });
   // Zwischen den Fenstern mit der Tastatur, ohne den Fenstermanager: Strg+Tab
   // hin und her, Esc aus dem Diagramm zurück zum Hauptfenster.
   TForm1& Haupt = FensterVon(P);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ui_uMarktgitter.h"
@@ -38,8 +39,21 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 
   TTimer* Timer1;
 
-  // Wo die Quadrate liegen: x 0..548, y 40..588
+  // Wo die Quadrate in der Größe des Entwurfs liegen: x 0..548, y 40..588
   static constexpr QRect Gitter{0, GitterOben, GitterSeite, GitterSeite};
+
+  // Das Fenster im Maßstab Faktor (1: der Entwurf): Knopfleiste, Schrift und
+  // Zeile darunter mal Faktor, das Gitter in so vielen ganzen Pixeln des Geräts
+  // je Quadrat, wie dazu passen.
+  void zoome(double Faktor);
+  double Zoom() const { return Massstab; }
+  // Vorführen und zurück: das Fenster füllt den Schirm, das Gitter so groß, wie
+  // es unter Knopfleiste und Zählung passt; Knöpfe und Schrift bleiben.
+  void schalteVollbild();
+  // Wo die Quadrate jetzt liegen, in Pixeln des Fensters
+  QRect Gitterbereich() const;
+  // Der Abstand der Quadrate in Pixeln des Geräts
+  int32_t Teilung() const;
 
   void FormPaint(const QRect& Bereich);
 
@@ -63,6 +77,18 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   void closeEvent(QCloseEvent* Ereignis) override;
 
  private:
+  double Massstab = 1.0;
+  double Gitterzoom = 1.0;  // das Gitter allein, im Vollbild
+  double MassstabVorher = 1.0;
+  // Das Gitter in Pixeln des Geräts, wenn es nicht das der Fläche ist
+  TBitmap Gross{1, 1, clBtnFace};
+  bool GrossGilt = false;
+  QWidget* Gitterfeld;  // der Platz des Gitters für Bildschirmleser
+  // Ob das Gitter Pixel für Pixel das der Fläche ist (Maßstab 1 auf einem Schirm einfacher Dichte)
+  bool wieFlaeche() const;
+  int32_t Luecke() const { return std::max(1, Teilung() / Rasterweite); }
+  // Der Platz des Gitters und der Zeile darunter nach Maßstab und Dichte
+  void ordneGitterAn();
   // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht
   QPoint Tippstelle;
   QString Tipptext;
@@ -71,7 +97,10 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 
 // Das Programm mit seinen beiden Qt-Fenstern gestartet, das Hauptfenster noch
 // nicht gezeigt; für das Programm, die Tests und die Messung der Ticks.
-TProgramm starteMitFenstern(std::optional<uint32_t> Startwert);
+// Anordnen: beide Fenster nebeneinander in den freien Platz des Schirms, ohne
+// sich zu überdecken, und kleiner, wo sie in ihrer Größe nicht passen; sonst
+// stehen sie, wo das Layout sie hinstellt.
+TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen = false);
 
 // Das Hauptfenster, wie starteMitFenstern es baute
 TForm1& FensterVon(const TProgramm& Programm);
