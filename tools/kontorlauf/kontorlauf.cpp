@@ -101,34 +101,34 @@ struct Ziele {
   QImage Legende;             // leer: keine gewünscht
 
   // Am Ende, wenn alles gut ging: die Dateien erscheinen unter ihren Namen.
-  void uebernimm(const Optionen& O)
+  void uebernimm(const Optionen& Angaben)
   {
     if (Standardausgabe) Standardausgabe->leere();
     if (CsvDatei) CsvDatei->uebernimm();
     if (ErgebnisDatei) ErgebnisDatei->uebernimm();
-    if (!O.Legende.empty()) speichere(Legende, "--legende", O.Legende);
+    if (!Angaben.Legende.empty()) speichere(Legende, "--legende", Angaben.Legende);
   }
 };
 
-Ziele richteZieleEin(const Optionen& O, uint32_t S, bool mehrere, std::FILE* Aus)
+Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, bool mehrereLaeufe, std::FILE* Aus)
 {
   std::vector<std::pair<std::string, std::string>> Pfade;
-  const std::pair<const char*, const std::string*> Dateien[] = {{"--csv", &O.Csv},
-                                                                {"--ergebnis", &O.Ergebnis},
-                                                                {"--gitter", &O.Gitter},
-                                                                {"--diagramm", &O.Diagramm},
-                                                                {"--legende", &O.Legende}};
+  const std::pair<const char*, const std::string*> Dateien[] = {{"--csv", &Angaben.Csv},
+                                                                {"--ergebnis", &Angaben.Ergebnis},
+                                                                {"--gitter", &Angaben.Gitter},
+                                                                {"--diagramm", &Angaben.Diagramm},
+                                                                {"--legende", &Angaben.Legende}};
   for (const auto& [Option, Pfad] : Dateien)
     if (!Pfad->empty() && *Pfad != "-") Pfade.emplace_back(Option, *Pfad);
   pruefeVerschieden(Pfade);
 
-  Ziele Z;
+  Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
                           const char* Kopf) -> Senke* {
     Senke* s = nullptr;
     if (Pfad == "-") {
-      Z.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
-      s = Z.Standardausgabe.get();
+      Ausgaben.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
+      s = Ausgaben.Standardausgabe.get();
     } else if (!Pfad.empty()) {
       pruefeZiel(Option, Pfad);
       Datei = std::make_unique<Zieldatei>(Option, Pfad);
@@ -137,17 +137,19 @@ Ziele richteZieleEin(const Optionen& O, uint32_t S, bool mehrere, std::FILE* Aus
     if (s) s->schreibe(Kopf, std::strlen(Kopf));
     return s;
   };
-  Z.Csv = oeffne("--csv", O.Csv, Z.CsvDatei, CsvSchreiber::Kopf);
-  Z.Ergebnis = oeffne("--ergebnis", O.Ergebnis, Z.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
-  if (!O.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(O.Gitter, S, mehrere));
-  if (!O.Diagramm.empty()) pruefeZiel("--diagramm", mitStartwert(O.Diagramm, S, mehrere));
-  if (!O.Legende.empty()) {
-    pruefeZiel("--legende", O.Legende);
-    Z.Legende = zeichneLegende();
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, CsvSchreiber::Kopf);
+  Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
+  if (!Angaben.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(Angaben.Gitter, ersterStartwert, mehrereLaeufe));
+  if (!Angaben.Diagramm.empty())
+    pruefeZiel("--diagramm", mitStartwert(Angaben.Diagramm, ersterStartwert, mehrereLaeufe));
+  if (!Angaben.Legende.empty()) {
+    pruefeZiel("--legende", Angaben.Legende);
+    Ausgaben.Legende = zeichneLegende();
   }
   // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
-  Z.Teilordner = Z.CsvDatei && !Z.CsvDatei->Ordner().empty() ? Z.CsvDatei->Ordner() : OrdnerFuerZwischendateien();
-  return Z;
+  Ausgaben.Teilordner = Ausgaben.CsvDatei && !Ausgaben.CsvDatei->Ordner().empty() ? Ausgaben.CsvDatei->Ordner()
+                                                                                  : OrdnerFuerZwischendateien();
+  return Ausgaben;
 }
 
 // Die Läufe werden in der Reihenfolge der Startwerte vergeben; der früheste
@@ -179,8 +181,8 @@ class GeordneteAusgabe {
     Auftrag A;
     bool direkt = false;
     {
-      std::unique_lock L(M);
-      if (!Weiter.wait(L, Halt, [&] { return naechster >= Laeufe || naechster < gesammelt + Vorsprung; }) ||
+      std::unique_lock Sperre(Zugriff);
+      if (!Weiter.wait(Sperre, Halt, [&] { return naechster >= Laeufe || naechster < gesammelt + Vorsprung; }) ||
           naechster >= Laeufe)
         return std::nullopt;
       A.Lauf = naechster++;
@@ -198,7 +200,7 @@ class GeordneteAusgabe {
   // ihm, dessen Vorgänger alle in der Ausgabe stehen, kommen hinein.
   void gibAb(Auftrag A, const Stand& Ende)
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     fertig[A.Lauf] = Fertig{std::move(A.Teil), Ende};
     for (auto f = fertig.find(gesammelt); f != fertig.end(); f = fertig.find(gesammelt)) {
       if (f->second.Teil) f->second.Teil->kopiereNach(*Ziel);
@@ -211,7 +213,7 @@ class GeordneteAusgabe {
 
   uint64_t Gesammelt()
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     return gesammelt;
   }
 
@@ -225,7 +227,7 @@ class GeordneteAusgabe {
   const uint64_t Laeufe;
   const uint64_t Vorsprung;
   const Abschluss Sammle;
-  std::mutex M;
+  std::mutex Zugriff;
   std::condition_variable_any Weiter;
   uint64_t naechster = 0;  // der nächste zu vergebende Lauf
   uint64_t gesammelt = 0;  // so viele Läufe stehen vollständig in der Ausgabe
@@ -233,8 +235,8 @@ class GeordneteAusgabe {
 };
 
 // Was die Threads dem Hauptthread melden
-struct Lage {
-  std::mutex M;
+struct Threadlage {
+  std::mutex Zugriff;
   std::condition_variable Weiter;
   uint64_t laufend = 0;                   // Threads, die noch arbeiten
   std::string Fehlertext;                 // der erste Fehler; leer: keiner
@@ -242,84 +244,153 @@ struct Lage {
 
   void melde(const std::string& Text)
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     if (Fehlertext.empty()) Fehlertext = Text;
     Weiter.notify_all();
   }
   void endet()
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     --laufend;
     Weiter.notify_all();
   }
 };
 
-struct Auftraggeber {
-  const Optionen& O;
-  uint32_t S;  // Startwert des ersten Laufs
-  bool mehrere;
+// Was jeder Thread über die Läufe wissen muss
+struct Laufplan {
+  const Optionen& Angaben;
+  uint32_t ersterStartwert;
+  bool mehrereLaeufe;
   Laufwunsch Wunsch;
 };
 
 // Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
 // Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben.
-void arbeite(const std::stop_token& Halt, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L)
+void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage)
 {
   try {
-    Rechner R(Wer.Wunsch);
-    while (auto A = Ausgabe.vergib(Halt)) {
-      const uint32_t Seed = static_cast<uint32_t>(Wer.S + A->Lauf);
+    Rechner Rechnung(Plan.Wunsch);
+    while (auto Auftrag = Ausgabe.vergib(Halt)) {
+      const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf);
       std::unique_ptr<CsvSchreiber> Zeilen;
-      if (A->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*A->Zeilen);
-      const Stand Ende = R.laufe(Seed, Zeilen.get(), L.Generationen, Halt);
+      if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
+      const Stand Ende = Rechnung.laufe(Startwert, Zeilen.get(), Lage.Generationen, Halt);
       if (Halt.stop_requested()) break;
       if (Zeilen) Zeilen->leere();
-      if (Wer.Wunsch.mitGitter) speichere(R.Gitterbild(), "--gitter", mitStartwert(Wer.O.Gitter, Seed, Wer.mehrere));
-      if (Wer.Wunsch.mitDiagramm)
-        speichere(R.Diagrammbild(), "--diagramm", mitStartwert(Wer.O.Diagramm, Seed, Wer.mehrere));
-      Ausgabe.gibAb(std::move(*A), Ende);
+      if (Plan.Wunsch.mitGitter)
+        speichere(Rechnung.Gitterbild(), "--gitter", mitStartwert(Plan.Angaben.Gitter, Startwert, Plan.mehrereLaeufe));
+      if (Plan.Wunsch.mitDiagramm)
+        speichere(Rechnung.Diagrammbild(), "--diagramm",
+                  mitStartwert(Plan.Angaben.Diagramm, Startwert, Plan.mehrereLaeufe));
+      Ausgabe.gibAb(std::move(*Auftrag), Ende);
     }
   } catch (const std::exception& e) {
-    L.melde(e.what());
+    Lage.melde(e.what());
   }
-  L.endet();
+  Lage.endet();
 }
 
 // Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
 // alle an, sobald einer scheitert oder Strg+C kommt. Gibt zurück, ob abgebrochen wurde.
-bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L, Fortschritt& Balken)
+bool rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage,
+                Fortschritt& Balken)
 {
   // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
   // eingesammelt, bevor das, was sie teilen, vergeht.
-  std::vector<std::jthread> Threads;
-  for (uint64_t t = 0; t < T; ++t) {
+  std::vector<std::jthread> Arbeiter;
+  for (uint64_t t = 0; t < Threads; ++t) {
     {
-      std::lock_guard Sperre(L.M);
-      ++L.laufend;
+      std::lock_guard Sperre(Lage.Zugriff);
+      ++Lage.laufend;
     }
     try {
-      Threads.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Wer, Ausgabe, L); });
+      Arbeiter.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Plan, Ausgabe, Lage); });
     } catch (const std::system_error& e) {
       // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
-      L.endet();
-      if (t == 0) L.melde(std::string("kein Thread zu starten: ") + e.what());
+      Lage.endet();
+      if (t == 0) Lage.melde(std::string("kein Thread zu starten: ") + e.what());
       break;
     }
   }
 
   bool abgebrochen = false;
-  std::unique_lock Sperre(L.M);
-  while (L.laufend > 0) {
-    L.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
-    const bool halten = Abbruchwunsch || !L.Fehlertext.empty();
+  std::unique_lock Sperre(Lage.Zugriff);
+  while (Lage.laufend > 0) {
+    Lage.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
+    const bool halten = Abbruchwunsch || !Lage.Fehlertext.empty();
     abgebrochen = abgebrochen || Abbruchwunsch;
     Sperre.unlock();
     if (halten)
-      for (std::jthread& t : Threads) t.request_stop();
-    Balken.zeige(Ausgabe.Gesammelt(), L.Generationen.load(std::memory_order_relaxed));
+      for (std::jthread& t : Arbeiter) t.request_stop();
+    Balken.zeige(Ausgabe.Gesammelt(), Lage.Generationen.load(std::memory_order_relaxed));
     Sperre.lock();
   }
   return abgebrochen;
+}
+
+void schreibeText(std::FILE* Aus, const std::string& Text)
+{
+  StromSenke Ausgabe(Aus, "Standardausgabe");
+  Ausgabe.schreibe(Text.data(), Text.size());
+  Ausgabe.leere();
+}
+
+// Ohne --seed ein Startwert aus der Uhr, und die Fehlerausgabe nennt ihn, damit
+// sich der Lauf wiederholen lässt.
+uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
+{
+  if (Angaben.Seed) return *Angaben.Seed;
+  Randomize();
+  // Alle Startwerte der Läufe sollen unter 2^32 bleiben.
+  const auto Startwert = static_cast<uint32_t>(RandSeed % (uint64_t{4294967296u} - Angaben.Laeufe + 1));
+  std::fprintf(Fehler, "kontorlauf: Startwert %u (wiederholen mit --seed %u)\n", Startwert, Startwert);
+  std::fflush(Fehler);
+  return Startwert;
+}
+
+// Die Läufe ab ersterStartwert, mit allen Ausgaben; gibt den Exit-Code zurück.
+int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, std::FILE* Fehler)
+{
+  const uint64_t Laeufe = Angaben.Laeufe;
+  const bool mehrereLaeufe = Laeufe > 1;
+  const uint64_t Threads = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
+  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, mehrereLaeufe, Aus);
+
+  Laufplan Plan{Angaben, ersterStartwert, mehrereLaeufe, {}};
+  Plan.Wunsch.Generationen = Angaben.Generationen;
+  Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
+  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty();
+  Plan.Wunsch.mitDiagramm = !Angaben.Diagramm.empty();
+  Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
+
+  Zusammenfassung Summen;
+  GeordneteAusgabe Ausgabe(
+      Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, 2 * Threads, [&](uint64_t Lauf, const Stand& Ende) {
+        Summen.nimm(Ende);
+        if (!Ausgaben.Ergebnis) return;
+        const std::string Zeile =
+            Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf), Angaben.Generationen, Ende);
+        Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
+      });
+  Threadlage Lage;
+  // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
+  const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
+  Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, Laeufe, Angaben.Generationen);
+
+  const bool abgebrochen = rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
+  Balken.schliesse();
+
+  if (!Lage.Fehlertext.empty()) {
+    std::fprintf(Fehler, "kontorlauf: %s\n", Lage.Fehlertext.c_str());
+    return 1;
+  }
+  if (abgebrochen) {
+    std::fputs("kontorlauf: abgebrochen\n", Fehler);
+    return 130;
+  }
+  Ausgaben.uebernimm(Angaben);
+  if (!Ausgaben.Standardausgabe) schreibeText(Aus, Summen.Text(ersterStartwert, Angaben.Generationen));
+  return 0;
 }
 
 }  // namespace
@@ -327,76 +398,17 @@ bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, 
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler)
 {
   try {
-    const Optionen O = liesOptionen(Argumente);
-    if (O.Hilfe) {
-      StromSenke Ausgabe(Aus, "Standardausgabe");
-      const std::string Text = Hilfetext();
-      Ausgabe.schreibe(Text.data(), Text.size());
-      Ausgabe.leere();
+    const Optionen Angaben = liesOptionen(Argumente);
+    if (Angaben.Hilfe) {
+      schreibeText(Aus, Hilfetext());
       return 0;
     }
-    if (O.Version) {
-      StromSenke Ausgabe(Aus, "Standardausgabe");
-      const std::string Text = std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n";
-      Ausgabe.schreibe(Text.data(), Text.size());
-      Ausgabe.leere();
+    if (Angaben.Version) {
+      schreibeText(Aus, std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n");
       return 0;
     }
     RechteNeuerDateien();
-
-    const uint64_t K = O.Laeufe;
-    uint32_t S = 0;
-    if (O.Seed) {
-      S = *O.Seed;
-    } else {
-      Randomize();
-      // Alle K Startwerte sollen unter 2^32 bleiben.
-      S = static_cast<uint32_t>(RandSeed % (uint64_t{4294967296u} - K + 1));
-      std::fprintf(Fehler, "kontorlauf: Startwert %u (wiederholen mit --seed %u)\n", S, S);
-      std::fflush(Fehler);
-    }
-    const bool mehrere = K > 1;
-    const uint64_t T = std::min<uint64_t>(O.Threads ? *O.Threads : alleKerne(), K);
-    Ziele Z = richteZieleEin(O, S, mehrere, Aus);
-
-    Auftraggeber Wer{O, S, mehrere, {}};
-    Wer.Wunsch.Generationen = O.Generationen;
-    Wer.Wunsch.SchrittweiteIndex = O.SchrittweiteIndex;
-    Wer.Wunsch.mitGitter = !O.Gitter.empty();
-    Wer.Wunsch.mitDiagramm = !O.Diagramm.empty();
-    Wer.Wunsch.mitEinheitlich = Z.Ergebnis != nullptr;
-
-    Zusammenfassung Summen;
-    GeordneteAusgabe Ausgabe(Z.Csv, Z.Teilordner, K, 2 * T, [&](uint64_t Lauf, const Stand& Ende) {
-      Summen.nimm(Ende);
-      if (!Z.Ergebnis) return;
-      const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(S + Lauf), O.Generationen, Ende);
-      Z.Ergebnis->schreibe(Zeile.data(), Zeile.size());
-    });
-    Lage L;
-    // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
-    const bool TextAufTerminal = Z.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
-    Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, K, O.Generationen);
-
-    const bool abgebrochen = rechneAlle(T, Wer, Ausgabe, L, Balken);
-    Balken.schliesse();
-
-    if (!L.Fehlertext.empty()) {
-      std::fprintf(Fehler, "kontorlauf: %s\n", L.Fehlertext.c_str());
-      return 1;
-    }
-    if (abgebrochen) {
-      std::fputs("kontorlauf: abgebrochen\n", Fehler);
-      return 130;
-    }
-    Z.uebernimm(O);
-    if (!Z.Standardausgabe) {
-      StromSenke Standard(Aus, "Standardausgabe");
-      const std::string Text = Summen.Text(S, O.Generationen);
-      Standard.schreibe(Text.data(), Text.size());
-      Standard.leere();
-    }
-    return 0;
+    return rechne(Angaben, waehleStartwert(Angaben, Fehler), Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;
