@@ -35,7 +35,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +89,102 @@ std::map<std::string, std::string> Inhalt(const QString& Ordner)
   for (const QString& n : QDir(Ordner).entryList(QDir::Files | QDir::Hidden))
     M[n.toStdString()] = liesDatei(Ordner + "/" + n);
   return M;
+}
+
+// Das gebaute Programm als Kindprozess mit Deskriptoren nach Wahl: für Pipes,
+// FIFOs, Signale, geschlossene Deskriptoren und ein Limit offener Dateien, die
+// QProcess nicht herstellt.
+struct Aufruf {
+  std::vector<std::string> Argumente;
+  int Aus = -1;                                                // wird die Standardausgabe des Kindes; -1: /dev/null
+  std::vector<int> geschlossen;                                // im Kind geschlossen (0, 1, 2)
+  std::map<std::string, std::optional<std::string>> Umgebung;  // nullopt: entfernt
+  rlim_t offeneDateien = 0;                                    // RLIMIT_NOFILE des Kindes; 0: wie hier
+};
+
+struct Kind {
+  pid_t Pid = -1;
+  int Fehlerausgabe = -1;  // das Leseende der Fehlerausgabe des Kindes
+  std::string Fehler;      // was warte davon gelesen hat
+};
+
+Kind starte(const Aufruf& A)
+{
+  int Rohr[2];
+  if (::pipe2(Rohr, O_CLOEXEC) != 0) return {};
+  std::vector<std::string> Texte = {KONTORLAUF_PFAD};
+  Texte.insert(Texte.end(), A.Argumente.begin(), A.Argumente.end());
+  std::vector<char*> Argv;
+  for (std::string& t : Texte) Argv.push_back(t.data());
+  Argv.push_back(nullptr);
+  std::map<std::string, std::string> Werte;
+  for (char** e = environ; *e; ++e) {
+    const std::string Eintrag = *e;
+    Werte[Eintrag.substr(0, Eintrag.find('='))] = Eintrag.substr(Eintrag.find('=') + 1);
+  }
+  for (const auto& [Name, Wert] : A.Umgebung)
+    if (Wert)
+      Werte[Name] = *Wert;
+    else
+      Werte.erase(Name);
+  std::vector<std::string> Paare;
+  for (const auto& [Name, Wert] : Werte) Paare.push_back(Name + "=" + Wert);
+  std::vector<char*> Envp;
+  for (std::string& p : Paare) Envp.push_back(p.data());
+  Envp.push_back(nullptr);
+
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    // Nur was nach fork erlaubt ist. Die Signale wie in einer Shell im Vordergrund:
+    // ein hier ignoriertes oder gesperrtes Signal erbte das Programm sonst.
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(Signal, SIG_DFL);
+    sigset_t Leer;
+    sigemptyset(&Leer);
+    ::sigprocmask(SIG_SETMASK, &Leer, nullptr);
+    const int Null = ::open("/dev/null", O_RDWR);
+    ::dup2(Null, 0);
+    ::dup2(A.Aus >= 0 ? A.Aus : Null, 1);
+    ::dup2(Rohr[1], 2);
+    if (Null > 2) ::close(Null);
+    for (const int Fd : A.geschlossen) ::close(Fd);
+    if (A.offeneDateien) {
+      const rlimit Grenze{A.offeneDateien, A.offeneDateien};
+      ::setrlimit(RLIMIT_NOFILE, &Grenze);
+    }
+    ::execve(Argv[0], Argv.data(), Envp.data());
+    ::_exit(127);
+  }
+  ::close(Rohr[1]);
+  return {Pid, Rohr[0], ""};
+}
+
+// Der Exit-Code; −Signal, wenn ein Signal das Kind beendet hat; nullopt, wenn es
+// nach Sekunden noch lief (dann wird es mit SIGKILL beendet).
+std::optional<int> warte(Kind& K, int Sekunden = 30)
+{
+  const auto Frist = std::chrono::steady_clock::now() + std::chrono::seconds(Sekunden);
+  int Status = 0;
+  bool fertig = false;
+  while (!fertig) {
+    pollfd Lesen{K.Fehlerausgabe, POLLIN, 0};
+    if (::poll(&Lesen, 1, 20) > 0) {
+      char Block[4096];
+      const ssize_t n = ::read(K.Fehlerausgabe, Block, sizeof Block);
+      if (n > 0) K.Fehler.append(Block, static_cast<size_t>(n));
+    }
+    fertig = ::waitpid(K.Pid, &Status, WNOHANG) == K.Pid;
+    if (!fertig && std::chrono::steady_clock::now() > Frist) {
+      ::kill(K.Pid, SIGKILL);
+      ::waitpid(K.Pid, &Status, 0);
+      ::close(K.Fehlerausgabe);
+      return std::nullopt;
+    }
+  }
+  char Block[4096];
+  for (ssize_t n; (n = ::read(K.Fehlerausgabe, Block, sizeof Block)) > 0;)
+    K.Fehler.append(Block, static_cast<size_t>(n));
+  ::close(K.Fehlerausgabe);
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -WTERMSIG(Status);
 }
 
 void nurVorgaben(Optionen&) {}
@@ -415,6 +513,8 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
 {
   QTemporaryDir Ordner;
   QProcess P;
+  // Wie im Vordergrund einer Shell: ein hier ignoriertes SIGINT erbte das Programm sonst.
+  P.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
   P.start(KONTORLAUF_PFAD, {"--seed", "3", "--generationen", "100000000", "--csv", Ordner.path() + "/x.csv"});
   ASSERT_TRUE(P.waitForStarted());
   // Warten, bis der Lauf rechnet und seine Zeilen schon schreibt
@@ -425,6 +525,84 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
   ASSERT_TRUE(P.waitForFinished(10000));
   EXPECT_EQ(P.exitCode(), 130);
   EXPECT_TRUE(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Ein Signal beendet das Programm auch, wenn es an einer FIFO ohne Leser in open
+// oder an einer vollen Pipe in write wartet: mit einer Meldung, dem Exit-Code
+// 128 + Signal und ohne liegengebliebene Zwischendatei. Geht der Leser der Pipe,
+// endet es ebenso (SIGPIPE).
+TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
+{
+  enum class Lage { FifoOhneLeser, VollePipe, Rechnet, LeserGeht };
+  struct Fall {
+    const char* Name;
+    Lage Wo;
+    std::vector<std::string> Zusatz;
+    int Signal;  // 0: keines, der Leser schließt die Pipe
+    int Code;
+  };
+  const std::vector<std::string> Lang = {"--generationen", "100000000"};
+  const Fall Faelle[] = {
+      {"FIFO, SIGINT", Lage::FifoOhneLeser, {}, SIGINT, 130},
+      {"FIFO, SIGTERM", Lage::FifoOhneLeser, {}, SIGTERM, 143},
+      {"volle Pipe, SIGINT", Lage::VollePipe, Lang, SIGINT, 130},
+      {"volle Pipe, SIGHUP", Lage::VollePipe, Lang, SIGHUP, 129},
+      {"volle Pipe, 4 Threads, SIGTERM",
+       Lage::VollePipe,
+       {"--laeufe", "8", "--threads", "4", "--generationen", "1000000"},
+       SIGTERM,
+       143},
+      {"rechnet, SIGHUP", Lage::Rechnet, Lang, SIGHUP, 129},
+      {"rechnet, SIGTERM", Lage::Rechnet, Lang, SIGTERM, 143},
+      {"Leser geht", Lage::LeserGeht, Lang, 0, 141},
+      {"Leser geht, 4 Threads",
+       Lage::LeserGeht,
+       {"--laeufe", "8", "--threads", "4", "--generationen", "100000"},
+       0,
+       141},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = {"--seed", "3"};
+    A.Argumente.insert(A.Argumente.end(), F.Zusatz.begin(), F.Zusatz.end());
+    int Rohr[2] = {-1, -1};
+    if (F.Wo == Lage::FifoOhneLeser) {
+      // Die CSV wird vor --ergebnis geöffnet; ihre Zwischendatei zeigt, dass open an der FIFO wartet.
+      ASSERT_EQ(::mkfifo((O + "/rohr").c_str(), 0600), 0);
+      A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/rohr"});
+    } else if (F.Wo == Lage::Rechnet) {
+      A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/e.csv"});
+    } else {
+      ASSERT_EQ(::pipe2(Rohr, O_CLOEXEC), 0);
+      A.Aus = Rohr[1];
+      A.Argumente.insert(A.Argumente.end(), {"--csv", "-", "--ergebnis", O + "/e.csv"});
+    }
+    Kind K = starte(A);
+    ASSERT_GT(K.Pid, 0);
+    if (Rohr[1] >= 0) ::close(Rohr[1]);
+    // Warten, bis das Programm dort ist, wo es warten soll: eine Zwischendatei
+    // zeigt, dass die Ziele geöffnet werden; eine Pipe ist nach 64 KiB voll, die
+    // Rechnung nach einer Weile im Gang.
+    for (int i = 0; i < 500 && QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i)
+      QThread::msleep(10);
+    if (F.Wo == Lage::LeserGeht) {
+      char Zeile[64];
+      ASSERT_GT(::read(Rohr[0], Zeile, sizeof Zeile), 0);
+      ::close(Rohr[0]);
+      Rohr[0] = -1;
+    }
+    QThread::msleep(300);
+    if (F.Signal) ::kill(K.Pid, F.Signal);
+    const std::optional<int> Code = warte(K, 20);
+    if (Rohr[0] >= 0) ::close(Rohr[0]);
+    EXPECT_EQ(Code, F.Code) << (Code ? K.Fehler : "lief nach dem Signal weiter");
+    EXPECT_THAT(K.Fehler, HasSubstr("kontorlauf: abgebrochen"));
+    const QStringList Uebrig = QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(Uebrig.join(' ').toStdString(), "");
+  }
 }
 
 TEST(KontorlaufCsv, ErsteZeilenWieInDerNachrechnung)

@@ -1,5 +1,7 @@
 #include "Dateien.h"
 
+#include "Abbruch.h"
+
 #include "platform/Befehlszeile.h"
 
 #include <fcntl.h>
@@ -34,17 +36,28 @@ std::string Grund(int Nummer)
       return "das Kontingent ist erschöpft";
     case ENAMETOOLONG:
       return "der Name ist zu lang";
+    case EPIPE:
+      return "niemand liest mehr";
+    case EINTR:
+      return "abgebrochen";
+    case EMFILE:
+    case ENFILE:
+      return "zu viele offene Dateien";
     default:
       return std::strerror(Nummer);
   }
 }
+
+// Kam ein Aufruf nur wegen eines Signals zurück, das keinen Abbruch will? Dann
+// geht es weiter; bei einem Abbruch endet das Warten an einer Pipe oder FIFO hier.
+bool unterbrochen() { return errno == EINTR && !Abbruchsignal; }
 
 void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Name)
 {
   while (Laenge > 0) {
     const ssize_t n = ::write(Fd, Daten, Laenge);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (unterbrochen()) continue;
       throw Schreibfehler(Name + ": " + Grund(errno));
     }
     Daten += n;
@@ -145,12 +158,22 @@ void pruefeZiel(const std::string& Option, const std::string& Pfad)
 
 void StromSenke::schreibe(const char* Daten, size_t Laenge)
 {
-  if (std::fwrite(Daten, 1, Laenge, Strom) != Laenge) throw Schreibfehler(Name + ": " + Grund(errno));
+  for (;;) {
+    const size_t n = std::fwrite(Daten, 1, Laenge, Strom);
+    if (n == Laenge) return;
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    std::clearerr(Strom);
+    Daten += n;
+    Laenge -= n;
+  }
 }
 
 void StromSenke::leere()
 {
-  if (std::fflush(Strom) != 0) throw Schreibfehler(Name + ": " + Grund(errno));
+  while (std::fflush(Strom) != 0) {
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    std::clearerr(Strom);
+  }
 }
 
 Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
@@ -159,7 +182,9 @@ Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(
   if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
   Endpfad = Z.Pfad;
   if (Z.direkt) {
-    Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
+    // Eine FIFO öffnet erst, wenn jemand liest; bis dahin wartet open.
+    do Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
+    while (Fd < 0 && unterbrochen());
     if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
     return;
   }

@@ -1,5 +1,6 @@
 #include "kontorlauf.h"
 
+#include "Abbruch.h"
 #include "Dateien.h"
 #include "Fortschritt.h"
 #include "KontorVersion.h"
@@ -14,11 +15,13 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,8 +33,6 @@
 #include <stop_token>
 #include <system_error>
 #include <thread>
-
-std::atomic<bool> Abbruchwunsch{false};
 
 namespace {
 
@@ -54,14 +55,16 @@ void speichere(const QImage& Bild, const std::string& Option, const std::string&
 }
 
 // Die Legende braucht Schriften, also eine Anwendung und Qts Schriftsatz; die
-// Läufe brauchen beides nicht, denn der Plot hat keinen Text.
+// Läufe brauchen beides nicht, denn der Plot hat keinen Text. Einen Bildschirm
+// braucht kontorlauf nie: die Anwendung zeichnet offscreen, was QT_QPA_PLATFORM
+// auch sagt (sbatch gibt die Umgebung der Sitzung weiter, samt xcb ohne DISPLAY).
 QImage zeichneLegende()
 {
   std::unique_ptr<QGuiApplication> Anwendung;
   if (!QCoreApplication::instance()) {
-    static int Anzahl = 1;
-    static char Name[] = "kontorlauf";
-    static char* Argumente[] = {Name, nullptr};
+    static int Anzahl = 3;
+    static char Name[] = "kontorlauf", Plattform[] = "-platform", Offscreen[] = "offscreen";
+    static char* Argumente[] = {Name, Plattform, Offscreen, nullptr};
     Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
   }
   nutzeQtSchrift();
@@ -268,6 +271,12 @@ struct Laufplan {
 // Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben.
 void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage)
 {
+  // Strg+C und Co. gehen an den Hauptthread, der alle anhält; hier weckt ihn nur,
+  // wer wartet (SIGPIPE kommt ohnehin zu dem, der in die Pipe schreibt).
+  sigset_t Signale;
+  sigemptyset(&Signale);
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signale, Signal);
+  ::pthread_sigmask(SIG_BLOCK, &Signale, nullptr);
   try {
     Rechner Rechnung(Plan.Wunsch);
     while (auto Auftrag = Ausgabe.vergib(Halt)) {
@@ -291,8 +300,8 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
 }
 
 // Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
-// alle an, sobald einer scheitert oder Strg+C kommt. Gibt zurück, ob abgebrochen wurde.
-bool rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage,
+// alle an, sobald einer scheitert oder ein Signal den Abbruch verlangt.
+void rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage,
                 Fortschritt& Balken)
 {
   // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
@@ -313,19 +322,27 @@ bool rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgab
     }
   }
 
-  bool abgebrochen = false;
   std::unique_lock Sperre(Lage.Zugriff);
   while (Lage.laufend > 0) {
     Lage.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
-    const bool halten = Abbruchwunsch || !Lage.Fehlertext.empty();
-    abgebrochen = abgebrochen || Abbruchwunsch;
+    const bool abbrechen = Abbruchsignal != 0;
+    const bool halten = abbrechen || !Lage.Fehlertext.empty();
     Sperre.unlock();
     if (halten)
       for (std::jthread& t : Arbeiter) t.request_stop();
+    // Wer an einer vollen Pipe wartet, sieht den Halt erst, wenn sein write
+    // zurückkehrt; ein Signal kann ihn kurz vor dem Warten verfehlen, also jedes Mal.
+    if (abbrechen)
+      for (std::jthread& t : Arbeiter) wecke(t.native_handle());
     Balken.zeige(Ausgabe.Gesammelt(), Lage.Generationen.load(std::memory_order_relaxed));
     Sperre.lock();
   }
-  return abgebrochen;
+}
+
+int meldeAbbruch(std::FILE* Fehler)
+{
+  std::fprintf(Fehler, "kontorlauf: %s\n", Abbruchmeldung(Abbruchsignal).c_str());
+  return Abbruchcode(Abbruchsignal);
 }
 
 void schreibeText(std::FILE* Aus, const std::string& Text)
@@ -377,16 +394,14 @@ int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, st
   const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
   Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, Laeufe, Angaben.Generationen);
 
-  const bool abgebrochen = rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
+  rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
   Balken.schliesse();
 
+  // Was der Abbruch an Fehlern auslöst (ein unterbrochenes write), ist keiner.
+  if (Abbruchsignal) return meldeAbbruch(Fehler);
   if (!Lage.Fehlertext.empty()) {
     std::fprintf(Fehler, "kontorlauf: %s\n", Lage.Fehlertext.c_str());
     return 1;
-  }
-  if (abgebrochen) {
-    std::fputs("kontorlauf: abgebrochen\n", Fehler);
-    return 130;
   }
   Ausgaben.uebernimm(Angaben);
   if (!Ausgaben.Standardausgabe) schreibeText(Aus, Summen.Text(ersterStartwert, Angaben.Generationen));
@@ -413,6 +428,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {
+    // Ein open an einer FIFO, die niemand liest, endet erst mit dem Abbruch.
+    if (Abbruchsignal) return meldeAbbruch(Fehler);
     // Schreibfehler und was sonst nach der Prüfung scheitert (kein Speicher mehr)
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 1;
