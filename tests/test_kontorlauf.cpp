@@ -96,8 +96,9 @@ std::map<std::string, std::string> Inhalt(const QString& Ordner)
 // QProcess nicht herstellt.
 struct Aufruf {
   std::vector<std::string> Argumente;
-  int Aus = -1;                                                // wird die Standardausgabe des Kindes; -1: /dev/null
-  std::vector<int> geschlossen;                                // im Kind geschlossen (0, 1, 2)
+  int Aus = -1;                  // wird die Standardausgabe des Kindes; -1: /dev/null
+  int Fehler = -1;               // wird seine Fehlerausgabe; -1: eine Pipe, die warte liest
+  std::vector<int> geschlossen;  // im Kind geschlossen (0, 1, 2)
   std::map<std::string, std::optional<std::string>> Umgebung;  // nullopt: entfernt
   rlim_t offeneDateien = 0;                                    // RLIMIT_NOFILE des Kindes; 0: wie hier
 };
@@ -144,7 +145,7 @@ Kind starte(const Aufruf& A)
     const int Null = ::open("/dev/null", O_RDWR);
     ::dup2(Null, 0);
     ::dup2(A.Aus >= 0 ? A.Aus : Null, 1);
-    ::dup2(Rohr[1], 2);
+    ::dup2(A.Fehler >= 0 ? A.Fehler : Rohr[1], 2);
     if (Null > 2) ::close(Null);
     for (const int Fd : A.geschlossen) ::close(Fd);
     if (A.offeneDateien) {
@@ -381,17 +382,48 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
       {{"--csv", "@/a.csv", "--ergebnis", "@/./a.csv"}, 2, {"--ergebnis:", "dieselbe Datei wie bei --csv"}, {}},
       {{"--gitter", "@/l.png", "--legende", "@/l.png"}, 2, {"--legende:", "dieselbe Datei wie bei --gitter"}, {}},
       {{"--laeufe", "3", "--gitter", "@/fehlt/g.png"}, 2, {"--gitter:"}, {}},
+      // Die Bilder je Lauf tragen den Startwert im Namen; auch sie sind keine Datei einer anderen Option.
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/g.png", "--legende", "@/g-1.png"},
+       2,
+       {"--legende: „@/g-1.png“ ist dieselbe Datei wie das Bild „g-1.png“ für Startwert 1 bei --gitter"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/g.png", "--csv", "@/g-1.png"},
+       2,
+       {"--gitter: das Bild „g-1.png“ für Startwert 1 ist dieselbe Datei wie bei --csv"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--diagramm", "@/d.bmp", "--ergebnis", "@/ordner/../d-2.bmp"},
+       2,
+       {"--diagramm:", "„d-2.bmp“ für Startwert 2", "dieselbe Datei"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--diagramm", "@/d.bmp", "--ergebnis", "@/d-3.bmp"},
+       0,
+       {},
+       {"d-1.bmp", "d-2.bmp", "d-3.bmp"}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/d-1.png", "--diagramm", "@/d.png"},
+       0,
+       {},
+       {"d-1-1.png", "d-1-2.png", "d-1.png", "d-2.png"}},
+      // v-5.png ist eine Verknüpfung auf ziel.csv: das Bild von Startwert 5 landete dort.
+      {{"--seed", "5", "--laeufe", "2", "--gitter", "@/v.png", "--ergebnis", "@/ziel.csv"},
+       2,
+       {"--gitter: das Bild „v-5.png“ für Startwert 5 ist dieselbe Datei wie bei --ergebnis"},
+       {}},
+      {{"--seed", "6", "--laeufe", "2", "--gitter", "@/v.png", "--ergebnis", "@/e.csv"},
+       0,
+       {},
+       {"v-6.png", "v-7.png", "e.csv"}},
   };
   for (const Fall& F : Faelle) {
     QTemporaryDir Ordner;
     ASSERT_TRUE(Ordner.isValid());
     QDir(Ordner.path()).mkdir("ordner");
     QDir(Ordner.path()).mkdir("ordner.png");
-    {
-      QFile Alt(Ordner.path() + "/alt.csv");
+    for (const char* Name : {"/alt.csv", "/ziel.csv"}) {
+      QFile Alt(Ordner.path() + Name);
       ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
       Alt.write("alt\n");
     }
+    ASSERT_TRUE(QFile::link("ziel.csv", Ordner.path() + "/v-5.png"));
     const auto einsetzen = [&](std::string a) {
       if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
       return a;
@@ -507,6 +539,94 @@ TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
   EXPECT_TRUE(QFileInfo(QString::fromStdString(Fifo)).exists());
   EXPECT_FALSE(QFileInfo(QString::fromStdString(Fifo)).isFile());
   EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+}
+
+// Text an einen schon offenen Deskriptor (/dev/stdout, /dev/stderr, /dev/fd/1)
+// oder in die Datei, in die die Standardausgabe schreibt, geht über diesen: nach
+// >> hinten an, und die Datei bleibt dieselbe, statt durch eine neue ersetzt zu werden.
+TEST(KontorlaufProgramm, OffeneDeskriptorenWerdenBeschriebenNichtErsetzt)
+{
+  const std::vector<std::string> Lauf = {"--seed", "9", "--generationen", "5"};
+  auto mit = [&](std::vector<std::string> Zusatz) {
+    Zusatz.insert(Zusatz.begin(), Lauf.begin(), Lauf.end());
+    return Zusatz;
+  };
+  const std::string Csv = rufe(mit({"--csv", "-"})).Aus;
+  const std::string Ergebnis = rufe(mit({"--ergebnis", "-"})).Aus;
+  ASSERT_THAT(Csv, HasSubstr("9,5,"));
+
+  enum class Ziel { Anhaengen, Ersetzen, Pipe };
+  struct Fall {
+    std::vector<std::string> Argumente;  // @ steht für den Ordner des Tests
+    Ziel Aus;                            // was hinter der Standardausgabe steht: log.txt mit >>, mit > oder eine Pipe
+    bool FehlerAnhaengen;                // die Fehlerausgabe nach >> fehler.txt
+    int Code;
+    std::string Log, Fehler;  // danach in log.txt oder der Pipe und in fehler.txt ("-": unverändert)
+  };
+  const Fall Faelle[] = {
+      {{"--csv", "/dev/stdout"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--csv", "/dev/stdout"}, Ziel::Ersetzen, false, 0, Csv, "-"},
+      {{"--csv", "/dev/stdout"}, Ziel::Pipe, false, 0, Csv, "-"},
+      {{"--csv", "/proc/self/fd/1"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--csv", "@/log.txt"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--ergebnis", "/dev/fd/1", "--csv", "@/z.csv"}, Ziel::Anhaengen, false, 0, "alt\n" + Ergebnis, "-"},
+      {{"--csv", "/dev/stderr"}, Ziel::Anhaengen, true, 0, "-", "alt\n" + Csv},
+      {{"--csv", "/dev/stdout", "--ergebnis", "-"}, Ziel::Anhaengen, false, 2, "alt\n", "-"},
+      {{"--csv", "@/log.txt", "--ergebnis", "/dev/stdout"}, Ziel::Anhaengen, false, 2, "alt\n", "-"},
+  };
+  for (const Fall& F : Faelle) {
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = Lauf;
+    std::string Zeile;
+    for (std::string a : F.Argumente) {
+      if (a[0] == '@') a = O + a.substr(1);
+      A.Argumente.push_back(a);
+      Zeile += a + " ";
+    }
+    SCOPED_TRACE(Zeile + (F.Aus == Ziel::Pipe ? "| cat" : F.Aus == Ziel::Anhaengen ? ">> log.txt" : "> log.txt"));
+    for (const char* Name : {"/log.txt", "/fehler.txt"}) {
+      QFile Alt(Ordner.path() + Name);
+      ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
+      Alt.write("alt\n");
+    }
+    struct stat Vorher {};
+    ASSERT_EQ(::stat((O + "/log.txt").c_str(), &Vorher), 0);
+    int Rohr[2] = {-1, -1};
+    if (F.Aus == Ziel::Pipe) {
+      ASSERT_EQ(::pipe2(Rohr, O_CLOEXEC), 0);
+      A.Aus = Rohr[1];
+    } else {
+      A.Aus = ::open((O + "/log.txt").c_str(), O_WRONLY | O_CLOEXEC | (F.Aus == Ziel::Anhaengen ? O_APPEND : O_TRUNC));
+    }
+    if (F.FehlerAnhaengen) A.Fehler = ::open((O + "/fehler.txt").c_str(), O_WRONLY | O_CLOEXEC | O_APPEND);
+    Kind K = starte(A);
+    ::close(A.Aus);
+    if (A.Fehler >= 0) ::close(A.Fehler);
+    std::string Gelesen;
+    if (F.Aus == Ziel::Pipe) {
+      char Block[4096];
+      for (ssize_t n; (n = ::read(Rohr[0], Block, sizeof Block)) > 0;) Gelesen.append(Block, static_cast<size_t>(n));
+      ::close(Rohr[0]);
+    }
+    EXPECT_EQ(warte(K), F.Code) << K.Fehler;
+    if (F.Aus == Ziel::Pipe) {
+      EXPECT_EQ(Gelesen, F.Log);
+    } else if (F.Log != "-") {
+      EXPECT_EQ(liesDatei(Ordner.path() + "/log.txt"), F.Log);
+    }
+    if (F.Fehler != "-") {
+      EXPECT_EQ(liesDatei(Ordner.path() + "/fehler.txt"), F.Fehler);
+    }
+    if (F.Code == 2) {
+      EXPECT_THAT(K.Fehler, HasSubstr("die Standardausgabe hat schon --csv"));
+    }
+    // Dieselbe Datei, nicht eine neue unter ihrem Namen
+    struct stat Nachher {};
+    ASSERT_EQ(::stat((O + "/log.txt").c_str(), &Nachher), 0);
+    EXPECT_EQ(Nachher.st_ino, Vorher.st_ino);
+  }
 }
 
 TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)

@@ -43,6 +43,8 @@ std::string Grund(int Nummer)
     case EMFILE:
     case ENFILE:
       return "zu viele offene Dateien";
+    case EBADF:
+      return "nur zum Lesen offen";
     default:
       return std::strerror(Nummer);
   }
@@ -91,16 +93,25 @@ std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
 // Eine Verknüpfung wird aufgelöst, damit ihr Ziel die neue Datei bekommt und
 // nicht sie selbst ersetzt wird. Geräte und Pipes (/dev/null, eine FIFO)
 // bekommen die Daten direkt: ersetzen hieße, sie zu zerstören.
+// Ein Name für einen schon offenen Deskriptor (/dev/stderr, /dev/fd/3) meint
+// diesen: dorthin geht es, wie er schreibt (anhängend nach 2>>); die Datei dahinter
+// durch eine neue zu ersetzen, verlöre ihren Inhalt.
 struct Ziel {
   std::string Pfad;
   bool direkt = false;
-  int Fehler = 0;  // errno, warum dort nichts entstehen kann; 0: es kann
+  int Fehler = 0;       // errno, warum dort nichts entstehen kann; 0: es kann
+  int Deskriptor = -1;  // der offene, den Pfad nennt; -1: keiner
 };
 
 // Meldet den Grund zurück, statt zu werfen: vor der Rechnung ist er eine falsche
 // Eingabe, danach ein Fehler beim Schreiben.
 Ziel bestimmeZiel(const std::string& Pfad)
 {
+  if (const int Fd = genannterDeskriptor(Pfad); Fd >= 0) {
+    const int Art = ::fcntl(Fd, F_GETFL);
+    const bool schreibbar = Art != -1 && (Art & O_ACCMODE) != O_RDONLY;
+    return {Pfad, true, schreibbar ? 0 : EBADF, Fd};
+  }
   struct stat Info {};
   if (::stat(Pfad.c_str(), &Info) != 0) return {Pfad, false, errno == ENOENT ? 0 : errno};
   if (S_ISDIR(Info.st_mode)) return {Pfad, false, EISDIR};
@@ -114,6 +125,34 @@ Ziel bestimmeZiel(const std::string& Pfad)
 }
 
 }  // namespace
+
+int genannterDeskriptor(const std::string& Pfad)
+{
+  const std::string Eigen = "/proc/" + std::to_string(::getpid());
+  std::string p = Pfad;
+  for (int Verweise = 0; Verweise < 40; ++Verweise) {
+    char* Echt = ::realpath(OrdnerVon(p).c_str(), nullptr);
+    if (!Echt) return -1;
+    const std::string Ordner = Echt;
+    std::free(Echt);
+    // Die Deskriptoren des Prozesses, auch über einen seiner Threads gesehen
+    const bool Liste = Ordner == Eigen + "/fd" || (Ordner.rfind(Eigen + "/task/", 0) == 0 && Ordner.size() > 3 &&
+                                                   Ordner.compare(Ordner.size() - 3, 3, "/fd") == 0);
+    const std::string Name = NameVon(p);
+    if (Liste && !Name.empty() && Name.size() < 10 && Name.find_first_not_of("0123456789") == std::string::npos) {
+      const int Fd = std::stoi(Name);
+      return ::fcntl(Fd, F_GETFD) == -1 ? -1 : Fd;
+    }
+    // /dev/stdout ist ein Verweis auf /proc/self/fd/1; der Verweis in der Liste
+    // selbst zeigt auf die offene Datei, und dem folgt die Schleife nicht mehr.
+    char Ziel[4096];
+    const ssize_t n = ::readlink(p.c_str(), Ziel, sizeof Ziel);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof Ziel) return -1;
+    const std::string Weiter(Ziel, static_cast<size_t>(n));
+    p = Weiter[0] == '/' ? Weiter : Ordner + "/" + Weiter;
+  }
+  return -1;
+}
 
 std::string OrdnerVon(const std::string& Pfad)
 {
@@ -181,6 +220,11 @@ Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(
   const Ziel Z = bestimmeZiel(Pfad);
   if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
   Endpfad = Z.Pfad;
+  if (Z.Deskriptor >= 0) {
+    Fd = ::fcntl(Z.Deskriptor, F_DUPFD_CLOEXEC, 0);
+    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    return;
+  }
   if (Z.direkt) {
     // Eine FIFO öffnet erst, wenn jemand liest; bis dahin wartet open.
     do Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);

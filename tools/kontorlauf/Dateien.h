@@ -15,6 +15,10 @@ class Schreibfehler : public std::runtime_error {
 // Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
 std::string OrdnerVon(const std::string& Pfad);
 
+// Die Nummer des offenen Deskriptors dieses Prozesses, den Pfad nennt
+// (/dev/stdout, /dev/stderr, /dev/fd/3, /proc/self/fd/1); -1, wenn er keinen nennt.
+int genannterDeskriptor(const std::string& Pfad);
+
 // Wohin Text geht: eine Datei, die Standardausgabe, eine Zwischendatei
 class Senke {
  public:
@@ -38,7 +42,8 @@ class StromSenke : public Senke {
 // dahin steht alles in einer temporären Datei im selben Ordner, die dann in
 // einem Zug umbenannt wird. So gibt es nie eine halb geschriebene Datei, und
 // eine vorhandene bleibt bei jedem Fehler unverändert. Geräte und Pipes
-// (/dev/null, eine FIFO) werden direkt beschrieben.
+// (/dev/null, eine FIFO) werden direkt beschrieben, ein schon offener
+// Deskriptor (/dev/stderr) über eine Kopie von ihm.
 class Zieldatei : public Senke {
  public:
   // Wirft Schreibfehler, wenn die Datei nicht angelegt werden kann: vor der

@@ -8,6 +8,7 @@
 #include "Optionen.h"
 #include "Zusammenfassung.h"
 
+#include "platform/Befehlszeile.h"
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
@@ -17,6 +18,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -33,6 +35,7 @@
 #include <stop_token>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -77,26 +80,130 @@ std::string OrdnerFuerZwischendateien()
   return Ordner && *Ordner ? Ordner : "/tmp";
 }
 
-// Zwei Optionen dürfen nicht in dieselbe Datei schreiben: die spätere würde die
-// frühere still ersetzen.
-void pruefeVerschieden(const std::vector<std::pair<std::string, std::string>>& Ziele)
+// Geht Text auf die schon offene Standardausgabe? "-", ein Name für sie
+// (/dev/stdout) oder die Datei, in die sie schreibt (--csv log.txt >> log.txt):
+// dann dorthin, wo sie steht und wie sie schreibt (anhängend nach >>). Die Datei
+// dahinter durch eine neue zu ersetzen, verlöre ihren Inhalt.
+bool aufStandardausgabe(const std::string& Pfad, std::FILE* Aus)
 {
-  std::vector<std::filesystem::path> Pfade;
-  for (const auto& [Option, Pfad] : Ziele) {
-    std::error_code Fehler;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
-    if (Fehler) p = std::filesystem::path(Pfad).lexically_normal();
-    for (size_t i = 0; i < Pfade.size(); ++i)
-      if (Pfade[i] == p)
-        throw Eingabefehler(Option + ": " + inZeichen(Pfad) + " ist dieselbe Datei wie bei " + Ziele[i].first);
-    Pfade.push_back(p);
+  if (Pfad == "-") return true;
+  const int Fd = ::fileno(Aus);
+  if (Fd < 0) return false;
+  if (genannterDeskriptor(Pfad) == Fd) return true;
+  struct stat Datei {};
+  struct stat Offen {};
+  return ::stat(Pfad.c_str(), &Datei) == 0 && S_ISREG(Datei.st_mode) && ::fstat(Fd, &Offen) == 0 &&
+         Datei.st_dev == Offen.st_dev && Datei.st_ino == Offen.st_ino;
+}
+
+// Der Pfad aufgelöst, so weit es ihn schon gibt (Verknüpfungen, "..")
+std::filesystem::path aufgeloest(const std::string& Pfad)
+{
+  std::error_code Fehler;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
+  return Fehler ? std::filesystem::path(Pfad).lexically_normal() : p;
+}
+
+// Wohin eine Option schreibt, zum Vergleich mit den übrigen. Mit mehreren Läufen
+// ist ein Bild eine Reihe: je Lauf Stamm-Startwert.Endung im selben Ordner.
+struct Ausgabeort {
+  std::string Option, Pfad;   // wie angegeben
+  std::filesystem::path Ort;  // aufgelöst; leer: die Standardausgabe; bei einer Reihe ihr Ordner
+  bool Reihe = false;
+  std::string Stamm, Endung;                               // nur bei einer Reihe: "g" und ".png" für g.png
+  std::map<std::filesystem::path, std::string> Vorhanden;  // schon da: aufgelöst → Name im Ordner
+};
+
+// Der Startwert, unter dem Name zur Reihe gehört ("g-42.png" zu g.png → 42);
+// nullopt, wenn kein Lauf ab ersterStartwert ihn trägt.
+std::optional<uint32_t> StartwertIm(const std::string& Name, const Ausgabeort& Reihe, uint32_t ersterStartwert,
+                                    uint64_t Laeufe)
+{
+  const size_t Rand = Reihe.Stamm.size() + 1 + Reihe.Endung.size();
+  if (Name.size() <= Rand || Name.size() > Rand + 10 || Name.compare(0, Reihe.Stamm.size() + 1, Reihe.Stamm + "-") ||
+      Name.compare(Name.size() - Reihe.Endung.size(), Reihe.Endung.size(), Reihe.Endung))
+    return std::nullopt;
+  const std::string Ziffern = Name.substr(Reihe.Stamm.size() + 1, Name.size() - Rand);
+  if (Ziffern.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const uint64_t Wert = std::stoull(Ziffern);
+  // mitStartwert schreibt ohne führende Nullen
+  if (std::to_string(Wert) != Ziffern || Wert < ersterStartwert || Wert - ersterStartwert >= Laeufe)
+    return std::nullopt;
+  return static_cast<uint32_t>(Wert);
+}
+
+Ausgabeort OrtVon(const std::string& Option, const std::string& Pfad, bool Text, bool mehrereLaeufe, std::FILE* Aus)
+{
+  Ausgabeort A{Option, Pfad, {}, false, {}, {}, {}};
+  if (Text && aufStandardausgabe(Pfad, Aus)) return A;
+  if (Text || !mehrereLaeufe) {
+    A.Ort = aufgeloest(Pfad);
+    return A;
   }
+  A.Reihe = true;
+  A.Ort = aufgeloest(OrdnerVon(Pfad));
+  const std::string Name = Pfad.substr(Pfad.rfind('/') == std::string::npos ? 0 : Pfad.rfind('/') + 1);
+  A.Stamm = Name.substr(0, Name.rfind('.'));
+  A.Endung = Name.substr(Name.rfind('.'));
+  return A;
+}
+
+// Zwei Optionen dürfen nicht in dieselbe Datei schreiben: die spätere würde die
+// frühere still ersetzen. Das gilt auch für jedes Bild einer Reihe, auch wenn
+// es schon da ist und als Verknüpfung auf eine andere Ausgabe zeigt.
+void pruefeVerschieden(std::vector<Ausgabeort>& Orte, uint32_t ersterStartwert, uint64_t Laeufe)
+{
+  for (Ausgabeort& Reihe : Orte) {
+    if (!Reihe.Reihe) continue;
+    std::error_code Fehler;
+    for (const auto& Eintrag : std::filesystem::directory_iterator(Reihe.Ort, Fehler))
+      if (StartwertIm(Eintrag.path().filename().string(), Reihe, ersterStartwert, Laeufe))
+        Reihe.Vorhanden.emplace(aufgeloest(Eintrag.path().string()), Eintrag.path().filename().string());
+  }
+  const auto Bild = [&](const Ausgabeort& Reihe, const std::string& Name) {
+    const auto Startwert = StartwertIm(Name, Reihe, ersterStartwert, Laeufe);
+    return "das Bild " + inZeichen(Name) + (Startwert ? " für Startwert " + std::to_string(*Startwert) : "");
+  };
+  const auto gleich = [&](const Ausgabeort& Spaeter, const Ausgabeort& Frueher) {
+    throw Eingabefehler(Spaeter.Option + ": " + inZeichen(Spaeter.Pfad) + " ist dieselbe Datei wie bei " +
+                        Frueher.Option);
+  };
+  for (size_t j = 0; j < Orte.size(); ++j)
+    for (size_t i = 0; i < j; ++i) {
+      const Ausgabeort& a = Orte[i];
+      const Ausgabeort& b = Orte[j];
+      if (!a.Reihe && !b.Reihe) {
+        if (a.Ort.empty() && b.Ort.empty())
+          throw Eingabefehler(b.Option + ": die Standardausgabe hat schon " + a.Option + "; bitte einen Dateinamen");
+        if (a.Ort == b.Ort) gleich(b, a);
+      } else if (a.Reihe && b.Reihe) {
+        if (a.Ort == b.Ort && a.Stamm == b.Stamm && a.Endung == b.Endung) gleich(b, a);
+        for (const auto& [Ort, Name] : b.Vorhanden)
+          if (a.Vorhanden.count(Ort))
+            throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie " +
+                                Bild(a, a.Vorhanden.at(Ort)) + " bei " + a.Option);
+      } else {
+        const Ausgabeort& Reihe = a.Reihe ? a : b;
+        const Ausgabeort& Fest = a.Reihe ? b : a;
+        if (Fest.Ort.empty()) continue;
+        std::string Name;
+        if (Fest.Ort.parent_path() == Reihe.Ort &&
+            StartwertIm(Fest.Ort.filename().string(), Reihe, ersterStartwert, Laeufe))
+          Name = Fest.Ort.filename().string();
+        else if (const auto v = Reihe.Vorhanden.find(Fest.Ort); v != Reihe.Vorhanden.end())
+          Name = v->second;
+        if (Name.empty()) continue;
+        if (b.Reihe) throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie bei " + a.Option);
+        throw Eingabefehler(b.Option + ": " + inZeichen(b.Pfad) + " ist dieselbe Datei wie " + Bild(a, Name) + " bei " +
+                            a.Option);
+      }
+    }
 }
 
 // Die Ausgaben eines Aufrufs, alle vor der Rechnung geöffnet oder geprüft: eine
 // falsche Angabe soll nicht erst nach Stunden auffallen.
 struct Ziele {
-  std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis -
+  std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis - (auch /dev/stdout)
   std::unique_ptr<Zieldatei> CsvDatei, ErgebnisDatei;
   Senke* Csv = nullptr;       // nullptr: keine Zeitreihe
   Senke* Ergebnis = nullptr;  // nullptr: keine Endstände je Lauf
@@ -113,23 +220,25 @@ struct Ziele {
   }
 };
 
-Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, bool mehrereLaeufe, std::FILE* Aus)
+Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, std::FILE* Aus)
 {
-  std::vector<std::pair<std::string, std::string>> Pfade;
-  const std::pair<const char*, const std::string*> Dateien[] = {{"--csv", &Angaben.Csv},
-                                                                {"--ergebnis", &Angaben.Ergebnis},
-                                                                {"--gitter", &Angaben.Gitter},
-                                                                {"--diagramm", &Angaben.Diagramm},
-                                                                {"--legende", &Angaben.Legende}};
-  for (const auto& [Option, Pfad] : Dateien)
-    if (!Pfad->empty() && *Pfad != "-") Pfade.emplace_back(Option, *Pfad);
-  pruefeVerschieden(Pfade);
+  const bool mehrereLaeufe = Laeufe > 1;
+  const std::tuple<const char*, const std::string*, bool> Dateien[] = {{"--csv", &Angaben.Csv, true},
+                                                                       {"--ergebnis", &Angaben.Ergebnis, true},
+                                                                       {"--gitter", &Angaben.Gitter, false},
+                                                                       {"--diagramm", &Angaben.Diagramm, false},
+                                                                       {"--legende", &Angaben.Legende, false}};
+  std::vector<Ausgabeort> Orte;
+  for (const auto& [Option, Pfad, Text] : Dateien)
+    if (!Pfad->empty())
+      Orte.push_back(OrtVon(Option, *Pfad, Text, mehrereLaeufe && std::string(Option) != "--legende", Aus));
+  pruefeVerschieden(Orte, ersterStartwert, Laeufe);
 
   Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
                           const char* Kopf) -> Senke* {
     Senke* s = nullptr;
-    if (Pfad == "-") {
+    if (!Pfad.empty() && aufStandardausgabe(Pfad, Aus)) {
       Ausgaben.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
       s = Ausgaben.Standardausgabe.get();
     } else if (!Pfad.empty()) {
@@ -142,9 +251,12 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, bool meh
   };
   Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, CsvSchreiber::Kopf);
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
-  if (!Angaben.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(Angaben.Gitter, ersterStartwert, mehrereLaeufe));
-  if (!Angaben.Diagramm.empty())
-    pruefeZiel("--diagramm", mitStartwert(Angaben.Diagramm, ersterStartwert, mehrereLaeufe));
+  // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
+  const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+    if (!Pfad->empty())
+      for (const uint32_t Startwert : {ersterStartwert, letzter})
+        pruefeZiel(Option, mitStartwert(*Pfad, Startwert, mehrereLaeufe));
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
     Ausgaben.Legende = zeichneLegende();
@@ -371,7 +483,7 @@ int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, st
   const uint64_t Laeufe = Angaben.Laeufe;
   const bool mehrereLaeufe = Laeufe > 1;
   const uint64_t Threads = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
-  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, mehrereLaeufe, Aus);
+  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, Laeufe, Aus);
 
   Laufplan Plan{Angaben, ersterStartwert, mehrereLaeufe, {}};
   Plan.Wunsch.Generationen = Angaben.Generationen;
