@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,8 @@ Kind starte(const Aufruf& A)
     ::dup2(Null, 0);
     ::dup2(A.Aus >= 0 ? A.Aus : Null, 1);
     ::dup2(A.Fehler >= 0 ? A.Fehler : Rohr[1], 2);
-    if (Null > 2) ::close(Null);
+    // Nur 0, 1 und 2: was dieser Prozess sonst offen hat, erbte das Kind.
+    ::close_range(3, ~0u, 0);
     for (const int Fd : A.geschlossen) ::close(Fd);
     if (A.offeneDateien) {
       const rlimit Grenze{A.offeneDateien, A.offeneDateien};
@@ -412,6 +414,22 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
        0,
        {},
        {"v-6.png", "v-7.png", "e.csv"}},
+      // Lange Namen bis 255 Zeichen: die temporäre Datei daneben passt auch; ein Name
+      // darüber, auch erst beim letzten Startwert, fällt vor der Rechnung auf.
+      {{"--seed", "1", "--gitter", "@/" + std::string(246, 'g') + ".png", "--csv", "@/" + std::string(255, 'c')},
+       0,
+       {},
+       {std::string(246, 'g') + ".png", std::string(255, 'c')}},
+      {{"--seed", "9", "--laeufe", "2", "--generationen", "1", "--diagramm", "@/" + std::string(245, 'd') + ".png"},
+       0,
+       {},
+       {std::string(245, 'd') + "-9.png", std::string(245, 'd') + "-10.png"}},
+      {{"--csv", "@/" + std::string(256, 'c')}, 2, {"--csv:", "der Name ist zu lang"}, {}},
+      {{"--seed", "9", "--laeufe", "2", "--generationen", "100000000", "--csv", "@/z.csv", "--gitter",
+        "@/" + std::string(249, 'g') + ".png"},
+       2,
+       {"--gitter:", "-10.png“", "der Name ist zu lang"},
+       {}},
   };
   for (const Fall& F : Faelle) {
     QTemporaryDir Ordner;
@@ -627,6 +645,114 @@ TEST(KontorlaufProgramm, OffeneDeskriptorenWerdenBeschriebenNichtErsetzt)
     ASSERT_EQ(::stat((O + "/log.txt").c_str(), &Nachher), 0);
     EXPECT_EQ(Nachher.st_ino, Vorher.st_ino);
   }
+}
+
+// kontorlauf braucht nie einen Bildschirm: die Legende entsteht offscreen, was
+// QT_QPA_PLATFORM auch sagt (sbatch reicht die Umgebung der Sitzung weiter), und
+// Qts Hinweise (kein XDG_RUNTIME_DIR) bleiben von der Fehlerausgabe fern.
+TEST(KontorlaufProgramm, ZeichnetOhneBildschirmWasDieUmgebungAuchSagt)
+{
+  const QImage Erwartet = [] {
+    TDiagramm D;
+    gibFenster(D);
+    D.FormCreate();
+    D.Hide();
+    return alsQImage(D.Image1).convertToFormat(QImage::Format_RGB32);
+  }();
+  const std::string Csv = rufe({"--seed", "1", "--generationen", "3", "--csv", "-"}).Aus;
+  using Umgebung = std::map<std::string, std::optional<std::string>>;
+  const Umgebung Ohne = {
+      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}};
+  const std::pair<const char*, std::optional<std::string>> Faelle[] = {
+      {"xcb ohne DISPLAY", "xcb"}, {"wayland", "wayland"}, {"unbekannt", "gibtsnicht"}, {"ohne", std::nullopt}};
+  for (const auto& [Name, Plattform] : Faelle) {
+    SCOPED_TRACE(Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = {"--seed", "1", "--generationen", "3", "--csv", O + "/q.csv", "--legende", O + "/q.png"};
+    A.Umgebung = Ohne;
+    A.Umgebung["QT_QPA_PLATFORM"] = Plattform;
+    Kind K = starte(A);
+    EXPECT_EQ(warte(K), 0);
+    EXPECT_EQ(K.Fehler, "");
+    EXPECT_EQ(liesDatei(Ordner.path() + "/q.csv"), Csv);
+    EXPECT_EQ(QImage(Ordner.path() + "/q.png").convertToFormat(QImage::Format_RGB32), Erwartet);
+    EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"q.csv", "q.png"}));
+  }
+}
+
+// Sind 0, 1 oder 2 beim Start geschlossen, bekommt keine Ausgabedatei deren
+// Nummer: sonst landeten Zusammenfassung oder Meldungen in der CSV.
+TEST(KontorlaufProgramm, GeschlosseneStandarddeskriptorenNimmtKeineDatei)
+{
+  const std::vector<std::string> Lauf = {"--seed", "1", "--generationen", "3"};
+  auto mit = [&](std::vector<std::string> Zusatz) {
+    Zusatz.insert(Zusatz.begin(), Lauf.begin(), Lauf.end());
+    return Zusatz;
+  };
+  const std::string Csv = rufe(mit({"--csv", "-"})).Aus;
+  const std::string Ergebnis = rufe(mit({"--ergebnis", "-"})).Aus;
+  for (const std::vector<int>& Zu : {std::vector<int>{2}, {1}, {0}, {0, 1, 2}}) {
+    SCOPED_TRACE("geschlossen: " + std::to_string(Zu.front()) + (Zu.size() > 1 ? " bis 2" : ""));
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = mit({"--csv", O + "/c.csv", "--ergebnis", O + "/e.csv", "--legende", O + "/l.png"});
+    A.geschlossen = Zu;
+    A.Umgebung = {{"XDG_RUNTIME_DIR", std::nullopt}};
+    Kind K = starte(A);
+    EXPECT_EQ(warte(K), 0) << K.Fehler;
+    EXPECT_EQ(liesDatei(Ordner.path() + "/c.csv"), Csv);
+    EXPECT_EQ(liesDatei(Ordner.path() + "/e.csv"), Ergebnis);
+    EXPECT_FALSE(QImage(Ordner.path() + "/l.png").isNull());
+  }
+}
+
+// Ein kleines Limit offener Dateien (ulimit -n) bremst nur, wie viele Läufe ihre
+// Zeilen und Bilder nebeneinander zwischenlagern: dieselbe CSV und dieselben
+// Bilder wie mit einem Thread. Reicht es nicht einmal für einen Lauf, endet das
+// Programm vor der Rechnung mit 2 und ohne Datei.
+TEST(KontorlaufProgramm, LimitOffenerDateienBremstNur)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const auto Lauf = [&](const std::string& Unter, const char* Threads, rlim_t Grenze, bool mitBild) {
+    QDir().mkpath(QString::fromStdString(O + "/" + Unter));
+    Aufruf A;
+    A.Argumente = {"--seed", "4",         "--laeufe", "150",   "--generationen",
+                   "1",      "--threads", Threads,    "--csv", O + "/" + Unter + "/t.csv"};
+    if (mitBild) A.Argumente.insert(A.Argumente.end(), {"--diagramm", O + "/" + Unter + "/d.bmp"});
+    A.offeneDateien = Grenze;
+    return starte(A);
+  };
+  Kind Vorbild = Lauf("vorbild", "1", 0, true);
+  ASSERT_EQ(warte(Vorbild, 120), 0) << Vorbild.Fehler;
+  const auto Erwartet = Inhalt(Ordner.path() + "/vorbild");
+  ASSERT_EQ(Erwartet.size(), 151u);
+
+  std::set<int> Codes;
+  for (const auto& [Grenze, mitBild] :
+       {std::pair<rlim_t, bool>{6, true}, {9, false}, {12, true}, {20, false}, {64, true}, {256, false}}) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(Grenze) + (mitBild ? " mit Bildern" : ""));
+    const std::string Unter = "n" + std::to_string(Grenze);
+    Kind K = Lauf(Unter, "128", Grenze, mitBild);
+    const std::optional<int> Code = warte(K, 120);
+    ASSERT_TRUE(Code == 0 || Code == 2) << (Code ? std::to_string(*Code) : "lief weiter") << " " << K.Fehler;
+    Codes.insert(*Code);
+    auto Entstanden = Inhalt(QString::fromStdString(O + "/" + Unter));
+    if (*Code == 2) {
+      EXPECT_THAT(K.Fehler, HasSubstr("ulimit -n " + std::to_string(Grenze)));
+      EXPECT_TRUE(Entstanden.empty());
+    } else if (mitBild) {
+      EXPECT_EQ(Entstanden, Erwartet);
+    } else {
+      EXPECT_EQ(Entstanden.size(), 1u);
+      EXPECT_EQ(Entstanden["t.csv"], Erwartet.at("t.csv"));
+    }
+  }
+  // Die kleinste Grenze reicht für keinen Lauf, die größeren für alle.
+  EXPECT_EQ(Codes, (std::set<int>{0, 2}));
 }
 
 TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
@@ -1075,6 +1201,54 @@ TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
     ::setenv("TERM", Alt.c_str(), 1);
   else
     ::unsetenv("TERM");
+}
+
+// Ändert das Terminal seine Breite, liest der Balken sie beim nächsten Zeichnen
+// neu (SIGWINCH), statt in der alten Breite umbrochen weiterzuschreiben.
+TEST(KontorlaufFortschritt, BalkenFolgtDerNeuenBreiteDesTerminals)
+{
+  int Haupt = -1, Neben = -1;
+  winsize Groesse{};
+  Groesse.ws_col = 60;
+  Groesse.ws_row = 20;
+  ASSERT_EQ(::openpty(&Haupt, &Neben, nullptr, nullptr, &Groesse), 0);
+  std::FILE* Strom = ::fdopen(Neben, "w");
+  ASSERT_NE(Strom, nullptr);
+  const auto liesZeile = [&] {
+    std::string Gelesen;
+    char Block[512];
+    pollfd Warten{Haupt, POLLIN, 0};
+    while (::poll(&Warten, 1, 100) > 0 && (Warten.revents & POLLIN)) {
+      const ssize_t n = ::read(Haupt, Block, sizeof Block);
+      if (n <= 0) break;
+      Gelesen.append(Block, static_cast<size_t>(n));
+    }
+    // die letzte gezeichnete Zeile zwischen \r und dem Löschen bis zum Zeilenende
+    const size_t Ende = Gelesen.rfind("\033[K");
+    const size_t Anfang = Gelesen.rfind('\r', Ende);
+    return Ende == std::string::npos || Anfang == std::string::npos ? std::string()
+                                                                    : Gelesen.substr(Anfang + 1, Ende - Anfang - 1);
+  };
+  {
+    Fortschritt B(Strom, 10, 500);
+    B.setzeVerzug(std::chrono::milliseconds(0));
+    B.zeige(3, 1500);
+    const std::string Breit = liesZeile();
+    EXPECT_THAT(Breit, HasSubstr("[#########---------------------] 3/10 Läufe, noch "));
+    // Das Terminal wird schmaler; der Kern schickt SIGWINCH nur an den Vordergrund
+    // seines eigenen Terminals, also hier von Hand.
+    Groesse.ws_col = 22;
+    ASSERT_EQ(::ioctl(Haupt, TIOCSWINSZ, &Groesse), 0);
+    ::raise(SIGWINCH);
+    QThread::msleep(250);  // der Balken zeichnet höchstens alle 200 ms
+    B.zeige(4, 2000);
+    const std::string Schmal = liesZeile();
+    EXPECT_THAT(Schmal, HasSubstr("4/10 Läufe"));
+    EXPECT_LE(QString::fromStdString(Schmal).size(), 21) << Schmal;
+    B.schliesse();
+  }
+  std::fclose(Strom);
+  ::close(Haupt);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -71,6 +73,27 @@ std::string NameVon(const std::string& Pfad)
 {
   const size_t Strich = Pfad.rfind('/');
   return Strich == std::string::npos ? Pfad : Pfad.substr(Strich + 1);
+}
+
+// Der Name der temporären Datei neben Endpfad, ".name.XXXXXX": der Name so weit
+// gekürzt, dass er mit den 8 Zeichen mehr in den Ordner passt (NAME_MAX) und der
+// ganze Pfad kurz genug bleibt (PATH_MAX). Sonst scheiterte ein zulässiger Name
+// erst nach der Rechnung.
+std::string Zwischenname(const std::string& Endpfad)
+{
+  constexpr size_t Zusatz = 8;  // "." vorn, ".XXXXXX" hinten
+  const std::string Ordner = OrdnerVon(Endpfad);
+  std::string Name = NameVon(Endpfad);
+  const long Grenze = ::pathconf(Ordner.c_str(), _PC_NAME_MAX);
+  const size_t Namenslaenge = (Grenze > 0 ? static_cast<size_t>(Grenze) : NAME_MAX) - Zusatz;
+  const size_t Fest = Ordner.size() + 1 + Zusatz + 1;  // mit "/" und der abschließenden Null
+  const size_t Platz = std::min(Namenslaenge, PATH_MAX > Fest ? PATH_MAX - Fest : 0);
+  if (Name.size() > Platz) {
+    size_t n = Platz;
+    while (n > 0 && (static_cast<unsigned char>(Name[n]) & 0xC0) == 0x80) --n;  // kein halbes UTF-8-Zeichen
+    Name.resize(n);
+  }
+  return Ordner + "/." + Name + ".XXXXXX";
 }
 
 // Legt eine neue Datei mit eindeutigem Namen nach Muster (…XXXXXX) an.
@@ -234,7 +257,7 @@ Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(
   }
   struct stat Info {};
   Rechte = ::stat(Endpfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
-  Temporaer = OrdnerVon(Endpfad) + "/." + NameVon(Endpfad) + ".XXXXXX";
+  Temporaer = Zwischenname(Endpfad);
   Fd = legeAn(Temporaer);
   if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
 }

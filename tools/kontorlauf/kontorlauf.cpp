@@ -16,8 +16,11 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -457,6 +460,45 @@ int meldeAbbruch(std::FILE* Fehler)
   return Abbruchcode(Abbruchsignal);
 }
 
+// Offene Deskriptoren unter Grenze: neue bekommen die kleinste freie Nummer
+// darunter, geerbte mit höherer Nummer belegen keine.
+uint64_t offeneDeskriptoren(uint64_t Grenze)
+{
+  uint64_t n = 0;
+  if (DIR* Liste = ::opendir("/proc/self/fd")) {
+    const int eigene = ::dirfd(Liste);
+    while (const dirent* Eintrag = ::readdir(Liste)) {
+      if (Eintrag->d_name[0] == '.') continue;
+      const uint64_t Fd = std::strtoull(Eintrag->d_name, nullptr, 10);
+      n += Fd < Grenze && Fd != static_cast<uint64_t>(eigene);
+    }
+    ::closedir(Liste);
+    return n;
+  }
+  for (uint64_t Fd = 0; Fd < std::min<uint64_t>(Grenze, 65536); ++Fd) n += ::fcntl(static_cast<int>(Fd), F_GETFD) != -1;
+  return n;
+}
+
+// Wie viele Läufe die Vergabe der Ausgabe voraus sein darf. Jeder davon kann bis
+// zum Anhängen eine Zwischendatei offen halten und beim Speichern eines Bildes
+// eine temporäre Datei: das Limit offener Dateien (ulimit -n) begrenzt ihn. Mit
+// weniger Vorsprung entsteht dieselbe Ausgabe, nur weniger nebeneinander.
+uint64_t erlaubterVorsprung(uint64_t Threads, bool mitTeilen, bool mitBildern)
+{
+  const uint64_t Wunsch = 2 * Threads;
+  const uint64_t je = uint64_t{mitTeilen} + uint64_t{mitBildern};
+  rlimit Grenze{};
+  if (je == 0 || ::getrlimit(RLIMIT_NOFILE, &Grenze) != 0 || Grenze.rlim_cur == RLIM_INFINITY) return Wunsch;
+  constexpr uint64_t Reserve = 3;  // für das, was nebenher kurz eine Datei öffnet
+  const uint64_t offen = offeneDeskriptoren(Grenze.rlim_cur) + Reserve;
+  const uint64_t frei = Grenze.rlim_cur > offen ? Grenze.rlim_cur - offen : 0;
+  if (frei < je)
+    throw Eingabefehler("zu wenige offene Dateien erlaubt (ulimit -n " + std::to_string(Grenze.rlim_cur) +
+                        "): " + std::to_string(offen - Reserve) + " sind schon offen, die Läufe brauchen " +
+                        std::to_string(je + Reserve) + " weitere");
+  return std::min(Wunsch, frei / je);
+}
+
 void schreibeText(std::FILE* Aus, const std::string& Text)
 {
   StromSenke Ausgabe(Aus, "Standardausgabe");
@@ -482,8 +524,12 @@ int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, st
 {
   const uint64_t Laeufe = Angaben.Laeufe;
   const bool mehrereLaeufe = Laeufe > 1;
-  const uint64_t Threads = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
   Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, Laeufe, Aus);
+  const uint64_t gewuenscht = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
+  const uint64_t Vorsprung =
+      erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
+  // Mehr Threads als Läufe im Vorsprung warteten nur.
+  const uint64_t Threads = std::min(gewuenscht, Vorsprung);
 
   Laufplan Plan{Angaben, ersterStartwert, mehrereLaeufe, {}};
   Plan.Wunsch.Generationen = Angaben.Generationen;
@@ -493,14 +539,12 @@ int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, st
   Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
 
   Zusammenfassung Summen;
-  GeordneteAusgabe Ausgabe(
-      Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, 2 * Threads, [&](uint64_t Lauf, const Stand& Ende) {
-        Summen.nimm(Ende);
-        if (!Ausgaben.Ergebnis) return;
-        const std::string Zeile =
-            Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf), Angaben.Generationen, Ende);
-        Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
-      });
+  GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
+    Summen.nimm(Ende);
+    if (!Ausgaben.Ergebnis) return;
+    const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf), Angaben.Generationen, Ende);
+    Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
+  });
   Threadlage Lage;
   // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
   const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
