@@ -1,6 +1,10 @@
 #include "Abbruch.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <stop_token>
 
 std::atomic<int> Abbruchsignal{0};
 
@@ -42,6 +46,23 @@ void fangeAbbruchsignaleAb()
 }
 
 void wecke(pthread_t Thread) { ::pthread_kill(Thread, Wecksignal); }
+
+Wecker::Wecker()
+    : Thread([Haupt = ::pthread_self()](const std::stop_token& Halt) {
+        // Die Abbruchsignale gehen an den Hauptthread, nicht hierher.
+        sigset_t Signale;
+        sigemptyset(&Signale);
+        for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signale, Signal);
+        ::pthread_sigmask(SIG_BLOCK, &Signale, nullptr);
+        std::mutex Zugriff;
+        std::condition_variable_any Schlaf;
+        std::unique_lock Sperre(Zugriff);
+        while (!Schlaf.wait_for(Sperre, Halt, std::chrono::milliseconds(100), [] { return false; }) &&
+               !Halt.stop_requested())
+          if (Abbruchsignal) wecke(Haupt);
+      })
+{
+}
 
 int Abbruchcode(int Signal) { return 128 + Signal; }
 

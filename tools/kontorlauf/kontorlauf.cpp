@@ -579,6 +579,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       return 0;
     }
     RechteNeuerDateien();
+    const Wecker Wachhalter;
     return rechne(Angaben, waehleStartwert(Angaben, Fehler), Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());

@@ -40,6 +40,6 @@ int main(int argc, char** argv)
   const int Code = kontorlauf(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   // Nach einem Abbruch kann die Standardausgabe eine volle Pipe sein, die niemand
   // mehr liest: ihren Rest zu schreiben, hielte das Programm fest.
-  if (Abbruchsignal) std::_Exit(Code);
+  if (Abbruchsignal && Code != 0) std::_Exit(Code);
   return Code;
 }
