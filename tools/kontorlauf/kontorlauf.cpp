@@ -506,6 +506,13 @@ void schreibeText(std::FILE* Aus, const std::string& Text)
   Ausgabe.leere();
 }
 
+// --hilfe oder --version: nur ein Text, keine Rechnung
+int zeigeAuskunft(const Optionen& Angaben, std::FILE* Aus)
+{
+  schreibeText(Aus, Angaben.Hilfe ? Hilfetext() : std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n");
+  return 0;
+}
+
 // Ohne --seed ein Startwert aus der Uhr, und die Fehlerausgabe nennt ihn, damit
 // sich der Lauf wiederholen lässt.
 uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
@@ -570,14 +577,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
 {
   try {
     const Optionen Angaben = liesOptionen(Argumente);
-    if (Angaben.Hilfe) {
-      schreibeText(Aus, Hilfetext());
-      return 0;
-    }
-    if (Angaben.Version) {
-      schreibeText(Aus, std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n");
-      return 0;
-    }
+    if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
     RechteNeuerDateien();
     const Wecker Wachhalter;
     return rechne(Angaben, waehleStartwert(Angaben, Fehler), Aus, Fehler);
