@@ -29,7 +29,7 @@ class Senke {
 // Ein offener Datenstrom, der nicht uns gehört (Standardausgabe)
 class StromSenke : public Senke {
  public:
-  StromSenke(std::FILE* Strom, std::string Name) : Strom(Strom), Name(std::move(Name)) {}
+  StromSenke(std::FILE* Strom_, std::string Name_) : Strom(Strom_), Name(std::move(Name_)) {}
   void schreibe(const char* Daten, size_t Laenge) override;
   void leere();
 

@@ -52,8 +52,8 @@ size_t Zeichen(const std::string& Text)
 
 }  // namespace
 
-Fortschritt::Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen)
-    : Strom(Strom), Spalten(TerminalSpalten(Strom)), Laeufe(Laeufe), Generationen(Generationen)
+Fortschritt::Fortschritt(std::FILE* Strom_, uint64_t Laeufe_, uint64_t Generationen_)
+    : Strom(Strom_), Spalten(TerminalSpalten(Strom_)), Laeufe(Laeufe_), Generationen(Generationen_)
 {
   if (Spalten > 0) beobachteGroesse();
 }

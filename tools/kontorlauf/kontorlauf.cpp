@@ -282,8 +282,12 @@ class GeordneteAusgabe {
   // Ziel nullptr: keine Zeitreihe, nur die Endstände in Reihenfolge. Vorsprung:
   // so viele Läufe darf die Vergabe der Ausgabe voraus sein, denn jeder
   // wartende belegt eine Zwischendatei.
-  GeordneteAusgabe(Senke* Ziel, std::string Teilordner, uint64_t Laeufe, uint64_t Vorsprung, Abschluss Sammle)
-      : Ziel(Ziel), Teilordner(std::move(Teilordner)), Laeufe(Laeufe), Vorsprung(Vorsprung), Sammle(std::move(Sammle))
+  GeordneteAusgabe(Senke* Ziel_, std::string Teilordner_, uint64_t Laeufe_, uint64_t Vorsprung_, Abschluss Sammle_)
+      : Ziel(Ziel_),
+        Teilordner(std::move(Teilordner_)),
+        Laeufe(Laeufe_),
+        Vorsprung(Vorsprung_),
+        Sammle(std::move(Sammle_))
   {
   }
 
