@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +90,104 @@ std::map<std::string, std::string> Inhalt(const QString& Ordner)
   for (const QString& n : QDir(Ordner).entryList(QDir::Files | QDir::Hidden))
     M[n.toStdString()] = liesDatei(Ordner + "/" + n);
   return M;
+}
+
+// Das gebaute Programm als Kindprozess mit Deskriptoren nach Wahl: für Pipes,
+// FIFOs, Signale, geschlossene Deskriptoren und ein Limit offener Dateien, die
+// QProcess nicht herstellt.
+struct Aufruf {
+  std::vector<std::string> Argumente;
+  int Aus = -1;                  // wird die Standardausgabe des Kindes; -1: /dev/null
+  int Fehler = -1;               // wird seine Fehlerausgabe; -1: eine Pipe, die warte liest
+  std::vector<int> geschlossen;  // im Kind geschlossen (0, 1, 2)
+  std::map<std::string, std::optional<std::string>> Umgebung;  // nullopt: entfernt
+  rlim_t offeneDateien = 0;                                    // RLIMIT_NOFILE des Kindes; 0: wie hier
+};
+
+struct Kind {
+  pid_t Pid = -1;
+  int Fehlerausgabe = -1;  // das Leseende der Fehlerausgabe des Kindes
+  std::string Fehler;      // was warte davon gelesen hat
+};
+
+Kind starte(const Aufruf& A)
+{
+  int Rohr[2];
+  if (::pipe2(Rohr, O_CLOEXEC) != 0) return {};
+  std::vector<std::string> Texte = {KONTORLAUF_PFAD};
+  Texte.insert(Texte.end(), A.Argumente.begin(), A.Argumente.end());
+  std::vector<char*> Argv;
+  for (std::string& t : Texte) Argv.push_back(t.data());
+  Argv.push_back(nullptr);
+  std::map<std::string, std::string> Werte;
+  for (char** e = environ; *e; ++e) {
+    const std::string Eintrag = *e;
+    Werte[Eintrag.substr(0, Eintrag.find('='))] = Eintrag.substr(Eintrag.find('=') + 1);
+  }
+  for (const auto& [Name, Wert] : A.Umgebung)
+    if (Wert)
+      Werte[Name] = *Wert;
+    else
+      Werte.erase(Name);
+  std::vector<std::string> Paare;
+  for (const auto& [Name, Wert] : Werte) Paare.push_back(Name + "=" + Wert);
+  std::vector<char*> Envp;
+  for (std::string& p : Paare) Envp.push_back(p.data());
+  Envp.push_back(nullptr);
+
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    // Nur was nach fork erlaubt ist. Die Signale wie in einer Shell im Vordergrund:
+    // ein hier ignoriertes oder gesperrtes Signal erbte das Programm sonst.
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(Signal, SIG_DFL);
+    sigset_t Leer;
+    sigemptyset(&Leer);
+    ::sigprocmask(SIG_SETMASK, &Leer, nullptr);
+    const int Null = ::open("/dev/null", O_RDWR);
+    ::dup2(Null, 0);
+    ::dup2(A.Aus >= 0 ? A.Aus : Null, 1);
+    ::dup2(A.Fehler >= 0 ? A.Fehler : Rohr[1], 2);
+    // Nur 0, 1 und 2: was dieser Prozess sonst offen hat, erbte das Kind.
+    ::close_range(3, ~0u, 0);
+    for (const int Fd : A.geschlossen) ::close(Fd);
+    if (A.offeneDateien) {
+      const rlimit Grenze{A.offeneDateien, A.offeneDateien};
+      ::setrlimit(RLIMIT_NOFILE, &Grenze);
+    }
+    ::execve(Argv[0], Argv.data(), Envp.data());
+    ::_exit(127);
+  }
+  ::close(Rohr[1]);
+  return {Pid, Rohr[0], ""};
+}
+
+// Der Exit-Code; −Signal, wenn ein Signal das Kind beendet hat; nullopt, wenn es
+// nach Sekunden noch lief (dann wird es mit SIGKILL beendet).
+std::optional<int> warte(Kind& K, int Sekunden = 30)
+{
+  const auto Frist = std::chrono::steady_clock::now() + std::chrono::seconds(Sekunden);
+  int Status = 0;
+  bool fertig = false;
+  while (!fertig) {
+    pollfd Lesen{K.Fehlerausgabe, POLLIN, 0};
+    if (::poll(&Lesen, 1, 20) > 0) {
+      char Block[4096];
+      const ssize_t n = ::read(K.Fehlerausgabe, Block, sizeof Block);
+      if (n > 0) K.Fehler.append(Block, static_cast<size_t>(n));
+    }
+    fertig = ::waitpid(K.Pid, &Status, WNOHANG) == K.Pid;
+    if (!fertig && std::chrono::steady_clock::now() > Frist) {
+      ::kill(K.Pid, SIGKILL);
+      ::waitpid(K.Pid, &Status, 0);
+      ::close(K.Fehlerausgabe);
+      return std::nullopt;
+    }
+  }
+  char Block[4096];
+  for (ssize_t n; (n = ::read(K.Fehlerausgabe, Block, sizeof Block)) > 0;)
+    K.Fehler.append(Block, static_cast<size_t>(n));
+  ::close(K.Fehlerausgabe);
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -WTERMSIG(Status);
 }
 
 void nurVorgaben(Optionen&) {}
@@ -283,17 +384,64 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
       {{"--csv", "@/a.csv", "--ergebnis", "@/./a.csv"}, 2, {"--ergebnis:", "dieselbe Datei wie bei --csv"}, {}},
       {{"--gitter", "@/l.png", "--legende", "@/l.png"}, 2, {"--legende:", "dieselbe Datei wie bei --gitter"}, {}},
       {{"--laeufe", "3", "--gitter", "@/fehlt/g.png"}, 2, {"--gitter:"}, {}},
+      // Die Bilder je Lauf tragen den Startwert im Namen; auch sie sind keine Datei einer anderen Option.
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/g.png", "--legende", "@/g-1.png"},
+       2,
+       {"--legende: „@/g-1.png“ ist dieselbe Datei wie das Bild „g-1.png“ für Startwert 1 bei --gitter"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/g.png", "--csv", "@/g-1.png"},
+       2,
+       {"--gitter: das Bild „g-1.png“ für Startwert 1 ist dieselbe Datei wie bei --csv"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--diagramm", "@/d.bmp", "--ergebnis", "@/ordner/../d-2.bmp"},
+       2,
+       {"--diagramm:", "„d-2.bmp“ für Startwert 2", "dieselbe Datei"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--diagramm", "@/d.bmp", "--ergebnis", "@/d-3.bmp"},
+       0,
+       {},
+       {"d-1.bmp", "d-2.bmp", "d-3.bmp"}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/d-1.png", "--diagramm", "@/d.png"},
+       0,
+       {},
+       {"d-1-1.png", "d-1-2.png", "d-1.png", "d-2.png"}},
+      // v-5.png ist eine Verknüpfung auf ziel.csv: das Bild von Startwert 5 landete dort.
+      {{"--seed", "5", "--laeufe", "2", "--gitter", "@/v.png", "--ergebnis", "@/ziel.csv"},
+       2,
+       {"--gitter: das Bild „v-5.png“ für Startwert 5 ist dieselbe Datei wie bei --ergebnis"},
+       {}},
+      {{"--seed", "6", "--laeufe", "2", "--gitter", "@/v.png", "--ergebnis", "@/e.csv"},
+       0,
+       {},
+       {"v-6.png", "v-7.png", "e.csv"}},
+      // Lange Namen bis 255 Zeichen: die temporäre Datei daneben passt auch; ein Name
+      // darüber, auch erst beim letzten Startwert, fällt vor der Rechnung auf.
+      {{"--seed", "1", "--gitter", "@/" + std::string(246, 'g') + ".png", "--csv", "@/" + std::string(255, 'c')},
+       0,
+       {},
+       {std::string(246, 'g') + ".png", std::string(255, 'c')}},
+      {{"--seed", "9", "--laeufe", "2", "--generationen", "1", "--diagramm", "@/" + std::string(245, 'd') + ".png"},
+       0,
+       {},
+       {std::string(245, 'd') + "-9.png", std::string(245, 'd') + "-10.png"}},
+      {{"--csv", "@/" + std::string(256, 'c')}, 2, {"--csv:", "der Name ist zu lang"}, {}},
+      {{"--seed", "9", "--laeufe", "2", "--generationen", "100000000", "--csv", "@/z.csv", "--gitter",
+        "@/" + std::string(249, 'g') + ".png"},
+       2,
+       {"--gitter:", "-10.png“", "der Name ist zu lang"},
+       {}},
   };
   for (const Fall& F : Faelle) {
     QTemporaryDir Ordner;
     ASSERT_TRUE(Ordner.isValid());
     QDir(Ordner.path()).mkdir("ordner");
     QDir(Ordner.path()).mkdir("ordner.png");
-    {
-      QFile Alt(Ordner.path() + "/alt.csv");
+    for (const char* Name : {"/alt.csv", "/ziel.csv"}) {
+      QFile Alt(Ordner.path() + Name);
       ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
       Alt.write("alt\n");
     }
+    ASSERT_TRUE(QFile::link("ziel.csv", Ordner.path() + "/v-5.png"));
     const auto einsetzen = [&](std::string a) {
       if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
       return a;
@@ -411,10 +559,208 @@ TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
   EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
+// Text an einen schon offenen Deskriptor (/dev/stdout, /dev/stderr, /dev/fd/1)
+// oder in die Datei, in die die Standardausgabe schreibt, geht über diesen: nach
+// >> hinten an, und die Datei bleibt dieselbe, statt durch eine neue ersetzt zu werden.
+TEST(KontorlaufProgramm, OffeneDeskriptorenWerdenBeschriebenNichtErsetzt)
+{
+  const std::vector<std::string> Lauf = {"--seed", "9", "--generationen", "5"};
+  auto mit = [&](std::vector<std::string> Zusatz) {
+    Zusatz.insert(Zusatz.begin(), Lauf.begin(), Lauf.end());
+    return Zusatz;
+  };
+  const std::string Csv = rufe(mit({"--csv", "-"})).Aus;
+  const std::string Ergebnis = rufe(mit({"--ergebnis", "-"})).Aus;
+  ASSERT_THAT(Csv, HasSubstr("9,5,"));
+
+  enum class Ziel { Anhaengen, Ersetzen, Pipe };
+  struct Fall {
+    std::vector<std::string> Argumente;  // @ steht für den Ordner des Tests
+    Ziel Aus;                            // was hinter der Standardausgabe steht: log.txt mit >>, mit > oder eine Pipe
+    bool FehlerAnhaengen;                // die Fehlerausgabe nach >> fehler.txt
+    int Code;
+    std::string Log, Fehler;  // danach in log.txt oder der Pipe und in fehler.txt ("-": unverändert)
+  };
+  const Fall Faelle[] = {
+      {{"--csv", "/dev/stdout"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--csv", "/dev/stdout"}, Ziel::Ersetzen, false, 0, Csv, "-"},
+      {{"--csv", "/dev/stdout"}, Ziel::Pipe, false, 0, Csv, "-"},
+      {{"--csv", "/proc/self/fd/1"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--csv", "@/log.txt"}, Ziel::Anhaengen, false, 0, "alt\n" + Csv, "-"},
+      {{"--ergebnis", "/dev/fd/1", "--csv", "@/z.csv"}, Ziel::Anhaengen, false, 0, "alt\n" + Ergebnis, "-"},
+      {{"--csv", "/dev/stderr"}, Ziel::Anhaengen, true, 0, "-", "alt\n" + Csv},
+      {{"--csv", "/dev/stdout", "--ergebnis", "-"}, Ziel::Anhaengen, false, 2, "alt\n", "-"},
+      {{"--csv", "@/log.txt", "--ergebnis", "/dev/stdout"}, Ziel::Anhaengen, false, 2, "alt\n", "-"},
+  };
+  for (const Fall& F : Faelle) {
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = Lauf;
+    std::string Zeile;
+    for (std::string a : F.Argumente) {
+      if (a[0] == '@') a = O + a.substr(1);
+      A.Argumente.push_back(a);
+      Zeile += a + " ";
+    }
+    SCOPED_TRACE(Zeile + (F.Aus == Ziel::Pipe ? "| cat" : F.Aus == Ziel::Anhaengen ? ">> log.txt" : "> log.txt"));
+    for (const char* Name : {"/log.txt", "/fehler.txt"}) {
+      QFile Alt(Ordner.path() + Name);
+      ASSERT_TRUE(Alt.open(QIODevice::WriteOnly));
+      Alt.write("alt\n");
+    }
+    struct stat Vorher {};
+    ASSERT_EQ(::stat((O + "/log.txt").c_str(), &Vorher), 0);
+    int Rohr[2] = {-1, -1};
+    if (F.Aus == Ziel::Pipe) {
+      ASSERT_EQ(::pipe2(Rohr, O_CLOEXEC), 0);
+      A.Aus = Rohr[1];
+    } else {
+      A.Aus = ::open((O + "/log.txt").c_str(), O_WRONLY | O_CLOEXEC | (F.Aus == Ziel::Anhaengen ? O_APPEND : O_TRUNC));
+    }
+    if (F.FehlerAnhaengen) A.Fehler = ::open((O + "/fehler.txt").c_str(), O_WRONLY | O_CLOEXEC | O_APPEND);
+    Kind K = starte(A);
+    ::close(A.Aus);
+    if (A.Fehler >= 0) ::close(A.Fehler);
+    std::string Gelesen;
+    if (F.Aus == Ziel::Pipe) {
+      char Block[4096];
+      for (ssize_t n; (n = ::read(Rohr[0], Block, sizeof Block)) > 0;) Gelesen.append(Block, static_cast<size_t>(n));
+      ::close(Rohr[0]);
+    }
+    EXPECT_EQ(warte(K), F.Code) << K.Fehler;
+    if (F.Aus == Ziel::Pipe) {
+      EXPECT_EQ(Gelesen, F.Log);
+    } else if (F.Log != "-") {
+      EXPECT_EQ(liesDatei(Ordner.path() + "/log.txt"), F.Log);
+    }
+    if (F.Fehler != "-") {
+      EXPECT_EQ(liesDatei(Ordner.path() + "/fehler.txt"), F.Fehler);
+    }
+    if (F.Code == 2) {
+      EXPECT_THAT(K.Fehler, HasSubstr("die Standardausgabe hat schon --csv"));
+    }
+    // Dieselbe Datei, nicht eine neue unter ihrem Namen
+    struct stat Nachher {};
+    ASSERT_EQ(::stat((O + "/log.txt").c_str(), &Nachher), 0);
+    EXPECT_EQ(Nachher.st_ino, Vorher.st_ino);
+  }
+}
+
+// kontorlauf braucht nie einen Bildschirm: die Legende entsteht offscreen, was
+// QT_QPA_PLATFORM auch sagt (sbatch reicht die Umgebung der Sitzung weiter), und
+// Qts Hinweise (kein XDG_RUNTIME_DIR) bleiben von der Fehlerausgabe fern.
+TEST(KontorlaufProgramm, ZeichnetOhneBildschirmWasDieUmgebungAuchSagt)
+{
+  const QImage Erwartet = [] {
+    TDiagramm D;
+    gibFenster(D);
+    D.FormCreate();
+    D.Hide();
+    return alsQImage(D.Image1).convertToFormat(QImage::Format_RGB32);
+  }();
+  const std::string Csv = rufe({"--seed", "1", "--generationen", "3", "--csv", "-"}).Aus;
+  using Umgebung = std::map<std::string, std::optional<std::string>>;
+  const Umgebung Ohne = {
+      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}};
+  const std::pair<const char*, std::optional<std::string>> Faelle[] = {
+      {"xcb ohne DISPLAY", "xcb"}, {"wayland", "wayland"}, {"unbekannt", "gibtsnicht"}, {"ohne", std::nullopt}};
+  for (const auto& [Name, Plattform] : Faelle) {
+    SCOPED_TRACE(Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = {"--seed", "1", "--generationen", "3", "--csv", O + "/q.csv", "--legende", O + "/q.png"};
+    A.Umgebung = Ohne;
+    A.Umgebung["QT_QPA_PLATFORM"] = Plattform;
+    Kind K = starte(A);
+    EXPECT_EQ(warte(K), 0);
+    EXPECT_EQ(K.Fehler, "");
+    EXPECT_EQ(liesDatei(Ordner.path() + "/q.csv"), Csv);
+    EXPECT_EQ(QImage(Ordner.path() + "/q.png").convertToFormat(QImage::Format_RGB32), Erwartet);
+    EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"q.csv", "q.png"}));
+  }
+}
+
+// Sind 0, 1 oder 2 beim Start geschlossen, bekommt keine Ausgabedatei deren
+// Nummer: sonst landeten Zusammenfassung oder Meldungen in der CSV.
+TEST(KontorlaufProgramm, GeschlosseneStandarddeskriptorenNimmtKeineDatei)
+{
+  const std::vector<std::string> Lauf = {"--seed", "1", "--generationen", "3"};
+  auto mit = [&](std::vector<std::string> Zusatz) {
+    Zusatz.insert(Zusatz.begin(), Lauf.begin(), Lauf.end());
+    return Zusatz;
+  };
+  const std::string Csv = rufe(mit({"--csv", "-"})).Aus;
+  const std::string Ergebnis = rufe(mit({"--ergebnis", "-"})).Aus;
+  for (const std::vector<int>& Zu : {std::vector<int>{2}, {1}, {0}, {0, 1, 2}}) {
+    SCOPED_TRACE("geschlossen: " + std::to_string(Zu.front()) + (Zu.size() > 1 ? " bis 2" : ""));
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = mit({"--csv", O + "/c.csv", "--ergebnis", O + "/e.csv", "--legende", O + "/l.png"});
+    A.geschlossen = Zu;
+    A.Umgebung = {{"XDG_RUNTIME_DIR", std::nullopt}};
+    Kind K = starte(A);
+    EXPECT_EQ(warte(K), 0) << K.Fehler;
+    EXPECT_EQ(liesDatei(Ordner.path() + "/c.csv"), Csv);
+    EXPECT_EQ(liesDatei(Ordner.path() + "/e.csv"), Ergebnis);
+    EXPECT_FALSE(QImage(Ordner.path() + "/l.png").isNull());
+  }
+}
+
+// Ein kleines Limit offener Dateien (ulimit -n) bremst nur, wie viele Läufe ihre
+// Zeilen und Bilder nebeneinander zwischenlagern: dieselbe CSV und dieselben
+// Bilder wie mit einem Thread. Reicht es nicht einmal für einen Lauf, endet das
+// Programm vor der Rechnung mit 2 und ohne Datei.
+TEST(KontorlaufProgramm, LimitOffenerDateienBremstNur)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const auto Lauf = [&](const std::string& Unter, const char* Threads, rlim_t Grenze, bool mitBild) {
+    QDir().mkpath(QString::fromStdString(O + "/" + Unter));
+    Aufruf A;
+    A.Argumente = {"--seed", "4",         "--laeufe", "150",   "--generationen",
+                   "1",      "--threads", Threads,    "--csv", O + "/" + Unter + "/t.csv"};
+    if (mitBild) A.Argumente.insert(A.Argumente.end(), {"--diagramm", O + "/" + Unter + "/d.bmp"});
+    A.offeneDateien = Grenze;
+    return starte(A);
+  };
+  Kind Vorbild = Lauf("vorbild", "1", 0, true);
+  ASSERT_EQ(warte(Vorbild, 120), 0) << Vorbild.Fehler;
+  const auto Erwartet = Inhalt(Ordner.path() + "/vorbild");
+  ASSERT_EQ(Erwartet.size(), 151u);
+
+  std::set<int> Codes;
+  for (const auto& [Grenze, mitBild] :
+       {std::pair<rlim_t, bool>{6, true}, {9, false}, {12, true}, {20, false}, {64, true}, {256, false}}) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(Grenze) + (mitBild ? " mit Bildern" : ""));
+    const std::string Unter = "n" + std::to_string(Grenze);
+    Kind K = Lauf(Unter, "128", Grenze, mitBild);
+    const std::optional<int> Code = warte(K, 120);
+    ASSERT_TRUE(Code == 0 || Code == 2) << (Code ? std::to_string(*Code) : "lief weiter") << " " << K.Fehler;
+    Codes.insert(*Code);
+    auto Entstanden = Inhalt(QString::fromStdString(O + "/" + Unter));
+    if (*Code == 2) {
+      EXPECT_THAT(K.Fehler, HasSubstr("ulimit -n " + std::to_string(Grenze)));
+      EXPECT_TRUE(Entstanden.empty());
+    } else if (mitBild) {
+      EXPECT_EQ(Entstanden, Erwartet);
+    } else {
+      EXPECT_EQ(Entstanden.size(), 1u);
+      EXPECT_EQ(Entstanden["t.csv"], Erwartet.at("t.csv"));
+    }
+  }
+  // Die kleinste Grenze reicht für keinen Lauf, die größeren für alle.
+  EXPECT_EQ(Codes, (std::set<int>{0, 2}));
+}
+
 TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
 {
   QTemporaryDir Ordner;
   QProcess P;
+  // Wie im Vordergrund einer Shell: ein hier ignoriertes SIGINT erbte das Programm sonst.
+  P.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
   P.start(KONTORLAUF_PFAD, {"--seed", "3", "--generationen", "100000000", "--csv", Ordner.path() + "/x.csv"});
   ASSERT_TRUE(P.waitForStarted());
   // Warten, bis der Lauf rechnet und seine Zeilen schon schreibt
@@ -425,6 +771,84 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
   ASSERT_TRUE(P.waitForFinished(10000));
   EXPECT_EQ(P.exitCode(), 130);
   EXPECT_TRUE(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Ein Signal beendet das Programm auch, wenn es an einer FIFO ohne Leser in open
+// oder an einer vollen Pipe in write wartet: mit einer Meldung, dem Exit-Code
+// 128 + Signal und ohne liegengebliebene Zwischendatei. Geht der Leser der Pipe,
+// endet es ebenso (SIGPIPE).
+TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
+{
+  enum class Lage { FifoOhneLeser, VollePipe, Rechnet, LeserGeht };
+  struct Fall {
+    const char* Name;
+    Lage Wo;
+    std::vector<std::string> Zusatz;
+    int Signal;  // 0: keines, der Leser schließt die Pipe
+    int Code;
+  };
+  const std::vector<std::string> Lang = {"--generationen", "100000000"};
+  const Fall Faelle[] = {
+      {"FIFO, SIGINT", Lage::FifoOhneLeser, {}, SIGINT, 130},
+      {"FIFO, SIGTERM", Lage::FifoOhneLeser, {}, SIGTERM, 143},
+      {"volle Pipe, SIGINT", Lage::VollePipe, Lang, SIGINT, 130},
+      {"volle Pipe, SIGHUP", Lage::VollePipe, Lang, SIGHUP, 129},
+      {"volle Pipe, 4 Threads, SIGTERM",
+       Lage::VollePipe,
+       {"--laeufe", "8", "--threads", "4", "--generationen", "1000000"},
+       SIGTERM,
+       143},
+      {"rechnet, SIGHUP", Lage::Rechnet, Lang, SIGHUP, 129},
+      {"rechnet, SIGTERM", Lage::Rechnet, Lang, SIGTERM, 143},
+      {"Leser geht", Lage::LeserGeht, Lang, 0, 141},
+      {"Leser geht, 4 Threads",
+       Lage::LeserGeht,
+       {"--laeufe", "8", "--threads", "4", "--generationen", "100000"},
+       0,
+       141},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    Aufruf A;
+    A.Argumente = {"--seed", "3"};
+    A.Argumente.insert(A.Argumente.end(), F.Zusatz.begin(), F.Zusatz.end());
+    int Rohr[2] = {-1, -1};
+    if (F.Wo == Lage::FifoOhneLeser) {
+      // Die CSV wird vor --ergebnis geöffnet; ihre Zwischendatei zeigt, dass open an der FIFO wartet.
+      ASSERT_EQ(::mkfifo((O + "/rohr").c_str(), 0600), 0);
+      A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/rohr"});
+    } else if (F.Wo == Lage::Rechnet) {
+      A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/e.csv"});
+    } else {
+      ASSERT_EQ(::pipe2(Rohr, O_CLOEXEC), 0);
+      A.Aus = Rohr[1];
+      A.Argumente.insert(A.Argumente.end(), {"--csv", "-", "--ergebnis", O + "/e.csv"});
+    }
+    Kind K = starte(A);
+    ASSERT_GT(K.Pid, 0);
+    if (Rohr[1] >= 0) ::close(Rohr[1]);
+    // Warten, bis das Programm dort ist, wo es warten soll: eine Zwischendatei
+    // zeigt, dass die Ziele geöffnet werden; eine Pipe ist nach 64 KiB voll, die
+    // Rechnung nach einer Weile im Gang.
+    for (int i = 0; i < 500 && QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i)
+      QThread::msleep(10);
+    if (F.Wo == Lage::LeserGeht) {
+      char Zeile[64];
+      ASSERT_GT(::read(Rohr[0], Zeile, sizeof Zeile), 0);
+      ::close(Rohr[0]);
+      Rohr[0] = -1;
+    }
+    QThread::msleep(300);
+    if (F.Signal) ::kill(K.Pid, F.Signal);
+    const std::optional<int> Code = warte(K, 20);
+    if (Rohr[0] >= 0) ::close(Rohr[0]);
+    EXPECT_EQ(Code, F.Code) << (Code ? K.Fehler : "lief nach dem Signal weiter");
+    EXPECT_THAT(K.Fehler, HasSubstr("kontorlauf: abgebrochen"));
+    const QStringList Uebrig = QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(Uebrig.join(' ').toStdString(), "");
+  }
 }
 
 TEST(KontorlaufCsv, ErsteZeilenWieInDerNachrechnung)
@@ -777,6 +1201,54 @@ TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
     ::setenv("TERM", Alt.c_str(), 1);
   else
     ::unsetenv("TERM");
+}
+
+// Ändert das Terminal seine Breite, liest der Balken sie beim nächsten Zeichnen
+// neu (SIGWINCH), statt in der alten Breite umbrochen weiterzuschreiben.
+TEST(KontorlaufFortschritt, BalkenFolgtDerNeuenBreiteDesTerminals)
+{
+  int Haupt = -1, Neben = -1;
+  winsize Groesse{};
+  Groesse.ws_col = 60;
+  Groesse.ws_row = 20;
+  ASSERT_EQ(::openpty(&Haupt, &Neben, nullptr, nullptr, &Groesse), 0);
+  std::FILE* Strom = ::fdopen(Neben, "w");
+  ASSERT_NE(Strom, nullptr);
+  const auto liesZeile = [&] {
+    std::string Gelesen;
+    char Block[512];
+    pollfd Warten{Haupt, POLLIN, 0};
+    while (::poll(&Warten, 1, 100) > 0 && (Warten.revents & POLLIN)) {
+      const ssize_t n = ::read(Haupt, Block, sizeof Block);
+      if (n <= 0) break;
+      Gelesen.append(Block, static_cast<size_t>(n));
+    }
+    // die letzte gezeichnete Zeile zwischen \r und dem Löschen bis zum Zeilenende
+    const size_t Ende = Gelesen.rfind("\033[K");
+    const size_t Anfang = Gelesen.rfind('\r', Ende);
+    return Ende == std::string::npos || Anfang == std::string::npos ? std::string()
+                                                                    : Gelesen.substr(Anfang + 1, Ende - Anfang - 1);
+  };
+  {
+    Fortschritt B(Strom, 10, 500);
+    B.setzeVerzug(std::chrono::milliseconds(0));
+    B.zeige(3, 1500);
+    const std::string Breit = liesZeile();
+    EXPECT_THAT(Breit, HasSubstr("[#########---------------------] 3/10 Läufe, noch "));
+    // Das Terminal wird schmaler; der Kern schickt SIGWINCH nur an den Vordergrund
+    // seines eigenen Terminals, also hier von Hand.
+    Groesse.ws_col = 22;
+    ASSERT_EQ(::ioctl(Haupt, TIOCSWINSZ, &Groesse), 0);
+    ::raise(SIGWINCH);
+    QThread::msleep(250);  // der Balken zeichnet höchstens alle 200 ms
+    B.zeige(4, 2000);
+    const std::string Schmal = liesZeile();
+    EXPECT_THAT(Schmal, HasSubstr("4/10 Läufe"));
+    EXPECT_LE(QString::fromStdString(Schmal).size(), 21) << Schmal;
+    B.schliesse();
+  }
+  std::fclose(Strom);
+  ::close(Haupt);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "Dateien.h"
 
+#include "Abbruch.h"
+
 #include "platform/Befehlszeile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -34,17 +38,30 @@ std::string Grund(int Nummer)
       return "das Kontingent ist erschöpft";
     case ENAMETOOLONG:
       return "der Name ist zu lang";
+    case EPIPE:
+      return "niemand liest mehr";
+    case EINTR:
+      return "abgebrochen";
+    case EMFILE:
+    case ENFILE:
+      return "zu viele offene Dateien";
+    case EBADF:
+      return "nur zum Lesen offen";
     default:
       return std::strerror(Nummer);
   }
 }
+
+// Kam ein Aufruf nur wegen eines Signals zurück, das keinen Abbruch will? Dann
+// geht es weiter; bei einem Abbruch endet das Warten an einer Pipe oder FIFO hier.
+bool unterbrochen() { return errno == EINTR && !Abbruchsignal; }
 
 void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Name)
 {
   while (Laenge > 0) {
     const ssize_t n = ::write(Fd, Daten, Laenge);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (unterbrochen()) continue;
       throw Schreibfehler(Name + ": " + Grund(errno));
     }
     Daten += n;
@@ -56,6 +73,27 @@ std::string NameVon(const std::string& Pfad)
 {
   const size_t Strich = Pfad.rfind('/');
   return Strich == std::string::npos ? Pfad : Pfad.substr(Strich + 1);
+}
+
+// Der Name der temporären Datei neben Endpfad, ".name.XXXXXX": der Name so weit
+// gekürzt, dass er mit den 8 Zeichen mehr in den Ordner passt (NAME_MAX) und der
+// ganze Pfad kurz genug bleibt (PATH_MAX). Sonst scheiterte ein zulässiger Name
+// erst nach der Rechnung.
+std::string Zwischenname(const std::string& Endpfad)
+{
+  constexpr size_t Zusatz = 8;  // "." vorn, ".XXXXXX" hinten
+  const std::string Ordner = OrdnerVon(Endpfad);
+  std::string Name = NameVon(Endpfad);
+  const long Grenze = ::pathconf(Ordner.c_str(), _PC_NAME_MAX);
+  const size_t Namenslaenge = (Grenze > 0 ? static_cast<size_t>(Grenze) : NAME_MAX) - Zusatz;
+  const size_t Fest = Ordner.size() + 1 + Zusatz + 1;  // mit "/" und der abschließenden Null
+  const size_t Platz = std::min(Namenslaenge, PATH_MAX > Fest ? PATH_MAX - Fest : 0);
+  if (Name.size() > Platz) {
+    size_t n = Platz;
+    while (n > 0 && (static_cast<unsigned char>(Name[n]) & 0xC0) == 0x80) --n;  // kein halbes UTF-8-Zeichen
+    Name.resize(n);
+  }
+  return Ordner + "/." + Name + ".XXXXXX";
 }
 
 // Legt eine neue Datei mit eindeutigem Namen nach Muster (…XXXXXX) an.
@@ -78,16 +116,25 @@ std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
 // Eine Verknüpfung wird aufgelöst, damit ihr Ziel die neue Datei bekommt und
 // nicht sie selbst ersetzt wird. Geräte und Pipes (/dev/null, eine FIFO)
 // bekommen die Daten direkt: ersetzen hieße, sie zu zerstören.
+// Ein Name für einen schon offenen Deskriptor (/dev/stderr, /dev/fd/3) meint
+// diesen: dorthin geht es, wie er schreibt (anhängend nach 2>>); die Datei dahinter
+// durch eine neue zu ersetzen, verlöre ihren Inhalt.
 struct Ziel {
   std::string Pfad;
   bool direkt = false;
-  int Fehler = 0;  // errno, warum dort nichts entstehen kann; 0: es kann
+  int Fehler = 0;       // errno, warum dort nichts entstehen kann; 0: es kann
+  int Deskriptor = -1;  // der offene, den Pfad nennt; -1: keiner
 };
 
 // Meldet den Grund zurück, statt zu werfen: vor der Rechnung ist er eine falsche
 // Eingabe, danach ein Fehler beim Schreiben.
 Ziel bestimmeZiel(const std::string& Pfad)
 {
+  if (const int Fd = genannterDeskriptor(Pfad); Fd >= 0) {
+    const int Art = ::fcntl(Fd, F_GETFL);
+    const bool schreibbar = Art != -1 && (Art & O_ACCMODE) != O_RDONLY;
+    return {Pfad, true, schreibbar ? 0 : EBADF, Fd};
+  }
   struct stat Info {};
   if (::stat(Pfad.c_str(), &Info) != 0) return {Pfad, false, errno == ENOENT ? 0 : errno};
   if (S_ISDIR(Info.st_mode)) return {Pfad, false, EISDIR};
@@ -101,6 +148,34 @@ Ziel bestimmeZiel(const std::string& Pfad)
 }
 
 }  // namespace
+
+int genannterDeskriptor(const std::string& Pfad)
+{
+  const std::string Eigen = "/proc/" + std::to_string(::getpid());
+  std::string p = Pfad;
+  for (int Verweise = 0; Verweise < 40; ++Verweise) {
+    char* Echt = ::realpath(OrdnerVon(p).c_str(), nullptr);
+    if (!Echt) return -1;
+    const std::string Ordner = Echt;
+    std::free(Echt);
+    // Die Deskriptoren des Prozesses, auch über einen seiner Threads gesehen
+    const bool Liste = Ordner == Eigen + "/fd" || (Ordner.rfind(Eigen + "/task/", 0) == 0 && Ordner.size() > 3 &&
+                                                   Ordner.compare(Ordner.size() - 3, 3, "/fd") == 0);
+    const std::string Name = NameVon(p);
+    if (Liste && !Name.empty() && Name.size() < 10 && Name.find_first_not_of("0123456789") == std::string::npos) {
+      const int Fd = std::stoi(Name);
+      return ::fcntl(Fd, F_GETFD) == -1 ? -1 : Fd;
+    }
+    // /dev/stdout ist ein Verweis auf /proc/self/fd/1; der Verweis in der Liste
+    // selbst zeigt auf die offene Datei, und dem folgt die Schleife nicht mehr.
+    char Ziel[4096];
+    const ssize_t n = ::readlink(p.c_str(), Ziel, sizeof Ziel);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof Ziel) return -1;
+    const std::string Weiter(Ziel, static_cast<size_t>(n));
+    p = Weiter[0] == '/' ? Weiter : Ordner + "/" + Weiter;
+  }
+  return -1;
+}
 
 std::string OrdnerVon(const std::string& Pfad)
 {
@@ -145,12 +220,22 @@ void pruefeZiel(const std::string& Option, const std::string& Pfad)
 
 void StromSenke::schreibe(const char* Daten, size_t Laenge)
 {
-  if (std::fwrite(Daten, 1, Laenge, Strom) != Laenge) throw Schreibfehler(Name + ": " + Grund(errno));
+  for (;;) {
+    const size_t n = std::fwrite(Daten, 1, Laenge, Strom);
+    if (n == Laenge) return;
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    std::clearerr(Strom);
+    Daten += n;
+    Laenge -= n;
+  }
 }
 
 void StromSenke::leere()
 {
-  if (std::fflush(Strom) != 0) throw Schreibfehler(Name + ": " + Grund(errno));
+  while (std::fflush(Strom) != 0) {
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    std::clearerr(Strom);
+  }
 }
 
 Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
@@ -158,14 +243,21 @@ Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(
   const Ziel Z = bestimmeZiel(Pfad);
   if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
   Endpfad = Z.Pfad;
+  if (Z.Deskriptor >= 0) {
+    Fd = ::fcntl(Z.Deskriptor, F_DUPFD_CLOEXEC, 0);
+    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    return;
+  }
   if (Z.direkt) {
-    Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
+    // Eine FIFO öffnet erst, wenn jemand liest; bis dahin wartet open.
+    do Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
+    while (Fd < 0 && unterbrochen());
     if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
     return;
   }
   struct stat Info {};
   Rechte = ::stat(Endpfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
-  Temporaer = OrdnerVon(Endpfad) + "/." + NameVon(Endpfad) + ".XXXXXX";
+  Temporaer = Zwischenname(Endpfad);
   Fd = legeAn(Temporaer);
   if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
 }

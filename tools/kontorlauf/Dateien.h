@@ -15,6 +15,10 @@ class Schreibfehler : public std::runtime_error {
 // Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
 std::string OrdnerVon(const std::string& Pfad);
 
+// Die Nummer des offenen Deskriptors dieses Prozesses, den Pfad nennt
+// (/dev/stdout, /dev/stderr, /dev/fd/3, /proc/self/fd/1); -1, wenn er keinen nennt.
+int genannterDeskriptor(const std::string& Pfad);
+
 // Wohin Text geht: eine Datei, die Standardausgabe, eine Zwischendatei
 class Senke {
  public:
@@ -25,7 +29,7 @@ class Senke {
 // Ein offener Datenstrom, der nicht uns gehört (Standardausgabe)
 class StromSenke : public Senke {
  public:
-  StromSenke(std::FILE* Strom, std::string Name) : Strom(Strom), Name(std::move(Name)) {}
+  StromSenke(std::FILE* Strom_, std::string Name_) : Strom(Strom_), Name(std::move(Name_)) {}
   void schreibe(const char* Daten, size_t Laenge) override;
   void leere();
 
@@ -38,7 +42,8 @@ class StromSenke : public Senke {
 // dahin steht alles in einer temporären Datei im selben Ordner, die dann in
 // einem Zug umbenannt wird. So gibt es nie eine halb geschriebene Datei, und
 // eine vorhandene bleibt bei jedem Fehler unverändert. Geräte und Pipes
-// (/dev/null, eine FIFO) werden direkt beschrieben.
+// (/dev/null, eine FIFO) werden direkt beschrieben, ein schon offener
+// Deskriptor (/dev/stderr) über eine Kopie von ihm.
 class Zieldatei : public Senke {
  public:
   // Wirft Schreibfehler, wenn die Datei nicht angelegt werden kann: vor der

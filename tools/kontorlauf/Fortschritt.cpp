@@ -5,10 +5,31 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Gesetzt, wenn das Terminal seine Größe geändert hat (SIGWINCH): der Balken
+// misst dann vor dem nächsten Zeichnen neu, statt umbrochen weiterzuwachsen.
+std::atomic<bool> GroesseGeaendert{false};
+
+extern "C" void merkeGroesse(int) { GroesseGeaendert = true; }
+
+// Einmal je Prozess; mit SA_RESTART, damit kein write dadurch unterbrochen wird.
+void beobachteGroesse()
+{
+  static const bool eingerichtet = [] {
+    struct sigaction Neu {};
+    Neu.sa_handler = merkeGroesse;
+    sigemptyset(&Neu.sa_mask);
+    Neu.sa_flags = SA_RESTART;
+    return ::sigaction(SIGWINCH, &Neu, nullptr) == 0;
+  }();
+  (void)eingerichtet;
+}
 
 // Spalten des Terminals hinter Strom; 0, wenn es keins ist oder keine
 // Steuerzeichen versteht.
@@ -31,12 +52,17 @@ size_t Zeichen(const std::string& Text)
 
 }  // namespace
 
-Fortschritt::Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen)
-    : Strom(Strom), Spalten(TerminalSpalten(Strom)), Laeufe(Laeufe), Generationen(Generationen)
+Fortschritt::Fortschritt(std::FILE* Strom_, uint64_t Laeufe_, uint64_t Generationen_)
+    : Strom(Strom_), Spalten(TerminalSpalten(Strom_)), Laeufe(Laeufe_), Generationen(Generationen_)
 {
+  if (Spalten > 0) beobachteGroesse();
 }
 
-void Fortschritt::setzeTerminal(int32_t Spalten_) { Spalten = Strom ? Spalten_ : 0; }
+void Fortschritt::setzeTerminal(int32_t Spalten_)
+{
+  Spalten = Strom ? Spalten_ : 0;
+  vorgegeben = true;
+}
 
 void Fortschritt::setzeVerzug(std::chrono::milliseconds Verzug_) { Verzug = Verzug_; }
 
@@ -83,6 +109,10 @@ void Fortschritt::zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen)
   const auto Jetzt = Uhr::now();
   if (Jetzt - Beginn < Verzug || Jetzt - Zuletzt < std::chrono::milliseconds(200)) return;
   Zuletzt = Jetzt;
+  if (GroesseGeaendert.exchange(false) && !vorgegeben) {
+    Spalten = TerminalSpalten(Strom);
+    if (Spalten <= 0) return;
+  }
 
   const double a = Anteil(fertigeLaeufe, fertigeGenerationen);
   const double Sekunden = std::chrono::duration<double>(Jetzt - Beginn).count();

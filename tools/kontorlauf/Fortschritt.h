@@ -8,7 +8,8 @@
 // Der Fortschrittsbalken auf der Fehlerausgabe: nur an einem Terminal, das
 // Steuerzeichen versteht (nicht TERM=dumb), auf dessen Breite gekürzt und erst,
 // wenn die Arbeit länger als etwa eine Sekunde dauert; kurze Läufe und
-// umgeleitete Ausgaben bleiben still. Ein einzelner Lauf zählt Generationen,
+// umgeleitete Ausgaben bleiben still. Ändert das Terminal seine Breite
+// (SIGWINCH), passt sich der Balken beim nächsten Zeichnen an. Ein einzelner Lauf zählt Generationen,
 // mehrere zählen Läufe.
 class Fortschritt {
  public:
@@ -39,4 +40,5 @@ class Fortschritt {
   Uhr::time_point Beginn = Uhr::now();
   Uhr::time_point Zuletzt{};
   bool sichtbar = false;
+  bool vorgegeben = false;  // Spalten über setzeTerminal, nicht vom Terminal
 };

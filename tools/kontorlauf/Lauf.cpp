@@ -58,8 +58,8 @@ void CsvSchreiber::leere()
   Belegt = 0;
 }
 
-Rechner::Rechner(const Laufwunsch& Wunsch)
-    : Wunsch(Wunsch), Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
+Rechner::Rechner(const Laufwunsch& Wunsch_)
+    : Wunsch(Wunsch_), Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
 {
   // Die Welt zeichnet während der Läufe ins Leere; das Bild entsteht erst am
   // Ende, denn jedes Zeichnen übermalt alle Quadrate ganz.

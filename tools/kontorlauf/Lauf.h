@@ -33,7 +33,7 @@ std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& End
 // bleibt gleich, wie lang der Lauf auch ist.
 class CsvSchreiber {
  public:
-  explicit CsvSchreiber(Senke& Ziel) : Ziel(Ziel) {}
+  explicit CsvSchreiber(Senke& Ziel_) : Ziel(Ziel_) {}
   static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
   static constexpr const char* Ergebniskopf = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);

@@ -149,6 +149,7 @@ std::string Hilfetext()
        "mehreren Läufen bekommt jedes Gitter und Diagramm den Startwert vor die Endung\n"
        "(bild-42.png).\n"
        "\n"
-       "Exit-Code: 0 fertig, 1 Fehler beim Schreiben, 2 falsche Eingabe, 130 abgebrochen.\n";
+       "Exit-Code: 0 fertig, 1 Fehler beim Schreiben, 2 falsche Eingabe; nach einem Abbruch\n"
+       "128 + Signal: 129 SIGHUP, 130 SIGINT (Strg+C), 141 SIGPIPE, 143 SIGTERM.\n";
   return T;
 }

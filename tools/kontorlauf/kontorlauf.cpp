@@ -1,5 +1,6 @@
 #include "kontorlauf.h"
 
+#include "Abbruch.h"
 #include "Dateien.h"
 #include "Fortschritt.h"
 #include "KontorVersion.h"
@@ -7,6 +8,7 @@
 #include "Optionen.h"
 #include "Zusammenfassung.h"
 
+#include "platform/Befehlszeile.h"
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
@@ -14,11 +16,17 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,8 +38,7 @@
 #include <stop_token>
 #include <system_error>
 #include <thread>
-
-std::atomic<bool> Abbruchwunsch{false};
+#include <tuple>
 
 namespace {
 
@@ -54,14 +61,16 @@ void speichere(const QImage& Bild, const std::string& Option, const std::string&
 }
 
 // Die Legende braucht Schriften, also eine Anwendung und Qts Schriftsatz; die
-// Läufe brauchen beides nicht, denn der Plot hat keinen Text.
+// Läufe brauchen beides nicht, denn der Plot hat keinen Text. Einen Bildschirm
+// braucht kontorlauf nie: die Anwendung zeichnet offscreen, was QT_QPA_PLATFORM
+// auch sagt (sbatch gibt die Umgebung der Sitzung weiter, samt xcb ohne DISPLAY).
 QImage zeichneLegende()
 {
   std::unique_ptr<QGuiApplication> Anwendung;
   if (!QCoreApplication::instance()) {
-    static int Anzahl = 1;
-    static char Name[] = "kontorlauf";
-    static char* Argumente[] = {Name, nullptr};
+    static int Anzahl = 3;
+    static char Name[] = "kontorlauf", Plattform[] = "-platform", Offscreen[] = "offscreen";
+    static char* Argumente[] = {Name, Plattform, Offscreen, nullptr};
     Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
   }
   nutzeQtSchrift();
@@ -74,26 +83,130 @@ std::string OrdnerFuerZwischendateien()
   return Ordner && *Ordner ? Ordner : "/tmp";
 }
 
-// Zwei Optionen dürfen nicht in dieselbe Datei schreiben: die spätere würde die
-// frühere still ersetzen.
-void pruefeVerschieden(const std::vector<std::pair<std::string, std::string>>& Ziele)
+// Geht Text auf die schon offene Standardausgabe? "-", ein Name für sie
+// (/dev/stdout) oder die Datei, in die sie schreibt (--csv log.txt >> log.txt):
+// dann dorthin, wo sie steht und wie sie schreibt (anhängend nach >>). Die Datei
+// dahinter durch eine neue zu ersetzen, verlöre ihren Inhalt.
+bool aufStandardausgabe(const std::string& Pfad, std::FILE* Aus)
 {
-  std::vector<std::filesystem::path> Pfade;
-  for (const auto& [Option, Pfad] : Ziele) {
-    std::error_code Fehler;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
-    if (Fehler) p = std::filesystem::path(Pfad).lexically_normal();
-    for (size_t i = 0; i < Pfade.size(); ++i)
-      if (Pfade[i] == p)
-        throw Eingabefehler(Option + ": " + inZeichen(Pfad) + " ist dieselbe Datei wie bei " + Ziele[i].first);
-    Pfade.push_back(p);
+  if (Pfad == "-") return true;
+  const int Fd = ::fileno(Aus);
+  if (Fd < 0) return false;
+  if (genannterDeskriptor(Pfad) == Fd) return true;
+  struct stat Datei {};
+  struct stat Offen {};
+  return ::stat(Pfad.c_str(), &Datei) == 0 && S_ISREG(Datei.st_mode) && ::fstat(Fd, &Offen) == 0 &&
+         Datei.st_dev == Offen.st_dev && Datei.st_ino == Offen.st_ino;
+}
+
+// Der Pfad aufgelöst, so weit es ihn schon gibt (Verknüpfungen, "..")
+std::filesystem::path aufgeloest(const std::string& Pfad)
+{
+  std::error_code Fehler;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
+  return Fehler ? std::filesystem::path(Pfad).lexically_normal() : p;
+}
+
+// Wohin eine Option schreibt, zum Vergleich mit den übrigen. Mit mehreren Läufen
+// ist ein Bild eine Reihe: je Lauf Stamm-Startwert.Endung im selben Ordner.
+struct Ausgabeort {
+  std::string Option, Pfad;   // wie angegeben
+  std::filesystem::path Ort;  // aufgelöst; leer: die Standardausgabe; bei einer Reihe ihr Ordner
+  bool Reihe = false;
+  std::string Stamm, Endung;                               // nur bei einer Reihe: "g" und ".png" für g.png
+  std::map<std::filesystem::path, std::string> Vorhanden;  // schon da: aufgelöst → Name im Ordner
+};
+
+// Der Startwert, unter dem Name zur Reihe gehört ("g-42.png" zu g.png → 42);
+// nullopt, wenn kein Lauf ab ersterStartwert ihn trägt.
+std::optional<uint32_t> StartwertIm(const std::string& Name, const Ausgabeort& Reihe, uint32_t ersterStartwert,
+                                    uint64_t Laeufe)
+{
+  const size_t Rand = Reihe.Stamm.size() + 1 + Reihe.Endung.size();
+  if (Name.size() <= Rand || Name.size() > Rand + 10 || Name.compare(0, Reihe.Stamm.size() + 1, Reihe.Stamm + "-") ||
+      Name.compare(Name.size() - Reihe.Endung.size(), Reihe.Endung.size(), Reihe.Endung))
+    return std::nullopt;
+  const std::string Ziffern = Name.substr(Reihe.Stamm.size() + 1, Name.size() - Rand);
+  if (Ziffern.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const uint64_t Wert = std::stoull(Ziffern);
+  // mitStartwert schreibt ohne führende Nullen
+  if (std::to_string(Wert) != Ziffern || Wert < ersterStartwert || Wert - ersterStartwert >= Laeufe)
+    return std::nullopt;
+  return static_cast<uint32_t>(Wert);
+}
+
+Ausgabeort OrtVon(const std::string& Option, const std::string& Pfad, bool Text, bool mehrereLaeufe, std::FILE* Aus)
+{
+  Ausgabeort A{Option, Pfad, {}, false, {}, {}, {}};
+  if (Text && aufStandardausgabe(Pfad, Aus)) return A;
+  if (Text || !mehrereLaeufe) {
+    A.Ort = aufgeloest(Pfad);
+    return A;
   }
+  A.Reihe = true;
+  A.Ort = aufgeloest(OrdnerVon(Pfad));
+  const std::string Name = Pfad.substr(Pfad.rfind('/') == std::string::npos ? 0 : Pfad.rfind('/') + 1);
+  A.Stamm = Name.substr(0, Name.rfind('.'));
+  A.Endung = Name.substr(Name.rfind('.'));
+  return A;
+}
+
+// Zwei Optionen dürfen nicht in dieselbe Datei schreiben: die spätere würde die
+// frühere still ersetzen. Das gilt auch für jedes Bild einer Reihe, auch wenn
+// es schon da ist und als Verknüpfung auf eine andere Ausgabe zeigt.
+void pruefeVerschieden(std::vector<Ausgabeort>& Orte, uint32_t ersterStartwert, uint64_t Laeufe)
+{
+  for (Ausgabeort& Reihe : Orte) {
+    if (!Reihe.Reihe) continue;
+    std::error_code Fehler;
+    for (const auto& Eintrag : std::filesystem::directory_iterator(Reihe.Ort, Fehler))
+      if (StartwertIm(Eintrag.path().filename().string(), Reihe, ersterStartwert, Laeufe))
+        Reihe.Vorhanden.emplace(aufgeloest(Eintrag.path().string()), Eintrag.path().filename().string());
+  }
+  const auto Bild = [&](const Ausgabeort& Reihe, const std::string& Name) {
+    const auto Startwert = StartwertIm(Name, Reihe, ersterStartwert, Laeufe);
+    return "das Bild " + inZeichen(Name) + (Startwert ? " für Startwert " + std::to_string(*Startwert) : "");
+  };
+  const auto gleich = [&](const Ausgabeort& Spaeter, const Ausgabeort& Frueher) {
+    throw Eingabefehler(Spaeter.Option + ": " + inZeichen(Spaeter.Pfad) + " ist dieselbe Datei wie bei " +
+                        Frueher.Option);
+  };
+  for (size_t j = 0; j < Orte.size(); ++j)
+    for (size_t i = 0; i < j; ++i) {
+      const Ausgabeort& a = Orte[i];
+      const Ausgabeort& b = Orte[j];
+      if (!a.Reihe && !b.Reihe) {
+        if (a.Ort.empty() && b.Ort.empty())
+          throw Eingabefehler(b.Option + ": die Standardausgabe hat schon " + a.Option + "; bitte einen Dateinamen");
+        if (a.Ort == b.Ort) gleich(b, a);
+      } else if (a.Reihe && b.Reihe) {
+        if (a.Ort == b.Ort && a.Stamm == b.Stamm && a.Endung == b.Endung) gleich(b, a);
+        for (const auto& [Ort, Name] : b.Vorhanden)
+          if (a.Vorhanden.count(Ort))
+            throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie " +
+                                Bild(a, a.Vorhanden.at(Ort)) + " bei " + a.Option);
+      } else {
+        const Ausgabeort& Reihe = a.Reihe ? a : b;
+        const Ausgabeort& Fest = a.Reihe ? b : a;
+        if (Fest.Ort.empty()) continue;
+        std::string Name;
+        if (Fest.Ort.parent_path() == Reihe.Ort &&
+            StartwertIm(Fest.Ort.filename().string(), Reihe, ersterStartwert, Laeufe))
+          Name = Fest.Ort.filename().string();
+        else if (const auto v = Reihe.Vorhanden.find(Fest.Ort); v != Reihe.Vorhanden.end())
+          Name = v->second;
+        if (Name.empty()) continue;
+        if (b.Reihe) throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie bei " + a.Option);
+        throw Eingabefehler(b.Option + ": " + inZeichen(b.Pfad) + " ist dieselbe Datei wie " + Bild(a, Name) + " bei " +
+                            a.Option);
+      }
+    }
 }
 
 // Die Ausgaben eines Aufrufs, alle vor der Rechnung geöffnet oder geprüft: eine
 // falsche Angabe soll nicht erst nach Stunden auffallen.
 struct Ziele {
-  std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis -
+  std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis - (auch /dev/stdout)
   std::unique_ptr<Zieldatei> CsvDatei, ErgebnisDatei;
   Senke* Csv = nullptr;       // nullptr: keine Zeitreihe
   Senke* Ergebnis = nullptr;  // nullptr: keine Endstände je Lauf
@@ -101,34 +214,36 @@ struct Ziele {
   QImage Legende;             // leer: keine gewünscht
 
   // Am Ende, wenn alles gut ging: die Dateien erscheinen unter ihren Namen.
-  void uebernimm(const Optionen& O)
+  void uebernimm(const Optionen& Angaben)
   {
     if (Standardausgabe) Standardausgabe->leere();
     if (CsvDatei) CsvDatei->uebernimm();
     if (ErgebnisDatei) ErgebnisDatei->uebernimm();
-    if (!O.Legende.empty()) speichere(Legende, "--legende", O.Legende);
+    if (!Angaben.Legende.empty()) speichere(Legende, "--legende", Angaben.Legende);
   }
 };
 
-Ziele richteZieleEin(const Optionen& O, uint32_t S, bool mehrere, std::FILE* Aus)
+Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, std::FILE* Aus)
 {
-  std::vector<std::pair<std::string, std::string>> Pfade;
-  const std::pair<const char*, const std::string*> Dateien[] = {{"--csv", &O.Csv},
-                                                                {"--ergebnis", &O.Ergebnis},
-                                                                {"--gitter", &O.Gitter},
-                                                                {"--diagramm", &O.Diagramm},
-                                                                {"--legende", &O.Legende}};
-  for (const auto& [Option, Pfad] : Dateien)
-    if (!Pfad->empty() && *Pfad != "-") Pfade.emplace_back(Option, *Pfad);
-  pruefeVerschieden(Pfade);
+  const bool mehrereLaeufe = Laeufe > 1;
+  const std::tuple<const char*, const std::string*, bool> Dateien[] = {{"--csv", &Angaben.Csv, true},
+                                                                       {"--ergebnis", &Angaben.Ergebnis, true},
+                                                                       {"--gitter", &Angaben.Gitter, false},
+                                                                       {"--diagramm", &Angaben.Diagramm, false},
+                                                                       {"--legende", &Angaben.Legende, false}};
+  std::vector<Ausgabeort> Orte;
+  for (const auto& [Option, Pfad, Text] : Dateien)
+    if (!Pfad->empty())
+      Orte.push_back(OrtVon(Option, *Pfad, Text, mehrereLaeufe && std::string(Option) != "--legende", Aus));
+  pruefeVerschieden(Orte, ersterStartwert, Laeufe);
 
-  Ziele Z;
+  Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
                           const char* Kopf) -> Senke* {
     Senke* s = nullptr;
-    if (Pfad == "-") {
-      Z.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
-      s = Z.Standardausgabe.get();
+    if (!Pfad.empty() && aufStandardausgabe(Pfad, Aus)) {
+      Ausgaben.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
+      s = Ausgaben.Standardausgabe.get();
     } else if (!Pfad.empty()) {
       pruefeZiel(Option, Pfad);
       Datei = std::make_unique<Zieldatei>(Option, Pfad);
@@ -137,17 +252,22 @@ Ziele richteZieleEin(const Optionen& O, uint32_t S, bool mehrere, std::FILE* Aus
     if (s) s->schreibe(Kopf, std::strlen(Kopf));
     return s;
   };
-  Z.Csv = oeffne("--csv", O.Csv, Z.CsvDatei, CsvSchreiber::Kopf);
-  Z.Ergebnis = oeffne("--ergebnis", O.Ergebnis, Z.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
-  if (!O.Gitter.empty()) pruefeZiel("--gitter", mitStartwert(O.Gitter, S, mehrere));
-  if (!O.Diagramm.empty()) pruefeZiel("--diagramm", mitStartwert(O.Diagramm, S, mehrere));
-  if (!O.Legende.empty()) {
-    pruefeZiel("--legende", O.Legende);
-    Z.Legende = zeichneLegende();
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, CsvSchreiber::Kopf);
+  Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
+  // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
+  const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+    if (!Pfad->empty())
+      for (const uint32_t Startwert : {ersterStartwert, letzter})
+        pruefeZiel(Option, mitStartwert(*Pfad, Startwert, mehrereLaeufe));
+  if (!Angaben.Legende.empty()) {
+    pruefeZiel("--legende", Angaben.Legende);
+    Ausgaben.Legende = zeichneLegende();
   }
   // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
-  Z.Teilordner = Z.CsvDatei && !Z.CsvDatei->Ordner().empty() ? Z.CsvDatei->Ordner() : OrdnerFuerZwischendateien();
-  return Z;
+  Ausgaben.Teilordner = Ausgaben.CsvDatei && !Ausgaben.CsvDatei->Ordner().empty() ? Ausgaben.CsvDatei->Ordner()
+                                                                                  : OrdnerFuerZwischendateien();
+  return Ausgaben;
 }
 
 // Die Läufe werden in der Reihenfolge der Startwerte vergeben; der früheste
@@ -162,8 +282,12 @@ class GeordneteAusgabe {
   // Ziel nullptr: keine Zeitreihe, nur die Endstände in Reihenfolge. Vorsprung:
   // so viele Läufe darf die Vergabe der Ausgabe voraus sein, denn jeder
   // wartende belegt eine Zwischendatei.
-  GeordneteAusgabe(Senke* Ziel, std::string Teilordner, uint64_t Laeufe, uint64_t Vorsprung, Abschluss Sammle)
-      : Ziel(Ziel), Teilordner(std::move(Teilordner)), Laeufe(Laeufe), Vorsprung(Vorsprung), Sammle(std::move(Sammle))
+  GeordneteAusgabe(Senke* Ziel_, std::string Teilordner_, uint64_t Laeufe_, uint64_t Vorsprung_, Abschluss Sammle_)
+      : Ziel(Ziel_),
+        Teilordner(std::move(Teilordner_)),
+        Laeufe(Laeufe_),
+        Vorsprung(Vorsprung_),
+        Sammle(std::move(Sammle_))
   {
   }
 
@@ -179,8 +303,8 @@ class GeordneteAusgabe {
     Auftrag A;
     bool direkt = false;
     {
-      std::unique_lock L(M);
-      if (!Weiter.wait(L, Halt, [&] { return naechster >= Laeufe || naechster < gesammelt + Vorsprung; }) ||
+      std::unique_lock Sperre(Zugriff);
+      if (!Weiter.wait(Sperre, Halt, [&] { return naechster >= Laeufe || naechster < gesammelt + Vorsprung; }) ||
           naechster >= Laeufe)
         return std::nullopt;
       A.Lauf = naechster++;
@@ -198,7 +322,7 @@ class GeordneteAusgabe {
   // ihm, dessen Vorgänger alle in der Ausgabe stehen, kommen hinein.
   void gibAb(Auftrag A, const Stand& Ende)
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     fertig[A.Lauf] = Fertig{std::move(A.Teil), Ende};
     for (auto f = fertig.find(gesammelt); f != fertig.end(); f = fertig.find(gesammelt)) {
       if (f->second.Teil) f->second.Teil->kopiereNach(*Ziel);
@@ -211,7 +335,7 @@ class GeordneteAusgabe {
 
   uint64_t Gesammelt()
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     return gesammelt;
   }
 
@@ -225,7 +349,7 @@ class GeordneteAusgabe {
   const uint64_t Laeufe;
   const uint64_t Vorsprung;
   const Abschluss Sammle;
-  std::mutex M;
+  std::mutex Zugriff;
   std::condition_variable_any Weiter;
   uint64_t naechster = 0;  // der nächste zu vergebende Lauf
   uint64_t gesammelt = 0;  // so viele Läufe stehen vollständig in der Ausgabe
@@ -233,8 +357,8 @@ class GeordneteAusgabe {
 };
 
 // Was die Threads dem Hauptthread melden
-struct Lage {
-  std::mutex M;
+struct Threadlage {
+  std::mutex Zugriff;
   std::condition_variable Weiter;
   uint64_t laufend = 0;                   // Threads, die noch arbeiten
   std::string Fehlertext;                 // der erste Fehler; leer: keiner
@@ -242,84 +366,213 @@ struct Lage {
 
   void melde(const std::string& Text)
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     if (Fehlertext.empty()) Fehlertext = Text;
     Weiter.notify_all();
   }
   void endet()
   {
-    std::lock_guard L(M);
+    std::lock_guard Sperre(Zugriff);
     --laufend;
     Weiter.notify_all();
   }
 };
 
-struct Auftraggeber {
-  const Optionen& O;
-  uint32_t S;  // Startwert des ersten Laufs
-  bool mehrere;
+// Was jeder Thread über die Läufe wissen muss
+struct Laufplan {
+  const Optionen& Angaben;
+  uint32_t ersterStartwert;
+  bool mehrereLaeufe;
   Laufwunsch Wunsch;
 };
 
 // Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
 // Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben.
-void arbeite(const std::stop_token& Halt, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L)
+void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage)
 {
+  // Strg+C und Co. gehen an den Hauptthread, der alle anhält; hier weckt ihn nur,
+  // wer wartet (SIGPIPE kommt ohnehin zu dem, der in die Pipe schreibt).
+  sigset_t Signale;
+  sigemptyset(&Signale);
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signale, Signal);
+  ::pthread_sigmask(SIG_BLOCK, &Signale, nullptr);
   try {
-    Rechner R(Wer.Wunsch);
-    while (auto A = Ausgabe.vergib(Halt)) {
-      const uint32_t Seed = static_cast<uint32_t>(Wer.S + A->Lauf);
+    Rechner Rechnung(Plan.Wunsch);
+    while (auto Auftrag = Ausgabe.vergib(Halt)) {
+      const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf);
       std::unique_ptr<CsvSchreiber> Zeilen;
-      if (A->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*A->Zeilen);
-      const Stand Ende = R.laufe(Seed, Zeilen.get(), L.Generationen, Halt);
+      if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
+      const Stand Ende = Rechnung.laufe(Startwert, Zeilen.get(), Lage.Generationen, Halt);
       if (Halt.stop_requested()) break;
       if (Zeilen) Zeilen->leere();
-      if (Wer.Wunsch.mitGitter) speichere(R.Gitterbild(), "--gitter", mitStartwert(Wer.O.Gitter, Seed, Wer.mehrere));
-      if (Wer.Wunsch.mitDiagramm)
-        speichere(R.Diagrammbild(), "--diagramm", mitStartwert(Wer.O.Diagramm, Seed, Wer.mehrere));
-      Ausgabe.gibAb(std::move(*A), Ende);
+      if (Plan.Wunsch.mitGitter)
+        speichere(Rechnung.Gitterbild(), "--gitter", mitStartwert(Plan.Angaben.Gitter, Startwert, Plan.mehrereLaeufe));
+      if (Plan.Wunsch.mitDiagramm)
+        speichere(Rechnung.Diagrammbild(), "--diagramm",
+                  mitStartwert(Plan.Angaben.Diagramm, Startwert, Plan.mehrereLaeufe));
+      Ausgabe.gibAb(std::move(*Auftrag), Ende);
     }
   } catch (const std::exception& e) {
-    L.melde(e.what());
+    Lage.melde(e.what());
   }
-  L.endet();
+  Lage.endet();
 }
 
 // Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
-// alle an, sobald einer scheitert oder Strg+C kommt. Gibt zurück, ob abgebrochen wurde.
-bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, Lage& L, Fortschritt& Balken)
+// alle an, sobald einer scheitert oder ein Signal den Abbruch verlangt.
+void rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage,
+                Fortschritt& Balken)
 {
   // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
   // eingesammelt, bevor das, was sie teilen, vergeht.
-  std::vector<std::jthread> Threads;
-  for (uint64_t t = 0; t < T; ++t) {
+  std::vector<std::jthread> Arbeiter;
+  for (uint64_t t = 0; t < Threads; ++t) {
     {
-      std::lock_guard Sperre(L.M);
-      ++L.laufend;
+      std::lock_guard Sperre(Lage.Zugriff);
+      ++Lage.laufend;
     }
     try {
-      Threads.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Wer, Ausgabe, L); });
+      Arbeiter.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Plan, Ausgabe, Lage); });
     } catch (const std::system_error& e) {
       // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
-      L.endet();
-      if (t == 0) L.melde(std::string("kein Thread zu starten: ") + e.what());
+      Lage.endet();
+      if (t == 0) Lage.melde(std::string("kein Thread zu starten: ") + e.what());
       break;
     }
   }
 
-  bool abgebrochen = false;
-  std::unique_lock Sperre(L.M);
-  while (L.laufend > 0) {
-    L.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
-    const bool halten = Abbruchwunsch || !L.Fehlertext.empty();
-    abgebrochen = abgebrochen || Abbruchwunsch;
+  std::unique_lock Sperre(Lage.Zugriff);
+  while (Lage.laufend > 0) {
+    Lage.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
+    const bool abbrechen = Abbruchsignal != 0;
+    const bool halten = abbrechen || !Lage.Fehlertext.empty();
     Sperre.unlock();
     if (halten)
-      for (std::jthread& t : Threads) t.request_stop();
-    Balken.zeige(Ausgabe.Gesammelt(), L.Generationen.load(std::memory_order_relaxed));
+      for (std::jthread& t : Arbeiter) t.request_stop();
+    // Wer an einer vollen Pipe wartet, sieht den Halt erst, wenn sein write
+    // zurückkehrt; ein Signal kann ihn kurz vor dem Warten verfehlen, also jedes Mal.
+    if (abbrechen)
+      for (std::jthread& t : Arbeiter) wecke(t.native_handle());
+    Balken.zeige(Ausgabe.Gesammelt(), Lage.Generationen.load(std::memory_order_relaxed));
     Sperre.lock();
   }
-  return abgebrochen;
+}
+
+int meldeAbbruch(std::FILE* Fehler)
+{
+  std::fprintf(Fehler, "kontorlauf: %s\n", Abbruchmeldung(Abbruchsignal).c_str());
+  return Abbruchcode(Abbruchsignal);
+}
+
+// Offene Deskriptoren unter Grenze: neue bekommen die kleinste freie Nummer
+// darunter, geerbte mit höherer Nummer belegen keine.
+uint64_t offeneDeskriptoren(uint64_t Grenze)
+{
+  uint64_t n = 0;
+  if (DIR* Liste = ::opendir("/proc/self/fd")) {
+    const int eigene = ::dirfd(Liste);
+    while (const dirent* Eintrag = ::readdir(Liste)) {
+      if (Eintrag->d_name[0] == '.') continue;
+      const uint64_t Fd = std::strtoull(Eintrag->d_name, nullptr, 10);
+      n += Fd < Grenze && Fd != static_cast<uint64_t>(eigene);
+    }
+    ::closedir(Liste);
+    return n;
+  }
+  for (uint64_t Fd = 0; Fd < std::min<uint64_t>(Grenze, 65536); ++Fd) n += ::fcntl(static_cast<int>(Fd), F_GETFD) != -1;
+  return n;
+}
+
+// Wie viele Läufe die Vergabe der Ausgabe voraus sein darf. Jeder davon kann bis
+// zum Anhängen eine Zwischendatei offen halten und beim Speichern eines Bildes
+// eine temporäre Datei: das Limit offener Dateien (ulimit -n) begrenzt ihn. Mit
+// weniger Vorsprung entsteht dieselbe Ausgabe, nur weniger nebeneinander.
+uint64_t erlaubterVorsprung(uint64_t Threads, bool mitTeilen, bool mitBildern)
+{
+  const uint64_t Wunsch = 2 * Threads;
+  const uint64_t je = uint64_t{mitTeilen} + uint64_t{mitBildern};
+  rlimit Grenze{};
+  if (je == 0 || ::getrlimit(RLIMIT_NOFILE, &Grenze) != 0 || Grenze.rlim_cur == RLIM_INFINITY) return Wunsch;
+  constexpr uint64_t Reserve = 3;  // für das, was nebenher kurz eine Datei öffnet
+  const uint64_t offen = offeneDeskriptoren(Grenze.rlim_cur) + Reserve;
+  const uint64_t frei = Grenze.rlim_cur > offen ? Grenze.rlim_cur - offen : 0;
+  if (frei < je)
+    throw Eingabefehler("zu wenige offene Dateien erlaubt (ulimit -n " + std::to_string(Grenze.rlim_cur) +
+                        "): " + std::to_string(offen - Reserve) + " sind schon offen, die Läufe brauchen " +
+                        std::to_string(je + Reserve) + " weitere");
+  return std::min(Wunsch, frei / je);
+}
+
+void schreibeText(std::FILE* Aus, const std::string& Text)
+{
+  StromSenke Ausgabe(Aus, "Standardausgabe");
+  Ausgabe.schreibe(Text.data(), Text.size());
+  Ausgabe.leere();
+}
+
+// --hilfe oder --version: nur ein Text, keine Rechnung
+int zeigeAuskunft(const Optionen& Angaben, std::FILE* Aus)
+{
+  schreibeText(Aus, Angaben.Hilfe ? Hilfetext() : std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n");
+  return 0;
+}
+
+// Ohne --seed ein Startwert aus der Uhr, und die Fehlerausgabe nennt ihn, damit
+// sich der Lauf wiederholen lässt.
+uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
+{
+  if (Angaben.Seed) return *Angaben.Seed;
+  Randomize();
+  // Alle Startwerte der Läufe sollen unter 2^32 bleiben.
+  const auto Startwert = static_cast<uint32_t>(RandSeed % (uint64_t{4294967296u} - Angaben.Laeufe + 1));
+  std::fprintf(Fehler, "kontorlauf: Startwert %u (wiederholen mit --seed %u)\n", Startwert, Startwert);
+  std::fflush(Fehler);
+  return Startwert;
+}
+
+// Die Läufe ab ersterStartwert, mit allen Ausgaben; gibt den Exit-Code zurück.
+int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, std::FILE* Fehler)
+{
+  const uint64_t Laeufe = Angaben.Laeufe;
+  const bool mehrereLaeufe = Laeufe > 1;
+  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, Laeufe, Aus);
+  const uint64_t gewuenscht = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
+  const uint64_t Vorsprung =
+      erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
+  // Mehr Threads als Läufe im Vorsprung warteten nur.
+  const uint64_t Threads = std::min(gewuenscht, Vorsprung);
+
+  Laufplan Plan{Angaben, ersterStartwert, mehrereLaeufe, {}};
+  Plan.Wunsch.Generationen = Angaben.Generationen;
+  Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
+  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty();
+  Plan.Wunsch.mitDiagramm = !Angaben.Diagramm.empty();
+  Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
+
+  Zusammenfassung Summen;
+  GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
+    Summen.nimm(Ende);
+    if (!Ausgaben.Ergebnis) return;
+    const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf), Angaben.Generationen, Ende);
+    Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
+  });
+  Threadlage Lage;
+  // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
+  const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
+  Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, Laeufe, Angaben.Generationen);
+
+  rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
+  Balken.schliesse();
+
+  // Was der Abbruch an Fehlern auslöst (ein unterbrochenes write), ist keiner.
+  if (Abbruchsignal) return meldeAbbruch(Fehler);
+  if (!Lage.Fehlertext.empty()) {
+    std::fprintf(Fehler, "kontorlauf: %s\n", Lage.Fehlertext.c_str());
+    return 1;
+  }
+  Ausgaben.uebernimm(Angaben);
+  if (!Ausgaben.Standardausgabe) schreibeText(Aus, Summen.Text(ersterStartwert, Angaben.Generationen));
+  return 0;
 }
 
 }  // namespace
@@ -327,80 +580,17 @@ bool rechneAlle(uint64_t T, const Auftraggeber& Wer, GeordneteAusgabe& Ausgabe, 
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler)
 {
   try {
-    const Optionen O = liesOptionen(Argumente);
-    if (O.Hilfe) {
-      StromSenke Ausgabe(Aus, "Standardausgabe");
-      const std::string Text = Hilfetext();
-      Ausgabe.schreibe(Text.data(), Text.size());
-      Ausgabe.leere();
-      return 0;
-    }
-    if (O.Version) {
-      StromSenke Ausgabe(Aus, "Standardausgabe");
-      const std::string Text = std::string("kontorlauf (Kontorspiel) ") + KontorVersion + "\n";
-      Ausgabe.schreibe(Text.data(), Text.size());
-      Ausgabe.leere();
-      return 0;
-    }
+    const Optionen Angaben = liesOptionen(Argumente);
+    if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
     RechteNeuerDateien();
-
-    const uint64_t K = O.Laeufe;
-    uint32_t S = 0;
-    if (O.Seed) {
-      S = *O.Seed;
-    } else {
-      Randomize();
-      // Alle K Startwerte sollen unter 2^32 bleiben.
-      S = static_cast<uint32_t>(RandSeed % (uint64_t{4294967296u} - K + 1));
-      std::fprintf(Fehler, "kontorlauf: Startwert %u (wiederholen mit --seed %u)\n", S, S);
-      std::fflush(Fehler);
-    }
-    const bool mehrere = K > 1;
-    const uint64_t T = std::min<uint64_t>(O.Threads ? *O.Threads : alleKerne(), K);
-    Ziele Z = richteZieleEin(O, S, mehrere, Aus);
-
-    Auftraggeber Wer{O, S, mehrere, {}};
-    Wer.Wunsch.Generationen = O.Generationen;
-    Wer.Wunsch.SchrittweiteIndex = O.SchrittweiteIndex;
-    Wer.Wunsch.mitGitter = !O.Gitter.empty();
-    Wer.Wunsch.mitDiagramm = !O.Diagramm.empty();
-    Wer.Wunsch.mitEinheitlich = Z.Ergebnis != nullptr;
-
-    Zusammenfassung Summen;
-    GeordneteAusgabe Ausgabe(Z.Csv, Z.Teilordner, K, 2 * T, [&](uint64_t Lauf, const Stand& Ende) {
-      Summen.nimm(Ende);
-      if (!Z.Ergebnis) return;
-      const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(S + Lauf), O.Generationen, Ende);
-      Z.Ergebnis->schreibe(Zeile.data(), Zeile.size());
-    });
-    Lage L;
-    // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
-    const bool TextAufTerminal = Z.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
-    Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, K, O.Generationen);
-
-    const bool abgebrochen = rechneAlle(T, Wer, Ausgabe, L, Balken);
-    Balken.schliesse();
-
-    if (!L.Fehlertext.empty()) {
-      std::fprintf(Fehler, "kontorlauf: %s\n", L.Fehlertext.c_str());
-      return 1;
-    }
-    if (abgebrochen) {
-      std::fputs("kontorlauf: abgebrochen\n", Fehler);
-      return 130;
-    }
-    Z.uebernimm(O);
-    if (!Z.Standardausgabe) {
-      StromSenke Standard(Aus, "Standardausgabe");
-      const std::string Text = Summen.Text(S, O.Generationen);
-      Standard.schreibe(Text.data(), Text.size());
-      Standard.leere();
-    }
-    return 0;
+    const Wecker Wachhalter;
+    return rechne(Angaben, waehleStartwert(Angaben, Fehler), Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;
   } catch (const std::exception& e) {
+    // Ein open an einer FIFO, die niemand liest, endet erst mit dem Abbruch.
+    if (Abbruchsignal) return meldeAbbruch(Fehler);
     // Schreibfehler und was sonst nach der Prüfung scheitert (kein Speicher mehr)
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 1;
