@@ -1,7 +1,10 @@
 #include "platform/QtMassstab.h"
 
 #include <QLayout>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <cmath>
@@ -51,8 +54,27 @@ void skaliereEines(QWidget& W, double Faktor, bool Kind)
 
 void skaliere(QWidget& Fenster, double Faktor)
 {
+  // Kleiner bleibt der Innenabstand der Knöpfe, wie der Stil ihn setzt, und
+  // nähme den Text weg: dann ohne ihn.
+  static const QString OhneAbstand = QStringLiteral("\nQPushButton { padding: 0px; }");
+  if (Faktor < 1.0 && !Fenster.styleSheet().contains(OhneAbstand))
+    Fenster.setStyleSheet(Fenster.styleSheet() + OhneAbstand);
   skaliereEines(Fenster, Faktor, false);
   for (QWidget* W : Fenster.findChildren<QWidget*>()) skaliereEines(*W, Faktor, true);
   const QSize S = Fenster.size();
   Fenster.resize(mal(S.width(), Faktor), mal(S.height(), Faktor));
+  // Gerundet passt mancher Text nicht mehr in seinen Knopf: dessen Schrift dann
+  // so viel kleiner, dass er passt.
+  for (QPushButton* Knopf : Fenster.findChildren<QPushButton*>()) {
+    Knopf->ensurePolished();
+    for (int Groesse = Knopf->font().pixelSize(); Groesse > 6; --Groesse) {
+      QStyleOptionButton Art;
+      Art.initFrom(Knopf);
+      Art.text = Knopf->text();
+      const QRect Inhalt = Knopf->style()->subElementRect(QStyle::SE_PushButtonContents, &Art, Knopf);
+      if (Knopf->fontMetrics().horizontalAdvance(Knopf->text()) <= Inhalt.width()) break;
+      Knopf->setStyleSheet(QStringLiteral("font-size: %1px;").arg(Groesse - 1));
+      Knopf->ensurePolished();
+    }
+  }
 }

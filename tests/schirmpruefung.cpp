@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 
 // Nimmt im echten X-Server das Fenster mit der angegebenen Kennung auf,
@@ -14,12 +15,68 @@
 // 2.500 Quadrate mit schwarzem Rand und einer der drei Farben, und jede Farbe
 // kommt vor. Mit --laufend genügt eine Farbe: in einer laufenden Welt kann eine
 // Strategie schon nach wenigen Dutzend Generationen ausgestorben sein.
+// Mit --scharf darf das Gitter in jeder Größe stehen: gesucht wird es an seinen
+// Farben, und jedes Quadrat muss gleich groß auf ganzen Pixeln liegen, mit
+// schwarzem Rand, einer Farbe innen und gleichen Lücken, ohne andere Farben.
+namespace {
+
+// Die Teilung eines Gitters der Breite Breite: 50 Quadrate, die Lücke ein Pixel je 11
+int teilungZu(int Breite)
+{
+  for (int T = 3; T <= 200; ++T)
+    if (Groesse * T - std::max(1, T / Rasterweite) == Breite) return T;
+  return 0;
+}
+
+int pruefeScharf(const QImage& Bild)
+{
+  const auto Strategie = [](TColor F) { return F == clGreen || F == clRed || F == clYellow; };
+  int L = Bild.width(), O = Bild.height(), R = -1, U = -1;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = 0; x < Bild.width(); ++x)
+      if (Strategie(alsFarbe(Bild.pixel(x, y)))) {
+        L = std::min(L, x), O = std::min(O, y), R = std::max(R, x), U = std::max(U, y);
+      }
+  if (R < 0) {
+    std::fprintf(stderr, "Kein Gitter im Bild.\n");
+    return 1;
+  }
+  // Um die Farben liegt der schwarze Rand.
+  --L, --O, ++R, ++U;
+  const int Breite = R - L + 1, T = teilungZu(Breite);
+  if (T == 0 || U - O + 1 != Breite) {
+    std::fprintf(stderr, "Das Gitter ist %d × %d Pixel groß: keine Teilung in ganzen Pixeln.\n", Breite, U - O + 1);
+    return 1;
+  }
+  const int Seite = T - std::max(1, T / Rasterweite);
+  int falsch = 0;
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) {
+      const int x = L + c * T, y = O + r * T;
+      const TColor Innen = alsFarbe(Bild.pixel(x + 1, y + 1));
+      bool gut = Strategie(Innen);
+      for (int dy = 0; dy < Seite && gut; ++dy)
+        for (int dx = 0; dx < Seite && gut; ++dx) {
+          const bool Rand = dx == 0 || dy == 0 || dx == Seite - 1 || dy == Seite - 1;
+          gut = alsFarbe(Bild.pixel(x + dx, y + dy)) == (Rand ? clBlack : Innen);
+        }
+      if (c + 1 < Groesse) gut = gut && alsFarbe(Bild.pixel(x + Seite, y + 1)) == clBtnFace;
+      falsch += !gut;
+    }
+  std::printf("Gitter %d × %d Pixel, Teilung %d, Quadrat %d; %d Quadrate nicht scharf\n", Breite, Breite, T, Seite,
+              falsch);
+  return falsch == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
   QGuiApplication App(argc, argv);
-  const bool laufend = argc == 4 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--laufend");
-  if (argc != 3 && !laufend) {
-    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--laufend]\n", argv[0]);
+  const QString Art = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const bool laufend = Art == QStringLiteral("--laufend"), scharf = Art == QStringLiteral("--scharf");
+  if (argc != 3 && !laufend && !scharf) {
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--laufend | --scharf]\n", argv[0]);
     return 2;
   }
   bool gelesen = false;
@@ -29,6 +86,10 @@ int main(int argc, char** argv)
     return 2;
   }
   const QImage Bild = App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
+  if (scharf) {
+    Bild.save(QString::fromLocal8Bit(argv[2]));
+    return pruefeScharf(Bild);
+  }
   constexpr int32_t GitterUnten = GitterOben + GitterSeite;
   if (Bild.width() < GitterSeite || Bild.height() < GitterUnten) {
     std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht %d × %d.\n", Bild.width(), Bild.height(),

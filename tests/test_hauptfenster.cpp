@@ -14,11 +14,14 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -578,6 +581,50 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
   EXPECT_TRUE(QTest::qWaitForWindowActive(Form));
   EXPECT_TRUE(Diagramm->Visible());
   EXPECT_TRUE(Form->gAnzeige->isReadOnly());
+}
+
+// Kleiner gezeigt, für einen kleinen Schirm: alles im selben Maßstab, jeder
+// Knopf zeigt seinen ganzen Text, das Gitter liegt auf ganzen Pixeln unter der
+// Knopfleiste, und ein Tooltip findet weiter seinen Partner.
+TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
+{
+  for (const double Faktor : {0.6, 0.75, 0.9}) {
+    SCOPED_TRACE(Faktor);
+    Form->zoome(Faktor);
+    QApplication::processEvents();
+    for (QPushButton* Knopf :
+         {Form->bEnde, Form->bStart, Form->bStop, Form->bEinzelschritt, Form->bNeustart, Form->bDiagramm}) {
+      Knopf->ensurePolished();
+      QStyleOptionButton Art;
+      Art.initFrom(Knopf);
+      Art.text = Knopf->text();
+      const QRect Inhalt = Knopf->style()->subElementRect(QStyle::SE_PushButtonContents, &Art, Knopf);
+      EXPECT_LE(Knopf->fontMetrics().horizontalAdvance(Knopf->text()), Inhalt.width())
+          << Knopf->text().toStdString() << " passt nicht in " << Inhalt.width() << " Pixel";
+      EXPECT_LE(Knopf->geometry().right(), Form->width());
+    }
+    const QRect G = Form->Gitterbereich();
+    EXPECT_EQ(G.top(), Form->Panel1->height());
+    EXPECT_EQ(Form->Teilung(), static_cast<int>(std::floor(Rasterweite * Faktor + 1e-6)));
+    EXPECT_LE(G.bottom(), Form->Zaehlung->mapTo(Form, QPoint(0, 0)).y());
+    // Jedes Quadrat gleich: Rand schwarz, innen seine Farbe, dazwischen Fensterfarbe
+    const QImage Bild = Schirm();
+    const int T = Form->Teilung(), S = T - 1;
+    for (const auto& [c, r] : {std::pair{0, 0}, {49, 49}, {17, 23}}) {
+      const int x = G.left() + c * T, y = G.top() + r * T;
+      EXPECT_EQ(alsFarbe(Bild.pixel(x, y)), clBlack);
+      EXPECT_EQ(alsFarbe(Bild.pixel(x + S - 1, y + S - 1)), clBlack);
+      EXPECT_EQ(alsFarbe(Bild.pixel(x + S / 2, y + S / 2)), Farbsatz->Quadrat[Welt->Feld[c][r]->Typ]);
+      if (c < 49) {
+        EXPECT_EQ(alsFarbe(Bild.pixel(x + S, y + 1)), clBtnFace);
+      }
+      EXPECT_THAT(Form->Quadrattipp(QPoint(x + 1, y + 1)).toStdString(),
+                  ::testing::StartsWith("Px" + std::to_string(c) + "y" + std::to_string(r) + "\n"));
+    }
+  }
+  Form->zoome(1.0);
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
 }
 
 // Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht. Die Abstände

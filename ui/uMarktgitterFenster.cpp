@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -256,15 +257,33 @@ void ordneNebeneinander(TForm1& Haupt, TDiagrammFenster& Neben)
   // Nebeneinander in ihrer Größe, wenn das geht; sonst beide im selben kleineren Maßstab
   const double Breite = Haupt.width() + Neben.width() + 2 * RahmenBreite + 3 * Abstand;
   const double Hoehe = std::max(Haupt.height(), Neben.height()) + RahmenHoehe + 2 * Abstand;
-  const double Faktor = std::min({1.0, Frei.width() / Breite, Frei.height() / Hoehe});
-  if (Faktor < 1.0) {
-    Haupt.zoome(Faktor);
+  double Faktor = std::min({1.0, Frei.width() / Breite, Frei.height() / Hoehe});
+  // Kleiner dargestellt hat manches Steuerelement ein Mindestmaß (Schrift, Rand),
+  // und das Fenster wird größer als gerechnet: dann noch einmal etwas kleiner.
+  for (int32_t Versuch = 0; Faktor < 1.0 && Versuch < 4; ++Versuch) {
+    Haupt.zoome(Haupt.Zoom() * Faktor);
     skaliere(Neben, Faktor);
     // Das Diagramm beginnt in der Größe, die seine Anzeige dann hat.
     Neben.layout()->activate();
+    const QSize H = Haupt.size().expandedTo(Haupt.minimumSizeHint());
+    const QSize N = Neben.size().expandedTo(Neben.minimumSizeHint());
+    Faktor = std::min({1.0, Frei.width() / double(H.width() + N.width() + 2 * RahmenBreite + 3 * Abstand),
+                       Frei.height() / double(std::max(H.height(), N.height()) + RahmenHoehe + 2 * Abstand)});
+    if (Faktor > 0.98) break;
   }
-  Haupt.move(Frei.left() + Abstand, Frei.top() + Abstand);
-  Neben.move(Frei.left() + 2 * Abstand + Haupt.width() + RahmenBreite, Frei.top() + Abstand);
+  const QPoint Links(Frei.left() + Abstand, Frei.top() + Abstand);
+  const QPoint Rechts(Frei.left() + 2 * Abstand + Haupt.width() + RahmenBreite, Frei.top() + Abstand);
+  Haupt.move(Links);
+  Neben.move(Rechts);
+  // Manche Fenstermanager setzen ein Fenster, dessen Rahmen sie noch nicht
+  // kannten, mit der Client-Fläche an die Stelle; ist der Rahmen da, rücken
+  // beide an ihren Platz.
+  for (const int32_t Nach : {100, 400, 1000})
+    QTimer::singleShot(Nach, &Haupt, [&Haupt, &Neben, Links] {
+      Haupt.move(Links);
+      const QRect R = Haupt.frameGeometry();
+      Neben.move(R.right() + 1 + Abstand, Links.y());
+    });
 }
 
 }  // namespace

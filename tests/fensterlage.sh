@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Beide Fenster nach dem Start auf Schirmen von 1366 × 768 und 1920 × 1080, mit
+# den Maßstäben 1, 1,25, 1,5 und 2 (QT_SCALE_FACTOR, und Xft.dpi, wie Desktops es
+# setzen): ganz im Schirm, nebeneinander ohne Überdecken, das Gitter scharf (nur
+# seine fünf Farben, jedes Quadrat gleich groß).
+#   fensterlage.sh PROGRAMM SCHIRMPRUEFUNG BILDORDNER
+set -euo pipefail
+Programm=$1
+Pruefung=$2
+Bilder=$3
+mkdir -p "$Bilder"
+for Werkzeug in Xvfb openbox xprop xwininfo xrdb; do
+  command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor testen installiert es)." >&2; exit 1; }
+done
+Hier=$(cd "$(dirname "$0")" && pwd)
+
+# Ein Fall in einer eigenen Shell: eigener Xvfb, eigener openbox, eigenes Programm
+fall() {
+  local Schirm=$1 Art=$2 Wert=$3
+  (
+    export XVFB_SCHIRM=$Schirm
+    source "$Hier/xumgebung.sh"
+    starte_xvfb
+    [ "$Art" = dpi ] && echo "Xft.dpi: $Wert" | xrdb -merge
+    starte_openbox
+    if [ "$Art" = faktor ]; then export QT_SCALE_FACTOR=$Wert; fi
+    "$Programm" --seed 3 >"$Arbeit/programm.log" 2>&1 &
+    PPid=$!
+    Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
+    Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
+    sleep 0.5
+    local SB=${Schirm%x*} SH=${Schirm#*x} Name="$Bilder/lage-$Schirm-$Art-$Wert"
+    Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") ||
+      { echo "$Schirm, $Art $Wert: $Meldung" >&2; exit 1; }
+    Scharf=$(env -u QT_SCALE_FACTOR timeout 20 "$Pruefung" "$Haupt" "$Name.png" --scharf) ||
+      { echo "$Schirm, $Art $Wert: $Scharf (Bild: $Name.png)" >&2; exit 1; }
+    echo "$Schirm, $Art $Wert: Hauptfenster $(rahmen "$Haupt"), Diagramm $(rahmen "$Diagramm"); $Scharf"
+  )
+}
+
+for Schirm in 1366x768 1920x1080; do
+  for Faktor in 1 1.25 1.5 2; do fall "$Schirm" faktor "$Faktor"; done
+done
+fall 1920x1080 dpi 144
+fall 1366x768 dpi 120
