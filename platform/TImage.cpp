@@ -16,6 +16,14 @@ TImage::TImage(QWidget* Eltern) : QWidget(Eltern) {}
 void TImage::paintEvent(QPaintEvent* Ereignis)
 {
   if (!Picture) return;
+  if (Fein && devicePixelRatioF() != 1.0) {
+    QImage Bild = ueber(Fein(devicePixelRatioF()).Bild);
+    Bild.setDevicePixelRatio(devicePixelRatioF());
+    QPainter Maler(this);
+    Maler.fillRect(Ereignis->rect(), Qt::white);
+    Maler.drawImage(QPoint(0, 0), Bild);
+    return;
+  }
   const QImage Bild = ueber(Picture->Bild);
   const QRect Bereich = Ereignis->rect() & Bild.rect();
   QPainter Maler(this);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 // Das Bild als QImage (RGB32), eine Kopie: zum Speichern und Vergleichen, unabhängig
 // davon, was danach noch gezeichnet wird.
 QImage alsQImage(const TBitmap& Bitmap);
@@ -19,6 +21,9 @@ class TImage : public QWidget {
   explicit TImage(QWidget* Eltern = nullptr);
 
   TBitmap* Picture = nullptr;
+  // Wo es das Bild auch in der Dichte eines Schirms gibt (die Legende mit Text):
+  // das Bild zu einer Dichte, in deren Pixeln es gezeigt wird, statt vergrößert
+  std::function<const TBitmap&(double Dichte)> Fein;
 
  protected:
   void paintEvent(QPaintEvent* Ereignis) override;

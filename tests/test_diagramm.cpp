@@ -421,6 +421,36 @@ TEST_F(DiagrammFensterTest, LegendeZeigtVierEintraegeInIhrenFarben)
   }
 }
 
+// Für einen Schirm doppelter Dichte dieselbe Legende in dessen Pixeln: Linien
+// doppelt so dick, die Marken doppelt so groß, der Text in doppelter Größe gesetzt.
+TEST_F(DiagrammFensterTest, LegendeInDoppelterDichte)
+{
+  EXPECT_EQ(&D->Legende(1.0), &D->Image1);
+  const TBitmap& L = D->Legende(2.0);
+  ASSERT_EQ(L.Breite(), 2 * LegendeBreite);
+  ASSERT_EQ(L.Hoehe(), 2 * LegendeHoehe);
+  for (const auto& [LinieX, Farbe] : {std::pair{30, clGreen}, {100, clRed}, {180, clOrangeGelb}}) {
+    EXPECT_EQ(L.Pixel(2 * LinieX + 4, 20), Farbe);
+    EXPECT_EQ(L.Pixel(2 * LinieX + 4, 21), Farbe) << "zwei Pixel dick";
+    EXPECT_EQ(L.Pixel(2 * LinieX + 4, 22), clWhite);
+    EXPECT_EQ(L.Pixel(2 * (LinieX + 15) - 6, 14), clBlack) << "Rand der Marke, 12 × 12";
+    EXPECT_EQ(L.Pixel(2 * (LinieX + 15), 20), Farbe);
+  }
+  int Dunkel = 0, DunkelEinfach = 0;
+  for (int y = 0; y < L.Hoehe(); ++y)
+    for (int x = 10; x < 58; ++x) Dunkel += L.Pixel(x, y) == clBlack;
+  for (int y = 0; y < LegendeHoehe; ++y)
+    for (int x = 5; x < 29; ++x) DunkelEinfach += D->Image1.Pixel(x, y) == clBlack;
+  EXPECT_GT(Dunkel, 2 * DunkelEinfach) << "der Text „naiv: “ in doppelter Größe";
+
+  // Neue Farben gelten auch für die feine Legende.
+  Farbsatz = &Kontrastfarben;
+  D->Image1.neu(LegendeBreite, LegendeHoehe);
+  D->zeichneLegende();
+  EXPECT_EQ(D->Legende(2.0).Pixel(2 * 30 + 4, 20), Kontrastfarben.Kurve[naiv]);
+  Farbsatz = &Standardfarben;
+}
+
 TEST_F(DiagrammFensterTest, KombifeldWaehltUndGetippterTextZaehltNurAlsEintrag)
 {
   TDiagrammFenster& F = FensterVon(*D);

@@ -2,6 +2,7 @@
 
 #include "model/uWelt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -17,15 +18,19 @@ int32_t runde(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 // Die Marke einer Strategiekurve bei x, y in ihrer Farbe, schwarz umrandet: ein
 // Quadrat von 6 × 6 Pixeln, im Farbsatz mit Formen für böse eine Raute und für
 // gewitzt ein Dreieck, je 9 bzw. 7 Pixel breit, damit man sie auch ohne Farben trennt.
-void zeichneMarke(TCanvas& C, int32_t Typ, int32_t x, int32_t y)
+// Dichte: so viele Pixel des Bildes je Pixel des Entwurfs (eine Legende für einen
+// Schirm hoher Dichte); 1 ist das Bild des Programms.
+void zeichneMarke(TCanvas& C, int32_t Typ, int32_t x, int32_t y, double Dichte = 1.0)
 {
   const TColor Farbe = Farbsatz->Kurve[Typ];
   if (!Farbsatz->Formen || Typ == naiv) {
+    const auto h = static_cast<int32_t>(std::lround(3 * Dichte));
     C.Pen.Color = clBlack;
     C.Brush.Color = Farbe;
-    C.Rectangle(x - 3, y - 3, x + 3, y + 3);
+    C.Rectangle(x - h, y - h, x + h, y + h);
     return;
   }
+  const auto R = static_cast<int32_t>(std::lround(4 * Dichte));
   // Zeile für Zeile: die Mitte in der Farbe, die beiden Enden schwarz
   const auto zeile = [&C, Farbe](int32_t Links, int32_t Rechts, int32_t Y, bool Rand) {
     C.Pen.Color = Rand ? clBlack : Farbe;
@@ -38,14 +43,14 @@ void zeichneMarke(TCanvas& C, int32_t Typ, int32_t x, int32_t y)
     C.LineTo(Rechts + 1, Y);
   };
   if (Typ == boese)
-    for (int32_t dy = -4; dy <= 4; ++dy) {
-      const int32_t h = 4 - (dy < 0 ? -dy : dy);
+    for (int32_t dy = -R; dy <= R; ++dy) {
+      const int32_t h = R - (dy < 0 ? -dy : dy);
       zeile(x - h, x + h, y + dy, h == 0);
     }
   else
-    for (int32_t dy = -4; dy <= 3; ++dy) {
-      const int32_t h = (dy + 4) / 2;
-      zeile(x - h, x + h, y + dy, dy == -4 || dy == 3);
+    for (int32_t dy = -R; dy < R; ++dy) {
+      const int32_t h = (dy + R) / 2;
+      zeile(x - h, x + h, y + dy, dy == -R || dy == R - 1);
     }
   C.Brush.Color = Farbe;
 }
@@ -76,28 +81,57 @@ void TDiagramm::FormCreate()
 
 void TDiagramm::zeichneLegende()
 {
+  zeichneLegende(Image1.Canvas, 1.0);
+  ++Legendenstand;
+  zeigeAn(Image1);
+}
+
+void TDiagramm::zeichneLegende(TCanvas& C, double Dichte)
+{
   // Die Legende: je Strategie Text, ein Stück Kurve und eine Marke darauf, wie
-  // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund.
-  TCanvas& C = Image1.Canvas;
-  C.Pen.Width = 1;
-  const auto Eintrag = [&C](int32_t TextX, int32_t Typ, int32_t LinieX) {
-    C.TextOut(TextX, 2, std::string(Strategiename[Typ]) + ": ");
+  // im Plot; der weiße Pinsel danach gibt dem nächsten Text seinen Grund. Auf
+  // einem Schirm hoher Dichte dieselbe Legende in dessen Pixeln, der Text in
+  // seiner Schrift so groß, statt Pixel zu verdoppeln.
+  const auto p = [Dichte](int32_t v) { return static_cast<int32_t>(std::lround(v * Dichte)); };
+  C.Font.Groesse = p(TFont{}.Groesse);
+  const auto Eintrag = [&C, &p, Dichte](int32_t TextX, int32_t Typ, int32_t LinieX) {
+    C.TextOut(p(TextX), p(2), std::string(Strategiename[Typ]) + ": ");
     C.Pen.Color = Farbsatz->Kurve[Typ];
-    C.MoveTo(LinieX, 10);
-    C.LineTo(LinieX + 30, 10);
-    zeichneMarke(C, Typ, LinieX + 15, 10);
+    const int32_t Y = p(10) + (p(1) - 1) / 2;
+    for (int32_t Strich = 0; Strich < p(1); ++Strich) {
+      C.MoveTo(p(LinieX), p(10) + Strich);
+      C.LineTo(p(LinieX + 30), p(10) + Strich);
+    }
+    zeichneMarke(C, Typ, p(LinieX + 15), Y, Dichte);
     C.Brush.Color = clWhite;
   };
+  C.Pen.Width = 1;
   C.Pen.Color = clBlack;
   Eintrag(5, naiv, 30);
   Eintrag(72, boese, 100);
   Eintrag(142, gewitzt, 180);
-  C.TextOut(220, 2, "Gesamtgewinn: ");
+  C.TextOut(p(220), p(2), "Gesamtgewinn: ");
   C.Pen.Color = clBlack;
-  C.Pen.Width = 3;
-  C.MoveTo(295, 10);
-  C.LineTo(325, 10);
-  zeigeAn(Image1);
+  C.Pen.Width = p(3);
+  // Größer gesetzt wird ein Text nicht genau im Maßstab breiter: die Linie dann hinter ihm
+  int32_t Linie = p(295);
+  if (Dichte != 1.0 && Schriftsatz)
+    Linie = std::max(Linie, p(220) + Schriftsatz->miss(C.Font, "Gesamtgewinn: ").Breite);
+  C.MoveTo(Linie, p(10));
+  C.LineTo(Linie + p(30), p(10));
+}
+
+const TBitmap& TDiagramm::Legende(double Dichte)
+{
+  if (Dichte == 1.0) return Image1;
+  if (FeineDichte != Dichte || FeinerStand != Legendenstand) {
+    const auto p = [Dichte](int32_t v) { return static_cast<int32_t>(std::lround(v * Dichte)); };
+    Feine.neu(p(LegendeBreite), p(LegendeHoehe));
+    zeichneLegende(Feine.Canvas, Dichte);
+    FeineDichte = Dichte;
+    FeinerStand = Legendenstand;
+  }
+  return Feine;
 }
 
 void TDiagramm::Init()

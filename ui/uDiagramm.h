@@ -48,6 +48,9 @@ class TDiagramm {
   void FormCreate();
   // Die Legende auf Image1, in den Farben des Farbsatzes
   void zeichneLegende();
+  // Die Legende für einen Schirm mit Dichte Pixeln je Pixel: bei 1 Image1, sonst
+  // dieselbe in den Pixeln des Schirms, Text in seiner Größe gesetzt
+  const TBitmap& Legende(double Dichte);
   void Init();
   void zeichne();
   // ItemIndex -1: kein Eintrag gewählt, die Schrittweite bleibt.
@@ -75,6 +78,11 @@ class TDiagramm {
 
  private:
   void zeigeAn(const TBitmap& Bild);
+  void zeichneLegende(TCanvas& C, double Dichte);
+  int32_t Legendenstand = 0;  // zählt jedes Zeichnen von Image1
+  TBitmap Feine{1, 1};        // die Legende in einer anderen Dichte
+  double FeineDichte = 0;
+  int32_t FeinerStand = -1;
 };
 
 extern thread_local constinit TDiagramm* Diagramm;

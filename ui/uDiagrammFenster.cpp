@@ -14,6 +14,7 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
   move(169, 96);
   setPalette(QPalette(QColor::fromRgb(alsPixel(clBtnFace))));
   Image1->Picture = &D.Image1;
+  Image1->Fein = [&D](double Dichte) -> const TBitmap& { return D.Legende(Dichte); };
   Anzeige->Picture = &D.Anzeige;
   // Die Anzeige soll ihre Startgröße schon vor dem ersten Zeigen haben: Init liest sie.
   layout()->activate();

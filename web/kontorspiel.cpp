@@ -172,6 +172,7 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
   // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des
   // Geräts; bei Rasterweite zeigt sie die Fläche selbst, sonst ein eigenes Bild.
   int32_t Teilung = Rasterweite;
+  double Dichte = 1.0;  // Pixel des Geräts je Pixel der Seite, für die Legende
   TBitmap Gross{1, 1, clBtnFace};
   bool GitterNeu = false;
   bool Beendet = false;
@@ -203,7 +204,7 @@ void zeigeGeaendertes()
     F.GitterNeu = false;
   }
   if (F.Tafel->LegendeNeu) {
-    const TBitmap& B = Diagramm->Image1;
+    const TBitmap& B = Diagramm->Legende(F.Dichte);
     F.Legende.uebernimm(B.Bild, 0, 0, B.Breite(), B.Hoehe());
     F.Legende.male(lwLegende);
     F.Tafel->LegendeNeu = false;
@@ -315,6 +316,17 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_teilung(int32_t Teilung)
     zeigeGeaendertes();
   }
   return Teilung == Rasterweite ? GitterSeite : Groesse * Teilung - luecke(Teilung);
+}
+
+// Die Dichte des Schirms in Hundertsteln: die Legende kommt in seinen Pixeln,
+// ihr Text in seiner Größe gesetzt.
+EMSCRIPTEN_KEEPALIVE void kontor_dichte(int32_t Hundertstel)
+{
+  const double Dichte = std::clamp(Hundertstel, 50, 400) / 100.0;
+  if (!Seite || Dichte == Seite->Dichte) return;
+  Seite->Dichte = Dichte;
+  Seite->Tafel->LegendeNeu = true;
+  zeigeGeaendertes();
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte

@@ -749,6 +749,11 @@ async function groessen() {
           pruefe(Number.isInteger(Takt), `Teilung ${Takt} ist keine ganze Zahl von Pixeln`);
           for (let q = 0; q < 50; ++q) gleich(pixel(Bild, q * Takt, 1), Schwarz, `linker Rand von Quadrat ${q}`);
           if (G.Breite === 1280 && Dichte === 1) gleich(M.Breite, 549, 'die Größe des Programms');
+          // Die Legende in den Pixeln des Geräts, ihr Text dort gesetzt statt vergrößert
+          if (G.Breite >= 768) {
+            const [Pixel, Css] = await Tab.$eval('#legende', (E) => [E.width, E.getBoundingClientRect().width]);
+            gleich(`${Pixel} ${Css}`, `${Math.round(433 * Dichte)} 433`, 'Legende: Pixel der Leinwand, Breite auf der Seite');
+          }
           if (G.Finger) pruefe(M.Kleinster >= 44, `ein Knopf ist nur ${M.Kleinster} Pixel hoch`);
           ohneAnfragenUndFehler(Tab);
           await Tab.close();
