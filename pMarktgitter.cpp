@@ -66,10 +66,8 @@ int main(int argc, char** argv)
   if (A.Farben) Farbsatz = A.Farben;
   const TProgramm Fenster = starteMitFenstern(A.Seed, true);
   TForm1& Form = FensterVon(Fenster);
-  if (A.Vollbild)
-    Form.schalteVollbild();
-  else
-    Form.show();
+  Form.show();
+  if (A.Vollbild) Form.schalteVollbild();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager
   // stellte es sonst über das Hauptfenster und verdeckte dessen Knöpfe. Qt
   // schiebt beide Aktivierungen auf, bis das Fenster zu sehen ist; das

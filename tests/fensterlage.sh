@@ -24,16 +24,27 @@ fall() {
     [ "$Art" = dpi ] && echo "Xft.dpi: $Wert" | xrdb -merge
     starte_openbox
     if [ "$Art" = faktor ]; then export QT_SCALE_FACTOR=$Wert; fi
-    "$Programm" --seed 3 >"$Arbeit/programm.log" 2>&1 &
+    local Zusatz=()
+    [ "$Art" = vorfuehren ] && Zusatz=(--vollbild)
+    "$Programm" --seed 3 "${Zusatz[@]}" >"$Arbeit/programm.log" 2>&1 &
     PPid=$!
     Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
     Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
-    sleep 0.5
+    sleep 1.2
     local SB=${Schirm%x*} SH=${Schirm#*x} Name="$Bilder/lage-$Schirm-$Art-$Wert"
     Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") ||
       { echo "$Schirm, $Art $Wert: $Meldung" >&2; exit 1; }
     Scharf=$(env -u QT_SCALE_FACTOR timeout 20 "$Pruefung" "$Haupt" "$Name.png" --scharf) ||
       { echo "$Schirm, $Art $Wert: $Scharf (Bild: $Name.png)" >&2; exit 1; }
+    if [ "$Art" = vorfuehren ]; then
+      # Beide füllen den Schirm: das Gitter größer als im Entwurf, das Diagramm bis an den rechten Rand
+      read -r _ _ _ HH <<<"$(rahmen "$Haupt")"
+      read -r DX _ DB DH <<<"$(rahmen "$Diagramm")"
+      [[ $Scharf =~ Teilung\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -gt 11 ] ||
+        { echo "Vorführen: das Gitter ist nicht größer ($Scharf)" >&2; exit 1; }
+      [ "$HH" -ge $((SH * 85 / 100)) ] && [ "$DH" -ge $((SH * 85 / 100)) ] && [ $((DX + DB)) -ge $((SB * 9 / 10)) ] ||
+        { echo "Vorführen: die Fenster füllen den Schirm nicht ($(rahmen "$Haupt"), $(rahmen "$Diagramm"))" >&2; exit 1; }
+    fi
     echo "$Schirm, $Art $Wert: Hauptfenster $(rahmen "$Haupt"), Diagramm $(rahmen "$Diagramm"); $Scharf"
   )
 }
@@ -41,5 +52,7 @@ fall() {
 for Schirm in 1366x768 1920x1080; do
   for Faktor in 1 1.25 1.5 2; do fall "$Schirm" faktor "$Faktor"; done
 done
+fall 1920x1080 vorfuehren 1
+fall 1366x768 vorfuehren 1
 fall 1920x1080 dpi 144
 fall 1366x768 dpi 120

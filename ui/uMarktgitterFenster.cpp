@@ -23,6 +23,16 @@
 
 #include <cmath>
 
+namespace {
+
+// Was ein Fenstermanager um ein Fenster legt, geschätzt und eher zu groß, in
+// Pixeln: seitlich zusammen, und oben und unten zusammen mit der Titelleiste
+constexpr int32_t RahmenBreite = 12;
+constexpr int32_t RahmenHoehe = 40;
+constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
+
+}  // namespace
+
 TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this))
 {
   setupUi(this);
@@ -53,7 +63,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   // F11: Vorführen, das Gitter so groß wie der Schirm; noch einmal F11 (oder Esc) zurück
   connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, [this] { schalteVollbild(); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-    if (isFullScreen()) schalteVollbild();
+    if (Vorfuehrung) schalteVollbild();
   });
 
   // Das Gitter malt das Fenster selbst; für Bildschirmleser ein Element an seinem
@@ -112,23 +122,44 @@ void TForm1::zoome(double Faktor)
 
 void TForm1::schalteVollbild()
 {
-  if (isFullScreen()) {
-    showNormal();
+  auto* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<TDiagrammFenster*>(Diagramm->Fenster.get()) : nullptr;
+  if (Vorfuehrung) {
+    Vorfuehrung = false;
     Gitterzoom = 1.0;
     zoome(MassstabVorher);
+    move(LageVorher);
+    if (Neben) {
+      Neben->setGeometry(DiagrammVorher);
+      Neben->layout()->activate();
+      Diagramm->Init();
+    }
     return;
   }
   const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Schirm) return;
-  // Das Gitter so groß, wie es unter Knopfleiste und Zählung passt; beide
-  // bleiben in ihrer Größe, damit die Knöpfe zu erreichen sind.
+  // Knöpfe und Schrift in ihrer Größe, damit sie zu erreichen sind; das Gitter so
+  // hoch, wie der Schirm unter ihnen Platz hat, aber nicht breiter als gut die
+  // Hälfte; das Diagramm nimmt den Rest, sein Plot beginnt in dieser Größe neu.
+  Vorfuehrung = true;
   MassstabVorher = Massstab;
+  LageVorher = pos();
+  if (Neben) DiagrammVorher = Neben->geometry();
   zoome(1.0);
-  const QRect Ganz = Schirm->geometry();
-  const double Hoehe = Ganz.height() - Panel1->height() - Fusszeile->height() - 1;
-  Gitterzoom = std::max(1.0, std::min(Hoehe, static_cast<double>(Ganz.width())) / GitterSeite);
+  const QRect Frei = Schirm->availableGeometry();
+  const double Hoehe = Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - 1;
+  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
+  Gitterzoom = std::max(1.0, std::min(Hoehe, Breite) / GitterSeite);
   ordneGitterAn();
-  showFullScreen();
+  move(Frei.left() + Abstand, Frei.top() + Abstand);
+  if (!Neben) return;
+  const int32_t Links = Frei.left() + 2 * Abstand + width() + RahmenBreite;
+  Neben->move(Links, Frei.top() + Abstand);
+  Neben->resize(Frei.right() + 1 - Abstand - RahmenBreite - Links, Frei.height() - RahmenHoehe - 2 * Abstand);
+  Neben->layout()->activate();
+  Diagramm->Init();
+  Diagramm->Show();
+  raise();
+  activateWindow();
 }
 
 void TForm1::ordneGitterAn()
@@ -139,7 +170,7 @@ void TForm1::ordneGitterAn()
   layout()->invalidate();
   Gitterfeld->setGeometry(G);
   const int32_t Breite = std::max(G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
-  if (!isFullScreen()) resize(Breite, layout()->sizeHint().height());
+  resize(Breite, layout()->sizeHint().height());
   GrossGilt = false;
   update();
 }
@@ -240,12 +271,6 @@ void TForm1::closeEvent(QCloseEvent* Ereignis)
 }
 
 namespace {
-
-// Was ein Fenstermanager um ein Fenster legt, geschätzt und eher zu groß, in
-// Pixeln: seitlich zusammen, und oben und unten zusammen mit der Titelleiste
-constexpr int32_t RahmenBreite = 12;
-constexpr int32_t RahmenHoehe = 40;
-constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
 
 // Beide Fenster nebeneinander in den freien Platz des Schirms, bevor sie zu
 // sehen sind; wo sie in ihrer Größe nicht passen, beide im selben kleineren Maßstab.

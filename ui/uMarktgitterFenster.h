@@ -47,9 +47,10 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // je Quadrat, wie dazu passen.
   void zoome(double Faktor);
   double Zoom() const { return Massstab; }
-  // Vorführen und zurück: das Fenster füllt den Schirm, das Gitter so groß, wie
-  // es unter Knopfleiste und Zählung passt; Knöpfe und Schrift bleiben.
+  // Vorführen und zurück: beide Fenster füllen den Schirm, das Gitter und der
+  // Plot so groß, wie sie passen; Knöpfe und Schrift bleiben in ihrer Größe.
   void schalteVollbild();
+  bool Vorfuehrt() const { return Vorfuehrung; }
   // Wo die Quadrate jetzt liegen, in Pixeln des Fensters
   QRect Gitterbereich() const;
   // Der Abstand der Quadrate in Pixeln des Geräts
@@ -79,7 +80,11 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
  private:
   double Massstab = 1.0;
   double Gitterzoom = 1.0;  // das Gitter allein, im Vollbild
+  // Vor dem Vorführen: Maßstab, Lage des Hauptfensters und des Diagramms
+  bool Vorfuehrung = false;
   double MassstabVorher = 1.0;
+  QPoint LageVorher;
+  QRect DiagrammVorher;
   // Das Gitter in Pixeln des Geräts, wenn es nicht das der Fläche ist
   TBitmap Gross{1, 1, clBtnFace};
   bool GrossGilt = false;
