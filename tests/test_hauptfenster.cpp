@@ -14,9 +14,9 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -124,6 +124,14 @@ TEST_F(Hauptfenster, DreimalEinzelschrittZaehltUndZeigtJedeGeneration)
     // Zwei Plotaufrufe je Generation; der allererste merkt sich nur die Werte.
     EXPECT_FLOAT_EQ(Diagramm->XPos, 12.0f + (2 * i - 1));
     EXPECT_EQ(vergleicheGitter(Schirm()), "") << "nach Generation " << i;
+    // Die Zählung unter dem Gitter nennt, was die Welt hat.
+    int32_t Anzahl[4] = {};
+    for (const auto& Spalte : Welt->Feld)
+      for (const tPartner* P : Spalte) ++Anzahl[P->Typ];
+    EXPECT_EQ(Form->Zaehlung->text().toStdString(), "naiv " + std::to_string(Anzahl[naiv]) + " · böse " +
+                                                        std::to_string(Anzahl[boese]) + " · gewitzt " +
+                                                        std::to_string(Anzahl[gewitzt]));
+    EXPECT_EQ(Form->Startwert->text(), QStringLiteral("Startwert 20240611"));
   }
   EXPECT_EQ(Ticks->count(), 0);
 }
