@@ -62,10 +62,11 @@ gleicht() {
 
 # Je Startwert: N Klicks auf "Einzelschritt" (0: nur der Start); 320 Generationen
 # laufen über den rechten Rand des Plots, der dabei von vorn beginnt.
-for Lauf in "123456 0" "4294967295 0" "20261222 320"; do
-  read -r Seed N <<<"$Lauf"
-  "$Kontorlauf" --seed "$Seed" --generationen 0 --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
-  "$Programm" --seed "$Seed" >"$Arbeit/programm.log" 2>&1 &
+# Mit Kontrastfarben dasselbe in deren Farben und Marken.
+for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" "777 95 kontrast"; do
+  read -r Seed N Farben <<<"$Lauf"
+  "$Kontorlauf" --seed "$Seed" --generationen 0 --farben "$Farben" --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
+  "$Programm" --seed "$Seed" --farben "$Farben" >"$Arbeit/programm.log" 2>&1 &
   PPid=$!
   Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
   Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
@@ -73,7 +74,7 @@ for Lauf in "123456 0" "4294967295 0" "20261222 320"; do
   gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
   Was="das Gitter"
   if [ "$N" -gt 0 ]; then
-    "$Kontorlauf" --seed "$Seed" --generationen "$N" --gitter "$Arbeit/gitter-$N.png" \
+    "$Kontorlauf" --seed "$Seed" --generationen "$N" --farben "$Farben" --gitter "$Arbeit/gitter-$N.png" \
       --diagramm "$Arbeit/diagramm-$N.png" >/dev/null
     # "Einzelschritt" (152, 7, 89 × 26)
     xdotool mousemove --window "$Haupt" 196 20 click --repeat "$N" --delay 15 1
@@ -88,7 +89,7 @@ for Lauf in "123456 0" "4294967295 0" "20261222 320"; do
   xdotool mousemove --window "$Haupt" 28 20 click 1
   warte_auf_ende '"Ende"'
   [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }
-  echo "--seed $Seed, $N Einzelschritte: $Was wie bei kontorlauf."
+  echo "--seed $Seed, $N Einzelschritte, Farben $Farben: $Was wie bei kontorlauf."
 done
 # Sonst bewiese die Gleichheit nichts über den Startwert
 cmp -s "$Arbeit/gitter-123456.png" "$Arbeit/gitter-4294967295.png" && { echo "Zwei Startwerte geben dasselbe Gitter." >&2; exit 1; }

@@ -996,6 +996,35 @@ TEST(KontorlaufBilder, GitterZeigtDieStrategienDerNachrechnung)
   }
 }
 
+// Die Kontrastfarben ändern nur die Bilder: dieselbe Zeitreihe, das Gitter in
+// ihren Farben an den Stellen der Standardfarben.
+TEST(KontorlaufBilder, KontrastfarbenAendernNurDieBilder)
+{
+  QTemporaryDir Ordner;
+  const std::string G = Ordner.path().toStdString();
+  const std::vector<std::string> Lauf = {"--seed", "42", "--generationen", "20", "--csv", "-"};
+  auto mit = [&](std::vector<std::string> Zusatz) {
+    std::vector<std::string> A = Lauf;
+    A.insert(A.end(), Zusatz.begin(), Zusatz.end());
+    return A;
+  };
+  const Ausgang Standard = rufe(mit({"--gitter", G + "/s.png"}));
+  const Ausgang Kontrast = rufe(mit({"--farben", "kontrast", "--gitter", G + "/k.png"}));
+  ASSERT_EQ(Standard.Code, 0);
+  ASSERT_EQ(Kontrast.Code, 0);
+  EXPECT_EQ(Kontrast.Aus, Standard.Aus);
+  const QImage S(QString::fromStdString(G + "/s.png")), K(QString::fromStdString(G + "/k.png"));
+  ASSERT_EQ(S.size(), K.size());
+  for (int y = 0; y < S.height(); ++y)
+    for (int x = 0; x < S.width(); ++x) {
+      const TColor s = alsFarbe(S.pixel(x, y)), k = alsFarbe(K.pixel(x, y));
+      int32_t t = 0;
+      while (t < 4 && Standardfarben.Quadrat[t] != s) ++t;
+      ASSERT_EQ(k, t < 4 && t > 0 ? Kontrastfarben.Quadrat[t] : s) << x << "," << y;
+    }
+  EXPECT_THAT(rufe({"--farben", "bunt"}).Fehler, HasSubstr("--farben: „bunt“ gibt es nicht"));
+}
+
 TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
 {
   struct Fall {

@@ -93,6 +93,8 @@ const Option<Optionen> Tafel[] = {
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.SchrittweiteIndex = liesSchrittweite(Name, Wert);
      }},
+    {{{"--farben"}, "NAME", std::string(FarbenHilfe) + "; die Zahlen bleiben dieselben"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) { O.Farben = &liesFarbsatz(Name, Wert); }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},

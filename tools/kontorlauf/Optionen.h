@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Befehlszeile.h"
+#include "platform/Farben.h"
 #include "ui/uDiagramm.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct Optionen {
   std::string Gitter;                               // leer: kein Bild
   std::string Diagramm;                             // leer: kein Bild
   std::string Legende;                              // leer: kein Bild
+  const TFarbsatz* Farben = &Standardfarben;        // der Bilder
   int32_t SchrittweiteIndex = SchrittweiteVorgabe;  // Eintrag des Kombifelds, 0 bis SchrittweitenAnzahl − 1
   bool Hilfe = false;
   bool Version = false;

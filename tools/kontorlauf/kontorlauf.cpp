@@ -262,6 +262,7 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
         pruefeZiel(Option, mitStartwert(*Pfad, Startwert, mehrereLaeufe));
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
+    Farbsatz = Angaben.Farben;
     Ausgaben.Legende = zeichneLegende();
   }
   // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
@@ -397,6 +398,8 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signale, Signal);
   ::pthread_sigmask(SIG_BLOCK, &Signale, nullptr);
   try {
+    // Die Farben gibt es je Thread, wie die Welt; sie ändern nur die Bilder.
+    Farbsatz = Plan.Angaben.Farben;
     Rechner Rechnung(Plan.Wunsch);
     while (auto Auftrag = Ausgabe.vergib(Halt)) {
       const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf);

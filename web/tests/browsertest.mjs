@@ -438,13 +438,16 @@ const PixelFaelle = [
   { Seed: 42, Schrittweite: '0.1', N: [400] },
   // "Start" (und gleich "Stop") vor der ersten Generation: dasselbe Init wie beim Laden
   { Seed: 1234567, Schrittweite: '1', N: [150], StartVorher: true },
+  // Kontrastfarben: Gitter, Kurven und Marken wie bei kontorlauf --farben kontrast
+  { Seed: 777, Schrittweite: '1', N: [0, 95], Farben: 'kontrast' },
 ];
 
 async function pixelGruppe() {
   const Browser = await starteBrowser();
   try {
     for (const F of PixelFaelle) {
-      const Tab = await oeffne(Browser, `?seed=${F.Seed}`);
+      const Farben = F.Farben || 'standard';
+      const Tab = await oeffne(Browser, `?seed=${F.Seed}` + (F.Farben ? `&farben=${F.Farben}` : ''));
       if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
       // In einem Zug, damit kein Tick dazwischenkommt
       if (F.StartVorher)
@@ -452,7 +455,7 @@ async function pixelGruppe() {
       let Gedrueckt = 0;
       for (const N of F.N) {
         const Vorher = F.StartVorher ? '„Start“, „Stop“, ' : '';
-        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
+        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, Farben ${Farben}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
           await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); },
             N - Gedrueckt);
           Gedrueckt = N;
@@ -460,7 +463,7 @@ async function pixelGruppe() {
           const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
           const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
           const E = path.join(Arbeitsordner, `ergebnis-${F.Seed}-${N}.csv`);
-          execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N),
+          execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N), '--farben', Farben,
             '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E],
           { stdio: ['ignore', 'ignore', 'inherit'] });
           gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
