@@ -541,6 +541,56 @@ KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32
   }
 }
 
+// Random(1000) < e genau dann, wenn der Zustand nach dem Zug unter dieser
+// Schwelle liegt: Zustand · 1000 < e · 2^32. Für e unter 1000.
+constexpr uint32_t Irrtumsschwelle(int32_t Irrtum)
+{
+  return static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(Irrtum)} << 32) + Promille - 1) / Promille);
+}
+constexpr bool irrtumsschwelleTrennt(int32_t e)
+{
+  const auto r = [](uint64_t z) { return (z * Promille) >> 32; };
+  return r(Irrtumsschwelle(e) - 1) < static_cast<uint64_t>(e) && r(Irrtumsschwelle(e)) >= static_cast<uint64_t>(e);
+}
+static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumsschwelleTrennt(333) &&
+              irrtumsschwelleTrennt(999));
+
+// Der Irrtum über alle gewählten Typen in Laufreihenfolge, wie irre ihn Feld
+// für Feld zöge: je Feld Random(1000), und nur darunter Random(3) + 1. Ob ein
+// Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
+// Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
+// warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
+KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  using Achte = uint32_t __attribute__((vector_size(32)));
+  using AchtMasken = int32_t __attribute__((vector_size(32)));
+  static constexpr Achte Faktor = {Sprung[1].Faktor, Sprung[2].Faktor, Sprung[3].Faktor, Sprung[4].Faktor,
+                                   Sprung[5].Faktor, Sprung[6].Faktor, Sprung[7].Faktor, Sprung[8].Faktor};
+  static constexpr Achte Summand = {Sprung[1].Summand, Sprung[2].Summand, Sprung[3].Summand, Sprung[4].Summand,
+                                    Sprung[5].Summand, Sprung[6].Summand, Sprung[7].Summand, Sprung[8].Summand};
+  static constexpr Achte Bit = {1, 2, 4, 8, 16, 32, 64, 128};
+  const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
+  for (int32_t p = 0; p < Partnerzahl;) {
+    const int32_t n = std::min(8, Partnerzahl - p);
+    const Achte Danach = Faktor * Zustand + Summand;  // Spur k: nach k + 1 Zügen
+    const Achte Treffer = alsTyp<Achte>(AchtMasken(Danach < Schwelle)) & Bit;
+    uint32_t Bits = 0;
+    for (int32_t k = 0; k < 8; ++k) Bits |= Treffer[k];
+    Bits &= (1u << n) - 1;
+    if (Bits == 0) {
+      Zustand = Sprung[static_cast<size_t>(n)](Zustand);
+      p += n;
+      continue;
+    }
+    const int32_t k = std::countr_zero(Bits);
+    Zustand = Danach[k] * RandFaktor + 1u;
+    const int32_t q = p + k;
+    Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    p = q + 1;
+  }
+  return Zustand;
+}
+
 }  // namespace
 
 bool ausfuehrbar(Auszahlungsweg Weg)
@@ -663,6 +713,10 @@ void Rechengitter::waehleAlle()
 
 void Rechengitter::irren()
 {
+  if (Versuch.Irrtum < Promille) {
+    RandSeed = irrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
+    return;
+  }
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {
       uint8_t& Wahl = Gewaehlt[Ort(c, r)];

@@ -266,6 +266,8 @@ const Versuchsfall Versuchsfaelle[] = {
     {"Sockel ueber ein Byte", Aufbau("2-10,0-0,32-40,0-1", "1:0:1", 0)},
     {"alles gross", Aufbau("700-1000,0-999,1000-1000,3-600", "0:5:2", 50)},
     {"Irrtum immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1000)},
+    {"Irrtum fast immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 999)},
+    {"Irrtum ein Promille", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1)},
     {"boeser unter naiven", mitBild(tVersuch{}, *Szenario("boeser-unter-naiven"))},
     {"gewitzter unter boesen mit Irrtum",
      mitBild(Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 5), *Szenario("gewitzter-unter-boesen"))},
