@@ -502,31 +502,27 @@ KONTOR_VEKTOREN void zuegeBestimmenBreit(const uint8_t* Zeigt, const uint8_t* Er
 KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
                                   uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
 {
-  using Halbe = uint8_t __attribute__((vector_size(16)));
-  Worte Sp[4], So[4];
-  for (int32_t m = 0; m < 2; ++m)
-    for (int32_t s = 0; s < 2; ++s) {
-      const size_t k = static_cast<size_t>(Ausgangsnummer(m, s));
-      Sp[k] = Worte{} + static_cast<uint16_t>(Tafel.A[m][s].Spanne);
-      So[k] = Worte{} + static_cast<uint16_t>(Tafel.A[m][s].Sockel);
-    }
-  constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
-  for (int32_t i0 = Erster; i0 < Ende; i0 += n) {
-    const int32_t i = std::min(i0, Ende - n);
+  // Die Vektoren nur innerhalb der Schleife, die eingesetzt wird: über eine
+  // Aufrufgrenze zwischen den Fassungen gingen sie nicht.
+  const auto Vektor = [&](int32_t i) {
+    using Halbe = uint8_t __attribute__((vector_size(16)));
     Worte A[4];
     for (size_t k = 0; k < 4; ++k) A[k] = __builtin_convertvector(lade<Halbe>(&Ausgaenge[k][i]), Worte);
     Worte Sockeln{};
     for (int32_t d = 0; d < 8; ++d) {
       Worte Spannen{};
-      for (size_t k = 0; k < 4; ++k) {
-        const Worte Trifft = Worte{} - ((A[k] >> d) & 1);
-        Spannen |= Trifft & Sp[k];
-        Sockeln += Trifft & So[k];
-      }
+      for (int32_t m = 0; m < 2; ++m)
+        for (int32_t s = 0; s < 2; ++s) {
+          const Worte Trifft = Worte{} - ((A[Ausgangsnummer(m, s)] >> d) & 1);
+          Spannen |= Trifft & static_cast<uint16_t>(Tafel.A[m][s].Spanne);
+          Sockeln += Trifft & static_cast<uint16_t>(Tafel.A[m][s].Sockel);
+        }
       speichere(&Spanne[d][i], Spannen);
     }
     speichere(&Sockel[i], Sockeln);
-  }
+  };
+  constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
+  for (int32_t i = Erster; i < Ende; i += n) Vektor(std::min(i, Ende - n));
 }
 
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
@@ -562,28 +558,31 @@ static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumssc
 // warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
 KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
-  using Achte = uint32_t __attribute__((vector_size(32)));
-  using AchtMasken = int32_t __attribute__((vector_size(32)));
-  static constexpr Achte Faktor = {Sprung[1].Faktor, Sprung[2].Faktor, Sprung[3].Faktor, Sprung[4].Faktor,
-                                   Sprung[5].Faktor, Sprung[6].Faktor, Sprung[7].Faktor, Sprung[8].Faktor};
-  static constexpr Achte Summand = {Sprung[1].Summand, Sprung[2].Summand, Sprung[3].Summand, Sprung[4].Summand,
-                                    Sprung[5].Summand, Sprung[6].Summand, Sprung[7].Summand, Sprung[8].Summand};
-  static constexpr Achte Bit = {1, 2, 4, 8, 16, 32, 64, 128};
   const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
+  // Bit k: ob der Zug k + 1 nach Zustand unter dem Irrtum liegt
+  const auto Treffer = [Schwelle](uint32_t Z) {
+    using Achte = uint32_t __attribute__((vector_size(32)));
+    using AchtMasken = int32_t __attribute__((vector_size(32)));
+    static constexpr Achte Faktor = {Sprung[1].Faktor, Sprung[2].Faktor, Sprung[3].Faktor, Sprung[4].Faktor,
+                                     Sprung[5].Faktor, Sprung[6].Faktor, Sprung[7].Faktor, Sprung[8].Faktor};
+    static constexpr Achte Summand = {Sprung[1].Summand, Sprung[2].Summand, Sprung[3].Summand, Sprung[4].Summand,
+                                      Sprung[5].Summand, Sprung[6].Summand, Sprung[7].Summand, Sprung[8].Summand};
+    static constexpr Achte Bit = {1, 2, 4, 8, 16, 32, 64, 128};
+    const Achte Unter = alsTyp<Achte>(AchtMasken(Faktor * Z + Summand < Schwelle)) & Bit;
+    uint32_t Bits = 0;
+    for (int32_t k = 0; k < 8; ++k) Bits |= Unter[k];
+    return Bits;
+  };
   for (int32_t p = 0; p < Partnerzahl;) {
     const int32_t n = std::min(8, Partnerzahl - p);
-    const Achte Danach = Faktor * Zustand + Summand;  // Spur k: nach k + 1 Zügen
-    const Achte Treffer = alsTyp<Achte>(AchtMasken(Danach < Schwelle)) & Bit;
-    uint32_t Bits = 0;
-    for (int32_t k = 0; k < 8; ++k) Bits |= Treffer[k];
-    Bits &= (1u << n) - 1;
+    const uint32_t Bits = Treffer(Zustand) & ((1u << n) - 1);
     if (Bits == 0) {
       Zustand = Sprung[static_cast<size_t>(n)](Zustand);
       p += n;
       continue;
     }
     const int32_t k = std::countr_zero(Bits);
-    Zustand = Danach[k] * RandFaktor + 1u;
+    Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
     Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
     p = q + 1;
