@@ -16,7 +16,8 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
       Versuch(&Standardversuch),
       Name("Px" + std::to_string(Spalte) + "y" + std::to_string(Zeile))
 {
-  static_assert(sizeof(tPartner) == 160, "Typ, Gewinn und Gedächtnis jedes Partners in einer Cache-Zeile");
+  static_assert(sizeof(void*) != 8 || sizeof(tPartner) == 160,
+                "Typ, Gewinn und Gedächtnis jedes Partners in einer Cache-Zeile");
 }
 
 void tPartner::neuBelegen()
