@@ -227,6 +227,18 @@ TEST(KontorlaufVersuch, VersuchsplanMitGemeinsamenStartwerten)
     }
   }
   EXPECT_EQ(A.Aus, Erwartet);
+
+  // Eine Bedingung für sich, mit ihrer Nummer: ihre Zeilen aus dem ganzen Plan
+  const Ausgang Zwei = rufe({"--seed", "100", "--laeufe", "2", "--generationen", "6", "--csv", "-", "--anteile",
+                             "1:2:1", "--versuchsplan", Plan.toStdString(), "--bedingung", "2"});
+  ASSERT_EQ(Zwei.Code, 0) << Zwei.Fehler;
+  std::string Nur = Kopf;
+  for (size_t a = Erwartet.find('\n') + 1, e; a < Erwartet.size(); a = e + 1) {
+    e = Erwartet.find('\n', a);
+    if (Erwartet.compare(a, 2, "2,") == 0) Nur += Erwartet.substr(a, e - a + 1);
+  }
+  EXPECT_EQ(Zwei.Aus, Nur);
+  EXPECT_EQ(rufe({"--versuchsplan", Plan.toStdString(), "--bedingung", "4"}).Code, 2);
 }
 
 // --gitter DATEI.txt schreibt das Gitter als Startbild; ein Lauf von dort ohne
