@@ -71,7 +71,8 @@ class alignas(32) tPartner {
   tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
 
   // Die Strategie aus dem Startbild oder nach den Anteilen gezogen, das
-  // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt zeichnet danach alle Quadrate auf einmal.
+  // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt
+  // zeichnet danach alle Quadrate auf einmal.
   void neuBelegen();
   void zeichne();
   bool Verhalten(int32_t Richtung) const;
