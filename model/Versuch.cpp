@@ -26,20 +26,21 @@ std::vector<std::string_view> teile(std::string_view Text, char Trenner)
   }
 }
 
-// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern; Wofuer leitet die Meldung ein.
+// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern; Wofuer leitet die Meldung ein, wenn nicht leer.
 int32_t liesZahl(std::string_view Wofuer, std::string_view Text, int32_t Hoechstens)
 {
   const std::string Bereich = "erlaubt ist 0 bis " + std::to_string(Hoechstens);
+  const std::string Wo = Wofuer.empty() ? std::string() : std::string(Wofuer) + ": ";
   const std::string_view Zahl = ohneRand(Text);
-  if (Zahl.empty()) throw Versuchsfehler(std::string(Wofuer) + ": die Zahl fehlt; " + Bereich);
+  if (Zahl.empty()) throw Versuchsfehler(Wo + "die Zahl fehlt; " + Bereich);
   if (Zahl.size() > 1 && Zahl[0] == '-' && Zahl.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    throw Versuchsfehler(std::string(Wofuer) + ": " + inZeichen(Zahl) + " ist negativ; " + Bereich);
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist negativ; " + Bereich);
   if (Zahl.find_first_not_of("0123456789") != std::string_view::npos)
-    throw Versuchsfehler(std::string(Wofuer) + ": " + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich);
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich);
   uint64_t Wert = 0;
   const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
   if (Fehler != std::errc() || Wert > static_cast<uint64_t>(Hoechstens))
-    throw Versuchsfehler(std::string(Wofuer) + ": " + inZeichen(Zahl) + " ist zu groß; " + Bereich);
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist zu groß; " + Bereich);
   return static_cast<int32_t>(Wert);
 }
 
@@ -90,7 +91,7 @@ void liesAnteile(std::string_view Text, tVersuch& V)
   V.Anteile = Neu;
 }
 
-void liesIrrtum(std::string_view Text, tVersuch& V) { V.Irrtum = liesZahl("Irrtum in Promille", Text, Promille); }
+void liesIrrtum(std::string_view Text, tVersuch& V) { V.Irrtum = liesZahl("", Text, Promille); }
 
 void liesTempo(std::string_view Text, tVersuch& V)
 {

@@ -300,7 +300,7 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       {"irrtum,anteile\n1,1:1:1\n2\n", {}, {"Zeile 3: 1 Felder statt 2"}},
       {"auszahlung\n\"2-10,0-0\n", {}, {"Zeile 2: das Anführungszeichen schließt nicht"}},
       {"auszahlung\n\"2-10\"x\n", {}, {"Zeile 2: nach dem schließenden Anführungszeichen"}},
-      {"irrtum\n1\n2000\n", {}, {"Zeile 3, Spalte irrtum: Irrtum in Promille: „2000“ ist zu groß"}},
+      {"irrtum\n1\n2000\n", {}, {"Zeile 3, Spalte irrtum: „2000“ ist zu groß"}},
       {"startbild\nfehlt.txt\n", {}, {"Spalte startbild: „@/fehlt.txt“ ist weder ein eingebautes Startbild"}},
       {"startbild\nkurz.txt\n", {}, {"kurz.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
       {"irrtum\n1\n", {"--irrtum", "2"}, {"die Spalte irrtum und --irrtum widersprechen sich"}},
