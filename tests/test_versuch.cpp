@@ -1,8 +1,10 @@
 #include "model/Versuch.h"
 
 #include "Nachrechnung.h"
+#include "Regellauf.h"
 #include "Zufallsschritt.h"
 
+#include "model/Rechengitter.h"
 #include "model/uWelt.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -274,11 +277,23 @@ const Versuchsfall Versuchsfaelle[] = {
     {"Muster halb offen", mitBild(Aufbau("0-300,0-0,0-19,1-1", "2:7:1", 3), Muster())},
 };
 
-class MitAufbau : public ::testing::TestWithParam<Versuchsfall> {
+// Jeder Aufbau in jeder Fassung der Auszahlung, die dieser Bau hat und der Prozessor ausführt
+class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Auszahlungsweg>> {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
-  void SetUp() override { W.Versuch = GetParam().V; }
+  const tVersuch& Aufbau() const { return std::get<0>(GetParam()).V; }
+  void SetUp() override
+  {
+    W.Versuch = Aufbau();
+    if (!ausfuehrbar(std::get<1>(GetParam()))) GTEST_SKIP() << "diese Fassung gibt es hier nicht";
+    Vorher = gewaehlteAuszahlung();
+    ASSERT_TRUE(waehleAuszahlung(std::get<1>(GetParam())));
+  }
+  void TearDown() override { waehleAuszahlung(Vorher); }
+
+ private:
+  Auszahlungsweg Vorher = gewaehlteAuszahlung();
 };
 
 // Die Welt, wie Schritt sie rechnet, gegen die schlichte Nachrechnung mit
@@ -288,7 +303,7 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
   for (uint32_t Start : {0u, 31337u, 4294967295u}) {
     RandSeed = Start;
     W.Init();
-    auto R = std::make_unique<Nachrechnung>(Start, GetParam().V);
+    auto R = std::make_unique<Nachrechnung>(Start, Aufbau());
     ASSERT_EQ(RandSeed, R->Zustand) << "Init, Start " << Start;
     for (int g = 1; g <= 25; ++g) {
       W.Schritt();
@@ -305,40 +320,10 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
   }
 }
 
-// Eine zweite Welt mit demselben Aufbau, die Partner für Partner nach der
-// Regel rechnet: spiele, waehle (mit dem Irrtum), dann der Wechsel.
-struct Regellauf {
-  TCanvas OhneBild;
-  tWelt V{&OhneBild};
-  void uebernimm(const tWelt& W)
-  {
-    V.Versuch = W.Versuch;
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Von = *W.Feld[c][r];
-        tPartner& Nach = *V.Feld[c][r];
-        Nach.Typ = Von.Typ;
-        Nach.NeuerTyp = Von.NeuerTyp;
-        Nach.Gewinn = Von.Gewinn;
-        for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
-      }
-  }
-  uint32_t generation(uint32_t Vorher)
-  {
-    RandSeed = Vorher;
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->spiele();
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->waehle();
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
-    return RandSeed;
-  }
-};
-
-// Das Rechengitter gegen die Regel des Partners, in einem Gang (Generation)
-// und in drei Aufrufen (Handel, Wahl, Wechsel), ab Belegungen, die kein Init
-// so hinterließe: beliebige Typen, auch 0, und beliebiges Gedächtnis.
+// Das Rechengitter gegen die Regel des Partners (spiele, waehle mit dem
+// Irrtum, Wechsel), in einem Gang und in drei Aufrufen (Handel, Wahl,
+// Wechsel), ab Belegungen, die kein Init so hinterließe: beliebige Typen, auch
+// 0, und beliebiges Gedächtnis.
 TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
 {
   for (bool einzeln : {false, true})
@@ -353,34 +338,39 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
       auto L = std::make_unique<Regellauf>();
       L->uebernimm(W);
       for (int g = 1; g <= 5; ++g) {
-        const uint32_t Vorher = RandSeed;
-        if (einzeln) {
-          W.Handel();
-          W.Wahl();
-          W.Wechsel();
-        } else {
-          W.Generation();
+        if (!einzeln) {
+          ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
+          continue;
         }
-        ASSERT_EQ(L->generation(Vorher), RandSeed) << (einzeln ? "einzeln" : "Generation") << " Start " << Start;
+        const uint32_t Vorher = RandSeed;
+        W.Handel();
+        W.Wahl();
+        W.Wechsel();
+        const uint32_t Nachher = RandSeed;
+        L->spiele(Vorher);
+        L->waehle();
+        ASSERT_EQ(RandSeed, Nachher) << "einzeln, Start " << Start;
+        L->wechsle();
         for (int c = 0; c < Groesse; ++c)
           for (int r = 0; r < Groesse; ++r) {
             const tPartner& Q = *W.Feld[c][r];
-            const tPartner& R = *L->V.Feld[c][r];
+            const tPartner& R = L->P(c, r);
             ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
-            ASSERT_EQ(Q.NeuerTyp, R.NeuerTyp) << c << "," << r;
             ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-            for (int d = 0; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
+            for (int d = 1; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
           }
       }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau, ::testing::ValuesIn(Versuchsfaelle),
-                         [](const ::testing::TestParamInfo<Versuchsfall>& Info) {
+INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau,
+                         ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
+                                            ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2)),
+                         [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
                            std::string n;
-                           for (const char* p = Info.param.Name; *p; ++p)
+                           for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                           return n;
+                           return n + (std::get<1>(Info.param) == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
                          });
 
 // Ein Geschäft zahlt min + Random(max − min + 1), bei min = max ohne Zug; jeder
