@@ -1,3 +1,4 @@
+#include "model/Versuch.h"
 #include "model/uWelt.h"
 #include "platform/QtSchrift.h"
 #include "platform/TImage.h"
@@ -28,9 +29,10 @@ BENCHMARK(BM_Zufall20000);
 struct Aufbau {
   TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
   tWelt W{&Flaeche.Canvas};
-  Aufbau()
+  explicit Aufbau(const tVersuch& V = tVersuch{})
   {
     Welt = &W;
+    W.Versuch = V;
     RandSeed = 4711;
     W.Init();
   }
@@ -50,9 +52,9 @@ void alle500Neu(benchmark::State& state, Aufbau& A, int64_t& n)
 // Generationen ohne Zeichnen und Diagramm; einzeln: Handel, Wahl und Wechsel
 // als drei Aufrufe, wie Tests sie aufrufen, sonst in dem einen Gang, den
 // Schritt nimmt.
-void generationen(benchmark::State& state, bool einzeln)
+void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVersuch{})
 {
-  Aufbau A;
+  Aufbau A(V);
   int64_t n = 0;
   for (auto _ : state) {
     if (einzeln) {
@@ -71,6 +73,26 @@ BENCHMARK(BM_Generation);
 
 void BM_GenerationEinzeln(benchmark::State& state) { generationen(state, true); }
 BENCHMARK(BM_GenerationEinzeln);
+
+// Ein eigener Aufbau: jeder Ausgang zieht, und ein Partner von hundert irrt.
+void BM_GenerationVersuch(benchmark::State& state)
+{
+  tVersuch V;
+  liesAuszahlung("3-12,0-3,1-25,0-2", V);
+  V.Irrtum = 10;
+  generationen(state, false, V);
+}
+BENCHMARK(BM_GenerationVersuch);
+
+// Auszahlungen über ein Byte hinaus, in 16 Bit gerechnet
+void BM_GenerationBreit(benchmark::State& state)
+{
+  tVersuch V;
+  liesAuszahlung("100-1000,0-300,0-999,50-60", V);
+  V.Irrtum = 10;
+  generationen(state, false, V);
+}
+BENCHMARK(BM_GenerationBreit);
 
 // Ganze Schritte (ohne Diagramm) in einer sich entwickelnden Welt; voll: vor
 // jedem zeichnet etwas anderes auf die Fläche, so zeichnet die Welt alle Quadrate

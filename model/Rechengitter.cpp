@@ -38,17 +38,9 @@ static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
                   offsetof(tPartner, Gedaechtnis) + 9 <= sizeof(tPartner),
               "das Gedächtnis in den Richtungen 1..8 liegt in acht aufeinanderfolgenden Bytes");
 static_assert(std::endian::native == std::endian::little, "Richtung d liegt in Byte d-1 des Gedächtniswortes");
-constexpr bool auszahlungPasst()
-{
-  for (const auto& Zeile : Auszahlung)
-    for (const tAuszahlung& A : Zeile)
-      if (A.Spanne < 0 || A.Spanne > 255 || A.Sockel < 0 || 8 * A.Sockel > 255 || (A.Spanne == 0 && A.Sockel != 0))
-        return false;
-  return true;
-}
-static_assert(auszahlungPasst(),
-              "die Spanne jedes Ausgangs und die Summe der Sockel über acht Geschäfte passen in ein Byte "
-              "(Random rechnet mit Spannen unter 2^16), und ein Geschäft ohne Zug zahlt nichts");
+static_assert(alsZug({0, HoechsteAuszahlung}).Spanne < 65536 && 8 * HoechsteAuszahlung < 65536,
+              "jede Spanne und die Summe der Sockel über acht Geschäfte passen in 16 Bit");
+static_assert(Wahlschluessel(8 * HoechsteAuszahlung, 0) * 4 + 3 < (1 << 30), "der Schlüssel der Wahl passt in int32_t");
 static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel(8, 0) > Wahlschluessel(7, 0) + 8 &&
                   RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
               "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
@@ -157,6 +149,7 @@ constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0
 // Jedes Feld zieht durch seine acht Richtungen, das erste aus dem Zustand vor
 // dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
 using Ebenen = uint8_t[8][Orte];
+using EbenenBreit = uint16_t[8][Orte];
 
 // Der Sprung über alle Züge eines Blocks von bis zu 16 Feldern
 constexpr std::array<RandomSprung, 16 * 8 + 1> Sprung = [] {
@@ -248,7 +241,20 @@ constexpr std::array<Achtsprung, 2> Achtersprung = Sprungtafel(8);
 // die Zahl der Züge vor ihr im Block; von Block zu Block wandert nur dieser eine
 // Zustand. Das Produkt 32 × 32 → 64 Bit haben die Vektoren in den geraden
 // Spuren; für die ungeraden um eine Spur versetzt.
-KONTOR_AVX2 uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
+//
+// Die Spannen und Sockel in Bytes oder, für Auszahlungen darüber, in 16 Bit;
+// beides wird auf 32 Bit je Spur erweitert, und das Produkt rechnet mit jeder Spanne.
+template <class E>
+KONTOR_AVX2 inline __m256i ladeAcht(const E* Adresse)
+{
+  if constexpr (sizeof(E) == 1)
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Adresse)));
+  else
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Adresse)));
+}
+
+template <class E>
+KONTOR_AVX2 uint32_t auszahlenAvx2(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, uint32_t Zustand,
                                    uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
@@ -278,12 +284,12 @@ KONTOR_AVX2 uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, 
       z[b] = _mm256_add_epi32(_mm256_mullo_epi32(z[b], _mm256_permutevar8x32_epi32(Faktor8, Achter)),
                               _mm256_permutevar8x32_epi32(Summand8, Achter));
       Zustand = Sprung[static_cast<size_t>(_mm256_extract_epi32(Bis, 7))](Zustand);
-      Summe[b] = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Sockel + i0 + 8 * b)));
+      Summe[b] = ladeAcht(Sockel + i0 + 8 * b);
     }
     for (int32_t d = 0; d < 8; ++d)
       for (int32_t b = 0; b < Bloecke; ++b) {
         const int32_t i = i0 + 8 * b;
-        const __m256i n = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&Spanne[d][i])));
+        const __m256i n = ladeAcht(&Spanne[d][i]);
         const __m256i Neu = _mm256_add_epi32(_mm256_mullo_epi32(z[b], Faktor), Eins);
         z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi32(n, Null));
         const __m256i Gerade = _mm256_srli_epi64(_mm256_mul_epu32(z[b], n), 32);
@@ -297,19 +303,83 @@ KONTOR_AVX2 uint32_t auszahlenAvx2(const Ebenen& Spanne, const uint8_t* Sockel, 
 }
 #endif
 
+// Für Auszahlungen über ein Byte hinaus ohne AVX2: Feld für Feld in
+// Laufreihenfolge, Geschäft für Geschäft, wie tPartner::spiele zieht. Die
+// Felder des Randes haben keine Spanne und keinen Sockel und bleiben bei 0.
+uint32_t auszahlenEinzeln(const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t*, uint32_t Zustand,
+                          uint32_t* Gewinn)
+{
+  for (int32_t i = Erster; i < Ende; ++i) {
+    uint32_t Summe = Sockel[i];
+    for (int32_t d = 0; d < 8; ++d) {
+      const uint32_t n = Spanne[d][i];
+      if (n == 0) continue;
+      Zustand = Zustand * RandFaktor + 1u;
+      Summe += static_cast<uint32_t>((uint64_t{Zustand} * n) >> 32);
+    }
+    Gewinn[i] = Summe;
+  }
+  return Zustand;
+}
+
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
+using AuszahlungBreit_t = uint32_t (*)(const EbenenBreit&, const uint16_t*, const uint8_t*, uint32_t, uint32_t*);
 Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
-  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2;
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint8_t>;
 #endif
   return &auszahlenAllgemein;
+}
+
+// Dieselbe Fassung für Auszahlungen über ein Byte: ohne AVX2 Feld für Feld
+AuszahlungBreit_t BreiteFassung([[maybe_unused]] Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint16_t>;
+#endif
+  return &auszahlenEinzeln;
 }
 
 // Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN. Atomar, weil ein
 // Test sie wechseln kann; gelesen ohne Ordnung kostet das nichts.
 std::atomic<Auszahlung_t> auszahlen{
     Fassung(ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2 : Auszahlungsweg::Allgemein)};
+
+// Die Auszahlungen einer Generation, [meine][seine], aus dem Aufbau gelesen
+struct Auszahlungstafel {
+  tAuszahlung A[2][2];
+  explicit constexpr Auszahlungstafel(const tVersuch& V) : A{}
+  {
+    for (int32_t m = 0; m < 2; ++m)
+      for (int32_t s = 0; s < 2; ++s) A[m][s] = alsZug(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(m, s))]);
+  }
+  // Ob jede Spanne und die Summe der Sockel über acht Geschäfte in ein Byte passen
+  constexpr bool inBytes() const
+  {
+    for (const auto& Zeile : A)
+      for (const tAuszahlung& a : Zeile)
+        if (a.Spanne > 255 || 8 * a.Sockel > 255) return false;
+    return true;
+  }
+};
+
+// Dieselbe Tafel als Bytes in allen Spuren, für zuegeBestimmen
+struct Ausgangsbytes {
+  Bytes Zug[2][2];     // 0xFF, wo der Ausgang zieht
+  Bytes Spanne[2][2];  // nur gültig, wenn die Tafel in Bytes passt
+  Bytes Sockel[2][2];
+  explicit constexpr Ausgangsbytes(const Auszahlungstafel& T) : Zug{}, Spanne{}, Sockel{}
+  {
+    for (int32_t m = 0; m < 2; ++m)
+      for (int32_t s = 0; s < 2; ++s) {
+        const tAuszahlung& a = T.A[m][s];
+        Zug[m][s] = alle(a.Spanne ? 0xFF : 0);
+        Spanne[m][s] = alle(static_cast<uint8_t>(a.Spanne));
+        Sockel[m][s] = alle(static_cast<uint8_t>(a.Sockel));
+      }
+  }
+};
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
 KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
@@ -351,9 +421,14 @@ KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const
 }
 
 // Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
-KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen, uint8_t* Ged,
-                                    uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t* Sockel)
+// Breit: nur die Richtungen je Ausgang, für spannenBreit; sonst Spannen und Sockel in Bytes.
+template <bool Breit>
+__attribute__((always_inline)) inline void zuegeBestimmenMit(const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+                                                             const uint8_t* Alle0, const uint8_t* Alle1,
+                                                             const uint8_t* Zuerst, const uint8_t* Innen,
+                                                             const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
+                                                             uint8_t (&Spanne)[8][Orte], uint8_t* Sockel,
+                                                             uint8_t (&Ausgaenge)[4][Orte])
 {
   jederVektor([&](int32_t i) {
     const Bytes Z = lade<Bytes>(Zuerst + i);
@@ -363,24 +438,20 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
     speichere(Ged + i, Seine);
     // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
     const Bytes Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
-    static constexpr Bytes Zug[2][2] = {
-        {alle(Auszahlung[0][0].Spanne ? 0xFF : 0), alle(Auszahlung[0][1].Spanne ? 0xFF : 0)},
-        {alle(Auszahlung[1][0].Spanne ? 0xFF : 0), alle(Auszahlung[1][1].Spanne ? 0xFF : 0)}};
-    static constexpr Bytes Sp[2][2] = {
-        {alle(static_cast<uint8_t>(Auszahlung[0][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[0][1].Spanne))},
-        {alle(static_cast<uint8_t>(Auszahlung[1][0].Spanne)), alle(static_cast<uint8_t>(Auszahlung[1][1].Spanne))}};
-    static constexpr Bytes So[2][2] = {
-        {alle(static_cast<uint8_t>(Auszahlung[0][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[0][1].Sockel))},
-        {alle(static_cast<uint8_t>(Auszahlung[1][0].Sockel)), alle(static_cast<uint8_t>(Auszahlung[1][1].Sockel))}};
     Bytes Zuege{};
     for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Zug[m][s];
+      for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Tafel.Zug[m][s];
     // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
     constexpr Bytes M1 = alle(0x55), M2 = alle(0x33), M4 = alle(0x0F);
     Bytes z = Zuege & In;
     z = z - (rechts(z, 1) & M1);
     z = (z & M2) + (rechts(z, 2) & M2);
     speichere(Zieht + i, (z + rechts(z, 4)) & M4);
+    if constexpr (Breit) {
+      for (int32_t m = 0; m < 2; ++m)
+        for (int32_t s = 0; s < 2; ++s) speichere(&Ausgaenge[Ausgangsnummer(m, s)][i], Ausgang[m][s] & In);
+      return;
+    }
     // Die Sockel hängen an keinem Zug: eine Summe je Feld über alle acht Geschäfte
     Bytes Sockeln{};
     for (int32_t d = 0; d < 8; ++d) {
@@ -388,13 +459,70 @@ KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffn
       for (int32_t m = 0; m < 2; ++m)
         for (int32_t s = 0; s < 2; ++s) {
           const Bytes Trifft = maske(Ausgang[m][s], d) & In;
-          Spannen |= Trifft & Sp[m][s];
-          Sockeln += Trifft & So[m][s];
+          Spannen |= Trifft & Tafel.Spanne[m][s];
+          Sockeln += Trifft & Tafel.Sockel[m][s];
         }
       speichere(&Spanne[d][i], Spannen);
     }
     speichere(Sockel + i, Sockeln);
   });
+}
+
+// Die Vorgabe als Konstante: so fallen die Ausgänge ohne Zug oder ohne Sockel
+// schon beim Übersetzen weg, wie in jedem Lauf ohne eigenen Aufbau.
+constexpr Ausgangsbytes Vorgabebytes{Auszahlungstafel(Standardversuch)};
+
+KONTOR_VEKTOREN void zuegeBestimmenVorgabe(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                           const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                           uint8_t* Ged, uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t* Sockel,
+                                           uint8_t (&Ausgaenge)[4][Orte])
+{
+  zuegeBestimmenMit<false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes, Ged, Zieht, Spanne, Sockel,
+                           Ausgaenge);
+}
+
+KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                    const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
+                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+{
+  zuegeBestimmenMit<false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Ged, Zieht, Spanne, Sockel, Ausgaenge);
+}
+
+KONTOR_VEKTOREN void zuegeBestimmenBreit(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                         const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                         const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
+                                         uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+{
+  zuegeBestimmenMit<true>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Ged, Zieht, Spanne, Sockel, Ausgaenge);
+}
+
+// Spannen und Sockel in 16 Bit aus den Richtungen jedes Ausgangs, für
+// Auszahlungen, die nicht in ein Byte passen; je Vektor 16 Felder.
+KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
+                                  uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+{
+  // Die Vektoren nur innerhalb der Schleife, die eingesetzt wird: über eine
+  // Aufrufgrenze zwischen den Fassungen gingen sie nicht.
+  const auto Vektor = [&](int32_t i) {
+    using Halbe = uint8_t __attribute__((vector_size(16)));
+    Worte A[4];
+    for (size_t k = 0; k < 4; ++k) A[k] = __builtin_convertvector(lade<Halbe>(&Ausgaenge[k][i]), Worte);
+    Worte Sockeln{};
+    for (int32_t d = 0; d < 8; ++d) {
+      Worte Spannen{};
+      for (int32_t m = 0; m < 2; ++m)
+        for (int32_t s = 0; s < 2; ++s) {
+          const Worte Trifft = Worte{} - ((A[Ausgangsnummer(m, s)] >> d) & 1);
+          Spannen |= Trifft & static_cast<uint16_t>(Tafel.A[m][s].Spanne);
+          Sockeln += Trifft & static_cast<uint16_t>(Tafel.A[m][s].Sockel);
+        }
+      speichere(&Spanne[d][i], Spannen);
+    }
+    speichere(&Sockel[i], Sockeln);
+  };
+  constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
+  for (int32_t i = Erster; i < Ende; i += n) Vektor(std::min(i, Ende - n));
 }
 
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
@@ -407,6 +535,59 @@ KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32
     for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Schluessel[i + Versatz(d)] - 4 * d);
     Gewaehlt[i] = static_cast<uint8_t>(best & 3);
   }
+}
+
+// Random(1000) < e genau dann, wenn der Zustand nach dem Zug unter dieser
+// Schwelle liegt: Zustand · 1000 < e · 2^32. Für e unter 1000.
+constexpr uint32_t Irrtumsschwelle(int32_t Irrtum)
+{
+  return static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(Irrtum)} << 32) + Promille - 1) / Promille);
+}
+constexpr bool irrtumsschwelleTrennt(int32_t e)
+{
+  const auto r = [](uint64_t z) { return (z * Promille) >> 32; };
+  return r(Irrtumsschwelle(e) - 1) < static_cast<uint64_t>(e) && r(Irrtumsschwelle(e)) >= static_cast<uint64_t>(e);
+}
+static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumsschwelleTrennt(333) &&
+              irrtumsschwelleTrennt(999));
+
+// Der Irrtum über alle gewählten Typen in Laufreihenfolge, wie irre ihn Feld
+// für Feld zöge: je Feld Random(1000), und nur darunter Random(3) + 1. Ob ein
+// Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
+// Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
+// warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
+KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
+  // Bit k: ob der Zug k + 1 nach Zustand unter dem Irrtum liegt
+  const auto Treffer = [Schwelle](uint32_t Z) {
+    using Achte = uint32_t __attribute__((vector_size(32)));
+    using AchtMasken = int32_t __attribute__((vector_size(32)));
+    static constexpr Achte Faktor = {Sprung[1].Faktor, Sprung[2].Faktor, Sprung[3].Faktor, Sprung[4].Faktor,
+                                     Sprung[5].Faktor, Sprung[6].Faktor, Sprung[7].Faktor, Sprung[8].Faktor};
+    static constexpr Achte Summand = {Sprung[1].Summand, Sprung[2].Summand, Sprung[3].Summand, Sprung[4].Summand,
+                                      Sprung[5].Summand, Sprung[6].Summand, Sprung[7].Summand, Sprung[8].Summand};
+    static constexpr Achte Bit = {1, 2, 4, 8, 16, 32, 64, 128};
+    const Achte Unter = alsTyp<Achte>(AchtMasken(Faktor * Z + Summand < Schwelle)) & Bit;
+    uint32_t Bits = 0;
+    for (int32_t k = 0; k < 8; ++k) Bits |= Unter[k];
+    return Bits;
+  };
+  for (int32_t p = 0; p < Partnerzahl;) {
+    const int32_t n = std::min(8, Partnerzahl - p);
+    const uint32_t Bits = Treffer(Zustand) & ((1u << n) - 1);
+    if (Bits == 0) {
+      Zustand = Sprung[static_cast<size_t>(n)](Zustand);
+      p += n;
+      continue;
+    }
+    const int32_t k = std::countr_zero(Bits);
+    Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
+    const int32_t q = p + k;
+    Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    p = q + 1;
+  }
+  return Zustand;
 }
 
 }  // namespace
@@ -432,7 +613,7 @@ bool waehleAuszahlung(Auszahlungsweg Weg)
   return true;
 }
 
-Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
+Rechengitter::Rechengitter(tPartner* Partner, const tVersuch& Versuch) : Partner(Partner), Versuch(Versuch)
 {
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {
@@ -441,7 +622,7 @@ Rechengitter::Rechengitter(tPartner* Partner) : Partner(Partner)
       // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
       const tPartner& P = Partner[c * Groesse + r];
       for (int32_t d = 1; d <= 8; ++d)
-        if (P.Nachbar[d] > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
+        if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
     }
 }
 
@@ -494,10 +675,21 @@ void Rechengitter::handeln()
   Rand(Zeigt);
   eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
   Rand(Eroeffnet);
-  zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel);
-
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
-  RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+  const Auszahlungstafel Tafel(Versuch);
+  if (Versuch.Auszahlung == Standardversuch.Auszahlung) {
+    zuegeBestimmenVorgabe(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel, Ausgaenge);
+    RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+  } else if (Tafel.inBytes()) {
+    zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
+                   Ausgaenge);
+    RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+  } else {
+    zuegeBestimmenBreit(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
+                        Ausgaenge);
+    spannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    RandSeed = BreiteFassung(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
+  }
 }
 
 void Rechengitter::Wahl()
@@ -509,13 +701,26 @@ void Rechengitter::Wahl()
     }
   waehleAlle();
   for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = Gewaehlt[Ort(c, r)];
+    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = irre(Versuch, Gewaehlt[Ort(c, r)]);
 }
 
 void Rechengitter::waehleAlle()
 {
   Rand(Schluessel);
   waehlen(Schluessel, Gewaehlt, Erster, Ende);
+}
+
+void Rechengitter::irren()
+{
+  if (Versuch.Irrtum < Promille) {
+    RandSeed = irrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
+    return;
+  }
+  for (int32_t c = 0; c < Groesse; ++c)
+    for (int32_t r = 0; r < Groesse; ++r) {
+      uint8_t& Wahl = Gewaehlt[Ort(c, r)];
+      Wahl = static_cast<uint8_t>(irre(Versuch, Wahl));
+    }
 }
 
 void Rechengitter::Generation(uint8_t* Typen)
@@ -526,6 +731,7 @@ void Rechengitter::Generation(uint8_t* Typen)
   // werden durch die gegenüberliegenden Kanten ersetzt.
   for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
   waehleAlle();
+  if (Versuch.Irrtum > 0) irren();
   // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
   tPartner* const P = Partner;
   for (int32_t c = 0; c < Groesse; ++c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Versuch.h"
 #include "model/uAutomat.h"
 #include "model/uWelt.h"
 
@@ -17,8 +18,9 @@ class Rechengitter {
   static constexpr int32_t Spaltenlaenge = Groesse + 2;  // Felder einer Spalte samt Rand oben und unten
   static constexpr int32_t Orte = Spaltenlaenge * Spaltenlaenge;
 
-  // Partner: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren Nachbarn
-  explicit Rechengitter(tPartner* Partner);
+  // Partner: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren
+  // Nachbarn; Versuch: Auszahlungen und Irrtum, in jeder Generation neu gelesen
+  Rechengitter(tPartner* Partner, const tVersuch& Versuch);
 
   // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus RandSeed.
   void Handel();
@@ -37,8 +39,12 @@ class Rechengitter {
   void waehleAlle();
   // Dazu der gewählte Typ als Typ und NeuerTyp, wie nach Wahl und Wechsel
   void gewechselt(tPartner& P, int32_t i) const;
+  // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
+  // die Generation ohne Irrtum bleibt, wie sie ist.
+  [[gnu::noinline]] void irren();
 
   tPartner* Partner;
+  const tVersuch& Versuch;
   // Je Feld ein Byte, Bit d-1 für Richtung d
   alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
   alignas(32) uint8_t Innen[Orte] = {};      // 0xFF für ein Feld der Welt, 0 für den Rand
@@ -52,6 +58,11 @@ class Rechengitter {
   // Je Richtung eine Ebene aller Felder: die Spanne von Random jedes Geschäfts
   alignas(32) uint8_t Spanne[8][Orte] = {};
   alignas(32) uint8_t Sockel[Orte] = {};  // Summe der Sockel über die acht Geschäfte
+  // Je Ausgang (Ausgangsnummer) die Richtungen, in denen er eintritt, Bit d-1 für Richtung d
+  alignas(32) uint8_t Ausgaenge[4][Orte] = {};
+  // Dasselbe wie Spanne und Sockel für Auszahlungen, die über ein Byte hinausgehen
+  alignas(32) uint16_t SpanneBreit[8][Orte] = {};
+  alignas(32) uint16_t SockelBreit[Orte] = {};
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt

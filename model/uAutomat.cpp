@@ -1,5 +1,6 @@
 #include "model/uAutomat.h"
 
+#include "model/Versuch.h"
 #include "platform/Zufall.h"
 
 #include <algorithm>
@@ -12,14 +13,22 @@ tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
       Breite(Quadratseite),
       Hoehe(Quadratseite),
       Canvas(Canvas),
+      Versuch(&Standardversuch),
       Name("Px" + std::to_string(Spalte) + "y" + std::to_string(Zeile))
 {
-  Nachbar[0] = this;
+  static_assert(sizeof(void*) != 8 || sizeof(tPartner) == 160,
+                "Typ, Gewinn und Gedächtnis jedes Partners in einer Cache-Zeile");
 }
 
 void tPartner::neuBelegen()
 {
-  const int32_t t = Random(3) + 1;
+  // Ein Partner, den das Startbild festlegt, zieht nicht; die übrigen nach den Anteilen.
+  int32_t t = Versuch->Startbild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)];
+  if (t == 0) {
+    const auto& [a, b, c] = Versuch->Anteile;
+    const int32_t r = Random(a + b + c);
+    t = r < a ? naiv : r < a + b ? boese : gewitzt;
+  }
   Typ = t;
   NeuerTyp = t;
   // Ein neuer Partner nimmt an, jeder Nachbar habe kooperiert.
@@ -41,7 +50,7 @@ int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
   // Erst nach dem Merken: ein gewitzter Partner antwortet so im selben Geschäft.
   const bool meine = Verhalten(Richtung);
 
-  const tAuszahlung& A = Auszahlung[meine][seine];
+  const tAuszahlung A = alsZug(Versuch->Auszahlung[Ausgangsnummer(meine, seine)]);
   if (A.Spanne == 0) return A.Sockel;
   return Random(A.Spanne) + A.Sockel;
 }
@@ -58,6 +67,9 @@ void tPartner::waehle()
 {
   int32_t best = Wahlschluessel(Gewinn, 0);
   for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
-  const int32_t Wahl = nachbar(RichtungAusSchluessel(best)).Typ;  // Richtung 0: der eigene
-  NeuerTyp = Wahl;
+  const int32_t Richtung = RichtungAusSchluessel(best);
+  const int32_t Wahl = Richtung == 0 ? Typ : nachbar(Richtung).Typ;
+  // Nach der Wahl, in Laufreihenfolge wie die Wahl selbst: der Irrtum zieht erst
+  // nach allen Geschäften, und keine Wahl liest ein NeuerTyp.
+  NeuerTyp = irre(*Versuch, Wahl);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct tVersuch;
+
 // Strategien
 constexpr int32_t naiv = 1;     // kooperiert immer
 constexpr int32_t boese = 2;    // kooperiert nie
@@ -19,6 +21,9 @@ inline constexpr const char* Strategiename[4] = {"keine", "naiv", "böse", "gewi
 constexpr int32_t Rasterweite = 11;
 constexpr int32_t GitterOben = 40;
 constexpr int32_t Quadratseite = 10;
+
+constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters
+constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500
 
 // Richtungen 1..8 im Uhrzeigersinn, links beginnend; Zeilen wachsen nach unten.
 constexpr int32_t RichtungSpalte[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
@@ -37,14 +42,7 @@ inline constexpr bool Kooperiert[4][2] = {{false, false},  // noch ohne Strategi
                                           {false, false},  // boese
                                           {false, true}};  // gewitzt
 
-// Die Auszahlung eines Ausgangs: Random(Spanne) + Sockel; Spanne 0 zieht nicht.
-struct tAuszahlung {
-  int32_t Spanne;
-  int32_t Sockel;
-};
-//                                        [meine][seine]: ob ich, ob er kooperiert
-inline constexpr tAuszahlung Auszahlung[2][2] = {{{2, 0}, {20, 0}},  // ich nicht: keiner, ausgenutzt
-                                                 {{0, 0}, {9, 2}}};  // ich: ausgenutzt werden, beide
+// Was ein Geschäft zahlt, steht im Aufbau des Versuchs (model/Versuch.h).
 
 // Gewinn und Rang in einem Schlüssel: ein Nachbar zählt nur, wenn er echt mehr
 // verdient; bei Gleichstand gewinnt der eigene Typ (Richtung 0), dann die
@@ -72,8 +70,9 @@ class alignas(32) tPartner {
   // Gedächtnis bleiben 0 bis zum ersten neuBelegen.
   tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
 
-  // Eine neue Zufallsstrategie, das Gedächtnis voller Vertrauen, kein Gewinn.
-  // Gezeichnet wird nicht: die Welt zeichnet danach alle Quadrate auf einmal.
+  // Die Strategie aus dem Startbild oder nach den Anteilen gezogen, das
+  // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt
+  // zeichnet danach alle Quadrate auf einmal.
   void neuBelegen();
   void zeichne();
   bool Verhalten(int32_t Richtung) const;
@@ -82,11 +81,11 @@ class alignas(32) tPartner {
   void waehle();
 
   // Der Nachbar in Richtung d, mit Umlauf an den Rändern
-  tPartner& nachbar(int32_t d) const { return *Nachbar[d]; }
+  tPartner& nachbar(int32_t d) const { return *Nachbar[d - 1]; }
 
   int32_t Typ = 0;
   int32_t NeuerTyp = 0;
-  int32_t Gewinn = 0;        // Summe der acht Auszahlungen, 0 .. 152
+  int32_t Gewinn = 0;        // Summe der acht Auszahlungen, 0 .. 8 × 1000
   bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
   int32_t PixelX;            // linker Rand in Pixeln
   int32_t PixelY;            // oberer Rand in Pixeln
@@ -96,8 +95,11 @@ class alignas(32) tPartner {
   int32_t Hoehe;             // des Quadrats, in Pixeln
   TCanvas* Canvas;           // nicht im Besitz
   // Die Nachbarn einmal aus Welt.Feld bestimmt, statt bei jedem Geschäft neu
-  // mit Umlauf zu rechnen; [0] ist der Partner selbst.
-  tPartner* Nachbar[9] = {};
+  // mit Umlauf zu rechnen; [d-1] für Richtung d, so bleibt Platz für den
+  // Versuch, ohne dass der Partner über 160 Byte wächst.
+  tPartner* Nachbar[8] = {};
+  // Auszahlungen, Anteile, Startbild und Irrtum; nicht im Besitz. Ohne Welt die Vorgabe.
+  const tVersuch* Versuch;
   std::string Name;
 };
 

@@ -19,9 +19,10 @@ tWelt::tWelt(TCanvas* Canvas)
     for (int32_t d = 1; d <= 8; ++d) {
       const int32_t c = (P.Spalte + RichtungSpalte[d] + Groesse) % Groesse;
       const int32_t r = (P.Zeile + RichtungZeile[d] + Groesse) % Groesse;
-      P.Nachbar[d] = Feld[c][r];
+      P.Nachbar[d - 1] = Feld[c][r];
     }
-  Gitter = std::make_unique<Rechengitter>(Partner.data());
+  for (tPartner& P : Partner) P.Versuch = &Versuch;
+  Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
   // Auf volle acht Bytes, für den Vergleich der gezeichneten Quadrate
   Typen.resize((Partner.size() + 7) / 8 * 8);
   Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size());
@@ -38,6 +39,14 @@ void tWelt::Init()
   if (!Flaeche.Bild) return;
   liesTypen();
   Gezeichnet->zeichneAlle(Flaeche, Typen.data());
+}
+
+tStartbild tWelt::Bild() const
+{
+  tStartbild B{};
+  for (const tPartner& P : Partner)
+    B[static_cast<size_t>(P.Spalte)][static_cast<size_t>(P.Zeile)] = static_cast<int8_t>(P.Typ);
+  return B;
 }
 
 void tWelt::Handel() { Gitter->Handel(); }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "model/Versuch.h"
 #include "model/uAutomat.h"
 #include "platform/TCanvas.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters
-constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500
 
 // Das Gitter in Pixeln, vom linken Rand des ersten bis zum rechten des letzten Quadrats
 constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 549
@@ -55,7 +53,14 @@ class tWelt {
   // dabei jedes Quadrat auf ganze Pixel legen; die Fläche der Welt bleibt.
   void zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke);
 
+  // Die Typen aller Partner als Startbild, jeder fest: so kann ein Lauf dort weitergehen.
+  tStartbild Bild() const;
+
   tPartner* Feld[Groesse][Groesse];  // [Spalte][Zeile]
+  // Der Aufbau, nach dem die Partner handeln und zurückgesetzt werden:
+  // Auszahlung und Irrtum gelten ab der nächsten Generation, Anteile und
+  // Startbild beim nächsten Init.
+  tVersuch Versuch;
 
  private:
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...

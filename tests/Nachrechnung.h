@@ -2,27 +2,46 @@
 
 #include "Zufallsschritt.h"
 
+#include "model/Versuch.h"
+
 #include <array>
 #include <cstdint>
 
 // Eine zweite, absichtlich schlichte Rechnung der Handelsregeln auf Feldern
 // statt Objekten: mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn
 // bei jedem Geschäft neu mit Umlauf bestimmt, kein Zeichnen. Welt und
-// kontorlauf müssen hiermit übereinstimmen.
+// kontorlauf müssen hiermit übereinstimmen, mit jedem Aufbau.
 struct Nachrechnung {
   int32_t Typ[50][50], Gewinn[50][50];
   bool Ged[50][50][9];  // [Spalte][Zeile][Richtung 1..8]
   uint32_t Zustand;     // der Zufallsquelle
+  tVersuch V;           // Auszahlung und Irrtum dürfen sich zwischen Generationen ändern
 
-  // Wie nach dem Zurücksetzen mit diesem Startwert: je Feld ein Zug für den Typ
-  explicit Nachrechnung(uint32_t Seed) : Zustand(Seed)
+  // Wie nach dem Zurücksetzen mit diesem Startwert: je Feld, das das Startbild
+  // offen lässt, ein Zug nach den Anteilen
+  explicit Nachrechnung(uint32_t Seed, const tVersuch& Aufbau = tVersuch{}) : Zustand(Seed), V(Aufbau)
   {
+    const int32_t a = V.Anteile[0], b = V.Anteile[1], g = V.Anteile[2];
     for (int c = 0; c < 50; ++c)
       for (int r = 0; r < 50; ++r) {
-        Typ[c][r] = ziehe(Zustand, 3) + 1;
+        const int32_t fest = V.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (fest != 0) {
+          Typ[c][r] = fest;
+        } else {
+          const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g));
+          Typ[c][r] = z < a ? 1 : z < a + b ? 2 : 3;
+        }
         Gewinn[c][r] = 0;
         for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
       }
+  }
+
+  // Bereich k der Auszahlung: min + Random(max - min + 1), ohne Zug bei min = max
+  int32_t zahle(size_t k)
+  {
+    const tBereich& B = V.Auszahlung[k];
+    if (B.Max == B.Min) return B.Min;
+    return B.Min + ziehe(Zustand, static_cast<uint32_t>(B.Max - B.Min + 1));
   }
 
   bool verhalten(int c, int r, int d) const
@@ -47,11 +66,13 @@ struct Nachrechnung {
           Ged[c][r][d] = seine;
           const bool meine = verhalten(c, r, d);
           if (meine && seine)
-            Summe += ziehe(Zustand, 9) + 2;
+            Summe += zahle(0);
+          else if (meine && !seine)
+            Summe += zahle(1);
           else if (!meine && seine)
-            Summe += ziehe(Zustand, 20);
-          else if (!meine && !seine)
-            Summe += ziehe(Zustand, 2);
+            Summe += zahle(2);
+          else
+            Summe += zahle(3);
         }
         Gewinn[c][r] = Summe;
       }
@@ -68,6 +89,10 @@ struct Nachrechnung {
         }
         Neu[c][r] = Wahl;
       }
+    // Der Irrtum nach der Wahl, in Laufreihenfolge; ohne Irrtum kein Zug
+    for (int c = 0; c < 50; ++c)
+      for (int r = 0; r < 50; ++r)
+        if (V.Irrtum > 0 && ziehe(Zustand, 1000) < V.Irrtum) Neu[c][r] = ziehe(Zustand, 3) + 1;
     for (int c = 0; c < 50; ++c)
       for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
   }

@@ -13,9 +13,11 @@ struct Regellauf {
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt V{&OhneBild};
 
-  // Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners von W, auch das unbenutzte Byte 0
+  // Der Aufbau von W und Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners,
+  // auch das unbenutzte Byte 0
   void uebernimm(const tWelt& W)
   {
+    V.Versuch = W.Versuch;
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {
         const tPartner& Von = *W.Feld[c][r];
@@ -54,8 +56,10 @@ struct Regellauf {
     const uint32_t Vorher = RandSeed;
     W.Generation();
     const uint32_t Nachher = RandSeed;
-    if (spiele(Vorher) != Nachher) return "Zufallszustand nach dem Handel";
+    spiele(Vorher);
+    // Der Irrtum zieht in der Wahl, nach allen Geschäften
     waehle();
+    if (RandSeed != Nachher) return "Zufallszustand nach Handel und Wahl";
     wechsle();
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {

@@ -36,6 +36,28 @@ fertige=$(grep -c 'Name=kontorlauf JobState=COMPLETED' "$tmp/log/jobcomp.txt" ||
 grep -q 'Name=kontorlauf-zusammen JobState=COMPLETED' "$tmp/log/jobcomp.txt" ||
   { echo "FEHLER: das Zusammenfügen lief nicht als Job" >&2; exit 1; }
 
+# Ein Versuchsplan mit drei Bedingungen zu 5 Läufen in Aufgaben zu 2: jede
+# Bedingung bekommt ihre eigenen Aufgaben, 9 in allem. Ein Startbild neben dem
+# Plan, eines als Name, die Anteile von der Befehlszeile; alles wie lokal.
+mkdir -p "$tmp/versuch" "$tmp/ziel-plan"
+"$kontorlauf" --seed 5 --generationen 12 --gitter "$tmp/versuch/bild.txt" >/dev/null
+cat >"$tmp/versuch/plan.csv" <<'PLAN'
+auszahlung,irrtum,startbild
+"2-10,0-0,0-19,0-1",0,
+"0-1000,0-0,0-19,0-1",10,bild.txt
+"3-3,0-0,5-5,1-1",3,haelften
+PLAN
+s --seed 4294967280 --laeufe 5 --je-aufgabe 2 --generationen 20 --anteile 2:1:1 --versuchsplan "$tmp/versuch/plan.csv" \
+  --ziel "$tmp/ziel-plan" --kontorlauf "$kontorlauf" >"$tmp/ziel-plan/ausgabe.txt" 2>"$tmp/log/skript-plan.err" ||
+  { cat "$tmp/log/skript-plan.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-plan" 4294967280 5 20 --anteile 2:1:1 --versuchsplan "$tmp/versuch/plan.csv"
+cmp "$tmp/ziel-plan/zusammenfassung.txt" "$tmp/ziel-plan/ausgabe.txt" ||
+  { echo "FEHLER: die Zusammenfassung des Plans fehlt auf der Standardausgabe" >&2; exit 1; }
+[ "$(grep -c '^Bedingung ' "$tmp/ziel-plan/zusammenfassung.txt")" = 3 ] ||
+  { echo "FEHLER: die Zusammenfassung des Plans nennt nicht drei Bedingungen" >&2; exit 1; }
+fertige=$(grep -c 'Name=kontorlauf JobState=COMPLETED' "$tmp/log/jobcomp.txt" || true)
+[ "$fertige" = $((4 + 9)) ] || { echo "FEHLER: $fertige statt 13 Aufgaben COMPLETED" >&2; exit 1; }
+
 # Führende Nullen wie bei kontorlauf dezimal (010 ist 10, 09 ist 9), und ein %
 # im Ziel, das sbatch in Log-Pfaden sonst als Muster liest.
 prozent="$tmp/p%j%a"

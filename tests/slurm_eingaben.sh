@@ -78,6 +78,11 @@ done <<'FAELLE'
 MAXARRAY=4|--seed 1 --laeufe 5 --je-aufgabe 1 --generationen 3|höchstens 4 (MaxArraySize); mit --je-aufgabe 2
 SLURM_CPUS_PER_TASK=3|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --threads 4|SLURM_CPUS_PER_TASK gibt je Aufgabe nur 3
 SLURM_CPUS_PER_TASK=x|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3|SLURM_CPUS_PER_TASK: „x“ ist keine ganze Zahl
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --irrtum 2000|kontorlauf-slurm: --irrtum: „2000“ ist zu groß
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --auszahlung 1-2|--auszahlung: „1-2“ hat 1 Bereich
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --startbild fehlt.txt|--startbild: „fehlt.txt“ ist weder
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --versuchsplan /nicht/da.csv|--versuchsplan: „/nicht/da.csv“
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --anteile|--anteile: Wert fehlt
 PROBE_FEHLER=1|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --threads 9|Requested node configuration is not available
 FAELLE
 

@@ -350,11 +350,11 @@ warteschlangeLeer() { [ -z "$(SLURM_CONF=$conf squeue -h -o %i 2>/dev/null)" ]; 
 gleichLokal() {
   local lokal f
   lokal=$(mktemp -d "$tmp/lokal.XXXXXX")
-  "$kontorlauf" --seed "$2" --laeufe "$3" --generationen "$4" --threads 2 --csv "$lokal/alle.csv" \
+  "$kontorlauf" --seed "$2" --laeufe "$3" --generationen "$4" --threads 2 "${@:5}" --csv "$lokal/alle.csv" \
     --ergebnis "$lokal/ergebnis.csv" >"$lokal/zusammenfassung.txt"
   for f in alle.csv ergebnis.csv zusammenfassung.txt; do
     cmp -s "$lokal/$f" "$1/$f" || {
-      echo "FEHLER: $1/$f gleicht nicht kontorlauf --seed $2 --laeufe $3 --generationen $4" >&2
+      echo "FEHLER: $1/$f gleicht nicht kontorlauf --seed $2 --laeufe $3 --generationen $4 ${*:5}" >&2
       return 1
     }
   done

@@ -319,9 +319,20 @@ TEST(KontorlaufOptionen, GueltigeUndUngueltigeZeilen)
 TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
 {
   const std::string Hilfe = Hilfetext();
-  const std::map<std::string, std::string> Beispiel = {
-      {"S", "5"},          {"N", "10"}, {"K", "2"}, {"T", "1"}, {"DATEI", "x.csv"}, {"W", "2"}, {"DATEI.png", "x.png"},
-      {"NAME", "kontrast"}};
+  const std::map<std::string, std::string> Beispiel = {{"S", "5"},
+                                                       {"N", "10"},
+                                                       {"K", "2"},
+                                                       {"T", "1"},
+                                                       {"DATEI", "x.csv"},
+                                                       {"W", "2"},
+                                                       {"DATEI.png", "x.png"},
+                                                       {"A", "3-3,0-0,5-5,1-1"},
+                                                       {"a:b:c", "1:2:3"},
+                                                       {"E", "10"},
+                                                       {"DATEI|NAME", "haelften"},
+                                                       {"DATEI.csv", "plan.csv"},
+                                                       {"B", "1"},
+                                                       {"NAME", "kontrast"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -91,6 +92,9 @@ void pruefeZiel(const std::string& Option, const std::string& Pfad);
 // Bildname eines Laufs: mit mehreren Läufen der Startwert vor der Endung
 // ("bild.png", 42 → "bild-42.png"), sonst der Name selbst.
 std::string mitStartwert(const std::string& Pfad, uint32_t Seed, bool mehrereLaeufe);
+// Ebenso mit mehreren Bedingungen deren Nummer ("bild.png", 2 → "bild-b2.png");
+// mit beidem erst die Bedingung, dann der Startwert ("bild-b2-42.png").
+std::string mitBedingung(const std::string& Pfad, size_t Nummer, bool mehrereBedingungen);
 
 // Die Rechte neuer Dateien (0666 ohne umask); einmal vor den Threads bestimmen.
 uint32_t RechteNeuerDateien();
@@ -98,3 +102,6 @@ uint32_t RechteNeuerDateien();
 // Das Format, in dem Qt ein Bild unter diesem Namen verlustfrei schreibt
 // ("PNG", "BMP", "PPM"), nach der Endung; nullptr für jede andere.
 const char* Bildformat(const std::string& Pfad);
+
+// Ob der Name auf .txt endet: dann schreibt --gitter das Gitter als Startbild.
+bool istStartbildname(const std::string& Pfad);

@@ -1,8 +1,11 @@
 #include "Lauf.h"
 
+#include "Texte.h"
+
 #include "platform/Zufall.h"
 
 #include <charconv>
+#include <cstring>
 
 Stand zaehle(const tWelt& W)
 {
@@ -17,8 +20,15 @@ Stand zaehle(const tWelt& W)
 
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
-  // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen.
-  if (Pufferlaenge - Belegt < 80) leere();
+  // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen,
+  // dazu den Vorsatz; ein Vorsatz, der nicht in den Puffer passt, geht direkt.
+  if (Pufferlaenge - Belegt < 80 + Vorsatz.size()) leere();
+  if (Vorsatz.size() + 80 > Pufferlaenge)
+    Ziel.schreibe(Vorsatz.data(), Vorsatz.size());
+  else if (!Vorsatz.empty()) {
+    std::memcpy(Puffer + Belegt, Vorsatz.data(), Vorsatz.size());
+    Belegt += Vorsatz.size();
+  }
   char* p = Puffer + Belegt;
   char* const Ende = Puffer + Pufferlaenge;
   p = std::to_chars(p, Ende, Seed).ptr;
@@ -66,11 +76,12 @@ Rechner::Rechner(const Laufwunsch& Wunsch_)
   Flaeche.Canvas.Bild = nullptr;
 }
 
-Stand Rechner::laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
+Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
                      const std::stop_token& Abbruch)
 {
   RandSeed = Seed;
   Welt = &W;
+  W.Versuch = Versuch;
   W.Init();
 
   // Das Diagramm wie beim Programmstart: ein frisches Bild (Stiftbreite 1) und
@@ -129,6 +140,12 @@ QImage Legendenbild()
   TDiagramm Legende;
   Legende.FormCreate();
   return alsQImage(Legende.Image1);
+}
+
+std::string Rechner::Gittertext(uint32_t Seed) const
+{
+  return "# kontorlauf: das Gitter nach " + Anzahl(Wunsch.Generationen, "Generation", "Generationen") + ", Startwert " +
+         std::to_string(Seed) + "\n" + schreibeStartbild(W.Bild());
 }
 
 QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }

@@ -38,6 +38,8 @@ class CsvSchreiber {
   static constexpr const char* Ergebniskopf = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
   void leere();
+  // Vor jeder Zeile: die Felder der Bedingung; leer ohne
+  std::string Vorsatz;
 
  private:
   Senke& Ziel;
@@ -69,11 +71,14 @@ class Rechner {
   // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
   // Generationen in Fortschritt; hört auf, sobald Abbruch verlangt ist (das
   // Ergebnis ist dann unvollständig).
-  Stand laufe(uint32_t Seed, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt, const std::stop_token& Abbruch);
+  Stand laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
+              const std::stop_token& Abbruch);
 
   // Nach laufe: das Gitter, 549 × 549, und das Diagramm in Startgröße
   QImage Gitterbild();
   QImage Diagrammbild() const;
+  // Nach laufe: das Gitter als Startbild, mit einer Kommentarzeile davor
+  std::string Gittertext(uint32_t Seed) const;
 
  private:
   Laufwunsch Wunsch;

@@ -3,6 +3,8 @@
 #include "Dateien.h"
 #include "Texte.h"
 
+#include "model/Versuch.h"
+
 #include <limits>
 
 namespace {
@@ -52,6 +54,19 @@ void liesBildname(const std::string& Option, const std::string& Wert, std::strin
   Ziel = Wert;
 }
 
+// Ein Wert des Aufbaus, geprüft wie im Modell; die Meldung bekommt den Namen der Option.
+void liesAufbau(const std::string& Option, const std::string& Wert, void (*lies)(std::string_view, tVersuch&),
+                std::optional<std::string>& Ziel)
+{
+  tVersuch V;
+  try {
+    lies(Wert, V);
+  } catch (const Versuchsfehler& e) {
+    throw Eingabefehler(Option + ": " + e.what());
+  }
+  Ziel = Wert;
+}
+
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
 const Option<Optionen> Tafel[] = {
@@ -80,8 +95,20 @@ const Option<Optionen> Tafel[] = {
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Csv = Wert; }},
     {{{"--ergebnis"}, "DATEI", "je Lauf eine CSV-Zeile mit dem Endstand (Spalten unten),\n- für die Standardausgabe"},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Ergebnis = Wert; }},
-    {{{"--gitter"}, "DATEI.png", "das Gitter nach der letzten Generation, wie im Hauptfenster\n(549 × 549)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) { liesBildname(Name, Wert, O.Gitter); }},
+    {{{"--gitter"},
+      "DATEI.png",
+      "das Gitter nach der letzten Generation, wie im Hauptfenster\n(549 × 549); als DATEI.txt im Format von "
+      "--startbild"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (istStartbildname(Wert)) {
+         O.Gitter = Wert;
+         return;
+       }
+       if (Wert != "-" && !Bildformat(Wert))
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) +
+                             " hat keine Bildendung; erlaubt sind .png, .bmp und .ppm, für das Gitter als Text .txt");
+       liesBildname(Name, Wert, O.Gitter);
+     }},
     {{{"--diagramm"}, "DATEI.png", "das Diagramm nach der letzten Generation, wie im\nDiagrammfenster (636 × 342)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) { liesBildname(Name, Wert, O.Diagramm); }},
     {{{"--legende"}, "DATEI.png", "die Legende des Diagramms (433 × 25), einmal für alle Läufe"},
@@ -95,6 +122,39 @@ const Option<Optionen> Tafel[] = {
      }},
     {{{"--farben"}, "NAME", std::string(FarbenHilfe) + "; die Zahlen bleiben dieselben"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) { O.Farben = &liesFarbsatz(Name, Wert); }},
+    {{{"--auszahlung"},
+      "A",
+      "die vier Auszahlungen min-max: beide kooperieren, nur ich,\nnur er, keiner; 0 bis 1000 (Vorgabe "
+      "2-10,0-0,0-19,0-1)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       liesAufbau(Name, Wert, liesAuszahlung, O.Auszahlung);
+     }},
+    {{{"--anteile"}, "a:b:c", "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       liesAufbau(Name, Wert, liesAnteile, O.Anteile);
+     }},
+    {{{"--irrtum"},
+      "E",
+      "so viele Promille der Partner nehmen nach der Wahl eine\nzufällige Strategie, 0 bis 1000 (Vorgabe 0)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       liesAufbau(Name, Wert, liesIrrtum, O.Irrtum);
+     }},
+    {{{"--startbild"},
+      "DATEI|NAME",
+      "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere und\n"
+      "#-Zeilen zählen nicht) oder boeser-unter-naiven,\nnaiver-unter-boesen, gewitzter-unter-boesen, haelften"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Startbild = Wert; }},
+    {{{"--versuchsplan"},
+      "DATEI.csv",
+      "eine Bedingung je Zeile, Spalten aus auszahlung, anteile,\nirrtum, startbild; jede mit denselben Startwerten"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Versuchsplan = Wert; }},
+    {{{"--bedingung"},
+      "B",
+      "nur Bedingung B des Versuchsplans (ab 1), mit ihrer Nummer;\nso verteilt kontorlauf-slurm einen Plan"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       O.Bedingung = liesZahl(Name, Wert, Gross, "1 oder mehr");
+       if (*O.Bedingung == 0) throw Eingabefehler(Name + ": 0; die Bedingungen zählen ab 1");
+     }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
@@ -133,6 +193,17 @@ std::string Hilfetext()
        "10; kooperiert nur er, 0; kooperiert nur der andere, 0 bis 19; keiner, 0 oder 1.\n"
        "Ein Partner gewinnt also 0 bis 152 je Generation. Danach übernimmt jeder die\n"
        "Strategie des Nachbarn mit dem höchsten Gewinn, wenn der mehr hatte als er.\n"
+       "--auszahlung, --anteile, --irrtum und --startbild ändern das Spiel; die Zahlen\n"
+       "oben gelten dann nicht mehr.\n"
+       "\n"
+       "Ein Versuchsplan ist eine CSV-Datei mit einer Kopfzeile aus einigen der Spalten\n"
+       "auszahlung, anteile, irrtum, startbild und einer Bedingung je weiterer Zeile,\n"
+       "etwa: auszahlung,irrtum / \"2-10,0-0,0-19,0-1\",0 / \"3-3,0-0,5-5,1-1\",10.\n"
+       "Was der Plan nicht nennt, kommt aus den Optionen; ein Startbild mit relativem\n"
+       "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n"
+       "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und\n"
+       "--ergebnis mit bedingung,auszahlung,anteile,irrtum,startbild: der Nummer der\n"
+       "Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.\n"
        "\n"
        "CSV-Spalten von --csv: seed,generation,naiv,boese,gewitzt,gesamtgewinn\n"
        "  seed                  der Startwert des Laufs\n"
@@ -144,12 +215,14 @@ std::string Hilfetext()
        "CSV-Spalten von --ergebnis: seed,generationen,naiv,boese,gewitzt,gesamtgewinn,\n"
        "einheitlich_ab: je Lauf der Stand nach der letzten Generation und die erste\n"
        "Generation, nach der eine Strategie alle 2500 Partner hält (leer, wenn keine).\n"
-       "Beide stehen nach Startwert geordnet, für jede Zahl von Threads gleich. Geht\n"
-       "keine auf die Standardausgabe, steht dort eine Zusammenfassung.\n"
+       "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
+       "jede Zahl von Threads gleich. Geht keine auf die Standardausgabe, steht dort\n"
+       "eine Zusammenfassung.\n"
        "\n"
-       "Bilder entstehen nach der Endung des Namens als .png, .bmp oder .ppm. Bei\n"
-       "mehreren Läufen bekommt jedes Gitter und Diagramm den Startwert vor die Endung\n"
-       "(bild-42.png).\n"
+       "Bilder entstehen nach der Endung des Namens als .png, .bmp oder .ppm, das Gitter\n"
+       "mit .txt als Text für --startbild. Bei mehreren Läufen bekommt jedes Gitter und\n"
+       "Diagramm den Startwert vor die Endung (bild-42.png), bei mehreren Bedingungen\n"
+       "davor deren Nummer (bild-b2-42.png).\n"
        "\n"
        "Exit-Code: 0 fertig, 1 Fehler beim Schreiben, 2 falsche Eingabe; nach einem Abbruch\n"
        "128 + Signal: 129 SIGHUP, 130 SIGINT (Strg+C), 141 SIGPIPE, 143 SIGTERM.\n";

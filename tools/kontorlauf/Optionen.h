@@ -22,6 +22,11 @@ struct Optionen {
   std::string Legende;                              // leer: kein Bild
   const TFarbsatz* Farben = &Standardfarben;        // der Bilder
   int32_t SchrittweiteIndex = SchrittweiteVorgabe;  // Eintrag des Kombifelds, 0 bis SchrittweitenAnzahl − 1
+  // Der Aufbau der Welt, wie angegeben und geprüft; ohne: die Vorgabe. Das
+  // Startbild (ein Name oder eine Datei) wird erst beim Lesen der Bedingungen geladen.
+  std::optional<std::string> Auszahlung, Anteile, Irrtum, Startbild;
+  std::string Versuchsplan;           // leer: keiner
+  std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   bool Hilfe = false;
   bool Version = false;
 };

@@ -6,6 +6,8 @@
 #include "KontorVersion.h"
 #include "Lauf.h"
 #include "Optionen.h"
+#include "Texte.h"
+#include "Versuchsplan.h"
 #include "Zusammenfassung.h"
 
 #include "platform/Befehlszeile.h"
@@ -223,7 +225,20 @@ struct Ziele {
   }
 };
 
-Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, std::FILE* Aus)
+// Der Name des Bildes eines Laufs: mit mehreren Bedingungen deren Nummer, mit
+// mehreren Läufen je Bedingung der Startwert
+struct Laufnamen {
+  bool mehrereLaeufe;       // je Bedingung
+  bool mehrereBedingungen;  // im Versuchsplan, auch wenn --bedingung nur eine rechnet
+  std::string operator()(const std::string& Pfad, size_t Bedingung, uint32_t Startwert) const
+  {
+    return mitStartwert(mitBedingung(Pfad, Bedingung, mehrereBedingungen), Startwert, mehrereLaeufe);
+  }
+};
+
+// Laeufe: je Bedingung; Spalten: die Zeilen tragen die Felder der Bedingung
+Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, const Laufnamen& Namen,
+                     size_t ersteBedingung, bool Spalten, std::FILE* Aus)
 {
   const bool mehrereLaeufe = Laeufe > 1;
   const std::tuple<const char*, const std::string*, bool> Dateien[] = {{"--csv", &Angaben.Csv, true},
@@ -239,7 +254,7 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
 
   Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
-                          const char* Kopf) -> Senke* {
+                          const std::string& Kopf) -> Senke* {
     Senke* s = nullptr;
     if (!Pfad.empty() && aufStandardausgabe(Pfad, Aus)) {
       Ausgaben.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
@@ -249,17 +264,19 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
       Datei = std::make_unique<Zieldatei>(Option, Pfad);
       s = Datei.get();
     }
-    if (s) s->schreibe(Kopf, std::strlen(Kopf));
+    if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, CsvSchreiber::Kopf);
-  Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, CsvSchreiber::Ergebniskopf);
+  const std::string Vorsatz = Spalten ? Bedingungskopf : "";
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Vorsatz + CsvSchreiber::Kopf);
+  Ausgaben.Ergebnis =
+      oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Vorsatz + CsvSchreiber::Ergebniskopf);
   // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
   const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
     if (!Pfad->empty())
       for (const uint32_t Startwert : {ersterStartwert, letzter})
-        pruefeZiel(Option, mitStartwert(*Pfad, Startwert, mehrereLaeufe));
+        pruefeZiel(Option, Namen(*Pfad, ersteBedingung, Startwert));
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
     Farbsatz = Angaben.Farben;
@@ -379,11 +396,22 @@ struct Threadlage {
   }
 };
 
-// Was jeder Thread über die Läufe wissen muss
+// Die Bedingung über ihrer Zusammenfassung
+std::string Bedingungszeile(const Bedingung& B)
+{
+  return "Bedingung " + std::to_string(B.Nummer) + ": auszahlung " + B.Auszahlung + ", anteile " + B.Anteile +
+         ", irrtum " + B.Irrtum + ", startbild " + (B.Startbild.empty() ? "zufällig" : B.Startbild);
+}
+
+// Was jeder Thread über die Läufe wissen muss. Lauf L rechnet Bedingung L / K
+// mit Startwert ersterStartwert + L % K.
 struct Laufplan {
   const Optionen& Angaben;
   uint32_t ersterStartwert;
-  bool mehrereLaeufe;
+  uint64_t K;  // Läufe je Bedingung
+  const std::vector<Bedingung>& Bedingungen;
+  bool Spalten;  // die Zeilen tragen die Felder der Bedingung
+  Laufnamen Namen;
   Laufwunsch Wunsch;
 };
 
@@ -402,17 +430,27 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
     Farbsatz = Plan.Angaben.Farben;
     Rechner Rechnung(Plan.Wunsch);
     while (auto Auftrag = Ausgabe.vergib(Halt)) {
-      const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf);
+      const Bedingung& B = Plan.Bedingungen[static_cast<size_t>(Auftrag->Lauf / Plan.K)];
+      const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf % Plan.K);
       std::unique_ptr<CsvSchreiber> Zeilen;
       if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
-      const Stand Ende = Rechnung.laufe(Startwert, Zeilen.get(), Lage.Generationen, Halt);
+      if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
+      const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt);
       if (Halt.stop_requested()) break;
       if (Zeilen) Zeilen->leere();
-      if (Plan.Wunsch.mitGitter)
-        speichere(Rechnung.Gitterbild(), "--gitter", mitStartwert(Plan.Angaben.Gitter, Startwert, Plan.mehrereLaeufe));
+      if (!Plan.Angaben.Gitter.empty()) {
+        const std::string Pfad = Plan.Namen(Plan.Angaben.Gitter, B.Nummer, Startwert);
+        if (Plan.Wunsch.mitGitter) {
+          speichere(Rechnung.Gitterbild(), "--gitter", Pfad);
+        } else {
+          const std::string Text = Rechnung.Gittertext(Startwert);
+          Zieldatei Datei("--gitter", Pfad);
+          Datei.schreibe(Text.data(), Text.size());
+          Datei.uebernimm();
+        }
+      }
       if (Plan.Wunsch.mitDiagramm)
-        speichere(Rechnung.Diagrammbild(), "--diagramm",
-                  mitStartwert(Plan.Angaben.Diagramm, Startwert, Plan.mehrereLaeufe));
+        speichere(Rechnung.Diagrammbild(), "--diagramm", Plan.Namen(Plan.Angaben.Diagramm, B.Nummer, Startwert));
       Ausgabe.gibAb(std::move(*Auftrag), Ende);
     }
   } catch (const std::exception& e) {
@@ -533,30 +571,37 @@ uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
   return Startwert;
 }
 
-// Die Läufe ab ersterStartwert, mit allen Ausgaben; gibt den Exit-Code zurück.
-int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, std::FILE* Fehler)
+// Die Läufe ab ersterStartwert je Bedingung, mit allen Ausgaben; gibt den Exit-Code zurück.
+// mehrereBedingungen: der Plan hat mehr als eine, auch wenn --bedingung nur eine wählte.
+int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, bool mehrereBedingungen,
+           uint32_t ersterStartwert, std::FILE* Aus, std::FILE* Fehler)
 {
-  const uint64_t Laeufe = Angaben.Laeufe;
-  const bool mehrereLaeufe = Laeufe > 1;
-  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, Laeufe, Aus);
+  const uint64_t K = Angaben.Laeufe;
+  // Jede Bedingung mit denselben Startwerten, eine nach der anderen
+  const uint64_t Laeufe = Bedingungen.size() * K;
+  const bool Spalten = mitBedingungsspalten(Angaben);
+  const Laufnamen Namen{K > 1, mehrereBedingungen};
+  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, K, Namen, Bedingungen.front().Nummer, Spalten, Aus);
   const uint64_t gewuenscht = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
   const uint64_t Vorsprung =
       erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
   // Mehr Threads als Läufe im Vorsprung warteten nur.
   const uint64_t Threads = std::min(gewuenscht, Vorsprung);
 
-  Laufplan Plan{Angaben, ersterStartwert, mehrereLaeufe, {}};
+  Laufplan Plan{Angaben, ersterStartwert, K, Bedingungen, Spalten, Namen, {}};
   Plan.Wunsch.Generationen = Angaben.Generationen;
   Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
-  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty();
+  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter);
   Plan.Wunsch.mitDiagramm = !Angaben.Diagramm.empty();
   Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
 
-  Zusammenfassung Summen;
+  std::vector<Zusammenfassung> Summen(Bedingungen.size());
   GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
-    Summen.nimm(Ende);
+    const size_t b = static_cast<size_t>(Lauf / K);
+    Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
-    const std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf), Angaben.Generationen, Ende);
+    std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf % K), Angaben.Generationen, Ende);
+    if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
   });
   Threadlage Lage;
@@ -574,7 +619,14 @@ int rechne(const Optionen& Angaben, uint32_t ersterStartwert, std::FILE* Aus, st
     return 1;
   }
   Ausgaben.uebernimm(Angaben);
-  if (!Ausgaben.Standardausgabe) schreibeText(Aus, Summen.Text(ersterStartwert, Angaben.Generationen));
+  if (!Ausgaben.Standardausgabe) {
+    std::string Text;
+    for (size_t b = 0; b < Bedingungen.size(); ++b) {
+      if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
+      Text += Summen[b].Text(ersterStartwert, Angaben.Generationen);
+    }
+    schreibeText(Aus, Text);
+  }
   return 0;
 }
 
@@ -586,8 +638,19 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     const Optionen Angaben = liesOptionen(Argumente);
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
     RechteNeuerDateien();
+    // Plan und Startbilder vor allem anderen: eine falsche Angabe soll keinen Startwert melden.
+    std::vector<Bedingung> Bedingungen = liesBedingungen(Angaben);
+    const bool mehrereBedingungen = Bedingungen.size() > 1;
+    if (Angaben.Bedingung) {
+      if (*Angaben.Bedingung > Bedingungen.size())
+        throw Eingabefehler("--bedingung: " + std::to_string(*Angaben.Bedingung) +
+                            (Angaben.Versuchsplan.empty()
+                                 ? ", ohne --versuchsplan gibt es nur Bedingung 1"
+                                 : ", der Plan hat nur " + Anzahl(Bedingungen.size(), "Bedingung", "Bedingungen")));
+      Bedingungen = {Bedingungen[*Angaben.Bedingung - 1]};
+    }
     const Wecker Wachhalter;
-    return rechne(Angaben, waehleStartwert(Angaben, Fehler), Aus, Fehler);
+    return rechne(Angaben, Bedingungen, mehrereBedingungen, waehleStartwert(Angaben, Fehler), Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;

@@ -1,0 +1,200 @@
+#include "model/Versuch.h"
+
+#include <charconv>
+#include <vector>
+
+namespace {
+
+std::string inZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
+
+// Ohne Leerzeichen und Tabulatoren an beiden Enden: wer "2-10, 0-0" tippt, meint dasselbe.
+std::string_view ohneRand(std::string_view s)
+{
+  const size_t Anfang = s.find_first_not_of(" \t");
+  if (Anfang == std::string_view::npos) return {};
+  return s.substr(Anfang, s.find_last_not_of(" \t") - Anfang + 1);
+}
+
+std::vector<std::string_view> teile(std::string_view Text, char Trenner)
+{
+  std::vector<std::string_view> Teile;
+  for (size_t Anfang = 0;;) {
+    const size_t Stelle = Text.find(Trenner, Anfang);
+    Teile.push_back(Text.substr(Anfang, Stelle == std::string_view::npos ? std::string_view::npos : Stelle - Anfang));
+    if (Stelle == std::string_view::npos) return Teile;
+    Anfang = Stelle + 1;
+  }
+}
+
+// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern; Wofuer leitet die Meldung ein, wenn nicht leer.
+int32_t liesZahl(std::string_view Wofuer, std::string_view Text, int32_t Hoechstens)
+{
+  const std::string Bereich = "erlaubt ist 0 bis " + std::to_string(Hoechstens);
+  const std::string Wo = Wofuer.empty() ? std::string() : std::string(Wofuer) + ": ";
+  const std::string_view Zahl = ohneRand(Text);
+  if (Zahl.empty()) throw Versuchsfehler(Wo + "die Zahl fehlt; " + Bereich);
+  if (Zahl.size() > 1 && Zahl[0] == '-' && Zahl.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist negativ; " + Bereich);
+  if (Zahl.find_first_not_of("0123456789") != std::string_view::npos)
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich);
+  uint64_t Wert = 0;
+  const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
+  if (Fehler != std::errc() || Wert > static_cast<uint64_t>(Hoechstens))
+    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist zu groß; " + Bereich);
+  return static_cast<int32_t>(Wert);
+}
+
+constexpr char Zeichen[4] = {'.', 'n', 'b', 'g'};  // je Typ, 0: nach den Anteilen
+
+}  // namespace
+
+void liesAuszahlung(std::string_view Text, tVersuch& V)
+{
+  static constexpr const char* Ausgaenge[4] = {"beide kooperieren", "nur ich kooperiere", "nur er kooperiert",
+                                               "keiner kooperiert"};
+  const std::vector<std::string_view> Teile = teile(Text, ',');
+  if (Teile.size() != 4)
+    throw Versuchsfehler(inZeichen(Text) + " hat " + std::to_string(Teile.size()) +
+                         (Teile.size() == 1 ? " Bereich" : " Bereiche") +
+                         "; erwartet sind 4 der Form min-max, durch Kommas getrennt (beide kooperieren, nur ich, "
+                         "nur er, keiner), etwa 2-10,0-0,0-19,0-1");
+  std::array<tBereich, 4> Neu{};
+  for (size_t k = 0; k < 4; ++k) {
+    const std::string Wofuer = "Bereich " + std::to_string(k + 1) + " (" + Ausgaenge[k] + ")";
+    const std::string_view Teil = ohneRand(Teile[k]);
+    const size_t Strich = Teil.find('-', 1);
+    if (Teil.empty() || Strich == std::string_view::npos)
+      throw Versuchsfehler(Wofuer + ": " + inZeichen(Teil) + " ist nicht von der Form min-max, etwa 0-19");
+    const int32_t Min = liesZahl(Wofuer, Teil.substr(0, Strich), HoechsteAuszahlung);
+    const int32_t Max = liesZahl(Wofuer, Teil.substr(Strich + 1), HoechsteAuszahlung);
+    if (Min > Max)
+      throw Versuchsfehler(Wofuer + ": " + inZeichen(Teil) + " hat min " + std::to_string(Min) + " größer als max " +
+                           std::to_string(Max));
+    Neu[k] = {Min, Max};
+  }
+  V.Auszahlung = Neu;
+}
+
+void liesAnteile(std::string_view Text, tVersuch& V)
+{
+  const std::vector<std::string_view> Teile = teile(Text, ':');
+  if (Teile.size() != 3)
+    throw Versuchsfehler(inZeichen(Text) + " sind nicht drei Anteile a:b:c (naiv:böse:gewitzt), etwa 1:1:1");
+  static constexpr const char* Namen[3] = {"naiv", "böse", "gewitzt"};
+  std::array<int32_t, 3> Neu{};
+  for (size_t k = 0; k < 3; ++k) Neu[k] = liesZahl(std::string("Anteil ") + Namen[k], Teile[k], HoechsteAnteilsumme);
+  const int32_t Summe = Neu[0] + Neu[1] + Neu[2];
+  if (Summe == 0) throw Versuchsfehler(inZeichen(Text) + ": alle Anteile sind 0; die Summe muss 1 bis 1000 sein");
+  if (Summe > HoechsteAnteilsumme)
+    throw Versuchsfehler(inZeichen(Text) + ": die Summe " + std::to_string(Summe) +
+                         " ist zu groß; sie muss 1 bis 1000 sein");
+  V.Anteile = Neu;
+}
+
+void liesIrrtum(std::string_view Text, tVersuch& V) { V.Irrtum = liesZahl("", Text, Promille); }
+
+void liesTempo(std::string_view Text, tVersuch& V)
+{
+  const std::string Meldung = inZeichen(Text) + " ist keines der Tempi 1 2 5 10 25 50 100 (Generationen je Sekunde)";
+  const std::string_view Zahl = ohneRand(Text);
+  int32_t Wert = 0;
+  const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
+  if (Zahl.empty() || Fehler != std::errc() || Stelle != Zahl.data() + Zahl.size()) throw Versuchsfehler(Meldung);
+  for (int32_t T : Tempi)
+    if (T == Wert) {
+      V.Tempo = Wert;
+      return;
+    }
+  throw Versuchsfehler(Meldung);
+}
+
+std::string schreibeAuszahlung(const tVersuch& V)
+{
+  std::string T;
+  for (const tBereich& B : V.Auszahlung) {
+    if (!T.empty()) T += ',';
+    T += std::to_string(B.Min) + '-' + std::to_string(B.Max);
+  }
+  return T;
+}
+
+std::string schreibeAnteile(const tVersuch& V)
+{
+  return std::to_string(V.Anteile[0]) + ':' + std::to_string(V.Anteile[1]) + ':' + std::to_string(V.Anteile[2]);
+}
+
+std::string schreibeIrrtum(const tVersuch& V) { return std::to_string(V.Irrtum); }
+
+std::string schreibeTempo(const tVersuch& V) { return std::to_string(V.Tempo); }
+
+tStartbild liesStartbild(std::string_view Text)
+{
+  tStartbild Bild{};
+  int32_t Zeile = 0;  // des Gitters
+  size_t Nummer = 0;  // der Textzeile, für die Meldung
+  for (std::string_view Z : teile(Text, '\n')) {
+    ++Nummer;
+    if (!Z.empty() && Z.back() == '\r') Z.remove_suffix(1);  // Zeilenenden von Windows
+    if (ohneRand(Z).empty() || Z[0] == '#') continue;
+    const std::string Wo = "Startbild, Zeile " + std::to_string(Nummer);
+    if (Zeile == Groesse) throw Versuchsfehler(Wo + ": mehr als " + std::to_string(Groesse) + " Zeilen des Gitters");
+    if (Z.size() != static_cast<size_t>(Groesse))
+      throw Versuchsfehler(Wo + ": " + std::to_string(Z.size()) + " Zeichen statt " + std::to_string(Groesse));
+    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
+      const char z = Z[static_cast<size_t>(Spalte)];
+      int32_t Typ = 0;
+      while (Typ < 4 && Zeichen[Typ] != z) ++Typ;
+      if (Typ == 4)
+        throw Versuchsfehler(Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " +
+                             inZeichen(std::string_view(&Z[static_cast<size_t>(Spalte)], 1)) +
+                             " ist keines von n, b, g und .");
+      Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)] = static_cast<int8_t>(Typ);
+    }
+    ++Zeile;
+  }
+  if (Zeile != Groesse)
+    throw Versuchsfehler("Startbild: " + std::to_string(Zeile) + " Zeilen des Gitters statt " +
+                         std::to_string(Groesse));
+  return Bild;
+}
+
+std::string schreibeStartbild(const tStartbild& Bild)
+{
+  std::string T;
+  T.reserve(static_cast<size_t>(Groesse * (Groesse + 1)));
+  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile) {
+    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
+      const int32_t Typ = Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)];
+      T += Typ >= 0 && Typ < 4 ? Zeichen[Typ] : '.';
+    }
+    T += '\n';
+  }
+  return T;
+}
+
+std::optional<tStartbild> Szenario(std::string_view Name)
+{
+  const auto alle = [](int8_t Typ) {
+    tStartbild Bild;
+    for (auto& Spalte : Bild) Spalte.fill(Typ);
+    return Bild;
+  };
+  constexpr size_t Mitte = 25;  // Spalte und Zeile des einen anderen
+  tStartbild Bild;
+  if (Name == "boeser-unter-naiven") {
+    Bild = alle(naiv);
+    Bild[Mitte][Mitte] = boese;
+  } else if (Name == "naiver-unter-boesen") {
+    Bild = alle(boese);
+    Bild[Mitte][Mitte] = naiv;
+  } else if (Name == "gewitzter-unter-boesen") {
+    Bild = alle(boese);
+    Bild[Mitte][Mitte] = gewitzt;
+  } else if (Name == "haelften") {
+    Bild = alle(naiv);
+    for (size_t Spalte = Groesse / 2; Spalte < Groesse; ++Spalte) Bild[Spalte].fill(boese);
+  } else {
+    return std::nullopt;
+  }
+  return Bild;
+}

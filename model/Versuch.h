@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/uAutomat.h"
+#include "platform/Zufall.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Der Aufbau eines Versuchs: was ein Lauf außer dem Startwert festlegt. Die
+// Regel des Partners, das Rechengitter, die Fenster, die Seite und kontorlauf
+// lesen dieselbe Struktur; die Vorgabe ist das Spiel, wie es ohne jede Angabe läuft.
+
+// Eine Auszahlung: gleichverteilt von Min bis Max; bei Min = Max ohne Zug
+struct tBereich {
+  int32_t Min;
+  int32_t Max;
+  bool operator==(const tBereich&) const = default;
+};
+
+constexpr int32_t HoechsteAuszahlung = 1000;  // je Geschäft
+constexpr int32_t HoechsteAnteilsumme = 1000;
+constexpr int32_t Promille = 1000;
+
+// Die Ausgänge eines Geschäfts, in der Reihenfolge der Auszahlungen im Text
+constexpr int32_t Ausgangsnummer(bool meine, bool seine) { return meine ? (seine ? 0 : 1) : (seine ? 2 : 3); }
+
+// Die erlaubten Tempi in Generationen je Sekunde
+inline constexpr int32_t Tempi[] = {1, 2, 5, 10, 25, 50, 100};
+
+// Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den Anteilen
+using tStartbild = std::array<std::array<int8_t, Groesse>, Groesse>;
+
+struct tVersuch {
+  // [Ausgangsnummer(meine, seine)]: beide kooperieren, nur ich, nur er, keiner
+  std::array<tBereich, 4> Auszahlung = {{{2, 10}, {0, 0}, {0, 19}, {0, 1}}};
+  std::array<int32_t, 3> Anteile = {1, 1, 1};  // naiv : boese : gewitzt, Summe 1 .. 1000
+  int32_t Irrtum = 0;  // in Promille: so oft nimmt ein Partner statt seiner Wahl eine zufällige
+  tStartbild Startbild = {};
+  int32_t Tempo = 100;  // Generationen je Sekunde; das Modell liest es nicht
+  bool operator==(const tVersuch&) const = default;
+};
+
+inline constexpr tVersuch Standardversuch{};
+
+// Der Irrtum nach der Wahl: mit Irrtum 0 zieht er nichts. Eine Stelle für den
+// Partner und das Rechengitter, damit beide dieselben Züge in derselben Folge tun.
+inline int32_t irre(const tVersuch& V, int32_t Wahl)
+{
+  if (V.Irrtum > 0 && Random(Promille) < V.Irrtum) return Random(3) + 1;
+  return Wahl;
+}
+
+// Eine Auszahlung als Zug: Random(Spanne) + Sockel; Spanne 0 zieht nicht.
+struct tAuszahlung {
+  int32_t Spanne;
+  int32_t Sockel;
+};
+constexpr tAuszahlung alsZug(const tBereich& B) { return {B.Max > B.Min ? B.Max - B.Min + 1 : 0, B.Min}; }
+
+// Ein Text, der keinen gültigen Wert beschreibt; die Meldung ist für den Benutzer,
+// ohne den Namen des Feldes oder der Option, den der Aufrufer voranstellt.
+class Versuchsfehler : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Lesen und Schreiben in der Schreibweise der Optionen und der Seite; jedes
+// lies... wirft Versuchsfehler und lässt V dann unverändert.
+void liesAuszahlung(std::string_view Text, tVersuch& V);  // "2-10,0-0,0-19,0-1"
+void liesAnteile(std::string_view Text, tVersuch& V);     // "1:1:1"
+void liesIrrtum(std::string_view Text, tVersuch& V);      // "0" .. "1000"
+void liesTempo(std::string_view Text, tVersuch& V);       // einer der Tempi
+std::string schreibeAuszahlung(const tVersuch& V);
+std::string schreibeAnteile(const tVersuch& V);
+std::string schreibeIrrtum(const tVersuch& V);
+std::string schreibeTempo(const tVersuch& V);
+
+// Ein Startbild als Text: 50 Zeilen zu 50 Zeichen, Zeile für Zeile des Gitters
+// von oben, Zeichen für Spalte; n, b, g fest, "." nach den Anteilen. Leere
+// Zeilen und solche, die mit # beginnen, zählen nicht.
+tStartbild liesStartbild(std::string_view Text);
+std::string schreibeStartbild(const tStartbild& Bild);
+
+// Die eingebauten Startbilder; nullopt für einen anderen Namen
+inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter-boesen", "gewitzter-unter-boesen",
+                                            "haelften"};
+std::optional<tStartbild> Szenario(std::string_view Name);

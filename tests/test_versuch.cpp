@@ -1,0 +1,537 @@
+#include "model/Versuch.h"
+
+#include "Nachrechnung.h"
+#include "Regellauf.h"
+#include "Zufallsschritt.h"
+
+#include "model/Rechengitter.h"
+#include "model/uWelt.h"
+#include "platform/TCanvas.h"
+#include "platform/Zufall.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// --- Schreibweisen ---------------------------------------------------------
+
+TEST(Versuch, VorgabeInDenSchreibweisenDerOptionen)
+{
+  const tVersuch V;
+  EXPECT_EQ(schreibeAuszahlung(V), "2-10,0-0,0-19,0-1");
+  EXPECT_EQ(schreibeAnteile(V), "1:1:1");
+  EXPECT_EQ(schreibeIrrtum(V), "0");
+  EXPECT_EQ(schreibeTempo(V), "100");
+  for (const auto& Spalte : V.Startbild)
+    for (int8_t t : Spalte) ASSERT_EQ(t, 0);
+  EXPECT_EQ(V, Standardversuch);
+}
+
+// Ein gültiger Text und wie er danach geschrieben wird
+struct Lesefall {
+  void (*lies)(std::string_view, tVersuch&);
+  std::string (*schreibe)(const tVersuch&);
+  const char* Text;
+  const char* Geschrieben;
+};
+
+TEST(Versuch, GueltigeTexteWerdenGelesenUndGleichGeschrieben)
+{
+  const Lesefall Faelle[] = {
+      {liesAuszahlung, schreibeAuszahlung, "2-10,0-0,0-19,0-1", "2-10,0-0,0-19,0-1"},
+      {liesAuszahlung, schreibeAuszahlung, " 3-3, 0-5 ,7-1000,1000-1000 ", "3-3,0-5,7-1000,1000-1000"},
+      {liesAuszahlung, schreibeAuszahlung, "007-08,0-0,0-0,0-0", "7-8,0-0,0-0,0-0"},
+      {liesAnteile, schreibeAnteile, "1:1:1", "1:1:1"},
+      {liesAnteile, schreibeAnteile, "0:0:1", "0:0:1"},
+      {liesAnteile, schreibeAnteile, "998:1:1", "998:1:1"},
+      {liesIrrtum, schreibeIrrtum, "0", "0"},
+      {liesIrrtum, schreibeIrrtum, "1000", "1000"},
+      {liesIrrtum, schreibeIrrtum, " 15", "15"},
+      {liesTempo, schreibeTempo, "1", "1"},
+      {liesTempo, schreibeTempo, "25", "25"},
+  };
+  for (const Lesefall& F : Faelle) {
+    tVersuch V;
+    F.lies(F.Text, V);
+    EXPECT_EQ(F.schreibe(V), F.Geschrieben) << F.Text;
+  }
+  for (int32_t T : Tempi) {
+    tVersuch V;
+    liesTempo(std::to_string(T), V);
+    EXPECT_EQ(V.Tempo, T);
+  }
+}
+
+TEST(Versuch, AuszahlungInDerReihenfolgeDerAusgaenge)
+{
+  tVersuch V;
+  liesAuszahlung("1-2,3-4,5-6,7-8", V);
+  EXPECT_EQ(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(true, true))], (tBereich{1, 2}));
+  EXPECT_EQ(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(true, false))], (tBereich{3, 4}));
+  EXPECT_EQ(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(false, true))], (tBereich{5, 6}));
+  EXPECT_EQ(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(false, false))], (tBereich{7, 8}));
+}
+
+// Ein falscher Text, was die Meldung nennen muss; der Aufbau bleibt, wie er war.
+struct Fehlerfall {
+  void (*lies)(std::string_view, tVersuch&);
+  const char* Text;
+  const char* Meldung;
+};
+
+TEST(Versuch, FalscheTexteGebenEineDeutscheMeldungUndAendernNichts)
+{
+  const Fehlerfall Faelle[] = {
+      {liesAuszahlung, "2-10,0-0,0-19", "3 Bereiche; erwartet sind 4"},
+      {liesAuszahlung, "2-10,0-0,0-19,0-1,0-1", "5 Bereiche"},
+      {liesAuszahlung, "", "1 Bereich;"},
+      {liesAuszahlung, "2-10,0-0,19-0,0-1", "Bereich 3 (nur er kooperiert): „19-0“ hat min 19 größer als max 0"},
+      {liesAuszahlung, "2-10,0-0,0-1001,0-1",
+       "Bereich 3 (nur er kooperiert): „1001“ ist zu groß; erlaubt ist 0 bis 1000"},
+      {liesAuszahlung, "2-10,0-0,0-99999999999999999999,0-1", "ist zu groß"},
+      {liesAuszahlung, "2-10,0,0-19,0-1", "Bereich 2 (nur ich kooperiere): „0“ ist nicht von der Form min-max"},
+      {liesAuszahlung, "2-10,0-0,0-19,-1-1", "Bereich 4 (keiner kooperiert): „-1“ ist negativ"},
+      {liesAuszahlung, "a-10,0-0,0-19,0-1", "Bereich 1 (beide kooperieren): „a“ ist keine ganze Zahl"},
+      {liesAuszahlung, "2-,0-0,0-19,0-1", "Bereich 1 (beide kooperieren): die Zahl fehlt"},
+      {liesAuszahlung, "2.5-10,0-0,0-19,0-1", "„2.5“ ist keine ganze Zahl"},
+      {liesAnteile, "1:1", "„1:1“ sind nicht drei Anteile a:b:c"},
+      {liesAnteile, "1:1:1:1", "nicht drei Anteile"},
+      {liesAnteile, "0:0:0", "alle Anteile sind 0"},
+      {liesAnteile, "500:500:1", "die Summe 1001 ist zu groß"},
+      {liesAnteile, "1:x:1", "Anteil böse: „x“ ist keine ganze Zahl"},
+      {liesAnteile, "1:1:-1", "Anteil gewitzt: „-1“ ist negativ"},
+      {liesAnteile, "1:1:1001", "Anteil gewitzt: „1001“ ist zu groß"},
+      {liesIrrtum, "1001", "„1001“ ist zu groß; erlaubt ist 0 bis 1000"},
+      {liesIrrtum, "-5", "„-5“ ist negativ"},
+      {liesIrrtum, "1,5", "„1,5“ ist keine ganze Zahl"},
+      {liesIrrtum, "", "die Zahl fehlt"},
+      {liesTempo, "3", "„3“ ist keines der Tempi 1 2 5 10 25 50 100"},
+      {liesTempo, "0", "keines der Tempi"},
+      {liesTempo, "100x", "keines der Tempi"},
+      {liesTempo, "", "keines der Tempi"},
+  };
+  for (const Fehlerfall& F : Faelle) {
+    tVersuch V;
+    V.Tempo = 5;
+    V.Irrtum = 7;
+    const tVersuch Vorher = V;
+    try {
+      F.lies(F.Text, V);
+      ADD_FAILURE() << "„" << F.Text << "“ wurde angenommen";
+    } catch (const Versuchsfehler& e) {
+      EXPECT_THAT(e.what(), HasSubstr(F.Meldung)) << F.Text;
+    }
+    EXPECT_EQ(V, Vorher) << F.Text;
+  }
+}
+
+// --- Startbilder -----------------------------------------------------------
+
+// Ein Bild mit allen vier Zeichen, in jeder Zeile und Spalte anders
+tStartbild Muster()
+{
+  tStartbild B{};
+  for (size_t c = 0; c < Groesse; ++c)
+    for (size_t r = 0; r < Groesse; ++r) B[c][r] = static_cast<int8_t>((c * 7 + r * 3 + c * r) % 4);
+  return B;
+}
+
+TEST(Startbild, TextZeileFuerZeileVonObenZeichenFuerSpalte)
+{
+  tStartbild B{};
+  B[0][0] = naiv;
+  B[49][0] = boese;
+  B[3][1] = gewitzt;
+  const std::string T = schreibeStartbild(B);
+  ASSERT_EQ(T.size(), 50u * 51u);
+  EXPECT_EQ(T.substr(0, 51), "n" + std::string(48, '.') + "b\n");
+  EXPECT_EQ(T.substr(51, 51), "...g" + std::string(46, '.') + "\n");
+  EXPECT_EQ(liesStartbild(T), B);
+  EXPECT_EQ(liesStartbild(schreibeStartbild(Muster())), Muster());
+}
+
+TEST(Startbild, LeereZeilenKommentareUndWindowsZeilenendenZaehlenNicht)
+{
+  std::string T = "# ein Kommentar\n\n   \n";
+  const std::string Zeilen = schreibeStartbild(Muster());
+  for (size_t z = 0; z < 50; ++z) {
+    T += Zeilen.substr(z * 51, 50) + "\r\n";
+    if (z == 20) T += "#gitter geht weiter\n\t\n";
+  }
+  T += "\n# Ende";
+  EXPECT_EQ(liesStartbild(T), Muster());
+}
+
+TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
+{
+  const std::string Gut = schreibeStartbild(Muster());
+  std::string Falsch = Gut;
+  Falsch[3 * 51 + 6] = 'x';
+  std::string Kurz = Gut;
+  Kurz.erase(2 * 51 + 10, 1);
+  const struct {
+    std::string Text;
+    const char* Meldung;
+  } Faelle[] = {
+      {Gut.substr(0, 49 * 51), "49 Zeilen des Gitters statt 50"},
+      {Gut + "n" + std::string(49, '.') + "\n", "Zeile 51: mehr als 50 Zeilen"},
+      {"# Kopf\n" + Falsch, "Startbild, Zeile 5, Zeichen 7: „x“ ist keines von n, b, g und ."},
+      {Kurz, "Startbild, Zeile 3: 49 Zeichen statt 50"},
+      {"", "0 Zeilen des Gitters statt 50"},
+      {" " + Gut, "Zeile 1: 51 Zeichen statt 50"},
+      {std::string(" ") + Gut.substr(1), "Zeile 1, Zeichen 1: „ “ ist keines"},
+  };
+  for (const auto& F : Faelle) {
+    try {
+      liesStartbild(F.Text);
+      ADD_FAILURE() << F.Meldung << ": angenommen";
+    } catch (const Versuchsfehler& e) {
+      EXPECT_THAT(e.what(), HasSubstr(F.Meldung));
+    }
+  }
+}
+
+TEST(Startbild, DieVierSzenarien)
+{
+  const auto zaehle = [](const tStartbild& B, int8_t Typ) {
+    int n = 0;
+    for (const auto& Spalte : B)
+      for (int8_t t : Spalte) n += t == Typ;
+    return n;
+  };
+  const struct {
+    const char* Name;
+    int8_t Rest, Mitte;
+  } Einer[] = {{"boeser-unter-naiven", naiv, boese},
+               {"naiver-unter-boesen", boese, naiv},
+               {"gewitzter-unter-boesen", boese, gewitzt}};
+  for (const auto& F : Einer) {
+    const std::optional<tStartbild> B = Szenario(F.Name);
+    ASSERT_TRUE(B) << F.Name;
+    EXPECT_EQ((*B)[25][25], F.Mitte) << F.Name;
+    EXPECT_EQ(zaehle(*B, F.Rest), 2499) << F.Name;
+  }
+  const std::optional<tStartbild> H = Szenario("haelften");
+  ASSERT_TRUE(H);
+  for (size_t c = 0; c < 50; ++c)
+    for (size_t r = 0; r < 50; ++r) ASSERT_EQ((*H)[c][r], c < 25 ? naiv : boese) << c << "," << r;
+  for (const char* Name : Szenarien) EXPECT_TRUE(Szenario(Name)) << Name;
+  EXPECT_FALSE(Szenario("zufall"));
+  EXPECT_FALSE(Szenario("Haelften"));
+  EXPECT_FALSE(Szenario(""));
+}
+
+// --- Die Regel mit einem Aufbau --------------------------------------------
+
+// Ein Aufbau aus Texten, wie ihn die Optionen lesen
+tVersuch Aufbau(const char* Auszahlung, const char* Anteile, int32_t Irrtum)
+{
+  tVersuch V;
+  liesAuszahlung(Auszahlung, V);
+  liesAnteile(Anteile, V);
+  V.Irrtum = Irrtum;
+  return V;
+}
+
+tVersuch mitBild(tVersuch V, const tStartbild& Bild)
+{
+  V.Startbild = Bild;
+  return V;
+}
+
+struct Versuchsfall {
+  const char* Name;
+  tVersuch V;
+};
+
+void PrintTo(const Versuchsfall& F, std::ostream* Aus) { *Aus << F.Name; }
+
+// Jeder Fall deckt einen Weg des Rechengitters ab: die Vorgabe, eigene
+// Auszahlungen in Bytes, feste Auszahlungen ohne Zug, Spannen und Sockel über
+// ein Byte, und der Irrtum von selten bis immer.
+const Versuchsfall Versuchsfaelle[] = {
+    {"Vorgabe", tVersuch{}},
+    {"Vorgabe mit Irrtum", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 10)},
+    {"andere Auszahlungen in Bytes", Aufbau("1-12,0-3,5-30,0-2", "3:1:2", 0)},
+    {"feste Auszahlungen", Aufbau("3-3,0-0,5-5,1-1", "1:1:1", 0)},
+    {"feste mit Sockel ueber Null ohne Zug", Aufbau("31-31,31-31,0-0,31-31", "1:2:3", 25)},
+    {"groesste Sockel in Bytes", Aufbau("31-286,0-255,30-31,0-1", "1:1:1", 0)},
+    {"Spanne ueber ein Byte", Aufbau("0-1000,0-0,0-19,0-1", "1:1:1", 0)},
+    {"Sockel ueber ein Byte", Aufbau("2-10,0-0,32-40,0-1", "1:0:1", 0)},
+    {"alles gross", Aufbau("700-1000,0-999,1000-1000,3-600", "0:5:2", 50)},
+    {"Irrtum immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1000)},
+    {"Irrtum fast immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 999)},
+    {"Irrtum ein Promille", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1)},
+    {"boeser unter naiven", mitBild(tVersuch{}, *Szenario("boeser-unter-naiven"))},
+    {"gewitzter unter boesen mit Irrtum",
+     mitBild(Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 5), *Szenario("gewitzter-unter-boesen"))},
+    {"Muster halb offen", mitBild(Aufbau("0-300,0-0,0-19,1-1", "2:7:1", 3), Muster())},
+};
+
+// Jeder Aufbau in jeder Fassung der Auszahlung, die dieser Bau hat und der Prozessor ausführt
+class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Auszahlungsweg>> {
+ protected:
+  TCanvas OhneBild;  // gezeichnet wird hier nicht
+  tWelt W{&OhneBild};
+  const tVersuch& Aufbau() const { return std::get<0>(GetParam()).V; }
+  void SetUp() override
+  {
+    W.Versuch = Aufbau();
+    if (!ausfuehrbar(std::get<1>(GetParam()))) GTEST_SKIP() << "diese Fassung gibt es hier nicht";
+    Vorher = gewaehlteAuszahlung();
+    ASSERT_TRUE(waehleAuszahlung(std::get<1>(GetParam())));
+  }
+  void TearDown() override { waehleAuszahlung(Vorher); }
+
+ private:
+  Auszahlungsweg Vorher = gewaehlteAuszahlung();
+};
+
+// Die Welt, wie Schritt sie rechnet, gegen die schlichte Nachrechnung mit
+// demselben Aufbau: Typen, Gewinne, Gedächtnis und jeder Zug der Zufallsquelle.
+TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
+{
+  for (uint32_t Start : {0u, 31337u, 4294967295u}) {
+    RandSeed = Start;
+    W.Init();
+    auto R = std::make_unique<Nachrechnung>(Start, Aufbau());
+    ASSERT_EQ(RandSeed, R->Zustand) << "Init, Start " << Start;
+    for (int g = 1; g <= 25; ++g) {
+      W.Schritt();
+      R->generation();
+      ASSERT_EQ(RandSeed, R->Zustand) << "Start " << Start << " Generation " << g;
+      for (int c = 0; c < 50; ++c)
+        for (int r = 0; r < 50; ++r) {
+          const tPartner& P = *W.Feld[c][r];
+          ASSERT_EQ(P.Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
+          ASSERT_EQ(P.Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
+          for (int d = 1; d <= 8; ++d) ASSERT_EQ(P.Gedaechtnis[d], R->Ged[c][r][d]);
+        }
+    }
+  }
+}
+
+// Das Rechengitter gegen die Regel des Partners (spiele, waehle mit dem
+// Irrtum, Wechsel), in einem Gang und in drei Aufrufen (Handel, Wahl,
+// Wechsel), ab Belegungen, die kein Init so hinterließe: beliebige Typen, auch
+// 0, und beliebiges Gedächtnis.
+TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
+{
+  for (bool einzeln : {false, true})
+    for (uint32_t Start : {5u, 2026u}) {
+      RandSeed = Start;
+      for (auto& Spalte : W.Feld)
+        for (tPartner* Q : Spalte) {
+          Q->Typ = Random(4);
+          Q->NeuerTyp = Random(4);
+          for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
+        }
+      auto L = std::make_unique<Regellauf>();
+      L->uebernimm(W);
+      for (int g = 1; g <= 5; ++g) {
+        if (!einzeln) {
+          ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
+          continue;
+        }
+        const uint32_t Vorher = RandSeed;
+        W.Handel();
+        W.Wahl();
+        W.Wechsel();
+        const uint32_t Nachher = RandSeed;
+        L->spiele(Vorher);
+        L->waehle();
+        ASSERT_EQ(RandSeed, Nachher) << "einzeln, Start " << Start;
+        L->wechsle();
+        for (int c = 0; c < Groesse; ++c)
+          for (int r = 0; r < Groesse; ++r) {
+            const tPartner& Q = *W.Feld[c][r];
+            const tPartner& R = L->P(c, r);
+            ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
+            ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
+            for (int d = 1; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
+          }
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau,
+                         ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
+                                            ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2)),
+                         [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
+                           std::string n;
+                           for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+                           return n + (std::get<1>(Info.param) == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
+                         });
+
+// Ein Geschäft zahlt min + Random(max − min + 1), bei min = max ohne Zug; jeder
+// Ausgang, auch mit gewitzt, über den Partner allein.
+TEST(Versuch, GeschaeftZahltNachDemBereichSeinesAusgangs)
+{
+  const struct {
+    int32_t meinTyp, seinTyp;
+    bool seinGedaechtnis;
+    size_t Ausgang;
+  } Faelle[] = {{naiv, naiv, false, 0},    {naiv, boese, true, 1},     {boese, naiv, false, 2},
+                {boese, boese, true, 3},   {gewitzt, boese, true, 3},  {boese, gewitzt, true, 2},
+                {naiv, gewitzt, false, 1}, {gewitzt, gewitzt, true, 0}};
+  const tBereich Bereiche[] = {{0, 0}, {5, 5}, {1000, 1000}, {0, 1}, {3, 9}, {0, 1000}, {999, 1000}};
+  for (const auto& F : Faelle)
+    for (const tBereich& B : Bereiche)
+      for (uint32_t Start : {1u, 4000000000u}) {
+        tVersuch V;
+        V.Auszahlung.fill({1, 2});
+        V.Auszahlung[F.Ausgang] = B;
+        tPartner Ich(nullptr, 5, 5), Er(nullptr, 6, 5);
+        Ich.Versuch = Er.Versuch = &V;
+        Ich.Typ = F.meinTyp;
+        Er.Typ = F.seinTyp;
+        Er.Gedaechtnis[1] = F.seinGedaechtnis;
+        uint32_t Zustand = Start;
+        const int32_t Erwartet =
+            B.Max == B.Min ? B.Min : B.Min + ziehe(Zustand, static_cast<uint32_t>(B.Max - B.Min + 1));
+        RandSeed = Start;
+        EXPECT_EQ(Ich.Geschaeft(Er, 5), Erwartet) << F.meinTyp << F.seinTyp << " " << B.Min << "-" << B.Max;
+        EXPECT_EQ(RandSeed, Zustand) << "Zahl der Züge";
+      }
+}
+
+// Ohne Welt rechnet ein Partner nach der Vorgabe.
+TEST(Versuch, PartnerOhneWeltRechnetNachDerVorgabe)
+{
+  const tPartner P(nullptr, 1, 2);
+  EXPECT_EQ(P.Versuch, &Standardversuch);
+}
+
+// Die Anteile: je offener Partner in Laufreihenfolge ein Zug Random(a + b + c),
+// naiv unter a, boese unter a + b, sonst gewitzt; 1:1:1 ist Random(3) + 1.
+TEST(Versuch, InitZiehtNachAnteilenUndLaesstFesteOhneZug)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  const struct {
+    std::array<int32_t, 3> Anteile;
+    bool mitBild;
+  } Faelle[] = {{{1, 1, 1}, false}, {{5, 0, 3}, false}, {{0, 0, 1}, false}, {{3, 990, 7}, true}, {{1, 1, 1}, true}};
+  for (const auto& F : Faelle) {
+    W.Versuch = tVersuch{};
+    W.Versuch.Anteile = F.Anteile;
+    if (F.mitBild) W.Versuch.Startbild = Muster();
+    RandSeed = 99;
+    W.Init();
+    uint32_t Zustand = 99;
+    const int32_t a = F.Anteile[0], b = F.Anteile[1], g = F.Anteile[2];
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        const tPartner& P = *W.Feld[c][r];
+        int32_t t = W.Versuch.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (t == 0) {
+          const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g));
+          t = z < a ? naiv : z < a + b ? boese : gewitzt;
+          if (a == 1 && b == 1 && g == 1) {
+            ASSERT_EQ(t, z + 1);
+          }
+        }
+        ASSERT_EQ(P.Typ, t) << c << "," << r;
+        ASSERT_EQ(P.NeuerTyp, t);
+        ASSERT_EQ(P.Gewinn, 0);
+        for (int d = 1; d <= 8; ++d) ASSERT_TRUE(P.Gedaechtnis[d]);
+      }
+    EXPECT_EQ(RandSeed, Zustand);
+  }
+}
+
+// Ein Szenario legt jeden Partner fest: Init zieht nichts.
+TEST(Versuch, SzenarioSetztZurueckOhneZug)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  W.Versuch.Startbild = *Szenario("boeser-unter-naiven");
+  RandSeed = 123;
+  W.Init();
+  EXPECT_EQ(RandSeed, 123u);
+  EXPECT_EQ(W.Bild(), W.Versuch.Startbild);
+  EXPECT_EQ(W.Feld[25][25]->Typ, boese);
+  EXPECT_EQ(W.Feld[24][25]->Typ, naiv);
+}
+
+// Das Gitter einer Welt als Startbild geschrieben und wieder gelesen: ein
+// Init damit zieht nichts und gibt jedem Partner seinen Typ zurück.
+TEST(Versuch, GitterAlsStartbildHinUndZurueck)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  W.Versuch = Aufbau("1-12,0-3,5-30,0-2", "1:2:1", 20);
+  RandSeed = 777;
+  W.Init();
+  for (int g = 0; g < 10; ++g) W.Schritt();
+  const tStartbild Ende = W.Bild();
+  const std::string Text = "# nach 10 Generationen\n" + schreibeStartbild(Ende);
+
+  tWelt Neu(&OhneBild);
+  Neu.Versuch.Startbild = liesStartbild(Text);
+  const uint32_t Vorher = RandSeed;
+  Neu.Init();
+  EXPECT_EQ(RandSeed, Vorher);
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Neu.Feld[c][r]->Typ, W.Feld[c][r]->Typ) << c << "," << r;
+  EXPECT_EQ(Neu.Bild(), Ende);
+}
+
+// Auszahlung und Irrtum gelten ab der nächsten Generation, ohne Init dazwischen.
+TEST(Versuch, AenderungenGeltenAbDerNaechstenGeneration)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  RandSeed = 4711;
+  W.Init();
+  auto R = std::make_unique<Nachrechnung>(4711u);
+  const tVersuch Danach[] = {Aufbau("0-1000,0-0,0-19,0-1", "1:1:1", 30), Aufbau("3-3,1-2,4-4,0-1", "1:1:1", 0),
+                             tVersuch{}};
+  for (const tVersuch& V : Danach) {
+    for (int g = 0; g < 4; ++g) {
+      W.Schritt();
+      R->generation();
+    }
+    W.Versuch.Auszahlung = R->V.Auszahlung = V.Auszahlung;
+    W.Versuch.Irrtum = R->V.Irrtum = V.Irrtum;
+  }
+  ASSERT_EQ(RandSeed, R->Zustand);
+  for (int c = 0; c < 50; ++c)
+    for (int r = 0; r < 50; ++r) {
+      ASSERT_EQ(W.Feld[c][r]->Typ, R->Typ[c][r]);
+      ASSERT_EQ(W.Feld[c][r]->Gewinn, R->Gewinn[c][r]);
+    }
+}
+
+// Der Irrtum zieht nach allen Geschäften, je Partner einmal Random(1000) und
+// nur darunter den neuen Typ; mit 1000 Promille nimmt jeder einen zufälligen.
+TEST(Versuch, IrrtumZiehtNachDerWahlInLaufreihenfolge)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  W.Versuch.Irrtum = 1000;
+  W.Versuch.Startbild = *Szenario("haelften");
+  W.Init();
+  RandSeed = 31;
+  W.Handel();
+  uint32_t Zustand = RandSeed;
+  W.Wahl();
+  for (auto& Spalte : W.Feld)
+    for (tPartner* P : Spalte) {
+      ASSERT_LT(ziehe(Zustand, 1000), 1000);
+      ASSERT_EQ(P->NeuerTyp, ziehe(Zustand, 3) + 1);
+    }
+  EXPECT_EQ(RandSeed, Zustand);
+}
+
+}  // namespace

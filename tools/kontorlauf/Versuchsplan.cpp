@@ -1,0 +1,212 @@
+#include "Versuchsplan.h"
+
+#include "Texte.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+// Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
+// eine versehentlich genannte große Datei soll nicht den Speicher füllen.
+std::optional<std::string> liesDatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
+{
+  std::error_code Fehler;
+  if (std::filesystem::is_directory(Pfad, Fehler)) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
+  std::ifstream Datei(Pfad, std::ios::binary);
+  if (!Datei) return std::nullopt;
+  std::string Text(Hoechstens + 1, '\0');
+  Datei.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (Datei.bad()) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
+  Text.resize(static_cast<size_t>(Datei.gcount()));
+  if (Text.size() > Hoechstens)
+    throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist größer als " + std::to_string(Hoechstens / 1024) + " KiB");
+  return Text;
+}
+
+constexpr size_t HoechstesStartbild = 64 * 1024;    // in Bytes; 50 Zeilen zu 50 Zeichen und Kommentare
+constexpr size_t HoechsterPlan = 16 * 1024 * 1024;  // in Bytes
+constexpr std::array<const char*, 4> Spalten = {"auszahlung", "anteile", "irrtum", "startbild"};
+
+std::string NamenDerSzenarien()
+{
+  std::string T;
+  for (const char* n : Szenarien) T += std::string(T.empty() ? "" : ", ") + n;
+  return T;
+}
+
+// Setzt Spalte k in B aus Wert; Basis: der Ordner, gegen den ein relativer Pfad eines Startbilds gilt.
+void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wert, const std::string& Basis)
+{
+  try {
+    switch (k) {
+      case 0:
+        liesAuszahlung(Wert, B.Versuch);
+        B.Auszahlung = schreibeAuszahlung(B.Versuch);
+        return;
+      case 1:
+        liesAnteile(Wert, B.Versuch);
+        B.Anteile = schreibeAnteile(B.Versuch);
+        return;
+      case 2:
+        liesIrrtum(Wert, B.Versuch);
+        B.Irrtum = schreibeIrrtum(B.Versuch);
+        return;
+      default:
+        B.Startbild = Wert;
+        if (Wert.empty()) {
+          B.Versuch.Startbild = {};
+          return;
+        }
+        const bool relativ = !Szenario(Wert) && !Basis.empty() && std::filesystem::path(Wert).is_relative();
+        B.Versuch.Startbild = ladeStartbild(Wo, relativ ? (std::filesystem::path(Basis) / Wert).string() : Wert);
+        return;
+    }
+  } catch (const Versuchsfehler& e) {
+    throw Eingabefehler(Wo + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+bool mitBedingungsspalten(const Optionen& O)
+{
+  return O.Auszahlung || O.Anteile || O.Irrtum || O.Startbild || !O.Versuchsplan.empty();
+}
+
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
+{
+  if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
+  const std::optional<std::string> Text = liesDatei(Wo, Wert, HoechstesStartbild);
+  if (!Text)
+    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + NamenDerSzenarien() +
+                        ") noch eine lesbare Datei");
+  try {
+    return liesStartbild(*Text);
+  } catch (const Versuchsfehler& e) {
+    throw Eingabefehler(Wo + ": " + Wert + ": " + e.what());
+  }
+}
+
+std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text)
+{
+  std::vector<CsvZeile> Zeilen;
+  size_t Nummer = 1;
+  size_t i = 0;
+  while (i < Text.size()) {
+    CsvZeile Z{Nummer, {}};
+    std::string Feld;
+    bool Ende = false;
+    while (!Ende) {
+      if (i < Text.size() && Text[i] == '"') {
+        const size_t Anfang = Nummer;
+        for (++i;; ++i) {
+          if (i >= Text.size())
+            throw Eingabefehler(Wo + ", Zeile " + std::to_string(Anfang) + ": das Anführungszeichen schließt nicht");
+          if (Text[i] == '"') {
+            if (i + 1 < Text.size() && Text[i + 1] == '"') {
+              Feld += '"';
+              ++i;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (Text[i] == '\n') ++Nummer;
+          Feld += Text[i];
+        }
+        if (i < Text.size() && Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+        if (i < Text.size() && Text[i] != ',' && Text[i] != '\n')
+          throw Eingabefehler(Wo + ", Zeile " + std::to_string(Nummer) +
+                              ": nach dem schließenden Anführungszeichen muss ein Komma oder das Zeilenende kommen");
+      } else {
+        while (i < Text.size() && Text[i] != ',' && Text[i] != '\n') Feld += Text[i++];
+        if (!Feld.empty() && Feld.back() == '\r' && (i >= Text.size() || Text[i] == '\n')) Feld.pop_back();
+        if (Feld.find('"') != std::string::npos)
+          throw Eingabefehler(Wo + ", Zeile " + std::to_string(Nummer) +
+                              ": ein Anführungszeichen mitten im Feld; ganze Felder lassen sich in \"...\" setzen");
+      }
+      Z.Felder.push_back(std::move(Feld));
+      Feld.clear();
+      if (i >= Text.size() || Text[i] == '\n') Ende = true;
+      if (i < Text.size() && Text[i] == '\n') ++Nummer;
+      ++i;
+    }
+    // Eine ganz leere Zeile ist keine Bedingung.
+    if (!(Z.Felder.size() == 1 && Z.Felder[0].empty())) Zeilen.push_back(std::move(Z));
+  }
+  return Zeilen;
+}
+
+std::vector<Bedingung> liesBedingungen(const Optionen& O)
+{
+  Bedingung Basis;
+  Basis.Auszahlung = schreibeAuszahlung(Basis.Versuch);
+  Basis.Anteile = schreibeAnteile(Basis.Versuch);
+  Basis.Irrtum = schreibeIrrtum(Basis.Versuch);
+  const std::optional<std::string>* Optionswerte[4] = {&O.Auszahlung, &O.Anteile, &O.Irrtum, &O.Startbild};
+  for (size_t k = 0; k < 4; ++k)
+    if (*Optionswerte[k]) setze(Basis, k, std::string("--") + Spalten[k], **Optionswerte[k], "");
+  if (O.Versuchsplan.empty()) return {Basis};
+
+  const std::string Wo = "--versuchsplan: " + O.Versuchsplan;
+  const std::optional<std::string> Text = liesDatei("--versuchsplan", O.Versuchsplan, HoechsterPlan);
+  if (!Text) throw Eingabefehler("--versuchsplan: " + inZeichen(O.Versuchsplan) + " lässt sich nicht lesen");
+  const std::vector<CsvZeile> Zeilen = liesCsv(Wo, *Text);
+  if (Zeilen.empty())
+    throw Eingabefehler(Wo + ": die Datei ist leer; erwartet ist eine Kopfzeile wie auszahlung,irrtum");
+
+  // Die Kopfzeile: welche Spalte welchen Wert setzt
+  std::vector<size_t> Welche;
+  for (const std::string& Name : Zeilen[0].Felder) {
+    const auto w = std::find(Spalten.begin(), Spalten.end(), Name);
+    if (w == Spalten.end())
+      throw Eingabefehler(Wo + ", Zeile " + std::to_string(Zeilen[0].Nummer) + ": unbekannte Spalte " +
+                          inZeichen(Name) + "; erlaubt sind auszahlung, anteile, irrtum und startbild");
+    const size_t k = static_cast<size_t>(w - Spalten.begin());
+    if (std::find(Welche.begin(), Welche.end(), k) != Welche.end())
+      throw Eingabefehler(Wo + ": die Spalte " + Name + " steht zweimal in der Kopfzeile");
+    if (*Optionswerte[k])
+      throw Eingabefehler(Wo + ": die Spalte " + Name + " und --" + Name +
+                          " widersprechen sich; bitte nur eines von beiden");
+    Welche.push_back(k);
+  }
+  if (Zeilen.size() == 1) throw Eingabefehler(Wo + ": nur die Kopfzeile, keine Bedingung");
+
+  // Startbilder mit relativem Pfad liegen neben dem Plan, wo auch immer er aufgerufen wird.
+  const std::string Ordner = std::filesystem::path(O.Versuchsplan).parent_path().string();
+  std::vector<Bedingung> Bedingungen;
+  for (size_t z = 1; z < Zeilen.size(); ++z) {
+    const CsvZeile& Z = Zeilen[z];
+    const std::string Zeile = Wo + ", Zeile " + std::to_string(Z.Nummer);
+    if (Z.Felder.size() != Welche.size())
+      throw Eingabefehler(Zeile + ": " + std::to_string(Z.Felder.size()) + " Felder statt " +
+                          std::to_string(Welche.size()) + " wie in der Kopfzeile");
+    Bedingung B = Basis;
+    B.Nummer = z;
+    for (size_t f = 0; f < Welche.size(); ++f)
+      setze(B, Welche[f], Zeile + ", Spalte " + Spalten[Welche[f]], Z.Felder[f], Ordner.empty() ? "." : Ordner);
+    Bedingungen.push_back(std::move(B));
+  }
+  return Bedingungen;
+}
+
+std::string CsvFeld(const std::string& Wert)
+{
+  if (Wert.find_first_of(",\"\r\n") == std::string::npos) return Wert;
+  std::string T = "\"";
+  for (char c : Wert) {
+    if (c == '"') T += '"';
+    T += c;
+  }
+  return T + '"';
+}
+
+std::string Bedingungsfelder(const Bedingung& B)
+{
+  return std::to_string(B.Nummer) + ',' + CsvFeld(B.Auszahlung) + ',' + CsvFeld(B.Anteile) + ',' + CsvFeld(B.Irrtum) +
+         ',' + CsvFeld(B.Startbild) + ',';
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Optionen.h"
+
+#include "model/Versuch.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Eine Bedingung eines Aufrufs: der Aufbau der Welt und seine Werte, wie sie in
+// den Spalten von --csv und --ergebnis stehen.
+struct Bedingung {
+  size_t Nummer = 1;  // die Zeile im Plan, ab 1
+  tVersuch Versuch;
+  std::string Auszahlung, Anteile, Irrtum;  // in der Schreibweise der Optionen
+  std::string Startbild;                    // wie angegeben; leer: zufällig nach den Anteilen
+};
+
+// Ob die Ausgabe die Spalten der Bedingung bekommt: mit einem Versuchsplan oder
+// einer Option des Aufbaus. Ohne beides bleibt sie, wie sie immer war.
+bool mitBedingungsspalten(const Optionen& O);
+
+// Die Bedingungen des Aufrufs: ohne Versuchsplan eine aus den Optionen, sonst
+// eine je Zeile des Plans, und was er nicht nennt, aus den Optionen. Liest
+// Plan und Startbilder; wirft Eingabefehler. --bedingung wählt danach.
+std::vector<Bedingung> liesBedingungen(const Optionen& O);
+
+// Ein Startbild aus einem eingebauten Namen oder einer Textdatei; Wo leitet die Meldung ein.
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert);
+
+// Die Zeilen einer CSV-Datei als Felder, mit Anführungszeichen um Felder, die
+// Kommas, Anführungszeichen oder Zeilenenden enthalten; Zeilennummer je Zeile.
+struct CsvZeile {
+  size_t Nummer;  // der Textzeile, an der sie beginnt, ab 1
+  std::vector<std::string> Felder;
+};
+std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text);
+
+// Ein Feld für CSV, in Anführungszeichen, wo es nötig ist
+std::string CsvFeld(const std::string& Wert);
+
+// Der Kopf der Spalten einer Bedingung und ihre Felder in einer Zeile, beide mit dem Komma dahinter
+inline constexpr const char* Bedingungskopf = "bedingung,auszahlung,anteile,irrtum,startbild,";
+std::string Bedingungsfelder(const Bedingung& B);
