@@ -613,7 +613,7 @@ bool waehleAuszahlung(Auszahlungsweg Weg)
   return true;
 }
 
-Rechengitter::Rechengitter(tPartner* Partner, const tVersuch& Versuch) : Partner(Partner), Versuch(Versuch)
+Rechengitter::Rechengitter(tPartner* Alle, const tVersuch& Aufbau) : Partner(Alle), Versuch(Aufbau)
 {
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {

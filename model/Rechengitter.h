@@ -18,9 +18,9 @@ class Rechengitter {
   static constexpr int32_t Spaltenlaenge = Groesse + 2;  // Felder einer Spalte samt Rand oben und unten
   static constexpr int32_t Orte = Spaltenlaenge * Spaltenlaenge;
 
-  // Partner: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren
-  // Nachbarn; Versuch: Auszahlungen und Irrtum, in jeder Generation neu gelesen
-  Rechengitter(tPartner* Partner, const tVersuch& Versuch);
+  // Alle: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren
+  // Nachbarn; Aufbau: Auszahlungen und Irrtum, in jeder Generation neu gelesen
+  Rechengitter(tPartner* Alle, const tVersuch& Aufbau);
 
   // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus RandSeed.
   void Handel();

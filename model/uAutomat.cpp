@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
-tPartner::tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile)
-    : PixelX(Spalte * Rasterweite),
-      PixelY(Zeile * Rasterweite + GitterOben),
-      Spalte(Spalte),
-      Zeile(Zeile),
+tPartner::tPartner(TCanvas* Flaeche, int32_t c, int32_t r)
+    : PixelX(c * Rasterweite),
+      PixelY(r * Rasterweite + GitterOben),
+      Spalte(c),
+      Zeile(r),
       Breite(Quadratseite),
       Hoehe(Quadratseite),
-      Canvas(Canvas),
+      Canvas(Flaeche),
       Versuch(&Standardversuch),
-      Name("Px" + std::to_string(Spalte) + "y" + std::to_string(Zeile))
+      Name("Px" + std::to_string(c) + "y" + std::to_string(r))
 {
   static_assert(sizeof(void*) != 8 || sizeof(tPartner) == 160,
                 "Typ, Gewinn und Gedächtnis jedes Partners in einer Cache-Zeile");

@@ -68,7 +68,7 @@ class alignas(32) tPartner {
  public:
   // Create: legt nur fest, wo der Partner steht und zeichnet; Typ, Gewinn und
   // Gedächtnis bleiben 0 bis zum ersten neuBelegen.
-  tPartner(TCanvas* Canvas, int32_t Spalte, int32_t Zeile);
+  tPartner(TCanvas* Flaeche, int32_t c, int32_t r);
 
   // Die Strategie aus dem Startbild oder nach den Anteilen gezogen, das
   // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt

@@ -272,9 +272,9 @@ TEST(KontorlaufVersuch, GitterAlsTextUndZurueckAlsStartbild)
                           "--gitter", (Ordner.path() + "/g.txt").toStdString()});
   ASSERT_EQ(C.Code, 0) << C.Fehler;
   const auto alle = [](int8_t Typ) {
-    tStartbild Bild;
-    for (auto& Spalte : Bild) Spalte.fill(Typ);
-    return Bild;
+    tStartbild Voll;
+    for (auto& Spalte : Voll) Spalte.fill(Typ);
+    return Voll;
   };
   for (const char* Name : {"g-b1-5.txt", "g-b1-6.txt"})
     EXPECT_EQ(liesStartbild(liesDatei(Ordner.path() + "/" + Name)), alle(naiv)) << Name;

@@ -342,12 +342,12 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
           ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
           continue;
         }
-        const uint32_t Vorher = RandSeed;
+        const uint32_t Anfang = RandSeed;
         W.Handel();
         W.Wahl();
         W.Wechsel();
         const uint32_t Nachher = RandSeed;
-        L->spiele(Vorher);
+        L->spiele(Anfang);
         L->waehle();
         ASSERT_EQ(RandSeed, Nachher) << "einzeln, Start " << Start;
         L->wechsle();
