@@ -1,11 +1,13 @@
 #include "model/Versuch.h"
 
+#include "platform/Befehlszeile.h"
+
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
-
-std::string inZeichen(std::string_view s) { return "„" + std::string(s) + "“"; }
 
 // Ohne Leerzeichen und Tabulatoren an beiden Enden: wer "2-10, 0-0" tippt, meint dasselbe.
 std::string_view ohneRand(std::string_view s)
@@ -197,4 +199,44 @@ std::optional<tStartbild> Szenario(std::string_view Name)
     return std::nullopt;
   }
   return Bild;
+}
+
+std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
+{
+  std::error_code Fehler;
+  if (std::filesystem::is_directory(Pfad, Fehler)) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
+  std::ifstream Datei(Pfad, std::ios::binary);
+  if (!Datei) return std::nullopt;
+  std::string Text(Hoechstens + 1, '\0');
+  Datei.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (Datei.bad()) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
+  Text.resize(static_cast<size_t>(Datei.gcount()));
+  if (Text.size() > Hoechstens)
+    throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist größer als " + std::to_string(Hoechstens / 1024) + " KiB");
+  return Text;
+}
+
+namespace {
+
+std::string NamenDerSzenarien()
+{
+  std::string T;
+  for (const char* n : Szenarien) T += std::string(T.empty() ? "" : ", ") + n;
+  return T;
+}
+
+}  // namespace
+
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
+{
+  if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
+  const std::optional<std::string> Text = liesTextdatei(Wo, Wert, HoechstesStartbild);
+  if (!Text)
+    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + NamenDerSzenarien() +
+                        ") noch eine lesbare Datei");
+  try {
+    return liesStartbild(*Text);
+  } catch (const Versuchsfehler& e) {
+    throw Eingabefehler(Wo + ": " + Wert + ": " + e.what());
+  }
 }

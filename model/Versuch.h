@@ -89,3 +89,14 @@ std::string schreibeStartbild(const tStartbild& Bild);
 inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter-boesen", "gewitzter-unter-boesen",
                                             "haelften"};
 std::optional<tStartbild> Szenario(std::string_view Name);
+
+// Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
+// eine versehentlich genannte große Datei soll nicht den Speicher füllen.
+// nullopt, wenn sie sich nicht öffnen lässt; wirft Eingabefehler, mit Wo vorn.
+std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens);
+
+constexpr size_t HoechstesStartbild = 64 * 1024;  // in Bytes; 50 Zeilen zu 50 Zeichen und Kommentare
+
+// Ein Startbild aus einem eingebauten Namen oder einer Textdatei, für --startbild
+// beider Programme; wirft Eingabefehler, mit Wo vorn.
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert);

@@ -30,10 +30,20 @@ fall() {
     PPid=$!
     Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
     Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
-    sleep 1.2
     local SB=${Schirm%x*} SH=${Schirm#*x} Name="$Bilder/lage-$Schirm-$Art-$Wert"
-    Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") ||
-      { echo "$Schirm, $Art $Wert: $Meldung" >&2; exit 1; }
+    # Der Fenstermanager rahmt die Fenster erst nach und nach, und das Programm
+    # rückt sie dann zurecht; auf einer belasteten Maschine bis zu einigen Sekunden.
+    local Meldung="" Stabil=0
+    for _ in $(seq 60); do
+      sleep 0.25
+      if Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")"); then
+        Stabil=$((Stabil + 1))
+        [ "$Stabil" -ge 6 ] && break
+      else
+        Stabil=0
+      fi
+    done
+    [ "$Stabil" -ge 6 ] || { echo "$Schirm, $Art $Wert: $Meldung" >&2; exit 1; }
     Scharf=$(env -u QT_SCALE_FACTOR timeout 20 "$Pruefung" "$Haupt" "$Name.png" --scharf) ||
       { echo "$Schirm, $Art $Wert: $Scharf (Bild: $Name.png)" >&2; exit 1; }
     if [ "$Art" = vorfuehren ]; then

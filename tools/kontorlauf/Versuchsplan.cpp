@@ -10,33 +10,8 @@
 
 namespace {
 
-// Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
-// eine versehentlich genannte große Datei soll nicht den Speicher füllen.
-std::optional<std::string> liesDatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
-{
-  std::error_code Fehler;
-  if (std::filesystem::is_directory(Pfad, Fehler)) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
-  std::ifstream Datei(Pfad, std::ios::binary);
-  if (!Datei) return std::nullopt;
-  std::string Text(Hoechstens + 1, '\0');
-  Datei.read(Text.data(), static_cast<std::streamsize>(Text.size()));
-  if (Datei.bad()) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
-  Text.resize(static_cast<size_t>(Datei.gcount()));
-  if (Text.size() > Hoechstens)
-    throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist größer als " + std::to_string(Hoechstens / 1024) + " KiB");
-  return Text;
-}
-
-constexpr size_t HoechstesStartbild = 64 * 1024;    // in Bytes; 50 Zeilen zu 50 Zeichen und Kommentare
 constexpr size_t HoechsterPlan = 16 * 1024 * 1024;  // in Bytes
 constexpr std::array<const char*, 4> Spalten = {"auszahlung", "anteile", "irrtum", "startbild"};
-
-std::string NamenDerSzenarien()
-{
-  std::string T;
-  for (const char* n : Szenarien) T += std::string(T.empty() ? "" : ", ") + n;
-  return T;
-}
 
 // Setzt Spalte k in B aus Wert; Basis: der Ordner, gegen den ein relativer Pfad eines Startbilds gilt.
 void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wert, const std::string& Basis)
@@ -75,20 +50,6 @@ void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wer
 bool mitBedingungsspalten(const Optionen& O)
 {
   return O.Auszahlung || O.Anteile || O.Irrtum || O.Startbild || !O.Versuchsplan.empty();
-}
-
-tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
-{
-  if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
-  const std::optional<std::string> Text = liesDatei(Wo, Wert, HoechstesStartbild);
-  if (!Text)
-    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + NamenDerSzenarien() +
-                        ") noch eine lesbare Datei");
-  try {
-    return liesStartbild(*Text);
-  } catch (const Versuchsfehler& e) {
-    throw Eingabefehler(Wo + ": " + Wert + ": " + e.what());
-  }
 }
 
 std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text)
@@ -153,7 +114,7 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
   if (O.Versuchsplan.empty()) return {Basis};
 
   const std::string Wo = "--versuchsplan: " + O.Versuchsplan;
-  const std::optional<std::string> Text = liesDatei("--versuchsplan", O.Versuchsplan, HoechsterPlan);
+  const std::optional<std::string> Text = liesTextdatei("--versuchsplan", O.Versuchsplan, HoechsterPlan);
   if (!Text) throw Eingabefehler("--versuchsplan: " + inZeichen(O.Versuchsplan) + " lässt sich nicht lesen");
   const std::vector<CsvZeile> Zeilen = liesCsv(Wo, *Text);
   if (Zeilen.empty())

@@ -26,9 +26,6 @@ bool mitBedingungsspalten(const Optionen& O);
 // Plan und Startbilder; wirft Eingabefehler. --bedingung wählt danach.
 std::vector<Bedingung> liesBedingungen(const Optionen& O);
 
-// Ein Startbild aus einem eingebauten Namen oder einer Textdatei; Wo leitet die Meldung ein.
-tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert);
-
 // Die Zeilen einer CSV-Datei als Felder, mit Anführungszeichen um Felder, die
 // Kommas, Anführungszeichen oder Zeilenenden enthalten; Zeilennummer je Zeile.
 struct CsvZeile {
