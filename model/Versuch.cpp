@@ -174,6 +174,46 @@ std::string schreibeStartbild(const tStartbild& Bild)
   return T;
 }
 
+std::string schreibeStartbildKurz(const tStartbild& Bild)
+{
+  // Die Zeichen des Textes ohne Zeilenenden, jede Folge gleicher als Zeichen und Anzahl
+  std::string Text = schreibeStartbild(Bild), Kurz;
+  std::erase(Text, '\n');
+  for (size_t i = 0; i < Text.size();) {
+    size_t j = i;
+    while (j < Text.size() && Text[j] == Text[i]) ++j;
+    Kurz += Text[i];
+    if (j - i > 1) Kurz += std::to_string(j - i);
+    i = j;
+  }
+  return Kurz;
+}
+
+tStartbild liesStartbildKurz(std::string_view Kurz)
+{
+  std::string Text;
+  for (size_t i = 0; i < Kurz.size();) {
+    const char z = Kurz[i++];
+    if (z != 'n' && z != 'b' && z != 'g' && z != '.')
+      throw Versuchsfehler("Startbild: " + inZeichen(std::string_view(&Kurz[i - 1], 1)) +
+                           " ist keines von n, b, g und .");
+    size_t Anzahl = 0, Ziffern = 0;
+    while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 5)
+      Anzahl = Anzahl * 10 + (Kurz[i++] - '0'), ++Ziffern;
+    if (Ziffern == 0) Anzahl = 1;
+    if (Text.size() + Anzahl > static_cast<size_t>(Partnerzahl))
+      throw Versuchsfehler("Startbild: mehr als " + std::to_string(Partnerzahl) + " Quadrate");
+    Text.append(Anzahl, z);
+  }
+  if (Text.size() != static_cast<size_t>(Partnerzahl))
+    throw Versuchsfehler("Startbild: " + std::to_string(Text.size()) + " Quadrate statt " +
+                         std::to_string(Partnerzahl));
+  std::string Zeilen;
+  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
+    Zeilen += Text.substr(static_cast<size_t>(Zeile * Groesse), Groesse) + '\n';
+  return liesStartbild(Zeilen);
+}
+
 std::optional<tStartbild> Szenario(std::string_view Name)
 {
   const auto alle = [](int8_t Typ) {

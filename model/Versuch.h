@@ -84,6 +84,10 @@ std::string schreibeTempo(const tVersuch& V);
 // Zeilen und solche, die mit # beginnen, zählen nicht.
 tStartbild liesStartbild(std::string_view Text);
 std::string schreibeStartbild(const tStartbild& Bild);
+// Dasselbe kurz für eine Adresse: die 2500 Zeichen ohne Zeilenenden, jede Folge
+// gleicher als Zeichen und Anzahl ("n1225b1n1274"; eine Anzahl 1 fällt weg)
+std::string schreibeStartbildKurz(const tStartbild& Bild);
+tStartbild liesStartbildKurz(std::string_view Kurz);
 
 // Die eingebauten Startbilder; nullopt für einen anderen Namen
 inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter-boesen", "gewitzter-unter-boesen",

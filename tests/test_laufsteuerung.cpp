@@ -152,6 +152,59 @@ TEST_F(Laufsteuerung, DiagrammKnopfWechseltDieSichtbarkeitUndEndeHaeltDenTaktAn)
   EXPECT_EQ(Form->Interval(), 0);
 }
 
+// Von Hand: ein Klick wechselt die Strategie eines Quadrats, Ziehen malt den Typ
+// des ersten weiter, nur im Halt; das Gitter als Startbild gibt es beim Neustart wieder.
+TEST_F(Laufsteuerung, QuadrateVonHandUndDasGitterAlsStartbild)
+{
+  tPartner& P = *Welt->Feld[3][4];
+  const int32_t Vorher = P.Typ;
+  const uint32_t Zufall = RandSeed;
+  const int32_t Neu = Form->klickeQuadrat(3, 4);
+  EXPECT_EQ(Neu, Vorher % gewitzt + 1);
+  EXPECT_EQ(P.Typ, Neu);
+  EXPECT_EQ(P.NeuerTyp, Neu);
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), Neu % gewitzt + 1);
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), (Neu % gewitzt + 1) % gewitzt + 1);
+  EXPECT_EQ(P.Typ, Vorher) << "dreimal geklickt ist es wieder, was es war";
+  EXPECT_EQ(Form->klickeQuadrat(50, 0), 0);
+  for (int c = 10; c < 20; ++c) Form->maleQuadrat(c, 7, boese);
+  for (int c = 10; c < 20; ++c) EXPECT_EQ(Welt->Feld[c][7]->Typ, boese);
+  EXPECT_EQ(RandSeed, Zufall) << "von Hand wird nicht gewürfelt";
+  EXPECT_EQ(Generation, 0);
+  EXPECT_EQ(Form->Zaehlung, Zaehlungstext(*Welt));
+  EXPECT_EQ(gitterFehler(*Welt, [this](int x, int y) { return Form->Flaeche.Pixel(x, y); }), "");
+
+  // Im Lauf ändert ein Klick nichts.
+  Form->bStartClick();
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), 0);
+  EXPECT_EQ(P.Typ, Vorher);
+  Form->bStopClick();
+
+  // Das Gitter als Startbild: der Neustart zeigt es wieder, die übrigen ziehen nichts.
+  Form->merkeGitterAlsStartbild();
+  const tStartbild Bild = Welt->Bild();
+  Form->bEinzelschrittClick();
+  Form->bNeustartClick();
+  EXPECT_EQ(Welt->Bild(), Bild);
+}
+
+TEST_F(Laufsteuerung, TempoBestimmtDenTakt)
+{
+  const struct {
+    int32_t Tempo, Intervall;
+  } Faelle[] = {{100, Taktdauer}, {50, 20}, {25, 40}, {10, 100}, {5, 200}, {2, 500}, {1, 1000}};
+  for (const auto& F : Faelle) {
+    Form->bStopClick();
+    Form->setzeTempo(F.Tempo);
+    EXPECT_EQ(Form->Interval(), 0) << "im Halt startet das Tempo nichts";
+    Form->bStartClick();
+    EXPECT_EQ(Form->Interval(), F.Intervall) << F.Tempo;
+  }
+  // Im Lauf gilt ein neues Tempo sofort.
+  Form->setzeTempo(100);
+  EXPECT_EQ(Form->Interval(), Taktdauer);
+}
+
 TEST(LaufsteuerungAbbau, DasProgrammRaeumtSeineGlobalenAuf)
 {
   {

@@ -535,3 +535,30 @@ TEST(Versuch, IrrtumZiehtNachDerWahlInLaufreihenfolge)
 }
 
 }  // namespace
+
+// Das Startbild kurz, für eine Adresse: hin und zurück dasselbe, kurz für Szenarien, Fehler benannt
+TEST(StartbildKurz, HinUndZurueckUndFehler)
+{
+  for (const char* Name : Szenarien) {
+    const tStartbild B = *Szenario(Name);
+    const std::string K = schreibeStartbildKurz(B);
+    EXPECT_LE(K.size(), 300u) << Name << ": " << K;
+    EXPECT_EQ(liesStartbildKurz(K), B) << Name;
+  }
+  EXPECT_EQ(schreibeStartbildKurz(*Szenario("boeser-unter-naiven")), "n1275bn1224");
+  tStartbild Gemischt{};
+  for (int c = 0; c < Groesse; ++c)
+    for (int r = 0; r < Groesse; ++r) Gemischt[c][r] = static_cast<int8_t>((c * 7 + r * 3) % 4);
+  EXPECT_EQ(liesStartbildKurz(schreibeStartbildKurz(Gemischt)), Gemischt);
+  const struct {
+    const char* Kurz;
+    const char* Meldung;
+  } Falsch[] = {{"n2499", "2499 Quadrate statt 2500"},
+                {"n2501", "mehr als 2500"},
+                {"x2500", "„x“ ist keines"},
+                {"", "0 Quadrate"}};
+  for (const auto& F : Falsch)
+    EXPECT_THAT([&] { liesStartbildKurz(F.Kurz); },
+                ::testing::ThrowsMessage<Versuchsfehler>(::testing::HasSubstr(F.Meldung)))
+        << F.Kurz;
+}

@@ -40,6 +40,7 @@ TLaufsteuerung::~TLaufsteuerung()
 void TLaufsteuerung::FormCreate()
 {
   eigeneWelt = std::make_unique<tWelt>(&Flaeche.Canvas);
+  eigeneWelt->Versuch = Anfangsaufbau;
   Welt = eigeneWelt.get();
   Zuruecksetzen();
 }
@@ -61,10 +62,47 @@ void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
   Diagramm->zeichneLegende();
 }
 
+tVersuch& TLaufsteuerung::Aufbau() { return eigeneWelt ? eigeneWelt->Versuch : Anfangsaufbau; }
+
+namespace {
+int32_t Taktintervall(const tVersuch& V) { return V.Tempo == Standardversuch.Tempo ? Taktdauer : 1000 / V.Tempo; }
+}  // namespace
+
+void TLaufsteuerung::setzeTempo(int32_t Tempo)
+{
+  Aufbau().Tempo = Tempo;
+  if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+}
+
+int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
+{
+  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return 0;
+  const int32_t Typ = Welt->Feld[Spalte][Zeile]->Typ % gewitzt + 1;
+  maleQuadrat(Spalte, Zeile, Typ);
+  return Typ;
+}
+
+void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
+{
+  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return;
+  if (Typ < naiv || Typ > gewitzt) return;
+  tPartner& P = *Welt->Feld[Spalte][Zeile];
+  if (P.Typ == Typ) return;
+  P.Typ = P.NeuerTyp = Typ;
+  Welt->zeichne();
+  Ansicht.zeigeGitter();
+  Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+}
+
+void TLaufsteuerung::merkeGitterAlsStartbild()
+{
+  if (Welt) Aufbau().Startbild = Welt->Bild();
+}
+
 void TLaufsteuerung::bStartClick()
 {
   if (Diagramm) Diagramm->Init();
-  setInterval(Taktdauer);
+  setInterval(Taktintervall(Aufbau()));
 }
 
 void TLaufsteuerung::bStopClick() { setInterval(0); }
@@ -113,7 +151,8 @@ TProgramm::~TProgramm()
 
 TProgramm starteProgramm(std::optional<uint32_t> Startwert,
                          const std::function<std::unique_ptr<TLaufsteuerung>()>& erzeugeHauptfenster,
-                         const std::function<std::unique_ptr<TDiagrammAnsicht>(TDiagramm&)>& erzeugeDiagrammfenster)
+                         const std::function<std::unique_ptr<TDiagrammAnsicht>(TDiagramm&)>& erzeugeDiagrammfenster,
+                         const tVersuch& Aufbau)
 {
   TProgramm P;
   if (Startwert)
@@ -126,6 +165,7 @@ TProgramm starteProgramm(std::optional<uint32_t> Startwert,
   // gesetzt sein, wenn es läuft.
   P.Hauptfenster = erzeugeHauptfenster();
   Form1 = P.Hauptfenster.get();
+  Form1->Anfangsaufbau = Aufbau;
   Form1->FormCreate();
   Form1->Ansicht.zeigeStartwert("Startwert " + std::to_string(P.Startwert));
 

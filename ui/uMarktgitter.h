@@ -67,6 +67,23 @@ class TLaufsteuerung {
   // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
   void setzeFarben(const TFarbsatz& Satz);
 
+  // Der Aufbau des Versuchs, den die Welt liest: Auszahlung und Irrtum gelten ab
+  // der nächsten Generation, Anteile und Startbild beim nächsten Zurücksetzen.
+  tVersuch& Aufbau();
+  // Generationen je Sekunde, einer der Tempi: nach "Start" ein Tick alle 1000 / Tempo
+  // Millisekunden; läuft es, gleich im neuen Takt.
+  void setzeTempo(int32_t Tempo);
+  // Ein Quadrat von Hand, nur im Halt: ein Klick wechselt naiv → böse → gewitzt →
+  // naiv. Gedächtnis, Gewinn und Zähler bleiben; der nächste Punkt des Plots zeigt
+  // die neue Zählung. Gibt den neuen Typ, 0 im Lauf oder neben dem Gitter.
+  int32_t klickeQuadrat(int32_t Spalte, int32_t Zeile);
+  // Beim Ziehen über weitere Quadrate: jedes bekommt den Typ des ersten.
+  void maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ);
+  // Das Gitter, wie es jetzt ist, wird das Startbild des nächsten "Neustart".
+  void merkeGitterAlsStartbild();
+  // Der Aufbau, mit dem FormCreate die Welt beginnt
+  tVersuch Anfangsaufbau;
+
   // Timer1.Interval in Millisekunden, 0: keine Ticks
   int32_t Interval() const { return Takt; }
   // Wie Timer1.Interval setzen: derselbe Wert noch einmal ändert nichts, so
@@ -102,4 +119,5 @@ struct TProgramm {
 // entstehen über die beiden Aufrufe; das Hauptfenster zeigt danach, wer startet.
 TProgramm starteProgramm(std::optional<uint32_t> Startwert,
                          const std::function<std::unique_ptr<TLaufsteuerung>()>& erzeugeHauptfenster,
-                         const std::function<std::unique_ptr<TDiagrammAnsicht>(TDiagramm&)>& erzeugeDiagrammfenster);
+                         const std::function<std::unique_ptr<TDiagrammAnsicht>(TDiagramm&)>& erzeugeDiagrammfenster,
+                         const tVersuch& Aufbau = Standardversuch);
