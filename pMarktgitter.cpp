@@ -64,7 +64,7 @@ int main(int argc, char** argv)
   nutzeQtSchrift();
 
   if (A.Farben) Farbsatz = A.Farben;
-  const TProgramm Fenster = starteMitFenstern(A.Seed, true);
+  const TProgramm Fenster = starteMitFenstern(A.Seed, true, A.Versuch);
   TForm1& Form = FensterVon(Fenster);
   Form.show();
   if (A.Vollbild) Form.schalteVollbild();

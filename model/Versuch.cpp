@@ -241,6 +241,16 @@ std::optional<tStartbild> Szenario(std::string_view Name)
   return Bild;
 }
 
+void liesFuerOption(const std::string& Option, std::string_view Wert, void (*lies)(std::string_view, tVersuch&),
+                    tVersuch& V)
+{
+  try {
+    lies(Wert, V);
+  } catch (const Versuchsfehler& e) {
+    throw Eingabefehler(Option + ": " + e.what());
+  }
+}
+
 std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
 {
   std::error_code Fehler;

@@ -94,6 +94,11 @@ inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter
                                             "haelften"};
 std::optional<tStartbild> Szenario(std::string_view Name);
 
+// Ein Wert des Aufbaus für eine Option beider Programme: lies (liesAuszahlung, ...)
+// in V; wirft Eingabefehler mit dem Namen der Option vorn.
+void liesFuerOption(const std::string& Option, std::string_view Wert, void (*lies)(std::string_view, tVersuch&),
+                    tVersuch& V);
+
 // Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
 // eine versehentlich genannte große Datei soll nicht den Speicher füllen.
 // nullopt, wenn sie sich nicht öffnen lässt; wirft Eingabefehler, mit Wo vorn.

@@ -67,7 +67,7 @@ echo "Nach dem Start: \"Kontorspiel\" aktiv und zuoberst."
 gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht ganz zu sehen (Bild: $Bild)."
 
 # Beide in ihrer Größe nebeneinander, keines verdeckt das andere
-case "$(lage "$Haupt")" in *" 549x614") ;; *) fehler "\"Kontorspiel\" ist $(lage "$Haupt") statt 549x614 groß." ;; esac
+case "$(lage "$Haupt")" in *" 549x642") ;; *) fehler "\"Kontorspiel\" ist $(lage "$Haupt") statt 549x642 groß." ;; esac
 case "$(lage "$Diagramm")" in *" 636x383") ;; *) fehler "\"Diagramm\" ist $(lage "$Diagramm") statt 636x383 groß." ;; esac
 Meldung=$(nebeneinander_im_schirm 1280 1024 "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") || fehler "$Meldung"
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."

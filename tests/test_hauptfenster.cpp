@@ -33,7 +33,7 @@
 namespace {
 
 // Die Client-Fläche des Hauptfensters: Knopfleiste, Gitter und die Zeile darunter
-constexpr int Fensterhoehe = 614;
+constexpr int Fensterhoehe = 642;
 
 // Der Zustand der Zufallsquelle nach n Zügen ab Zustand
 uint32_t nachZuegen(uint32_t Zustand, int n)
@@ -548,8 +548,9 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
 
   // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
   Form->bEnde->setFocus(Qt::TabFocusReason);
-  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
-                                       Form->bDiagramm, Form->gAnzeige, Form->Kontrast,       Form->bEnde};
+  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,     Form->bEinzelschritt,
+                                       Form->bNeustart, Form->bDiagramm, Form->gAnzeige,
+                                       Form->Kontrast,  Form->bVersuch,  Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Soll)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Versuch.h"
 #include "platform/Befehlszeile.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct Aufruf {
   std::optional<uint32_t> Seed;       // ohne: Startwert aus der Uhr
   const TFarbsatz* Farben = nullptr;  // ohne: die Standardfarben
   bool Vollbild = false;
+  tVersuch Versuch;  // --auszahlung, --anteile, --irrtum, --startbild, --tempo
   bool Hilfe = false;
   bool Version = false;
   // Qts eigene Optionen (-platform, -display, ...) samt Wert, in ihrer Folge

@@ -6,6 +6,7 @@
 
 #include "platform/QtMassstab.h"
 #include "platform/TFokusrahmen.h"
+#include "ui/uVersuchFenster.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -51,6 +53,9 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bEinzelschritt, &QPushButton::clicked, this, [this] { bEinzelschrittClick(); });
   connect(bDiagramm, &QPushButton::clicked, this, [this] { bDiagrammClick(); });
   Kontrast->setChecked(Farbsatz == &Kontrastfarben);
+  connect(bVersuch, &QPushButton::clicked, this, [this] { zeigeVersuch(); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
+          [this] { zeigeVersuch(); });
   connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) { setzeFarben(an ? Kontrastfarben : Standardfarben); });
 
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
@@ -146,7 +151,8 @@ void TForm1::schalteVollbild()
   if (Neben) DiagrammVorher = Neben->geometry();
   zoome(1.0);
   const QRect Frei = Schirm->availableGeometry();
-  const double Hoehe = Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - 1;
+  const double Hoehe =
+      Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
   const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
   Gitterzoom = std::max(1.0, std::min(Hoehe, Breite) / GitterSeite);
   ordneGitterAn();
@@ -184,7 +190,7 @@ void TForm1::zeigeGitter()
   if (!Tipptext.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Tipptext) zeigeTipp(Tippstelle);
 }
 
-QString TForm1::Quadrattipp(QPoint Stelle) const
+std::optional<QPoint> TForm1::QuadratBei(QPoint Stelle, bool mitLuecke) const
 {
   // In Pixeln des Geräts, wo die Quadrate auf ganzen Pixeln liegen
   const QRect G = Gitterbereich();
@@ -192,10 +198,49 @@ QString TForm1::Quadrattipp(QPoint Stelle) const
   const int32_t T = Teilung(), Seite = T - (wieFlaeche() ? 1 : Luecke());
   const auto x = static_cast<int32_t>(std::floor((Stelle.x() - G.left()) * Dichte));
   const auto y = static_cast<int32_t>(std::floor((Stelle.y() - G.top()) * Dichte));
-  if (!Welt || x < 0 || y < 0 || x >= Groesse * T || y >= Groesse * T) return {};
+  if (!Welt || x < 0 || y < 0 || x >= Groesse * T || y >= Groesse * T) return std::nullopt;
   // Zwischen zwei Quadraten liegt Fensterfarbe: kein Partner.
-  if (x % T >= Seite || y % T >= Seite) return {};
-  const tPartner& P = *Welt->Feld[x / T][y / T];
+  if (!mitLuecke && (x % T >= Seite || y % T >= Seite)) return std::nullopt;
+  return QPoint(x / T, y / T);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* Ereignis)
+{
+  Malt = 0;
+  if (Ereignis->button() != Qt::LeftButton) return QWidget::mousePressEvent(Ereignis);
+  if (const auto Q = QuadratBei(Ereignis->position().toPoint())) Malt = klickeQuadrat(Q->x(), Q->y());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* Ereignis)
+{
+  if (!Malt || !(Ereignis->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(Ereignis);
+  // Beim Ziehen zählen auch die Lücken zum Quadrat, sonst bliebe manches aus.
+  if (const auto Q = QuadratBei(Ereignis->position().toPoint(), true)) maleQuadrat(Q->x(), Q->y(), Malt);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* Ereignis)
+{
+  Malt = 0;
+  QWidget::mouseReleaseEvent(Ereignis);
+}
+
+void TForm1::zeigeVersuch()
+{
+  if (!Versuchsfenster) {
+    Versuchsfenster = new TVersuchFenster(*this, this);
+    Versuchsfenster->move(frameGeometry().left() + 40, frameGeometry().top() + 80);
+  }
+  Versuchsfenster->zeigeAufbau();
+  Versuchsfenster->show();
+  Versuchsfenster->raise();
+  Versuchsfenster->activateWindow();
+}
+
+QString TForm1::Quadrattipp(QPoint Stelle) const
+{
+  const auto Q = QuadratBei(Stelle);
+  if (!Q) return {};
+  const tPartner& P = *Welt->Feld[Q->x()][Q->y()];
   const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= gewitzt ? P.Typ : 0];
   return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
       .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
@@ -313,7 +358,7 @@ void ordneNebeneinander(TForm1& Haupt, TDiagrammFenster& Neben)
 
 }  // namespace
 
-TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen)
+TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen, const tVersuch& Aufbau)
 {
   TProgramm P = starteProgramm(
       Startwert, [] { return std::make_unique<TForm1>(); },
@@ -321,7 +366,8 @@ TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen)
         auto Fenster = std::make_unique<TDiagrammFenster>(D);
         if (Anordnen) ordneNebeneinander(static_cast<TForm1&>(*Form1), *Fenster);
         return Fenster;
-      });
+      },
+      Aufbau);
   // Zwischen den Fenstern mit der Tastatur, ohne den Fenstermanager: Strg+Tab
   // hin und her, Esc aus dem Diagramm zurück zum Hauptfenster.
   TForm1& Haupt = FensterVon(P);

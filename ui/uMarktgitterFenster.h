@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "ui_uMarktgitter.h"
 
@@ -30,6 +31,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bNeustart;
   using Ui::TForm1::bStart;
   using Ui::TForm1::bStop;
+  using Ui::TForm1::bVersuch;
   using Ui::TForm1::gAnzeige;
   using Ui::TForm1::Kontrast;
   using Ui::TForm1::Label1;
@@ -62,6 +64,12 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Gewinn seines Partners in der letzten Generation; leer neben den Quadraten.
   // Liest die Welt nur.
   QString Quadrattipp(QPoint Stelle) const;
+  // Spalte und Zeile des Quadrats an Stelle; mitLuecke: auch in der Lücke rechts und unter ihm
+  std::optional<QPoint> QuadratBei(QPoint Stelle, bool mitLuecke = false) const;
+
+  // Das Fenster "Versuch" zeigen, beim ersten Mal erzeugt
+  void zeigeVersuch();
+  class TVersuchFenster* Versuchsfenster = nullptr;
 
   // Was die Laufsteuerung zeigen lässt
   void zeigeGitter() override;
@@ -76,10 +84,15 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   bool eventFilter(QObject* Objekt, QEvent* Ereignis) override;
   void paintEvent(QPaintEvent* Ereignis) override;
   void closeEvent(QCloseEvent* Ereignis) override;
+  // Quadrate von Hand: ein Klick wechselt die Strategie, Ziehen malt sie weiter
+  void mousePressEvent(QMouseEvent* Ereignis) override;
+  void mouseMoveEvent(QMouseEvent* Ereignis) override;
+  void mouseReleaseEvent(QMouseEvent* Ereignis) override;
 
  private:
   double Massstab = 1.0;
   double Gitterzoom = 1.0;  // das Gitter allein, im Vollbild
+  int32_t Malt = 0;         // der Typ, den Ziehen über die Quadrate malt; 0: keiner
   // Vor dem Vorführen: Maßstab, Lage des Hauptfensters und des Diagramms
   bool Vorfuehrung = false;
   double MassstabVorher = 1.0;
@@ -105,7 +118,8 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 // Anordnen: beide Fenster nebeneinander in den freien Platz des Schirms, ohne
 // sich zu überdecken, und kleiner, wo sie in ihrer Größe nicht passen; sonst
 // stehen sie, wo das Layout sie hinstellt.
-TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen = false);
+TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen = false,
+                            const tVersuch& Aufbau = Standardversuch);
 
 // Das Hauptfenster, wie starteMitFenstern es baute
 TForm1& FensterVon(const TProgramm& Programm);

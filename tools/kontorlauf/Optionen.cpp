@@ -59,11 +59,7 @@ void liesAufbau(const std::string& Option, const std::string& Wert, void (*lies)
                 std::optional<std::string>& Ziel)
 {
   tVersuch V;
-  try {
-    lies(Wert, V);
-  } catch (const Versuchsfehler& e) {
-    throw Eingabefehler(Option + ": " + e.what());
-  }
+  liesFuerOption(Option, Wert, lies, V);
   Ziel = Wert;
 }
 
