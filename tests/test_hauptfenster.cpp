@@ -9,14 +9,20 @@
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
+#include "ui/uVersuchFenster.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -634,6 +640,91 @@ TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
   Form->zoome(1.0);
   EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
   EXPECT_EQ(vergleicheGitter(Schirm()), "");
+}
+
+// Quadrate von Hand mit der Maus: ein Klick wechselt naiv → böse → gewitzt, Ziehen
+// malt den neuen Typ weiter (dass es im Lauf nichts tut, prüft die Laufsteuerung).
+TEST_F(Hauptfenster, QuadrateMitDerMausSetzen)
+{
+  const auto Mitte = [](int c, int r) { return QPoint(c * Rasterweite + 5, GitterOben + r * Rasterweite + 5); };
+  const int32_t Vorher = Welt->Feld[4][6]->Typ;
+  QTest::mouseClick(Form, Qt::LeftButton, Qt::NoModifier, Mitte(4, 6));
+  EXPECT_EQ(Welt->Feld[4][6]->Typ, Vorher % gewitzt + 1);
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
+  // Ziehen von (10, 20) nach rechts über fünf Quadrate
+  const int32_t Erster = Welt->Feld[10][20]->Typ % gewitzt + 1;
+  QTest::mousePress(Form, Qt::LeftButton, Qt::NoModifier, Mitte(10, 20));
+  for (int c = 11; c <= 14; ++c) {
+    QMouseEvent Zug(QEvent::MouseMove, QPointF(Mitte(c, 20)), Form->mapToGlobal(QPointF(Mitte(c, 20))), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form, &Zug);
+  }
+  QTest::mouseRelease(Form, Qt::LeftButton, Qt::NoModifier, Mitte(14, 20));
+  for (int c = 10; c <= 14; ++c) EXPECT_EQ(Welt->Feld[c][20]->Typ, Erster) << c;
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
+  EXPECT_EQ(Form->Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
+  EXPECT_EQ(Generation, 0);
+}
+
+// Das Fenster "Versuch": ein ungültiger Wert wird abgewiesen, mit Hinweis, und
+// das Feld zeigt wieder den Wert, der gilt; ein gültiger gilt.
+TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
+{
+  klicke(Form->bVersuch);
+  ASSERT_NE(Form->Versuchsfenster, nullptr);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  EXPECT_TRUE(V.isVisible());
+  EXPECT_EQ(V.Auszahlung->text(), QStringLiteral("2-10,0-0,0-19,0-1"));
+  const struct {
+    QLineEdit* Feld;
+    const char* Text;
+    const char* Hinweis;  // leer: gültig
+    const char* Danach;
+  } Faelle[] = {
+      {V.Auszahlung, "3-12,0-3,1-25,0-2", "", "3-12,0-3,1-25,0-2"},
+      {V.Auszahlung, "3-12,0-3", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
+      {V.Auszahlung, "5-2,0-0,0-19,0-1", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
+      {V.Anteile, "2:1:1", "", "2:1:1"},
+      {V.Anteile, "0:0:0", "Anteile:", "2:1:1"},
+      {V.Irrtum, "10", "", "10"},
+      {V.Irrtum, "1001", "Irrtum:", "10"},
+      {V.Irrtum, "-1", "Irrtum:", "10"},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Text);
+    F.Feld->setText(QString::fromUtf8(F.Text));
+    emit F.Feld->editingFinished();
+    EXPECT_EQ(F.Feld->text().toStdString(), F.Danach);
+    if (*F.Hinweis)
+      EXPECT_TRUE(V.Hinweis->text().startsWith(QString::fromUtf8(F.Hinweis))) << V.Hinweis->text().toStdString();
+    else
+      EXPECT_TRUE(V.Hinweis->text().isEmpty()) << V.Hinweis->text().toStdString();
+  }
+  EXPECT_EQ(schreibeAuszahlung(Form->Aufbau()), "3-12,0-3,1-25,0-2");
+  EXPECT_EQ(schreibeAnteile(Form->Aufbau()), "2:1:1");
+  EXPECT_EQ(Form->Aufbau().Irrtum, 10);
+
+  // Das Tempo gilt im Lauf sofort; das Startbild beim nächsten Neustart.
+  V.Tempo->setCurrentIndex(3);
+  emit V.Tempo->activated(3);
+  klicke(Form->bStart);
+  EXPECT_EQ(Form->Timer1->Interval(), 1000 / Tempi[3]);
+  klicke(Form->bStop);
+  V.Startbild->setCurrentIndex(4);
+  emit V.Startbild->activated(4);  // haelften
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Welt->Bild(), *Szenario("haelften"));
+
+  // Gesichert und wieder geladen gibt das Gitter dasselbe Startbild.
+  QTemporaryDir Ordner;
+  const QString Datei = Ordner.path() + "/bild.txt";
+  Form->klickeQuadrat(0, 0);
+  const tStartbild Jetzt = Welt->Bild();
+  EXPECT_TRUE(V.sichereGitter(Datei).startsWith(QStringLiteral("Gesichert")));
+  EXPECT_EQ(V.ladeStartbildDatei(Datei), QString());
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Welt->Bild(), Jetzt);
+  EXPECT_FALSE(V.ladeStartbildDatei(Ordner.path() + "/fehlt.txt").isEmpty());
 }
 
 // Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht. Die Abstände
