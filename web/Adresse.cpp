@@ -4,6 +4,7 @@
 
 #include "platform/Befehlszeile.h"
 #include "platform/Farben.h"
+#include "web/Seite.h"
 
 #include <emscripten.h>
 
@@ -76,6 +77,66 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesFarben()
   uint64_t Nummer = 0;
   while (Satz && Farbsaetze[Nummer] != Satz) ++Nummer;
   return gelesen(Nummer, std::move(Grund));
+}
+
+// Der Wert im Platz als Teil des Aufbaus: 0 Auszahlung, 1 Anteile, 2 Irrtum,
+// 3 Tempo, 4 Startbild (ein eingebautes, das kurze Bild oder leer: zufällig).
+// Die Meldung nennt den Parameter der Adresse (?auszahlung) oder, aus einem Feld,
+// dessen Namen (Auszahlungen). Gibt 1, wenn er gilt; sonst 0, und der Aufbau
+// bleibt, wie er war.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
+{
+  static void (*const Lies[4])(std::string_view, tVersuch&) = {liesAuszahlung, liesAnteile, liesIrrtum, liesTempo};
+  static const char* const Parameter[5] = {"?auszahlung", "?anteile", "?irrtum", "?tempo", "?startbild"};
+  static const char* const Felder[5] = {"Auszahlungen", "Anteile", "Irrtum", "Tempo", "Startbild"};
+  if (Art < 0 || Art > 4) return 0;
+  const std::string Name = (ausAdresse ? Parameter : Felder)[Art];
+  tVersuch& V = SeitenAufbau();
+  try {
+    if (Art >= 0 && Art < 4) {
+      Lies[Art](Wert, V);
+    } else {
+      if (Wert.empty())
+        V.Startbild = {};
+      else if (const auto B = Szenario(Wert))
+        V.Startbild = *B;
+      else
+        V.Startbild = liesStartbildKurz(Wert);
+    }
+    return 1;
+  } catch (const Versuchsfehler& e) {
+    gelesen(0, Name + ": " + e.what());
+    return 0;
+  }
+}
+
+// Ein Teil des Aufbaus als Text, wie die Adresse und die Felder ihn schreiben
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauText(int32_t Art)
+{
+  static std::string Text;
+  const tVersuch& V = SeitenAufbau();
+  switch (Art) {
+    case 0:
+      Text = schreibeAuszahlung(V);
+      break;
+    case 1:
+      Text = schreibeAnteile(V);
+      break;
+    case 2:
+      Text = schreibeIrrtum(V);
+      break;
+    case 3:
+      Text = schreibeTempo(V);
+      break;
+    default: {
+      Text.clear();
+      if (V.Startbild == tStartbild{}) break;
+      for (const char* Name : Szenarien)
+        if (Szenario(Name) == V.Startbild) Text = Name;
+      if (Text.empty()) Text = schreibeStartbildKurz(V.Startbild);
+    }
+  }
+  return Text.c_str();
 }
 
 // Warum der letzte Wert abgelehnt wurde

@@ -9,6 +9,7 @@
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 #include "ui/uMarktgitter.h"
+#include "web/Seite.h"
 
 #include <emscripten.h>
 
@@ -52,15 +53,15 @@ enum Leinwand : int32_t { lwGitter = 0, lwLegende = 1, lwAnzeige = 2 };
 // 0xFFRRGGBB, im Speicher also B, G, R, A; eine Leinwand will R, G, B, A.
 class Leinwandbild {
  public:
-  void uebernimm(const TPixelfeld& Quelle, int32_t X0, int32_t Y0, int32_t Breite, int32_t Hoehe)
+  void uebernimm(const TPixelfeld& Quelle, int32_t X0, int32_t Y0, int32_t B, int32_t H)
   {
-    this->Breite = Breite;
-    this->Hoehe = Hoehe;
-    Rgba.resize(static_cast<size_t>(Breite) * Hoehe);
-    for (int32_t y = 0; y < Hoehe; ++y) {
+    Breite = B;
+    Hoehe = H;
+    Rgba.resize(static_cast<size_t>(B) * H);
+    for (int32_t y = 0; y < H; ++y) {
       const uint32_t* Von = Quelle.Zeile(Y0 + y) + X0;
-      uint32_t* Nach = Rgba.data() + static_cast<size_t>(y) * Breite;
-      for (int32_t x = 0; x < Breite; ++x) {
+      uint32_t* Nach = Rgba.data() + static_cast<size_t>(y) * B;
+      for (int32_t x = 0; x < B; ++x) {
         const uint32_t p = Von[x];
         Nach[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
       }
@@ -182,6 +183,7 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 TSeitenschrift Schrift;
 TProgramm Programm;
 TSeite* Seite = nullptr;
+tVersuch Anfang;  // der Aufbau aus der Adresse, bis es die Welt gibt
 
 // Die Lücke zwischen zwei Quadraten: ein Pixel je volle Rasterweite, mindestens eines
 int32_t luecke(int32_t Teilung) { return std::max(1, Teilung / Rasterweite); }
@@ -195,10 +197,10 @@ void zeigeGeaendertes()
       F.Gitter.uebernimm(F.Flaeche.Bild, 0, GitterOben, GitterSeite, GitterSeite);
     } else {
       const int32_t Luecke = luecke(F.Teilung);
-      const int32_t Seite = Groesse * F.Teilung - Luecke;
-      if (F.Gross.Breite() != Seite) F.Gross.neu(Seite, Seite, clBtnFace);
+      const int32_t Kante = Groesse * F.Teilung - Luecke;
+      if (F.Gross.Breite() != Kante) F.Gross.neu(Kante, Kante, clBtnFace);
       Welt->zeichneInTeilung(F.Gross.Canvas, F.Teilung, Luecke);
-      F.Gitter.uebernimm(F.Gross.Bild, 0, 0, Seite, Seite);
+      F.Gitter.uebernimm(F.Gross.Bild, 0, 0, Kante, Kante);
     }
     F.Gitter.male(lwGitter);
     F.GitterNeu = false;
@@ -236,6 +238,8 @@ uint32_t startwertAusDerUhr()
 
 }  // namespace
 
+tVersuch& SeitenAufbau() { return Seite ? Seite->Aufbau() : Anfang; }
+
 extern "C" {
 
 // Der Start des Programms. MitStartwert: RandSeed = Startwert statt der Uhr.
@@ -255,7 +259,8 @@ EMSCRIPTEN_KEEPALIVE uint32_t kontor_start(bool MitStartwert, uint32_t Startwert
         auto Tafel = std::make_unique<TDiagrammTafel>();
         Seite->Tafel = Tafel.get();
         return Tafel;
-      });
+      },
+      Anfang);
   // Anders als das Fenster zeichnet die Seite beim ersten Zeigen nicht neu und
   // setzt also nicht zurück: die Belegung nach FormCreate ist die, die man sieht.
   zeigeGeaendertes();
@@ -272,9 +277,9 @@ EMSCRIPTEN_KEEPALIVE void kontor_bEndeClick() { klick(&TLaufsteuerung::bEndeClic
 EMSCRIPTEN_KEEPALIVE void kontor_Timer1Timer()
 {
   if (!Seite || Seite->Beendet) return;
-  const double Anfang = emscripten_get_now();
+  const double Beginn = emscripten_get_now();
   Seite->Timer1Timer();
-  Seite->LetzterSchritt = emscripten_get_now() - Anfang;
+  Seite->LetzterSchritt = emscripten_get_now() - Beginn;
   zeigeGeaendertes();
 }
 
@@ -327,6 +332,42 @@ EMSCRIPTEN_KEEPALIVE void kontor_dichte(int32_t Hundertstel)
   Seite->Dichte = Dichte;
   Seite->Tafel->LegendeNeu = true;
   zeigeGeaendertes();
+}
+
+// Ein Quadrat von Hand, wie ein Klick im Fenster: gibt den neuen Typ, 0 im Lauf
+EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeQuadrat(int32_t Spalte, int32_t Zeile)
+{
+  if (!Seite || Seite->Beendet) return 0;
+  const int32_t Typ = Seite->klickeQuadrat(Spalte, Zeile);
+  zeigeGeaendertes();
+  return Typ;
+}
+
+// Beim Ziehen: das Quadrat auf den Typ des ersten
+EMSCRIPTEN_KEEPALIVE void kontor_maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
+{
+  if (!Seite || Seite->Beendet) return;
+  Seite->maleQuadrat(Spalte, Zeile, Typ);
+  zeigeGeaendertes();
+}
+
+// Das Tempo, wie das Feld der Seite es wählt; im Lauf gleich im neuen Takt
+EMSCRIPTEN_KEEPALIVE void kontor_tempo(int32_t Tempo)
+{
+  if (Seite && !Seite->Beendet) Seite->setzeTempo(Tempo);
+}
+
+// Die eingebauten Startbilder, nach Nummer
+EMSCRIPTEN_KEEPALIVE int32_t kontor_szenarien() { return static_cast<int32_t>(std::size(Szenarien)); }
+EMSCRIPTEN_KEEPALIVE const char* kontor_szenario(int32_t i)
+{
+  return i >= 0 && i < kontor_szenarien() ? Szenarien[i] : "";
+}
+
+// Das Gitter, wie es ist, als Startbild des nächsten Neustarts
+EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()
+{
+  if (Seite) Seite->merkeGitterAlsStartbild();
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte
