@@ -102,6 +102,20 @@ bool unterbrochen()
   return PyErr_CheckSignals() != 0;
 }
 
+// Eine ganze Zahl aus Python, mit ihrem Text für Meldungen; was nicht in 64 Bit
+// passt, wird zur Grenze, die jede Prüfung dann abweist.
+struct Ganzzahl {
+  int64_t Wert;
+  std::string Text;
+};
+Ganzzahl ganz(const py::int_& Zahl)
+{
+  int Ueberlauf = 0;
+  int64_t Wert = PyLong_AsLongLongAndOverflow(Zahl.ptr(), &Ueberlauf);
+  if (Ueberlauf) Wert = Ueberlauf > 0 ? INT64_MAX : INT64_MIN;
+  return {Wert, py::str(static_cast<const py::handle&>(Zahl)).cast<std::string>()};
+}
+
 constexpr uint64_t Pruefabstand = 256;  // Generationen zwischen zwei Blicken auf Halt
 
 // Eine Welt für Python: Zustand zwischen den Aufrufen, Zugriff nur unter Sperre.
@@ -135,9 +149,10 @@ class Einzelwelt {
   }
 
   // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
-  void schritt(int64_t n)
+  void schritt(const py::int_& Anzahl)
   {
-    if (n < 0) throw py::value_error("schritt: n ist " + std::to_string(n) + "; erlaubt ist 0 oder mehr");
+    const auto [n, Text] = ganz(Anzahl);
+    if (n < 0) throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 oder mehr");
     const bool abgebrochen = gesperrt([&] {
       Threadzustand T(Zufall, &W);
       auto Blick = std::chrono::steady_clock::now();
@@ -195,18 +210,19 @@ class Einzelwelt {
   }
 
   // Wie ein Klick auf das Quadrat: nur die Strategie, Gedächtnis und Gewinn bleiben.
-  void setze(int64_t Spalte, int64_t Zeile, int64_t Typ)
+  void setze(const py::int_& SpalteZahl, const py::int_& ZeileZahl, const py::int_& TypZahl)
   {
-    const auto pruefe = [](const char* Name, int64_t Wert, int64_t Hoechstens) {
-      if (Wert < 0 || Wert > Hoechstens)
-        throw py::value_error(std::string("setze: ") + Name + " ist " + std::to_string(Wert) + "; erlaubt ist 0 bis " +
+    const auto pruefe = [](const char* Name, const Ganzzahl& Z, int64_t Hoechstens) {
+      if (Z.Wert < 0 || Z.Wert > Hoechstens)
+        throw py::value_error(std::string("setze: ") + Name + " ist " + Z.Text + "; erlaubt ist 0 bis " +
                               std::to_string(Hoechstens));
+      return Z.Wert;
     };
-    pruefe("spalte", Spalte, Groesse - 1);
-    pruefe("zeile", Zeile, Groesse - 1);
+    const int64_t Spalte = pruefe("spalte", ganz(SpalteZahl), Groesse - 1);
+    const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), Groesse - 1);
+    const auto [Typ, Text] = ganz(TypZahl);
     if (Typ < naiv || Typ > gewitzt)
-      throw py::value_error("setze: typ ist " + std::to_string(Typ) +
-                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
+      throw py::value_error("setze: typ ist " + Text + "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
     gesperrt([&] {
       tPartner& P = *W.Feld[Spalte][Zeile];
       P.Typ = static_cast<int32_t>(Typ);

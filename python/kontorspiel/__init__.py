@@ -44,7 +44,7 @@ def _ganz(name, wert):
 
 def _argumente(**werte):
     """Die Argumente als Befehlszeile von kontorlauf, damit dieselbe Regel sie prüft."""
-    return [f"--{name}={_ganz(name, wert)}" for name, wert in werte.items() if wert is not None]
+    return [f"--{name}={_ganz(name, wert)}" for name, wert in werte.items()]
 
 
 class Reihe:
