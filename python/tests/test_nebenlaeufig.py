@@ -44,20 +44,27 @@ def test_zwei_reihen_nebeneinander():
 
 
 def test_python_laeuft_waehrend_reihe_rechnet():
-    """Ohne Uhr: während eine Reihe rechnet, zählt ein Python-Thread weiter."""
+    """Während eine Reihe rechnet, läuft ein anderer Python-Thread weiter: er
+    hinterlässt Zeitmarken mitten in ihrer Rechnung. Hielte reihe den GIL, fiele
+    keine hinein."""
     fertig = threading.Event()
-    schritte = []
+    dauer_der_reihe, marken = [], []
 
     def rechne():
+        dauer_der_reihe.append(time.perf_counter())
         kontorspiel.reihe(1, 30, 1000, threads=1)
+        dauer_der_reihe.append(time.perf_counter())
         fertig.set()
 
     t = threading.Thread(target=rechne)
     t.start()
     while not fertig.is_set():
-        schritte.append(fertig.is_set())
+        marken.append(time.perf_counter())
     t.join()
-    assert len(schritte) > 1000
+    anfang, ende = dauer_der_reihe
+    assert ende - anfang > 0.1
+    innen = [m for m in marken if anfang + 0.02 < m < ende - 0.02]
+    assert len(innen) > 1000
 
 
 def test_strg_c_haelt_an():
