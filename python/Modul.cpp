@@ -151,8 +151,9 @@ class Einzelwelt {
   // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
   void schritt(const py::int_& Anzahl)
   {
-    const auto [n, Text] = ganz(Anzahl);
-    if (n < 0) throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 oder mehr");
+    const Ganzzahl Zahl = ganz(Anzahl);
+    const int64_t n = Zahl.Wert;
+    if (n < 0) throw py::value_error("schritt: n ist " + Zahl.Text + "; erlaubt ist 0 oder mehr");
     const bool abgebrochen = gesperrt([&] {
       Threadzustand T(Zufall, &W);
       auto Blick = std::chrono::steady_clock::now();
@@ -220,9 +221,11 @@ class Einzelwelt {
     };
     const int64_t Spalte = pruefe("spalte", ganz(SpalteZahl), Groesse - 1);
     const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), Groesse - 1);
-    const auto [Typ, Text] = ganz(TypZahl);
+    const Ganzzahl T = ganz(TypZahl);
+    const int64_t Typ = T.Wert;
     if (Typ < naiv || Typ > gewitzt)
-      throw py::value_error("setze: typ ist " + Text + "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
+      throw py::value_error("setze: typ ist " + T.Text +
+                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
     gesperrt([&] {
       tPartner& P = *W.Feld[Spalte][Zeile];
       P.Typ = static_cast<int32_t>(Typ);
