@@ -168,7 +168,7 @@ class Welt:
 
     @property
     def seed(self):
-        """Der Startwert, mit dem die Welt zuletzt belegt wurde"""
+        """Der Startwert, mit dem die Welt entstand oder zuletzt mit neustart(seed) begann"""
         return self._welt.seed
 
     @property
