@@ -89,6 +89,7 @@ def test_strg_c_haelt_an():
     assert ausgabe.startswith("angehalten")
 
 
+@pytest.mark.skipif("KONTOR_PRUEFBAU" in os.environ, reason="AddressSanitizer hält eigenen Speicher")
 @pytest.mark.parametrize("laeufe,generationen,threads", [(400, 5000, 0), (3000, 500, 4)])
 def test_speicher_arrays_und_50_mb(laeufe, generationen, threads):
     """Die Speicherspitze eines eigenen Prozesses: nach dem Laden höchstens die
