@@ -11,6 +11,7 @@
 #include "KontorVersion.h"
 #include "Optionen.h"
 #include "Stand.h"
+#include "Versuchsplan.h"
 
 #include "model/uWelt.h"
 #include "platform/Farben.h"
@@ -52,6 +53,43 @@ Optionen lies(const std::vector<std::string>& Argumente)
   } catch (const Eingabefehler& e) {
     throw py::value_error(e.what());
   }
+}
+
+// Die Argumente samt Aufbau der Welt (Auszahlung, Anteile, Irrtum, Startbild),
+// wie kontorlauf sie zu einer Bedingung liest; Startbildtext, wo Python ein Bild
+// selbst angibt statt eines Namens oder einer Datei.
+struct Aufbau {
+  Optionen O;
+  Bedingung B;
+};
+Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
+{
+  Aufbau A{lies(Argumente), {}};
+  try {
+    A.B = liesBedingungen(A.O).front();
+  } catch (const Eingabefehler& e) {
+    throw py::value_error(e.what());
+  }
+  if (Startbildtext) {
+    try {
+      A.B.Versuch.Startbild = liesStartbild(*Startbildtext);
+    } catch (const Versuchsfehler& e) {
+      throw py::value_error(std::string("startbild: ") + e.what());
+    }
+    A.B.Startbild = "(eigenes)";
+  }
+  return A;
+}
+
+// Der Aufbau in der Schreibweise der Spalten von kontorlauf
+py::dict alsDict(const Bedingung& B)
+{
+  py::dict D;
+  D["auszahlung"] = B.Auszahlung;
+  D["anteile"] = B.Anteile;
+  D["irrtum"] = B.Irrtum;
+  D["startbild"] = B.Startbild;
+  return D;
 }
 
 // Die Kerne, die dieser Prozess nutzen darf, wie kontorlauf sie zählt
@@ -132,14 +170,18 @@ class Einzelwelt {
   }
 
  public:
-  explicit Einzelwelt(const std::vector<std::string>& Argumente)
+  Einzelwelt(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
       : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
   {
-    const Optionen O = lies(Argumente);
-    Startwert = O.Seed.value_or(0);
+    const Aufbau A = liesAufbau(Argumente, Startbildtext);
+    Startwert = A.O.Seed.value_or(0);
+    Aufbauwerte = A.B;
+    W.Versuch = A.B.Versuch;
     Flaeche.Canvas.Bild = nullptr;  // gezeichnet wird erst für bild()
     neu(Startwert);
   }
+
+  py::dict aufbau() const { return alsDict(Aufbauwerte); }
 
   uint32_t seed() const { return Startwert; }
 
@@ -273,6 +315,7 @@ class Einzelwelt {
   uint32_t Zufall = 0;  // der Zustand der Zufallsquelle zwischen den Aufrufen
   uint32_t Startwert = 0;
   uint64_t Generation = 0;
+  Bedingung Aufbauwerte;  // der Aufbau, wie angegeben
 };
 
 // Eine ganze Reihe: Läufe mit den Startwerten S .. S+K−1, jeder Thread mit
@@ -286,6 +329,7 @@ struct Reihenauftrag {
   int32_t* Zaehlung = nullptr;     // [K][N + 1][3]
   int64_t* Gewinne = nullptr;      // [K][N + 1]
   int64_t* Einheitlich = nullptr;  // [K], −1: nie
+  tVersuch Versuch;
 
   std::atomic<uint64_t> naechster{0};
   std::atomic<bool> Halt{false};
@@ -307,6 +351,7 @@ void rechneLaeufe(Reihenauftrag& A)
   try {
     TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
     tWelt W(&ohneBild);
+    W.Versuch = A.Versuch;
     uint32_t Zufall = 0;
     Threadzustand T(Zufall, &W);
     const uint64_t Zeilen = A.N + 1;
@@ -342,9 +387,11 @@ void rechneLaeufe(Reihenauftrag& A)
 
 // Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne und die
 // Generation der Einheit je Lauf zurück.
-py::tuple reihe(const std::vector<std::string>& Argumente, uint64_t Threads)
+py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext,
+                uint64_t Threads)
 {
-  const Optionen O = lies(Argumente);
+  const Aufbau Auf = liesAufbau(Argumente, Startbildtext);
+  const Optionen& O = Auf.O;
   const uint64_t K = O.Laeufe;
   const uint64_t N = O.Generationen;
   // Mit GIL angelegt; zu große Reihen scheitern hier mit MemoryError, bevor gerechnet wird.
@@ -363,6 +410,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, uint64_t Threads)
   A.S = O.Seed.value_or(0);
   A.K = K;
   A.N = N;
+  A.Versuch = Auf.B.Versuch;
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Einheitlich = Einheitlich.mutable_data();
@@ -402,7 +450,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, uint64_t Threads)
   }
   if (abgebrochen) throw py::error_already_set();
   if (A.Fehler) std::rethrow_exception(A.Fehler);
-  return py::make_tuple(A.S, Zaehlung, Gewinne, Einheitlich);
+  return py::make_tuple(A.S, Zaehlung, Gewinne, Einheitlich, alsDict(Auf.B));
 }
 
 }  // namespace
@@ -419,10 +467,12 @@ PYBIND11_MODULE(_kern, m)
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0));
   });
   m.def("alle_kerne", &alleKerne);
-  m.def("reihe", &reihe, py::arg("argumente"), py::arg("threads"));
+  m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
 
   py::class_<Einzelwelt>(m, "Welt")
-      .def(py::init<const std::vector<std::string>&>(), py::arg("argumente"))
+      .def(py::init<const std::vector<std::string>&, const std::optional<std::string>&>(), py::arg("argumente"),
+           py::arg("startbildtext"))
+      .def_property_readonly("aufbau", &Einzelwelt::aufbau)
       .def_property_readonly("seed", &Einzelwelt::seed)
       .def_property_readonly("generation", &Einzelwelt::generation)
       .def("schritt", &Einzelwelt::schritt, py::arg("n"))

@@ -47,6 +47,48 @@ def _argumente(**werte):
     return [f"--{name}={_ganz(name, wert)}" for name, wert in werte.items()]
 
 
+_Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g"}
+
+
+def _aufbau(auszahlung, anteile, irrtum, startbild):
+    """Der Aufbau als Optionen von kontorlauf, dazu ein Startbild als Text, wo
+    es als Array oder Text kam; kontorlauf prüft, was es bedeutet."""
+    argumente, text = [], None
+    if auszahlung is not None:
+        if not isinstance(auszahlung, str):
+            try:
+                auszahlung = ",".join(
+                    f"{_ganz('auszahlung', b)}-{_ganz('auszahlung', b)}" if not hasattr(b, "__len__")
+                    else "-".join(str(_ganz("auszahlung", x)) for x in b)
+                    for b in auszahlung
+                )
+            except TypeError:
+                raise TypeError("auszahlung: erwartet ist ein Text wie \"2-10,0-0,0-19,0-1\" "
+                                "oder vier Paare (min, max)") from None
+        argumente.append(f"--auszahlung={auszahlung}")
+    if anteile is not None:
+        if not isinstance(anteile, str):
+            try:
+                anteile = ":".join(str(_ganz("anteile", a)) for a in anteile)
+            except TypeError:
+                raise TypeError("anteile: erwartet ist ein Text wie \"1:1:1\" oder drei ganze Zahlen") from None
+        argumente.append(f"--anteile={anteile}")
+    if irrtum is not None:
+        argumente += _argumente(irrtum=irrtum)
+    if startbild is not None:
+        if isinstance(startbild, str) and "\n" not in startbild:
+            argumente.append(f"--startbild={startbild}")  # ein eingebauter Name oder eine Datei
+        elif isinstance(startbild, str):
+            text = startbild
+        else:
+            bild = np.asarray(startbild)
+            if bild.shape != (GROESSE, GROESSE) or not np.isin(bild, list(_Zeichen)).all():
+                raise ValueError("startbild: erwartet ist ein Array 50 × 50 [zeile][spalte] aus 0 (nach den "
+                                 "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
+            text = "".join("".join(_Zeichen[int(t)] for t in zeile) + "\n" for zeile in bild)
+    return argumente, text
+
+
 class Reihe:
     """Die Läufe einer Reihe mit den Startwerten seed, seed+1, ..., seed+laeufe-1.
 
@@ -58,12 +100,16 @@ class Reihe:
                   seed, generationen, naiv, boese, gewitzt, gesamtgewinn,
                   einheitlich_ab (-1, wo kontorlauf das Feld leer lässt: keine
                   Strategie hält je alle Partner)
+    aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
+                  sie in seine Spalten schreibt
 
     Zeile g von Lauf k ist die Zeile "seed+k,g,..." von kontorlauf --csv.
     """
 
-    def __init__(self, seed, zaehlung, gesamtgewinn, einheitlich_ab):
+    def __init__(self, seed, zaehlung, gesamtgewinn, einheitlich_ab, aufbau, angegeben=False):
         laeufe, zeilen = gesamtgewinn.shape
+        self.aufbau = aufbau
+        self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
         self.zaehlung = zaehlung
         self.gesamtgewinn = gesamtgewinn
         self.generation = np.arange(zeilen, dtype=np.int64)
@@ -95,6 +141,8 @@ class Reihe:
         (seed, generation, naiv, boese, gewitzt, gesamtgewinn).
         art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab ist
         dort eine Spalte "Int64" mit <NA>, wo das Feld in der CSV leer bleibt.
+        Mit einem Aufbau stehen davor dessen Spalten auszahlung, anteile,
+        irrtum, startbild, so dass sich Reihen mit pandas.concat vergleichen lassen.
         """
         try:
             import pandas as pd
@@ -109,19 +157,35 @@ class Reihe:
             for i, name in enumerate(STRATEGIEN):
                 spalten[name] = self.zaehlung[:, :, i].reshape(-1)
             spalten["gesamtgewinn"] = self.gesamtgewinn.reshape(-1)
-            return pd.DataFrame(spalten)
+            return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
         if art == "ergebnis":
             df = pd.DataFrame(self.ergebnis)
             df["einheitlich_ab"] = pd.array(
                 np.where(self.ergebnis["einheitlich_ab"] < 0, None, self.ergebnis["einheitlich_ab"]), dtype="Int64"
             )
-            return df
+            return self._mit_spalten_des_aufbaus(df)
         raise ValueError(f"als_dataframe: art ist {art!r}; erlaubt ist \"zeitreihe\" oder \"ergebnis\"")
 
+    def _mit_spalten_des_aufbaus(self, df):
+        if not self._mit_aufbau:
+            return df
+        for i, (name, wert) in enumerate(self.aufbau.items()):
+            df.insert(i, name, wert)
+        return df
 
-def reihe(seed, laeufe, generationen, threads=0):
+
+def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
     """Rechnet laeufe Läufe zu je generationen Generationen, mit den Startwerten
     seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
+
+    Der Aufbau wie bei kontorlauf, ohne Angabe die Vorgabe des Spiels:
+    auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
+                beide kooperieren, nur ich, nur er, keiner
+    anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
+    irrtum      0 bis 1000, in Promille
+    startbild   ein eingebauter Name ("boeser-unter-naiven" ...), eine Datei,
+                ein Text in der Form der Startbilder oder ein Array 50 × 50
+                [zeile][spalte] aus 0 (nach den Anteilen), 1, 2, 3
 
     threads: so viele Läufe nebeneinander, 0 für alle Kerne; die Zahlen sind für
     jede Zahl gleich. Der GIL ist frei, solange gerechnet wird, Strg+C hält an.
@@ -131,9 +195,11 @@ def reihe(seed, laeufe, generationen, threads=0):
     argumente = _argumente(seed=seed, laeufe=laeufe, generationen=generationen)
     if threads != 0:
         argumente += _argumente(threads=threads)
+    angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+    argumente += angaben
     _, k, n, _ = _kern.pruefe(argumente)
     try:
-        return Reihe(*_kern.reihe(argumente, threads))
+        return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None)
     except (MemoryError, ValueError) as fehler:
         # numpy meldet zu große Arrays auf Englisch; ValueError aus pruefe kam schon oben.
         if isinstance(fehler, ValueError) and "array is too big" not in str(fehler):
@@ -156,8 +222,11 @@ class Welt:
     gewinn  50 × 50 int32, ebenso: der Gewinn jedes Partners in der letzten Generation
     """
 
-    def __init__(self, seed):
-        self._welt = _kern.Welt(_argumente(seed=seed))
+    def __init__(self, seed, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
+        """Der Aufbau wie bei reihe; Auszahlung und Irrtum gelten für jede
+        Generation, Anteile und Startbild bei jedem neustart."""
+        angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+        self._welt = _kern.Welt(_argumente(seed=seed) + angaben, text)
 
     def __repr__(self):
         z = self.zaehlung
@@ -170,6 +239,11 @@ class Welt:
     def seed(self):
         """Der Startwert, mit dem die Welt entstand oder zuletzt mit neustart(seed) begann"""
         return self._welt.seed
+
+    @property
+    def aufbau(self):
+        """dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf sie schreibt"""
+        return self._welt.aufbau
 
     @property
     def generation(self):

@@ -20,6 +20,14 @@ REIHE_FALSCH = [
     (dict(threads=-1), ["--threads=-1"]),
     (dict(threads=1025), ["--threads=1025"]),
     (dict(seed=4294967295, laeufe=2), ["--seed=4294967295", "--laeufe=2"]),
+    (dict(auszahlung="1-2"), ["--auszahlung=1-2"]),
+    (dict(auszahlung="5-2,0-0,0-19,0-1"), ["--auszahlung=5-2,0-0,0-19,0-1"]),
+    (dict(auszahlung=((0, 1001), (0, 0), (0, 19), (0, 1))), ["--auszahlung=0-1001,0-0,0-19,0-1"]),
+    (dict(anteile="0:0:0"), ["--anteile=0:0:0"]),
+    (dict(anteile=(1, 2)), ["--anteile=1:2"]),
+    (dict(irrtum=1001), ["--irrtum=1001"]),
+    (dict(irrtum=-1), ["--irrtum=-1"]),
+    (dict(startbild="gibt-es-nicht"), ["--startbild=gibt-es-nicht"]),
 ]
 
 
@@ -60,6 +68,17 @@ def test_welt_meldet_wie_kontorlauf(kontorlauf, seed):
 def test_keine_ganze_zahl(aufruf):
     with pytest.raises(TypeError, match="eine ganze Zahl erwartet"):
         aufruf()
+
+
+@pytest.mark.parametrize("startbild,meldung", [
+    ("n" * 50 + "\n", "startbild: "),
+    (np.zeros((50, 49), dtype=np.uint8), "startbild: erwartet ist ein Array 50 × 50"),
+    (np.full((50, 50), 4), "startbild: erwartet ist ein Array 50 × 50"),
+])
+def test_falsches_startbild(startbild, meldung):
+    for aufruf in (lambda: kontorspiel.reihe(1, 1, 1, startbild=startbild), lambda: kontorspiel.Welt(1, startbild=startbild)):
+        with pytest.raises(ValueError, match="^" + meldung):
+            aufruf()
 
 
 def test_numpy_ganzzahlen_gelten():

@@ -177,3 +177,25 @@ def test_bild_zeigt_gesetzte_quadrate():
     farben = [tuple(bild[11 * 1 + 5, 11 * s + 5]) for s in (4, 5, 6)]
     assert farben == [(0, 128, 0), (255, 0, 0), (255, 255, 0)]
     assert tuple(bild[11 * 1 + 10, 11 * 4 + 5]) == (240, 240, 240)  # die Fuge in Fensterfarbe
+
+
+@pytest.mark.parametrize("aufbau", [
+    dict(auszahlung="1-8,0-2,3-15,0-3", anteile="5:2:3", irrtum=25),
+    dict(startbild="gewitzter-unter-boesen", auszahlung="3-3,0-0,5-5,1-1"),
+])
+def test_welt_mit_aufbau(kontorlauf, tmp_path, aufbau):
+    png = tmp_path / "gitter.png"
+    optionen = [x for n, w in aufbau.items() for x in (f"--{n}", w)]
+    kontorlauf("--seed", 17, "--generationen", 80, *optionen, "--gitter", png)
+    r = kontorspiel.reihe(17, 1, 80, **aufbau)
+    w = kontorspiel.Welt(17, **aufbau)
+    for g in range(81):
+        assert zeile(w) == (*map(int, r.zaehlung[0, g]), int(r.gesamtgewinn[0, g])), g
+        if g < 80:
+            w.schritt()
+    np.testing.assert_array_equal(w.bild(), lies_png(png))
+    # neustart mit Startwert: derselbe Aufbau von vorn
+    w.neustart(17)
+    w.schritt(80)
+    assert zeile(w) == (*map(int, r.zaehlung[0, 80]), int(r.gesamtgewinn[0, 80]))
+    assert w.aufbau == r.aufbau
