@@ -106,7 +106,7 @@ uint64_t alleKerne()
 class Threadzustand {
  public:
   Threadzustand(uint32_t& Zufall, tWelt* W)
-      : Zufall(Zufall), alterZufall(RandSeed), alteWelt(Welt), altesDiagramm(Diagramm), alteFarben(Farbsatz)
+      : eigenerZufall(Zufall), alterZufall(RandSeed), alteWelt(Welt), altesDiagramm(Diagramm), alteFarben(Farbsatz)
   {
     RandSeed = Zufall;
     Welt = W;
@@ -117,7 +117,7 @@ class Threadzustand {
   Threadzustand& operator=(const Threadzustand&) = delete;
   ~Threadzustand()
   {
-    Zufall = RandSeed;
+    eigenerZufall = RandSeed;
     RandSeed = alterZufall;
     Welt = alteWelt;
     Diagramm = altesDiagramm;
@@ -125,7 +125,7 @@ class Threadzustand {
   }
 
  private:
-  uint32_t& Zufall;
+  uint32_t& eigenerZufall;
   const uint32_t alterZufall;
   tWelt* const alteWelt;
   TDiagramm* const altesDiagramm;
@@ -275,13 +275,16 @@ class Einzelwelt {
     });
   }
 
-  // Das Gitter, wie kontorlauf --gitter es schreibt: 549 × 549, RGB
-  py::array_t<uint8_t> bild()
+  // Das Gitter, wie kontorlauf --gitter es schreibt: 549 × 549, RGB; Farben
+  // wie dort --farben, ein Name in dessen Schreibweise
+  py::array_t<uint8_t> bild(const std::string& Farben)
   {
+    const TFarbsatz* Satz = lies({"--farben=" + Farben}).Farben;
     py::array_t<uint8_t> A(std::vector<py::ssize_t>{GitterSeite, GitterSeite, 3});
     uint8_t* Ziel = A.mutable_data();
     gesperrt([&] {
       Threadzustand T(Zufall, &W);
+      Farbsatz = Satz;
       Flaeche.neu(Flaeche.Breite(), Flaeche.Hoehe(), clBtnFace);
       Flaeche.Canvas.Bild = &Flaeche.Bild;
       W.zeichne();
@@ -485,5 +488,5 @@ PYBIND11_MODULE(_kern, m)
              return py::make_tuple(S.Anzahl[naiv], S.Anzahl[boese], S.Anzahl[gewitzt], S.Gesamtgewinn);
            })
       .def("setze", &Einzelwelt::setze, py::arg("spalte"), py::arg("zeile"), py::arg("typ"))
-      .def("bild", &Einzelwelt::bild);
+      .def("bild", &Einzelwelt::bild, py::arg("farben"));
 }

@@ -288,7 +288,10 @@ class Welt:
             typ = _Typnamen[typ]
         self._welt.setze(_ganz("spalte", spalte), _ganz("zeile", zeile), _ganz("typ", typ))
 
-    def bild(self):
+    def bild(self, farben="standard"):
         """Das Gitter als RGB-Array, 549 × 549 × 3 uint8: dieselben Pixel wie
-        kontorlauf --gitter BILD.png nach derselben Generation."""
-        return self._welt.bild()
+        kontorlauf --gitter BILD.png nach derselben Generation; farben wie dort
+        --farben ("standard" oder "kontrast")."""
+        if not isinstance(farben, str):
+            raise TypeError(f"farben: ein Name erwartet, nicht {type(farben).__name__}")
+        return self._welt.bild(farben)

@@ -107,6 +107,13 @@ def test_welt_falsche_werte(aufruf, meldung):
     assert w.generation == 0
 
 
+def test_farben_wie_kontorlauf(kontorlauf):
+    meldung = kontorlauf("--farben=bunt", pruefe=False).stderr.strip().removeprefix("kontorlauf: ")
+    with pytest.raises(ValueError) as fehler:
+        kontorspiel.Welt(1).bild(farben="bunt")
+    assert str(fehler.value) == meldung
+
+
 def test_zu_grosse_reihe():
     with pytest.raises(MemoryError, match="reihe: "):
         kontorspiel.reihe(0, 4294967296, 2**40)

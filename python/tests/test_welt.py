@@ -156,13 +156,14 @@ def test_setze_ein_ganzes_bild():
     assert 16 <= w.gewinn.min() and w.gewinn.max() <= 80
 
 
-@pytest.mark.parametrize("seed,generationen", [(42, 0), (42, 37), (1234, 250)])
-def test_bild_wie_kontorlauf(kontorlauf, tmp_path, seed, generationen):
+@pytest.mark.parametrize("seed,generationen,farben", [(42, 0, "standard"), (42, 37, "standard"), (1234, 250, "standard"),
+                                                      (1234, 250, "kontrast")])
+def test_bild_wie_kontorlauf(kontorlauf, tmp_path, seed, generationen, farben):
     png = tmp_path / "gitter.png"
-    kontorlauf("--seed", seed, "--generationen", generationen, "--gitter", png)
+    kontorlauf("--seed", seed, "--generationen", generationen, "--farben", farben, "--gitter", png)
     w = kontorspiel.Welt(seed)
     w.schritt(generationen)
-    bild = w.bild()
+    bild = w.bild(farben=farben)
     assert bild.shape == (549, 549, 3) and bild.dtype == np.uint8
     np.testing.assert_array_equal(bild, lies_png(png))
 
