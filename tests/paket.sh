@@ -3,7 +3,8 @@
 # desktop-file-validate, appstreamcli und lintian (kein Fehler), in eine
 # Wurzel auf Zeit entpackt (nichts wird installiert); dort startet das Programm
 # in Xvfb mit seinem Fenster und Symbol, und kontorlauf schreibt dieselbe CSV wie
-# im Bauordner. Dazu Lizenz, Anleitung und Handbuchseite.
+# im Bauordner, ebenso das Python-Modul, wenn der Bau es hat. Dazu Lizenz,
+# Anleitung und Handbuchseite.
 #   paket.sh BAUORDNER KONTORLAUF SCHIRMPRUEFUNG SYMBOLWERTE QUELLORDNER
 set -euo pipefail
 Bau=$1
@@ -118,6 +119,30 @@ QT_QPA_PLATFORM=offscreen "$Kontorlauf" --seed 7 --laeufe 2 --generationen 300 -
 [ "$(wc -l <"$Arbeit/bau.csv")" -eq 603 ] || { echo "Die CSV hat nicht 603 Zeilen." >&2; exit 1; }
 cmp "$Arbeit/paket.csv" "$Arbeit/bau.csv" || { echo "kontorlauf aus dem Paket schreibt eine andere CSV." >&2; exit 1; }
 echo "kontorlauf aus dem Paket: dieselbe CSV wie im Bauordner."
+
+# Das Python-Modul, wenn der Bau es hat: in Debians Pfad für python3, geladen von
+# Debians python3 aus der entpackten Wurzel, fern vom Bauordner, mit denselben
+# Zahlen wie kontorlauf.
+if [ "$(sed -n 's/^KONTOR_PYTHON:BOOL=//p' "$Bau/CMakeCache.txt")" = ON ]; then
+  Pfad="$Wurzel/usr/lib/python3/dist-packages"
+  Module=("$Pfad"/kontorspiel/_kern.cpython-*.so)
+  [ -s "$Pfad/kontorspiel/__init__.py" ] && [ -s "${Module[0]}" ] ||
+    { echo "Im Paket fehlt das Python-Modul unter /usr/lib/python3/dist-packages/kontorspiel." >&2; exit 1; }
+  grep -q 'python3-numpy' <<<"$Abh" && grep -q 'python3 (>= ' <<<"$Abh" ||
+    { echo "Die Abhängigkeiten nennen python3 oder python3-numpy nicht: $Abh" >&2; exit 1; }
+  (cd "$Arbeit" && PYTHONPATH="$Pfad" /usr/bin/python3 -c '
+import sys, kontorspiel
+assert kontorspiel.__file__.startswith(sys.argv[1]), kontorspiel.__file__
+r = kontorspiel.reihe(7, 2, 300)
+with open("modul.csv", "w") as f:
+    f.write("seed,generation,naiv,boese,gewitzt,gesamtgewinn\n")
+    for k in range(2):
+        for g in range(301):
+            f.write(",".join(map(str, [r.seed[k], g, *r.zaehlung[k, g], r.gesamtgewinn[k, g]])) + "\n")
+' "$Pfad") || { echo "Das Python-Modul aus dem Paket lädt oder rechnet nicht." >&2; exit 1; }
+  cmp "$Arbeit/modul.csv" "$Arbeit/bau.csv" || { echo "Das Python-Modul aus dem Paket rechnet anders als kontorlauf." >&2; exit 1; }
+  echo "Das Python-Modul aus dem Paket lädt mit /usr/bin/python3 und rechnet wie kontorlauf."
+fi
 
 # Das Programm aus dem Paket zeigt sein Fenster mit dem Gitter, "Ende" beendet es.
 [ "$("$Wurzel/usr/bin/kontorspiel" --version)" = "Kontorspiel $Version" ] || { echo "--version passt nicht zu $Version" >&2; exit 1; }

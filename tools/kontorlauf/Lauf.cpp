@@ -7,17 +7,6 @@
 #include <charconv>
 #include <cstring>
 
-Stand zaehle(const tWelt& W)
-{
-  Stand S;
-  for (const auto& Spalte : W.Feld)
-    for (const tPartner* P : Spalte) {
-      ++S.Anzahl[P->Typ];
-      S.Gesamtgewinn += P->Gewinn;
-    }
-  return S;
-}
-
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
   // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen,
@@ -103,9 +92,7 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
   const auto halteFest = [&](uint64_t g) {
     const Stand S = zaehle(W);
     if (Csv) Csv->zeile(Seed, g, S);
-    if (!EinheitlichAb &&
-        (S.Anzahl[naiv] == Partnerzahl || S.Anzahl[boese] == Partnerzahl || S.Anzahl[gewitzt] == Partnerzahl))
-      EinheitlichAb = g;
+    if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
   };
   halteFest(0);
   uint64_t ungezaehlt = 0;

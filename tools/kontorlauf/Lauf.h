@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateien.h"
+#include "Stand.h"
 
 #include "model/uWelt.h"
 #include "platform/TImage.h"
@@ -14,17 +15,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-
-// Der Stand der Welt: die Strategien gezählt, die Gewinne summiert
-struct Stand {
-  int32_t Anzahl[4] = {};    // [naiv], [boese], [gewitzt]; [0] unbenutzt
-  int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
-  // Die erste Generation, nach der eine Strategie alle Partner hält; danach
-  // bleibt es so, denn jeder kann nur noch sie übernehmen. Nur nach laufe mit
-  // mitEinheitlich gezählt.
-  std::optional<uint64_t> EinheitlichAb;
-};
-Stand zaehle(const tWelt& W);
 
 // Die Zeile eines Laufs für --ergebnis, mit Zeilenende
 std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& Ende);

@@ -1,0 +1,492 @@
+// Die Rechnung des Python-Moduls kontorspiel: eine Welt zum Schritt für
+// Schritt Ansehen und ganze Reihen auf mehreren Threads, über demselben Kern
+// wie das Programm und kontorlauf. Die Oberfläche für Python (Namen der
+// Argumente, Schreibweisen, DataFrames) steht in kontorspiel/__init__.py.
+//
+// Zufallsquelle, Welt, Diagramm und Farbsatz gibt es je Thread (thread_local).
+// Jeder Aufruf setzt sie für seine Dauer auf die eigenen und danach zurück;
+// so stören sich mehrere Welten und Python-Threads nicht, und ein Programm, das
+// das Modul in einem Thread mit eigener Welt lädt, findet seine danach wieder.
+
+#include "KontorVersion.h"
+#include "Optionen.h"
+#include "Stand.h"
+#include "Versuchsplan.h"
+
+#include "model/uWelt.h"
+#include "platform/Farben.h"
+#include "platform/TBitmap.h"
+#include "platform/Zufall.h"
+#include "ui/uDiagramm.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <sched.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+// Die Argumente in der Schreibweise von kontorlauf, nach dessen Regeln gelesen:
+// eine falsche Angabe wird ValueError mit der Meldung, die kontorlauf druckte.
+Optionen lies(const std::vector<std::string>& Argumente)
+{
+  try {
+    return liesOptionen(Argumente);
+  } catch (const Eingabefehler& e) {
+    throw py::value_error(e.what());
+  }
+}
+
+// Die Argumente samt Aufbau der Welt (Auszahlung, Anteile, Irrtum, Startbild),
+// wie kontorlauf sie zu einer Bedingung liest; Startbildtext, wo Python ein Bild
+// selbst angibt statt eines Namens oder einer Datei.
+struct Aufbau {
+  Optionen O;
+  Bedingung B;
+};
+Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
+{
+  Aufbau A{lies(Argumente), {}};
+  try {
+    A.B = liesBedingungen(A.O).front();
+  } catch (const Eingabefehler& e) {
+    throw py::value_error(e.what());
+  }
+  if (Startbildtext) {
+    try {
+      A.B.Versuch.Startbild = liesStartbild(*Startbildtext);
+    } catch (const Versuchsfehler& e) {
+      throw py::value_error(std::string("startbild: ") + e.what());
+    }
+    A.B.Startbild = "(eigenes)";
+  }
+  return A;
+}
+
+// Der Aufbau in der Schreibweise der Spalten von kontorlauf
+py::dict alsDict(const Bedingung& B)
+{
+  py::dict D;
+  D["auszahlung"] = B.Auszahlung;
+  D["anteile"] = B.Anteile;
+  D["irrtum"] = B.Irrtum;
+  D["startbild"] = B.Startbild;
+  return D;
+}
+
+// Die Kerne, die dieser Prozess nutzen darf, wie kontorlauf sie zählt
+uint64_t alleKerne()
+{
+  cpu_set_t Kerne;
+  if (::sched_getaffinity(0, sizeof Kerne, &Kerne) == 0) return std::max(1, CPU_COUNT(&Kerne));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Für die Dauer eines Aufrufs die eigene Zufallsquelle, Welt und Farben des
+// Threads; danach wieder, was vorher galt. Diagramm nullptr: geplottet wird
+// nicht, und das Plotten zöge ohnehin keine Zufallszahl.
+class Threadzustand {
+ public:
+  Threadzustand(uint32_t& Zufall, tWelt* W)
+      : eigenerZufall(Zufall), alterZufall(RandSeed), alteWelt(Welt), altesDiagramm(Diagramm), alteFarben(Farbsatz)
+  {
+    RandSeed = Zufall;
+    Welt = W;
+    Diagramm = nullptr;
+    Farbsatz = &Standardfarben;
+  }
+  Threadzustand(const Threadzustand&) = delete;
+  Threadzustand& operator=(const Threadzustand&) = delete;
+  ~Threadzustand()
+  {
+    eigenerZufall = RandSeed;
+    RandSeed = alterZufall;
+    Welt = alteWelt;
+    Diagramm = altesDiagramm;
+    Farbsatz = alteFarben;
+  }
+
+ private:
+  uint32_t& eigenerZufall;
+  const uint32_t alterZufall;
+  tWelt* const alteWelt;
+  TDiagramm* const altesDiagramm;
+  const TFarbsatz* const alteFarben;
+};
+
+// Strg+C in Python, während ohne GIL gerechnet wird: der rufende Thread sieht
+// alle Zehntelsekunde nach und hält die Rechnung dann an.
+bool unterbrochen()
+{
+  py::gil_scoped_acquire GIL;
+  return PyErr_CheckSignals() != 0;
+}
+
+// Eine ganze Zahl aus Python, mit ihrem Text für Meldungen; was nicht in 64 Bit
+// passt, wird zur Grenze, die jede Prüfung dann abweist.
+struct Ganzzahl {
+  int64_t Wert;
+  std::string Text;
+};
+Ganzzahl ganz(const py::int_& Zahl)
+{
+  int Ueberlauf = 0;
+  int64_t Wert = PyLong_AsLongLongAndOverflow(Zahl.ptr(), &Ueberlauf);
+  if (Ueberlauf) Wert = Ueberlauf > 0 ? INT64_MAX : INT64_MIN;
+  return {Wert, py::str(static_cast<const py::handle&>(Zahl)).cast<std::string>()};
+}
+
+constexpr uint64_t Pruefabstand = 256;  // Generationen zwischen zwei Blicken auf Halt
+
+// Eine Welt für Python: Zustand zwischen den Aufrufen, Zugriff nur unter Sperre.
+class Einzelwelt {
+  // f unter der Sperre der Welt und ohne GIL: wer die Sperre hält, kann so
+  // den GIL holen (nach Strg+C sehen), ohne auf einen zu warten, der mit GIL
+  // auf die Sperre wartet. Die Arrays hält der Aufrufer am Leben.
+  template <class F>
+  std::invoke_result_t<F> gesperrt(F f)
+  {
+    py::gil_scoped_release ohneGIL;
+    std::lock_guard L(M);
+    return f();
+  }
+
+ public:
+  Einzelwelt(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
+      : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
+  {
+    const Aufbau A = liesAufbau(Argumente, Startbildtext);
+    Startwert = A.O.Seed.value_or(0);
+    Aufbauwerte = A.B;
+    W.Versuch = A.B.Versuch;
+    Flaeche.Canvas.Bild = nullptr;  // gezeichnet wird erst für bild()
+    neu(Startwert);
+  }
+
+  py::dict aufbau() const { return alsDict(Aufbauwerte); }
+
+  uint32_t seed() const { return Startwert; }
+
+  uint64_t generation()
+  {
+    return gesperrt([&] { return Generation; });
+  }
+
+  // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
+  void schritt(const py::int_& Anzahl)
+  {
+    const Ganzzahl Zahl = ganz(Anzahl);
+    const int64_t n = Zahl.Wert;
+    if (n < 0) throw py::value_error("schritt: n ist " + Zahl.Text + "; erlaubt ist 0 oder mehr");
+    const bool abgebrochen = gesperrt([&] {
+      Threadzustand T(Zufall, &W);
+      auto Blick = std::chrono::steady_clock::now();
+      for (int64_t i = 0; i < n; ++i) {
+        W.Schritt();
+        ++Generation;
+        if ((i + 1) % Pruefabstand == 0 && std::chrono::steady_clock::now() - Blick > std::chrono::milliseconds(100)) {
+          Blick = std::chrono::steady_clock::now();
+          if (unterbrochen()) return true;
+        }
+      }
+      return false;
+    });
+    if (abgebrochen) throw py::error_already_set();
+  }
+
+  // Wie "Neustart" im Programm: die Welt aus dem weiterlaufenden Zufall neu
+  // belegt, oder mit einem Startwert, als wäre sie mit ihm entstanden.
+  void neustart(const std::optional<std::vector<std::string>>& Argumente)
+  {
+    std::optional<uint32_t> Seed;
+    if (Argumente) Seed = lies(*Argumente).Seed;
+    gesperrt([&] {
+      if (Seed) Startwert = *Seed;
+      neu(Seed);
+    });
+  }
+
+  // [Zeile][Spalte], wie Zeilen eines Startbilds
+  py::array_t<uint8_t> typen()
+  {
+    py::array_t<uint8_t> A(std::vector<py::ssize_t>{Groesse, Groesse});
+    uint8_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      for (int32_t s = 0; s < Groesse; ++s)
+        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = static_cast<uint8_t>(W.Feld[s][z]->Typ);
+    });
+    return A;
+  }
+
+  py::array_t<int32_t> gewinn()
+  {
+    py::array_t<int32_t> A(std::vector<py::ssize_t>{Groesse, Groesse});
+    int32_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      for (int32_t s = 0; s < Groesse; ++s)
+        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = W.Feld[s][z]->Gewinn;
+    });
+    return A;
+  }
+
+  Stand stand()
+  {
+    return gesperrt([&] { return zaehle(W); });
+  }
+
+  // Wie ein Klick auf das Quadrat: nur die Strategie, Gedächtnis und Gewinn bleiben.
+  void setze(const py::int_& SpalteZahl, const py::int_& ZeileZahl, const py::int_& TypZahl)
+  {
+    const auto pruefe = [](const char* Name, const Ganzzahl& Z, int64_t Hoechstens) {
+      if (Z.Wert < 0 || Z.Wert > Hoechstens)
+        throw py::value_error(std::string("setze: ") + Name + " ist " + Z.Text + "; erlaubt ist 0 bis " +
+                              std::to_string(Hoechstens));
+      return Z.Wert;
+    };
+    const int64_t Spalte = pruefe("spalte", ganz(SpalteZahl), Groesse - 1);
+    const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), Groesse - 1);
+    const Ganzzahl T = ganz(TypZahl);
+    const int64_t Typ = T.Wert;
+    if (Typ < naiv || Typ > gewitzt)
+      throw py::value_error("setze: typ ist " + T.Text +
+                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
+    gesperrt([&] {
+      tPartner& P = *W.Feld[Spalte][Zeile];
+      P.Typ = static_cast<int32_t>(Typ);
+      P.NeuerTyp = P.Typ;
+    });
+  }
+
+  // Das Gitter, wie kontorlauf --gitter es schreibt: 549 × 549, RGB; Farben
+  // wie dort --farben, ein Name in dessen Schreibweise
+  py::array_t<uint8_t> bild(const std::string& Farben)
+  {
+    const TFarbsatz* Satz = lies({"--farben=" + Farben}).Farben;
+    py::array_t<uint8_t> A(std::vector<py::ssize_t>{GitterSeite, GitterSeite, 3});
+    uint8_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      Threadzustand T(Zufall, &W);
+      Farbsatz = Satz;
+      Flaeche.neu(Flaeche.Breite(), Flaeche.Hoehe(), clBtnFace);
+      Flaeche.Canvas.Bild = &Flaeche.Bild;
+      W.zeichne();
+      Flaeche.Canvas.Bild = nullptr;
+      for (int32_t y = 0; y < GitterSeite; ++y) {
+        const uint32_t* Zeile = Flaeche.Bild.Zeile(GitterOben + y);
+        for (int32_t x = 0; x < GitterSeite; ++x) {
+          const uint32_t p = Zeile[x];
+          *Ziel++ = static_cast<uint8_t>(p >> 16);
+          *Ziel++ = static_cast<uint8_t>(p >> 8);
+          *Ziel++ = static_cast<uint8_t>(p);
+        }
+      }
+    });
+    return A;
+  }
+
+ private:
+  // Generation 0: mit Startwert wie ein neuer Lauf, ohne aus dem laufenden Zufall
+  void neu(std::optional<uint32_t> Seed)
+  {
+    if (Seed) Zufall = *Seed;
+    Threadzustand T(Zufall, &W);
+    W.Init();
+    Generation = 0;
+  }
+
+  std::mutex M;
+  TBitmap Flaeche;  // wie die Fläche des Hauptfensters, das Gitter ab y = 40
+  tWelt W;
+  uint32_t Zufall = 0;  // der Zustand der Zufallsquelle zwischen den Aufrufen
+  uint32_t Startwert = 0;
+  uint64_t Generation = 0;
+  Bedingung Aufbauwerte;  // der Aufbau, wie angegeben
+};
+
+// Eine ganze Reihe: Läufe mit den Startwerten S .. S+K−1, jeder Thread mit
+// eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
+// kontorlauf. Jeder Lauf schreibt seine Zeilen an seinen Platz in den Arrays;
+// so hängt nichts von der Zahl der Threads ab.
+struct Reihenauftrag {
+  uint32_t S = 0;
+  uint64_t K = 0;
+  uint64_t N = 0;                  // Generationen je Lauf; N + 1 Zeilen
+  int32_t* Zaehlung = nullptr;     // [K][N + 1][3]
+  int64_t* Gewinne = nullptr;      // [K][N + 1]
+  int64_t* Einheitlich = nullptr;  // [K], −1: nie
+  tVersuch Versuch;
+
+  std::atomic<uint64_t> naechster{0};
+  std::atomic<bool> Halt{false};
+  std::mutex M;
+  std::condition_variable Ende;
+  uint64_t laufend = 0;       // Threads, die noch rechnen
+  std::exception_ptr Fehler;  // der erste
+
+  void endet()
+  {
+    std::lock_guard L(M);
+    --laufend;
+    Ende.notify_all();
+  }
+};
+
+void rechneLaeufe(Reihenauftrag& A)
+{
+  try {
+    TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
+    tWelt W(&ohneBild);
+    W.Versuch = A.Versuch;
+    uint32_t Zufall = 0;
+    Threadzustand T(Zufall, &W);
+    const uint64_t Zeilen = A.N + 1;
+    for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !A.Halt; k = A.naechster.fetch_add(1)) {
+      RandSeed = static_cast<uint32_t>(A.S + k);
+      W.Init();
+      int32_t* Z = A.Zaehlung + k * Zeilen * 3;
+      int64_t* G = A.Gewinne + k * Zeilen;
+      int64_t Einheitlich = -1;
+      const auto halteFest = [&](uint64_t g) {
+        const Stand S = zaehle(W);
+        Z[g * 3 + 0] = S.Anzahl[naiv];
+        Z[g * 3 + 1] = S.Anzahl[boese];
+        Z[g * 3 + 2] = S.Anzahl[gewitzt];
+        G[g] = S.Gesamtgewinn;
+        if (Einheitlich < 0 && S.einheitlich()) Einheitlich = static_cast<int64_t>(g);
+      };
+      halteFest(0);
+      for (uint64_t g = 1; g <= A.N; ++g) {
+        W.Schritt();
+        halteFest(g);
+        if (g % Pruefabstand == 0 && A.Halt) break;
+      }
+      A.Einheitlich[k] = Einheitlich;
+    }
+  } catch (...) {
+    std::lock_guard L(A.M);
+    if (!A.Fehler) A.Fehler = std::current_exception();
+    A.Halt = true;
+  }
+  A.endet();
+}
+
+// Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne und die
+// Generation der Einheit je Lauf zurück.
+py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext,
+                uint64_t Threads)
+{
+  const Aufbau Auf = liesAufbau(Argumente, Startbildtext);
+  const Optionen& O = Auf.O;
+  const uint64_t K = O.Laeufe;
+  const uint64_t N = O.Generationen;
+  // Mit GIL angelegt; zu große Reihen scheitern hier mit MemoryError, bevor gerechnet wird.
+  constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX) / 24;  // 24 Bytes je Zeile
+  if (N >= Hoechstens || K > Hoechstens / (N + 1)) {
+    PyErr_SetString(PyExc_MemoryError, ("reihe: " + std::to_string(K) + " Läufe × " + std::to_string(N) +
+                                        " Generationen passen in keinen Speicher")
+                                           .c_str());
+    throw py::error_already_set();
+  }
+  py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(N + 1), py::ssize_t{3}});
+  py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(N + 1)});
+  py::array_t<int64_t> Einheitlich(static_cast<py::ssize_t>(K));
+
+  Reihenauftrag A;
+  A.S = O.Seed.value_or(0);
+  A.K = K;
+  A.N = N;
+  A.Versuch = Auf.B.Versuch;
+  A.Zaehlung = Zaehlung.mutable_data();
+  A.Gewinne = Gewinne.mutable_data();
+  A.Einheitlich = Einheitlich.mutable_data();
+  const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
+  bool abgebrochen = false;
+  {
+    py::gil_scoped_release ohneGIL;
+    std::vector<std::thread> Arbeiter;
+    for (uint64_t t = 0; t < T; ++t) {
+      {
+        std::lock_guard L(A.M);
+        ++A.laufend;
+      }
+      try {
+        Arbeiter.emplace_back(rechneLaeufe, std::ref(A));
+      } catch (const std::system_error&) {
+        // Mit weniger Threads gibt es dieselben Zahlen, nur später.
+        std::lock_guard L(A.M);
+        --A.laufend;
+        if (t == 0) A.Fehler = std::current_exception();
+        break;
+      }
+    }
+    // Bis alle Threads enden, alle Zehntelsekunde ein Blick auf Strg+C
+    std::unique_lock L(A.M);
+    while (A.laufend > 0) {
+      if (A.Ende.wait_for(L, std::chrono::milliseconds(100), [&] { return A.laufend == 0; })) break;
+      L.unlock();
+      if (!abgebrochen && unterbrochen()) {
+        abgebrochen = true;
+        A.Halt = true;
+      }
+      L.lock();
+    }
+    L.unlock();
+    for (std::thread& t : Arbeiter) t.join();
+  }
+  if (abgebrochen) throw py::error_already_set();
+  if (A.Fehler) std::rethrow_exception(A.Fehler);
+  return py::make_tuple(A.S, Zaehlung, Gewinne, Einheitlich, alsDict(Auf.B));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_kern, m)
+{
+  m.doc() = "Die Rechnung von kontorspiel in C++; benutzt wird sie über das Paket kontorspiel.";
+  m.attr("version") = KontorVersion;
+  m.attr("groesse") = Groesse;
+  m.attr("partnerzahl") = Partnerzahl;
+  m.attr("gitterseite") = GitterSeite;
+  m.def("pruefe", [](const std::vector<std::string>& Argumente) {
+    const Optionen O = lies(Argumente);
+    return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0));
+  });
+  m.def("alle_kerne", &alleKerne);
+  m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
+
+  py::class_<Einzelwelt>(m, "Welt")
+      .def(py::init<const std::vector<std::string>&, const std::optional<std::string>&>(), py::arg("argumente"),
+           py::arg("startbildtext"))
+      .def_property_readonly("aufbau", &Einzelwelt::aufbau)
+      .def_property_readonly("seed", &Einzelwelt::seed)
+      .def_property_readonly("generation", &Einzelwelt::generation)
+      .def("schritt", &Einzelwelt::schritt, py::arg("n"))
+      .def("neustart", &Einzelwelt::neustart, py::arg("argumente"))
+      .def_property_readonly("typen", &Einzelwelt::typen)
+      .def_property_readonly("gewinn", &Einzelwelt::gewinn)
+      .def("stand",
+           [](Einzelwelt& E) {
+             const Stand S = E.stand();
+             return py::make_tuple(S.Anzahl[naiv], S.Anzahl[boese], S.Anzahl[gewitzt], S.Gesamtgewinn);
+           })
+      .def("setze", &Einzelwelt::setze, py::arg("spalte"), py::arg("zeile"), py::arg("typ"))
+      .def("bild", &Einzelwelt::bild, py::arg("farben"));
+}

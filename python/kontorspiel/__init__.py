@@ -1,0 +1,297 @@
+"""Kontorspiel in Python: derselbe Kern wie das Programm und kontorlauf.
+
+    import kontorspiel
+    r = kontorspiel.reihe(seed=1000, laeufe=200, generationen=500)
+    r.zaehlung          # Läufe × Zeilen × 3 (naiv, boese, gewitzt), int32
+    r.ergebnis["einheitlich_ab"]
+    w = kontorspiel.Welt(42); w.schritt(10); w.typen
+
+Die Zahlen sind die von kontorlauf mit denselben Argumenten, für jede Zahl von
+Threads gleich. Falsche Argumente geben ValueError mit der Meldung, die
+kontorlauf für denselben Wert druckt.
+"""
+
+import collections
+import operator
+
+import numpy as np
+
+from . import _kern
+
+__all__ = ["Welt", "Reihe", "Zaehlung", "reihe", "NAIV", "BOESE", "GEWITZT", "STRATEGIEN"]
+__version__ = _kern.version
+
+NAIV, BOESE, GEWITZT = 1, 2, 3
+STRATEGIEN = ("naiv", "boese", "gewitzt")  # in der Reihenfolge der Spalten und Typen 1, 2, 3
+GROESSE = _kern.groesse  # Spalten und Zeilen des Gitters
+PARTNERZAHL = _kern.partnerzahl
+
+Zaehlung = collections.namedtuple("Zaehlung", STRATEGIEN)
+
+# Auch "böse", wie es im Programm steht
+_Typnamen = {"naiv": NAIV, "boese": BOESE, "böse": BOESE, "gewitzt": GEWITZT}
+
+
+def _ganz(name, wert):
+    """Eine ganze Zahl (int, numpy-Ganzzahl); sonst TypeError."""
+    if isinstance(wert, (bool, np.bool_)):
+        raise TypeError(f"{name}: eine ganze Zahl erwartet, nicht {wert!r}")
+    try:
+        return operator.index(wert)
+    except TypeError:
+        raise TypeError(f"{name}: eine ganze Zahl erwartet, nicht {type(wert).__name__}") from None
+
+
+def _argumente(**werte):
+    """Die Argumente als Befehlszeile von kontorlauf, damit dieselbe Regel sie prüft."""
+    return [f"--{name}={_ganz(name, wert)}" for name, wert in werte.items()]
+
+
+_Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g"}
+
+
+def _aufbau(auszahlung, anteile, irrtum, startbild):
+    """Der Aufbau als Optionen von kontorlauf, dazu ein Startbild als Text, wo
+    es als Array oder Text kam; kontorlauf prüft, was es bedeutet."""
+    argumente, text = [], None
+    if auszahlung is not None:
+        if not isinstance(auszahlung, str):
+            try:
+                auszahlung = ",".join(
+                    f"{_ganz('auszahlung', b)}-{_ganz('auszahlung', b)}" if not hasattr(b, "__len__")
+                    else "-".join(str(_ganz("auszahlung", x)) for x in b)
+                    for b in auszahlung
+                )
+            except TypeError:
+                raise TypeError("auszahlung: erwartet ist ein Text wie \"2-10,0-0,0-19,0-1\" "
+                                "oder vier Paare (min, max)") from None
+        argumente.append(f"--auszahlung={auszahlung}")
+    if anteile is not None:
+        if not isinstance(anteile, str):
+            try:
+                anteile = ":".join(str(_ganz("anteile", a)) for a in anteile)
+            except TypeError:
+                raise TypeError("anteile: erwartet ist ein Text wie \"1:1:1\" oder drei ganze Zahlen") from None
+        argumente.append(f"--anteile={anteile}")
+    if irrtum is not None:
+        argumente += _argumente(irrtum=irrtum)
+    if startbild is not None:
+        if isinstance(startbild, str) and "\n" not in startbild:
+            argumente.append(f"--startbild={startbild}")  # ein eingebauter Name oder eine Datei
+        elif isinstance(startbild, str):
+            text = startbild
+        else:
+            bild = np.asarray(startbild)
+            if bild.shape != (GROESSE, GROESSE) or not np.isin(bild, list(_Zeichen)).all():
+                raise ValueError("startbild: erwartet ist ein Array 50 × 50 [zeile][spalte] aus 0 (nach den "
+                                 "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
+            text = "".join("".join(_Zeichen[int(t)] for t in zeile) + "\n" for zeile in bild)
+    return argumente, text
+
+
+class Reihe:
+    """Die Läufe einer Reihe mit den Startwerten seed, seed+1, ..., seed+laeufe-1.
+
+    zaehlung      Läufe × Zeilen × 3, int32: naiv, boese, gewitzt je Generation
+    gesamtgewinn  Läufe × Zeilen, int64: die Summe der Gewinne aller Partner
+    generation    je Zeile die Generation, 0 bis generationen
+    seed          je Lauf sein Startwert
+    ergebnis      dict der Spalten von kontorlauf --ergebnis, je Lauf ein Wert:
+                  seed, generationen, naiv, boese, gewitzt, gesamtgewinn,
+                  einheitlich_ab (-1, wo kontorlauf das Feld leer lässt: keine
+                  Strategie hält je alle Partner)
+    aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
+                  sie in seine Spalten schreibt
+
+    Zeile g von Lauf k ist die Zeile "seed+k,g,..." von kontorlauf --csv.
+    """
+
+    def __init__(self, seed, zaehlung, gesamtgewinn, einheitlich_ab, aufbau, angegeben=False):
+        laeufe, zeilen = gesamtgewinn.shape
+        self.aufbau = aufbau
+        self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
+        self.zaehlung = zaehlung
+        self.gesamtgewinn = gesamtgewinn
+        self.generation = np.arange(zeilen, dtype=np.int64)
+        self.seed = np.arange(seed, seed + laeufe, dtype=np.int64)
+        self.ergebnis = {
+            "seed": self.seed.copy(),
+            "generationen": np.full(laeufe, zeilen - 1, dtype=np.int64),
+            "naiv": zaehlung[:, -1, 0].copy(),
+            "boese": zaehlung[:, -1, 1].copy(),
+            "gewitzt": zaehlung[:, -1, 2].copy(),
+            "gesamtgewinn": gesamtgewinn[:, -1].copy(),
+            "einheitlich_ab": einheitlich_ab,
+        }
+
+    @property
+    def laeufe(self):
+        return len(self.seed)
+
+    def __len__(self):
+        return self.laeufe
+
+    def __repr__(self):
+        return f"<kontorspiel.Reihe: {self.laeufe} Läufe ab Startwert {self.seed[0]}, {len(self.generation) - 1} Generationen>"
+
+    def als_dataframe(self, art="zeitreihe"):
+        """Die Reihe als pandas.DataFrame, mit den Spalten von kontorlauf.
+
+        art="zeitreihe": eine Zeile je Lauf und Generation wie --csv
+        (seed, generation, naiv, boese, gewitzt, gesamtgewinn).
+        art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab ist
+        dort eine Spalte "Int64" mit <NA>, wo das Feld in der CSV leer bleibt.
+        Mit einem Aufbau stehen davor dessen Spalten auszahlung, anteile,
+        irrtum, startbild, so dass sich Reihen mit pandas.concat vergleichen lassen.
+        """
+        try:
+            import pandas as pd
+        except ImportError:
+            raise ImportError(
+                "als_dataframe braucht pandas (Debian: apt install python3-pandas); "
+                "ohne pandas stehen dieselben Zahlen in .zaehlung, .gesamtgewinn und .ergebnis"
+            ) from None
+        if art == "zeitreihe":
+            zeilen = len(self.generation)
+            spalten = {"seed": np.repeat(self.seed, zeilen), "generation": np.tile(self.generation, self.laeufe)}
+            for i, name in enumerate(STRATEGIEN):
+                spalten[name] = self.zaehlung[:, :, i].reshape(-1)
+            spalten["gesamtgewinn"] = self.gesamtgewinn.reshape(-1)
+            return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
+        if art == "ergebnis":
+            df = pd.DataFrame(self.ergebnis)
+            df["einheitlich_ab"] = pd.array(
+                np.where(self.ergebnis["einheitlich_ab"] < 0, None, self.ergebnis["einheitlich_ab"]), dtype="Int64"
+            )
+            return self._mit_spalten_des_aufbaus(df)
+        raise ValueError(f"als_dataframe: art ist {art!r}; erlaubt ist \"zeitreihe\" oder \"ergebnis\"")
+
+    def _mit_spalten_des_aufbaus(self, df):
+        if not self._mit_aufbau:
+            return df
+        for i, (name, wert) in enumerate(self.aufbau.items()):
+            df.insert(i, name, wert)
+        return df
+
+
+def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
+    """Rechnet laeufe Läufe zu je generationen Generationen, mit den Startwerten
+    seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
+
+    Der Aufbau wie bei kontorlauf, ohne Angabe die Vorgabe des Spiels:
+    auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
+                beide kooperieren, nur ich, nur er, keiner
+    anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
+    irrtum      0 bis 1000, in Promille
+    startbild   ein eingebauter Name ("boeser-unter-naiven" ...), eine Datei,
+                ein Text in der Form der Startbilder oder ein Array 50 × 50
+                [zeile][spalte] aus 0 (nach den Anteilen), 1, 2, 3
+
+    threads: so viele Läufe nebeneinander, 0 für alle Kerne; die Zahlen sind für
+    jede Zahl gleich. Der GIL ist frei, solange gerechnet wird, Strg+C hält an.
+    Gibt eine Reihe zurück.
+    """
+    threads = _ganz("threads", threads)
+    argumente = _argumente(seed=seed, laeufe=laeufe, generationen=generationen)
+    if threads != 0:
+        argumente += _argumente(threads=threads)
+    angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+    argumente += angaben
+    _, k, n, _ = _kern.pruefe(argumente)
+    try:
+        return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None)
+    except (MemoryError, ValueError) as fehler:
+        # numpy meldet zu große Arrays auf Englisch; ValueError aus pruefe kam schon oben.
+        if isinstance(fehler, ValueError) and "array is too big" not in str(fehler):
+            raise
+        groesse = k * (n + 1) * 20
+        raise MemoryError(
+            f"reihe: {k} Läufe × {n + 1} Zeilen brauchen {groesse / 2**20:.0f} MiB für die Arrays; "
+            "so viel Speicher ist nicht frei"
+        ) from None
+
+
+class Welt:
+    """Eine Welt zum Ansehen Schritt für Schritt, wie im Hauptfenster.
+
+    Welt(seed) ist der Anfang von kontorlauf --seed seed: nach schritt(n) sind
+    zaehlung und gesamtgewinn die Zeile "seed,n,..." von dessen CSV.
+
+    typen   50 × 50 uint8 (1 naiv, 2 boese, 3 gewitzt), [zeile][spalte] wie die
+            Zeilen eines Startbilds, eine Kopie
+    gewinn  50 × 50 int32, ebenso: der Gewinn jedes Partners in der letzten Generation
+    """
+
+    def __init__(self, seed, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
+        """Der Aufbau wie bei reihe; Auszahlung und Irrtum gelten für jede
+        Generation, Anteile und Startbild bei jedem neustart."""
+        angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+        self._welt = _kern.Welt(_argumente(seed=seed) + angaben, text)
+
+    def __repr__(self):
+        z = self.zaehlung
+        return (
+            f"<kontorspiel.Welt: Startwert {self.seed}, Generation {self.generation}, "
+            f"naiv {z.naiv} · boese {z.boese} · gewitzt {z.gewitzt}>"
+        )
+
+    @property
+    def seed(self):
+        """Der Startwert, mit dem die Welt entstand oder zuletzt mit neustart(seed) begann"""
+        return self._welt.seed
+
+    @property
+    def aufbau(self):
+        """dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf sie schreibt"""
+        return self._welt.aufbau
+
+    @property
+    def generation(self):
+        """Generationen seit dem letzten Zurücksetzen"""
+        return self._welt.generation
+
+    @property
+    def typen(self):
+        return self._welt.typen
+
+    @property
+    def gewinn(self):
+        return self._welt.gewinn
+
+    @property
+    def zaehlung(self):
+        """(naiv, boese, gewitzt): so viele Partner folgen jeder Strategie"""
+        return Zaehlung(*self._welt.stand()[:3])
+
+    @property
+    def gesamtgewinn(self):
+        """Die Summe der Gewinne aller Partner in der letzten Generation"""
+        return self._welt.stand()[3]
+
+    def schritt(self, n=1):
+        """n Generationen weiter; ohne GIL, Strg+C hält nach der laufenden an."""
+        self._welt.schritt(_ganz("n", n))
+
+    def neustart(self, seed=None):
+        """Wie "Neustart": Generation 0, jeder Partner neu belegt, aus dem Zufall,
+        wie er weiterläuft. Mit seed: als wäre die Welt mit ihm entstanden."""
+        self._welt.neustart(None if seed is None else _argumente(seed=seed))
+
+    def setze(self, spalte, zeile, typ):
+        """Setzt den Partner in Spalte, Zeile (0 bis 49, Zeile 0 oben) auf typ
+        (1, 2, 3 oder "naiv", "boese", "gewitzt"), wie ein Klick auf sein
+        Quadrat: nur die Strategie; Gedächtnis und Gewinn bleiben, und die
+        nächste Generation rechnet mit ihr."""
+        if isinstance(typ, str):
+            if typ not in _Typnamen:
+                raise ValueError(f"setze: typ ist {typ!r}; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name")
+            typ = _Typnamen[typ]
+        self._welt.setze(_ganz("spalte", spalte), _ganz("zeile", zeile), _ganz("typ", typ))
+
+    def bild(self, farben="standard"):
+        """Das Gitter als RGB-Array, 549 × 549 × 3 uint8: dieselben Pixel wie
+        kontorlauf --gitter BILD.png nach derselben Generation; farben wie dort
+        --farben ("standard" oder "kontrast")."""
+        if not isinstance(farben, str):
+            raise TypeError(f"farben: ein Name erwartet, nicht {type(farben).__name__}")
+        return self._welt.bild(farben)

@@ -1,0 +1,139 @@
+"""Falsche Argumente: ValueError mit der Meldung von kontorlauf für denselben
+Wert, TypeError für etwas, das keine Zahl ist; DataFrames nur mit pandas."""
+
+import sys
+
+import numpy as np
+import pytest
+
+import kontorspiel
+from conftest import lies_csv
+
+# Argumente von reihe, die falsch sind, und die Optionen von kontorlauf dazu
+REIHE_FALSCH = [
+    (dict(seed=-1), ["--seed=-1"]),
+    (dict(seed=2**32), ["--seed=4294967296"]),
+    (dict(laeufe=0), ["--laeufe=0"]),
+    (dict(laeufe=-3), ["--laeufe=-3"]),
+    (dict(generationen=-1), ["--generationen=-1"]),
+    (dict(generationen=2**64), ["--generationen=18446744073709551616"]),
+    (dict(threads=-1), ["--threads=-1"]),
+    (dict(threads=1025), ["--threads=1025"]),
+    (dict(seed=4294967295, laeufe=2), ["--seed=4294967295", "--laeufe=2"]),
+    (dict(auszahlung="1-2"), ["--auszahlung=1-2"]),
+    (dict(auszahlung="5-2,0-0,0-19,0-1"), ["--auszahlung=5-2,0-0,0-19,0-1"]),
+    (dict(auszahlung=((0, 1001), (0, 0), (0, 19), (0, 1))), ["--auszahlung=0-1001,0-0,0-19,0-1"]),
+    (dict(anteile="0:0:0"), ["--anteile=0:0:0"]),
+    (dict(anteile=(1, 2)), ["--anteile=1:2"]),
+    (dict(irrtum=1001), ["--irrtum=1001"]),
+    (dict(irrtum=-1), ["--irrtum=-1"]),
+    (dict(startbild="gibt-es-nicht"), ["--startbild=gibt-es-nicht"]),
+]
+
+
+@pytest.mark.parametrize("falsch,optionen", REIHE_FALSCH)
+def test_reihe_meldet_wie_kontorlauf(kontorlauf, falsch, optionen):
+    argumente = dict(seed=1, laeufe=1, generationen=1, threads=0) | falsch
+    aufruf = kontorlauf(*optionen, pruefe=False)
+    assert aufruf.returncode == 2
+    meldung = aufruf.stderr.strip().removeprefix("kontorlauf: ")
+    with pytest.raises(ValueError) as fehler:
+        kontorspiel.reihe(**argumente)
+    assert str(fehler.value) == meldung
+
+
+@pytest.mark.parametrize("seed", [-5, 2**32, 10**30])
+def test_welt_meldet_wie_kontorlauf(kontorlauf, seed):
+    meldung = kontorlauf(f"--seed={seed}", pruefe=False).stderr.strip().removeprefix("kontorlauf: ")
+    with pytest.raises(ValueError, match="^--seed: ") as fehler:
+        kontorspiel.Welt(seed)
+    assert str(fehler.value) == meldung
+    w = kontorspiel.Welt(1)
+    with pytest.raises(ValueError) as fehler:
+        w.neustart(seed)
+    assert str(fehler.value) == meldung
+    assert w.seed == 1
+
+
+@pytest.mark.parametrize("aufruf", [
+    lambda: kontorspiel.reihe(1.5, 1, 1),
+    lambda: kontorspiel.reihe("1", 1, 1),
+    lambda: kontorspiel.reihe(1, True, 1),
+    lambda: kontorspiel.reihe(1, 1, None),
+    lambda: kontorspiel.reihe(1, 1, 1, threads=2.0),
+    lambda: kontorspiel.Welt(None),
+    lambda: kontorspiel.Welt(1).schritt(1.0),
+    lambda: kontorspiel.Welt(1).setze(1.0, 2, 1),
+])
+def test_keine_ganze_zahl(aufruf):
+    with pytest.raises(TypeError, match="eine ganze Zahl erwartet"):
+        aufruf()
+
+
+@pytest.mark.parametrize("startbild,meldung", [
+    ("n" * 50 + "\n", "startbild: "),
+    (np.zeros((50, 49), dtype=np.uint8), "startbild: erwartet ist ein Array 50 × 50"),
+    (np.full((50, 50), 4), "startbild: erwartet ist ein Array 50 × 50"),
+])
+def test_falsches_startbild(startbild, meldung):
+    for aufruf in (lambda: kontorspiel.reihe(1, 1, 1, startbild=startbild), lambda: kontorspiel.Welt(1, startbild=startbild)):
+        with pytest.raises(ValueError, match="^" + meldung):
+            aufruf()
+
+
+def test_numpy_ganzzahlen_gelten():
+    r = kontorspiel.reihe(np.uint32(5), np.int64(2), np.int16(3), threads=np.int8(1))
+    assert r.zaehlung.shape == (2, 4, 3)
+
+
+@pytest.mark.parametrize("aufruf,meldung", [
+    (lambda w: w.schritt(-1), "schritt: n ist -1; erlaubt ist 0 oder mehr"),
+    (lambda w: w.setze(50, 0, 1), "setze: spalte ist 50; erlaubt ist 0 bis 49"),
+    (lambda w: w.setze(-1, 0, 1), "setze: spalte ist -1; erlaubt ist 0 bis 49"),
+    (lambda w: w.setze(0, 50, 1), "setze: zeile ist 50; erlaubt ist 0 bis 49"),
+    (lambda w: w.setze(0, 0, 0), "setze: typ ist 0; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
+    (lambda w: w.setze(0, 0, 4), "setze: typ ist 4; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
+    (lambda w: w.setze(0, 0, "schlau"),
+     "setze: typ ist 'schlau'; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
+    (lambda w: w.setze(2**70, 0, 1), "setze: spalte ist 1180591620717411303424; erlaubt ist 0 bis 49"),
+])
+def test_welt_falsche_werte(aufruf, meldung):
+    w = kontorspiel.Welt(3)
+    vorher = w.typen
+    with pytest.raises(ValueError) as fehler:
+        aufruf(w)
+    assert str(fehler.value) == meldung
+    np.testing.assert_array_equal(w.typen, vorher)
+    assert w.generation == 0
+
+
+def test_farben_wie_kontorlauf(kontorlauf):
+    meldung = kontorlauf("--farben=bunt", pruefe=False).stderr.strip().removeprefix("kontorlauf: ")
+    with pytest.raises(ValueError) as fehler:
+        kontorspiel.Welt(1).bild(farben="bunt")
+    assert str(fehler.value) == meldung
+
+
+def test_zu_grosse_reihe():
+    with pytest.raises(MemoryError, match="reihe: "):
+        kontorspiel.reihe(0, 4294967296, 2**40)
+
+
+def test_ohne_pandas(monkeypatch):
+    monkeypatch.setitem(sys.modules, "pandas", None)
+    r = kontorspiel.reihe(1, 2, 3)
+    with pytest.raises(ImportError, match="als_dataframe braucht pandas"):
+        r.als_dataframe()
+
+
+def test_dataframe(kontorlauf, tmp_path):
+    pd = pytest.importorskip("pandas")
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    kontorlauf("--seed", 10, "--laeufe", 5, "--generationen", 400, "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(10, 5, 400)
+    pd.testing.assert_frame_equal(r.als_dataframe(), pd.read_csv(csv), check_dtype=False)
+    erwartet = pd.read_csv(ergebnis)
+    erwartet["einheitlich_ab"] = erwartet["einheitlich_ab"].astype("Int64")
+    pd.testing.assert_frame_equal(r.als_dataframe("ergebnis"), erwartet, check_dtype=False)
+    with pytest.raises(ValueError, match="als_dataframe: art"):
+        r.als_dataframe("breit")

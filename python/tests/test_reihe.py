@@ -1,0 +1,154 @@
+"""reihe gegen kontorlauf: dieselben Zeilen wie --csv, dieselben Spalten wie
+--ergebnis, für jede Zahl von Threads."""
+
+import numpy as np
+import pytest
+
+import kontorspiel
+from conftest import lies_csv
+
+# seed, laeufe, generationen, threads: mit Läufen, die einheitlich werden (13
+# nach 306 Generationen) und solchen, die es nicht werden; Startwerte bis an
+# das Ende ihres Bereichs; Generation 0 allein.
+FAELLE = [
+    (10, 5, 400, 1),
+    (10, 5, 400, 4),
+    (0, 7, 150, 3),
+    (4294967290, 6, 120, 4),
+    (77, 3, 0, 2),
+    (1000, 1, 1, 0),
+]
+
+
+@pytest.mark.parametrize("seed,laeufe,generationen,threads", FAELLE)
+def test_gleich_kontorlauf(kontorlauf, tmp_path, seed, laeufe, generationen, threads):
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    kontorlauf("--seed", seed, "--laeufe", laeufe, "--generationen", generationen, "--threads", max(threads, 1),
+               "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(seed, laeufe, generationen, threads=threads)
+
+    kopf, zeilen = lies_csv(csv)
+    assert kopf == ["seed", "generation", "naiv", "boese", "gewitzt", "gesamtgewinn"]
+    erwartet = np.array(zeilen, dtype=np.int64).reshape(laeufe, generationen + 1, 6)
+    assert r.zaehlung.shape == (laeufe, generationen + 1, 3) and r.zaehlung.dtype == np.int32
+    assert r.gesamtgewinn.shape == (laeufe, generationen + 1) and r.gesamtgewinn.dtype == np.int64
+    np.testing.assert_array_equal(r.seed, erwartet[:, 0, 0])
+    np.testing.assert_array_equal(np.broadcast_to(r.generation, (laeufe, generationen + 1)), erwartet[:, :, 1])
+    np.testing.assert_array_equal(r.zaehlung, erwartet[:, :, 2:5])
+    np.testing.assert_array_equal(r.gesamtgewinn, erwartet[:, :, 5])
+
+    kopf, zeilen = lies_csv(ergebnis)
+    assert list(r.ergebnis) == kopf
+    for i, name in enumerate(kopf):
+        # Ein leeres einheitlich_ab steht als -1 im Array.
+        spalte = [int(z[i]) if z[i] else -1 for z in zeilen]
+        np.testing.assert_array_equal(r.ergebnis[name], spalte, err_msg=name)
+        assert len(r.ergebnis[name]) == laeufe
+
+
+def test_einheitlich_ab_beide_faelle():
+    """Die Fälle oben enthalten einen Lauf mit und einen ohne Einheit, sonst
+    prüfte der Vergleich die Spalte nur halb."""
+    e = kontorspiel.reihe(10, 5, 400).ergebnis["einheitlich_ab"]
+    assert e[3] == 306 and (e == -1).any()
+
+
+def test_threads_aendern_nichts():
+    eins = kontorspiel.reihe(500, 13, 250, threads=1)
+    for threads in (2, 4, 13, 0):
+        viele = kontorspiel.reihe(500, 13, 250, threads=threads)
+        np.testing.assert_array_equal(eins.zaehlung, viele.zaehlung)
+        np.testing.assert_array_equal(eins.gesamtgewinn, viele.gesamtgewinn)
+        for name in eins.ergebnis:
+            np.testing.assert_array_equal(eins.ergebnis[name], viele.ergebnis[name])
+
+
+def test_zeilen_sind_ein_lauf_fuer_sich():
+    """Lauf k einer Reihe ist die Reihe, die bei seinem Startwert beginnt."""
+    ganz = kontorspiel.reihe(20, 6, 100, threads=4)
+    teil = kontorspiel.reihe(23, 2, 100, threads=1)
+    np.testing.assert_array_equal(ganz.zaehlung[3:5], teil.zaehlung)
+    np.testing.assert_array_equal(ganz.gesamtgewinn[3:5], teil.gesamtgewinn)
+
+
+def test_summen_und_typen():
+    r = kontorspiel.reihe(1, 4, 50)
+    assert (r.zaehlung.sum(axis=2) == kontorspiel.PARTNERZAHL).all()
+    assert (r.gesamtgewinn[:, 0] == 0).all() and (r.gesamtgewinn[:, 1:] > 0).all()
+    assert r.generation.tolist() == list(range(51))
+    assert r.seed.dtype == np.int64 and r.seed.tolist() == [1, 2, 3, 4]
+
+
+# Ein Aufbau mit jedem Wert anders als die Vorgabe; das Startbild als Datei,
+# als Name, als Text und als Array
+def startbild_text():
+    zeilen = []
+    for z in range(50):
+        zeilen.append("".join("g" if (s + z) % 7 == 0 else ("b" if s == z else ".") for s in range(50)))
+    return "# ein Startbild\n\n" + "\n".join(zeilen) + "\n"
+
+
+AUFBAUTEN = [
+    dict(auszahlung="1-8,0-2,3-15,0-3", anteile="5:2:3", irrtum=25),
+    dict(auszahlung=((2, 10), (0, 0), (0, 19), (0, 1)), anteile=(1, 1, 1), irrtum=0, startbild="haelften"),
+    dict(auszahlung="3-3,0-0,5-5,1-1", anteile="1:0:1", irrtum=7, startbild="DATEI"),
+]
+
+
+@pytest.mark.parametrize("aufbau", AUFBAUTEN)
+@pytest.mark.parametrize("threads", [1, 4])
+def test_aufbau_gleich_kontorlauf(kontorlauf, tmp_path, aufbau, threads):
+    datei = tmp_path / "start.txt"
+    datei.write_text(startbild_text())
+    aufbau = {n: (str(datei) if w == "DATEI" else w) for n, w in aufbau.items()}
+    optionen = []
+    for name, wert in aufbau.items():
+        if name == "auszahlung" and not isinstance(wert, str):
+            wert = ",".join(f"{a}-{b}" for a, b in wert)
+        if name == "anteile" and not isinstance(wert, str):
+            wert = ":".join(map(str, wert))
+        optionen += [f"--{name}", wert]
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    kontorlauf("--seed", 40, "--laeufe", 5, "--generationen", 200, "--threads", threads, *optionen,
+               "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(40, 5, 200, threads=threads, **aufbau)
+
+    kopf, zeilen = lies_csv(csv)
+    assert kopf[:5] == ["bedingung", "auszahlung", "anteile", "irrtum", "startbild"]
+    erwartet = np.array([z[5:] for z in zeilen], dtype=np.int64).reshape(5, 201, 6)
+    np.testing.assert_array_equal(r.zaehlung, erwartet[:, :, 2:5])
+    np.testing.assert_array_equal(r.gesamtgewinn, erwartet[:, :, 5])
+    # Die Spalten des Aufbaus, wie kontorlauf sie schreibt
+    assert [r.aufbau[n] for n in kopf[1:5]] == zeilen[0][1:5]
+    kopf, zeilen = lies_csv(ergebnis)
+    for i, name in enumerate(kopf[5:], start=5):
+        np.testing.assert_array_equal(r.ergebnis[name], [int(z[i]) if z[i] else -1 for z in zeilen], err_msg=name)
+
+
+def test_startbild_als_text_und_array(tmp_path):
+    """Dasselbe Bild als Datei, als Text und als Array gibt dieselbe Reihe."""
+    datei = tmp_path / "start.txt"
+    datei.write_text(startbild_text())
+    aus_datei = kontorspiel.reihe(3, 3, 60, startbild=str(datei))
+    aus_text = kontorspiel.reihe(3, 3, 60, startbild=startbild_text())
+    w = kontorspiel.Welt(3, startbild=str(datei))
+    feste = w.typen.copy()
+    frei = np.array([[not (s + z) % 7 == 0 and s != z for s in range(50)] for z in range(50)])
+    feste[frei] = 0
+    aus_array = kontorspiel.reihe(3, 3, 60, startbild=feste)
+    for r in (aus_text, aus_array):
+        np.testing.assert_array_equal(r.zaehlung, aus_datei.zaehlung)
+    assert aus_datei.aufbau["startbild"] == str(datei) and aus_array.aufbau["startbild"] == "(eigenes)"
+
+
+def test_dataframe_mit_aufbau_wie_kontorlauf(kontorlauf, tmp_path):
+    pd = pytest.importorskip("pandas")
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    kontorlauf("--seed", 8, "--laeufe", 3, "--generationen", 50, "--irrtum", 40, "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(8, 3, 50, irrtum=40)
+    for art, datei in (("zeitreihe", csv), ("ergebnis", ergebnis)):
+        erwartet = pd.read_csv(datei, keep_default_na=False, dtype={"irrtum": str}).drop(columns="bedingung")
+        ist = r.als_dataframe(art)
+        if art == "ergebnis":
+            erwartet["einheitlich_ab"] = pd.to_numeric(erwartet["einheitlich_ab"]).astype("Int64")
+        pd.testing.assert_frame_equal(ist, erwartet, check_dtype=False)
