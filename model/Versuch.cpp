@@ -28,87 +28,110 @@ std::vector<std::string_view> teile(std::string_view Text, char Trenner)
   }
 }
 
-// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern; Wofuer leitet die Meldung ein, wenn nicht leer.
-int32_t liesZahl(std::string_view Wofuer, std::string_view Text, int32_t Hoechstens)
+// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern, nach Wert; Wofuer leitet die
+// Meldung ein, wenn nicht leer. Gibt die Meldung, leer, wenn sie gilt.
+std::string pruefeZahl(std::string_view Wofuer, std::string_view Text, int32_t Hoechstens, int32_t& Ergebnis)
 {
   const std::string Bereich = "erlaubt ist 0 bis " + std::to_string(Hoechstens);
   const std::string Wo = Wofuer.empty() ? std::string() : std::string(Wofuer) + ": ";
   const std::string_view Zahl = ohneRand(Text);
-  if (Zahl.empty()) throw Versuchsfehler(Wo + "die Zahl fehlt; " + Bereich);
+  if (Zahl.empty()) return Wo + "die Zahl fehlt; " + Bereich;
   if (Zahl.size() > 1 && Zahl[0] == '-' && Zahl.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist negativ; " + Bereich);
+    return Wo + inZeichen(Zahl) + " ist negativ; " + Bereich;
   if (Zahl.find_first_not_of("0123456789") != std::string_view::npos)
-    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich);
+    return Wo + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich;
   uint64_t Wert = 0;
   const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
   if (Fehler != std::errc() || Wert > static_cast<uint64_t>(Hoechstens))
-    throw Versuchsfehler(Wo + inZeichen(Zahl) + " ist zu groß; " + Bereich);
-  return static_cast<int32_t>(Wert);
+    return Wo + inZeichen(Zahl) + " ist zu groß; " + Bereich;
+  Ergebnis = static_cast<int32_t>(Wert);
+  return {};
 }
 
 constexpr char Zeichen[4] = {'.', 'n', 'b', 'g'};  // je Typ, 0: nach den Anteilen
 
 }  // namespace
 
-void liesAuszahlung(std::string_view Text, tVersuch& V)
+std::string pruefeAuszahlung(std::string_view Text, tVersuch& V)
 {
   static constexpr const char* Ausgaenge[4] = {"beide kooperieren", "nur ich kooperiere", "nur er kooperiert",
                                                "keiner kooperiert"};
   const std::vector<std::string_view> Teile = teile(Text, ',');
   if (Teile.size() != 4)
-    throw Versuchsfehler(inZeichen(Text) + " hat " + std::to_string(Teile.size()) +
-                         (Teile.size() == 1 ? " Bereich" : " Bereiche") +
-                         "; erwartet sind 4 der Form min-max, durch Kommas getrennt (beide kooperieren, nur ich, "
-                         "nur er, keiner), etwa 2-10,0-0,0-19,0-1");
+    return (inZeichen(Text) + " hat " + std::to_string(Teile.size()) + (Teile.size() == 1 ? " Bereich" : " Bereiche") +
+            "; erwartet sind 4 der Form min-max, durch Kommas getrennt (beide kooperieren, nur ich, "
+            "nur er, keiner), etwa 2-10,0-0,0-19,0-1");
   std::array<tBereich, 4> Neu{};
   for (size_t k = 0; k < 4; ++k) {
     const std::string Wofuer = "Bereich " + std::to_string(k + 1) + " (" + Ausgaenge[k] + ")";
     const std::string_view Teil = ohneRand(Teile[k]);
     const size_t Strich = Teil.find('-', 1);
     if (Teil.empty() || Strich == std::string_view::npos)
-      throw Versuchsfehler(Wofuer + ": " + inZeichen(Teil) + " ist nicht von der Form min-max, etwa 0-19");
-    const int32_t Min = liesZahl(Wofuer, Teil.substr(0, Strich), HoechsteAuszahlung);
-    const int32_t Max = liesZahl(Wofuer, Teil.substr(Strich + 1), HoechsteAuszahlung);
+      return (Wofuer + ": " + inZeichen(Teil) + " ist nicht von der Form min-max, etwa 0-19");
+    int32_t Min = 0, Max = 0;
+    if (std::string F = pruefeZahl(Wofuer, Teil.substr(0, Strich), HoechsteAuszahlung, Min); !F.empty()) return F;
+    if (std::string F = pruefeZahl(Wofuer, Teil.substr(Strich + 1), HoechsteAuszahlung, Max); !F.empty()) return F;
     if (Min > Max)
-      throw Versuchsfehler(Wofuer + ": " + inZeichen(Teil) + " hat min " + std::to_string(Min) + " größer als max " +
-                           std::to_string(Max));
+      return (Wofuer + ": " + inZeichen(Teil) + " hat min " + std::to_string(Min) + " größer als max " +
+              std::to_string(Max));
     Neu[k] = {Min, Max};
   }
   V.Auszahlung = Neu;
+  return {};
 }
 
-void liesAnteile(std::string_view Text, tVersuch& V)
+std::string pruefeAnteile(std::string_view Text, tVersuch& V)
 {
   const std::vector<std::string_view> Teile = teile(Text, ':');
-  if (Teile.size() != 3)
-    throw Versuchsfehler(inZeichen(Text) + " sind nicht drei Anteile a:b:c (naiv:böse:gewitzt), etwa 1:1:1");
+  if (Teile.size() != 3) return (inZeichen(Text) + " sind nicht drei Anteile a:b:c (naiv:böse:gewitzt), etwa 1:1:1");
   static constexpr const char* Namen[3] = {"naiv", "böse", "gewitzt"};
   std::array<int32_t, 3> Neu{};
-  for (size_t k = 0; k < 3; ++k) Neu[k] = liesZahl(std::string("Anteil ") + Namen[k], Teile[k], HoechsteAnteilsumme);
+  for (size_t k = 0; k < 3; ++k)
+    if (std::string F = pruefeZahl(std::string("Anteil ") + Namen[k], Teile[k], HoechsteAnteilsumme, Neu[k]);
+        !F.empty())
+      return F;
   const int32_t Summe = Neu[0] + Neu[1] + Neu[2];
-  if (Summe == 0) throw Versuchsfehler(inZeichen(Text) + ": alle Anteile sind 0; die Summe muss 1 bis 1000 sein");
+  if (Summe == 0) return (inZeichen(Text) + ": alle Anteile sind 0; die Summe muss 1 bis 1000 sein");
   if (Summe > HoechsteAnteilsumme)
-    throw Versuchsfehler(inZeichen(Text) + ": die Summe " + std::to_string(Summe) +
-                         " ist zu groß; sie muss 1 bis 1000 sein");
+    return (inZeichen(Text) + ": die Summe " + std::to_string(Summe) + " ist zu groß; sie muss 1 bis 1000 sein");
   V.Anteile = Neu;
+  return {};
 }
 
-void liesIrrtum(std::string_view Text, tVersuch& V) { V.Irrtum = liesZahl("", Text, Promille); }
+std::string pruefeIrrtum(std::string_view Text, tVersuch& V)
+{
+  int32_t Wert = 0;
+  std::string F = pruefeZahl("", Text, Promille, Wert);
+  if (F.empty()) V.Irrtum = Wert;
+  return F;
+}
 
-void liesTempo(std::string_view Text, tVersuch& V)
+std::string pruefeTempo(std::string_view Text, tVersuch& V)
 {
   const std::string Meldung = inZeichen(Text) + " ist keines der Tempi 1 2 5 10 25 50 100 (Generationen je Sekunde)";
   const std::string_view Zahl = ohneRand(Text);
   int32_t Wert = 0;
   const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
-  if (Zahl.empty() || Fehler != std::errc() || Stelle != Zahl.data() + Zahl.size()) throw Versuchsfehler(Meldung);
+  if (Zahl.empty() || Fehler != std::errc() || Stelle != Zahl.data() + Zahl.size()) return (Meldung);
   for (int32_t T : Tempi)
     if (T == Wert) {
       V.Tempo = Wert;
-      return;
+      return {};
     }
-  throw Versuchsfehler(Meldung);
+  return (Meldung);
 }
+
+namespace {
+void wirf(const std::string& Fehler)
+{
+  if (!Fehler.empty()) throw Versuchsfehler(Fehler);
+}
+}  // namespace
+
+void liesAuszahlung(std::string_view Text, tVersuch& V) { wirf(pruefeAuszahlung(Text, V)); }
+void liesAnteile(std::string_view Text, tVersuch& V) { wirf(pruefeAnteile(Text, V)); }
+void liesIrrtum(std::string_view Text, tVersuch& V) { wirf(pruefeIrrtum(Text, V)); }
+void liesTempo(std::string_view Text, tVersuch& V) { wirf(pruefeTempo(Text, V)); }
 
 std::string schreibeAuszahlung(const tVersuch& V)
 {
@@ -129,7 +152,7 @@ std::string schreibeIrrtum(const tVersuch& V) { return std::to_string(V.Irrtum);
 
 std::string schreibeTempo(const tVersuch& V) { return std::to_string(V.Tempo); }
 
-tStartbild liesStartbild(std::string_view Text)
+std::string pruefeStartbild(std::string_view Text, tStartbild& Ergebnis)
 {
   tStartbild Bild{};
   int32_t Zeile = 0;  // des Gitters
@@ -139,24 +162,30 @@ tStartbild liesStartbild(std::string_view Text)
     if (!Z.empty() && Z.back() == '\r') Z.remove_suffix(1);  // Zeilenenden von Windows
     if (ohneRand(Z).empty() || Z[0] == '#') continue;
     const std::string Wo = "Startbild, Zeile " + std::to_string(Nummer);
-    if (Zeile == Groesse) throw Versuchsfehler(Wo + ": mehr als " + std::to_string(Groesse) + " Zeilen des Gitters");
+    if (Zeile == Groesse) return (Wo + ": mehr als " + std::to_string(Groesse) + " Zeilen des Gitters");
     if (Z.size() != static_cast<size_t>(Groesse))
-      throw Versuchsfehler(Wo + ": " + std::to_string(Z.size()) + " Zeichen statt " + std::to_string(Groesse));
+      return (Wo + ": " + std::to_string(Z.size()) + " Zeichen statt " + std::to_string(Groesse));
     for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
       const char z = Z[static_cast<size_t>(Spalte)];
       int32_t Typ = 0;
       while (Typ < 4 && Zeichen[Typ] != z) ++Typ;
       if (Typ == 4)
-        throw Versuchsfehler(Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " +
-                             inZeichen(std::string_view(&Z[static_cast<size_t>(Spalte)], 1)) +
-                             " ist keines von n, b, g und .");
+        return (Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " +
+                inZeichen(std::string_view(&Z[static_cast<size_t>(Spalte)], 1)) + " ist keines von n, b, g und .");
       Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)] = static_cast<int8_t>(Typ);
     }
     ++Zeile;
   }
   if (Zeile != Groesse)
-    throw Versuchsfehler("Startbild: " + std::to_string(Zeile) + " Zeilen des Gitters statt " +
-                         std::to_string(Groesse));
+    return ("Startbild: " + std::to_string(Zeile) + " Zeilen des Gitters statt " + std::to_string(Groesse));
+  Ergebnis = Bild;
+  return {};
+}
+
+tStartbild liesStartbild(std::string_view Text)
+{
+  tStartbild Bild{};
+  wirf(pruefeStartbild(Text, Bild));
   return Bild;
 }
 
@@ -189,29 +218,34 @@ std::string schreibeStartbildKurz(const tStartbild& Bild)
   return Kurz;
 }
 
-tStartbild liesStartbildKurz(std::string_view Kurz)
+std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis)
 {
   std::string Text;
   for (size_t i = 0; i < Kurz.size();) {
     const char z = Kurz[i++];
     if (z != 'n' && z != 'b' && z != 'g' && z != '.')
-      throw Versuchsfehler("Startbild: " + inZeichen(std::string_view(&Kurz[i - 1], 1)) +
-                           " ist keines von n, b, g und .");
+      return ("Startbild: " + inZeichen(std::string_view(&Kurz[i - 1], 1)) + " ist keines von n, b, g und .");
     size_t Anzahl = 0, Ziffern = 0;
     while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 5)
       Anzahl = Anzahl * 10 + (Kurz[i++] - '0'), ++Ziffern;
     if (Ziffern == 0) Anzahl = 1;
     if (Text.size() + Anzahl > static_cast<size_t>(Partnerzahl))
-      throw Versuchsfehler("Startbild: mehr als " + std::to_string(Partnerzahl) + " Quadrate");
+      return ("Startbild: mehr als " + std::to_string(Partnerzahl) + " Quadrate");
     Text.append(Anzahl, z);
   }
   if (Text.size() != static_cast<size_t>(Partnerzahl))
-    throw Versuchsfehler("Startbild: " + std::to_string(Text.size()) + " Quadrate statt " +
-                         std::to_string(Partnerzahl));
+    return ("Startbild: " + std::to_string(Text.size()) + " Quadrate statt " + std::to_string(Partnerzahl));
   std::string Zeilen;
   for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
     Zeilen += Text.substr(static_cast<size_t>(Zeile * Groesse), Groesse) + '\n';
-  return liesStartbild(Zeilen);
+  return pruefeStartbild(Zeilen, Ergebnis);
+}
+
+tStartbild liesStartbildKurz(std::string_view Kurz)
+{
+  tStartbild Bild{};
+  wirf(pruefeStartbildKurz(Kurz, Bild));
+  return Bild;
 }
 
 std::optional<tStartbild> Szenario(std::string_view Name)

@@ -74,6 +74,12 @@ void liesAuszahlung(std::string_view Text, tVersuch& V);  // "2-10,0-0,0-19,0-1"
 void liesAnteile(std::string_view Text, tVersuch& V);     // "1:1:1"
 void liesIrrtum(std::string_view Text, tVersuch& V);      // "0" .. "1000"
 void liesTempo(std::string_view Text, tVersuch& V);       // einer der Tempi
+// Dieselben ohne Ausnahme (die Webseite fängt keine): die Meldung, leer, wenn der
+// Text gilt; nur dann ist V geändert.
+std::string pruefeAuszahlung(std::string_view Text, tVersuch& V);
+std::string pruefeAnteile(std::string_view Text, tVersuch& V);
+std::string pruefeIrrtum(std::string_view Text, tVersuch& V);
+std::string pruefeTempo(std::string_view Text, tVersuch& V);
 std::string schreibeAuszahlung(const tVersuch& V);
 std::string schreibeAnteile(const tVersuch& V);
 std::string schreibeIrrtum(const tVersuch& V);
@@ -83,11 +89,13 @@ std::string schreibeTempo(const tVersuch& V);
 // von oben, Zeichen für Spalte; n, b, g fest, "." nach den Anteilen. Leere
 // Zeilen und solche, die mit # beginnen, zählen nicht.
 tStartbild liesStartbild(std::string_view Text);
+std::string pruefeStartbild(std::string_view Text, tStartbild& Bild);  // ohne Ausnahme
 std::string schreibeStartbild(const tStartbild& Bild);
 // Dasselbe kurz für eine Adresse: die 2500 Zeichen ohne Zeilenenden, jede Folge
 // gleicher als Zeichen und Anzahl ("n1225b1n1274"; eine Anzahl 1 fällt weg)
 std::string schreibeStartbildKurz(const tStartbild& Bild);
 tStartbild liesStartbildKurz(std::string_view Kurz);
+std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Bild);  // ohne Ausnahme
 
 // Die eingebauten Startbilder; nullopt für einen anderen Namen
 inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter-boesen", "gewitzter-unter-boesen",

@@ -86,28 +86,28 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesFarben()
 // bleibt, wie er war.
 EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
 {
-  static void (*const Lies[4])(std::string_view, tVersuch&) = {liesAuszahlung, liesAnteile, liesIrrtum, liesTempo};
+  static std::string (*const Pruefe[4])(std::string_view, tVersuch&) = {pruefeAuszahlung, pruefeAnteile, pruefeIrrtum,
+                                                                        pruefeTempo};
   static const char* const Parameter[5] = {"?auszahlung", "?anteile", "?irrtum", "?tempo", "?startbild"};
   static const char* const Felder[5] = {"Auszahlungen", "Anteile", "Irrtum", "Tempo", "Startbild"};
   if (Art < 0 || Art > 4) return 0;
   const std::string Name = (ausAdresse ? Parameter : Felder)[Art];
   tVersuch& V = SeitenAufbau();
-  try {
-    if (Art >= 0 && Art < 4) {
-      Lies[Art](Wert, V);
-    } else {
-      if (Wert.empty())
-        V.Startbild = {};
-      else if (const auto B = Szenario(Wert))
-        V.Startbild = *B;
-      else
-        V.Startbild = liesStartbildKurz(Wert);
-    }
-    return 1;
-  } catch (const Versuchsfehler& e) {
-    gelesen(0, Name + ": " + e.what());
-    return 0;
+  std::string Grund;
+  if (Art < 4) {
+    Grund = Pruefe[Art](Wert, V);
+  } else if (Wert.empty()) {
+    V.Startbild = {};
+  } else if (const auto B = Szenario(Wert)) {
+    V.Startbild = *B;
+  } else {
+    tStartbild Bild{};
+    Grund = pruefeStartbildKurz(Wert, Bild);
+    if (Grund.empty()) V.Startbild = Bild;
   }
+  if (Grund.empty()) return 1;
+  gelesen(0, Name + ": " + Grund);
+  return 0;
 }
 
 // Ein Teil des Aufbaus als Text, wie die Adresse und die Felder ihn schreiben

@@ -440,6 +440,9 @@ const PixelFaelle = [
   { Seed: 1234567, Schrittweite: '1', N: [150], StartVorher: true },
   // Kontrastfarben: Gitter, Kurven und Marken wie bei kontorlauf --farben kontrast
   { Seed: 777, Schrittweite: '1', N: [0, 95], Farben: 'kontrast' },
+  // Ein Versuch mit jedem Wert des Aufbaus geändert, aus der Adresse wie mit den Optionen
+  { Seed: 31415, Schrittweite: '1', N: [0, 60],
+    Aufbau: { auszahlung: '3-12,0-3,1-25,0-2', anteile: '2:1:1', irrtum: '10', startbild: 'haelften', tempo: '25' } },
 ];
 
 async function pixelGruppe() {
@@ -447,7 +450,9 @@ async function pixelGruppe() {
   try {
     for (const F of PixelFaelle) {
       const Farben = F.Farben || 'standard';
-      const Tab = await oeffne(Browser, `?seed=${F.Seed}` + (F.Farben ? `&farben=${F.Farben}` : ''));
+      const Aufbau = Object.entries(F.Aufbau || {});
+      const Tab = await oeffne(Browser, `?seed=${F.Seed}` + (F.Farben ? `&farben=${F.Farben}` : '') +
+        Aufbau.map(([K, W]) => `&${K}=${encodeURIComponent(W)}`).join(''));
       if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
       // In einem Zug, damit kein Tick dazwischenkommt
       if (F.StartVorher)
@@ -463,12 +468,16 @@ async function pixelGruppe() {
           const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
           const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
           const E = path.join(Arbeitsordner, `ergebnis-${F.Seed}-${N}.csv`);
+          const Optionen = Aufbau.filter(([K]) => K !== 'tempo').flatMap(([K, W]) => [`--${K}`, W]);
           execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N), '--farben', Farben,
-            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E],
+            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E, ...Optionen],
           { stdio: ['ignore', 'ignore', 'inherit'] });
           gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
           gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
-          const [, , Naiv, Boese, Gewitzt] = fs.readFileSync(E, 'utf8').trim().split('\n')[1].split(',');
+          // Mit Aufbau stehen die Spalten der Bedingung vorn; die Zählung steht nach seed und generationen.
+          const Zeile = fs.readFileSync(E, 'utf8').trim().split('\n')[1];
+          const Felder = Aufbau.length ? Zeile.replace(/"[^"]*"/g, 'x').split(',').slice(5) : Zeile.split(',');
+          const [, , Naiv, Boese, Gewitzt] = Felder;
           gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}`, 'Zählung unter dem Gitter');
         });
       }
@@ -493,6 +502,49 @@ async function pixelGruppe() {
       await Tab.close();
       const Falsch = await oeffne(Browser, '?farben=bunt');
       pruefe((await text(Falsch, '#hinweis')).includes('„bunt“'), 'Hinweis auf den unbekannten Farbsatz');
+      await Falsch.close();
+    });
+
+    await fall('Versuch: ungültige Werte abgewiesen, Quadrate von Hand, der Link gibt alles weiter', async () => {
+      const Tab = await oeffne(Browser, '?seed=9');
+      await Tab.click('#versuch summary');
+      const setze = (Id, Wert) => Tab.evaluate((I, W) => {
+        const E = document.getElementById(I);
+        E.value = W;
+        E.dispatchEvent(new Event('change'));
+      }, Id, Wert);
+      await setze('auszahlung', '3-12,0-3');
+      pruefe((await text(Tab, '#versuchHinweis')).startsWith('Auszahlungen: '), 'Hinweis zu den Auszahlungen');
+      gleich(await Tab.$eval('#auszahlung', (E) => E.value), '2-10,0-0,0-19,0-1', 'der vorige Wert bleibt');
+      await setze('auszahlung', '3-12,0-3,1-25,0-2');
+      gleich(await text(Tab, '#versuchHinweis'), '', 'kein Hinweis für einen gültigen Wert');
+      await setze('anteile', '0:0:0');
+      gleich(await Tab.$eval('#anteile', (E) => E.value), '1:1:1', 'Anteile bleiben');
+      await setze('irrtum', '25');
+      await setze('tempo', '10');
+      // Ein Klick auf ein Quadrat wechselt seine Strategie; ein zweiter wieder.
+      const vorher = pixel(await leinwand(Tab, 'gitter'), 5 * 11 + 5, 7 * 11 + 5);
+      const Lage = await Tab.$eval('#gitter', (E) => { const R = E.getBoundingClientRect(); return [R.left, R.top]; });
+      await Tab.mouse.click(Lage[0] + 5 * 11 + 5, Lage[1] + 7 * 11 + 5);
+      const nachher = pixel(await leinwand(Tab, 'gitter'), 5 * 11 + 5, 7 * 11 + 5);
+      pruefe(nachher !== vorher, `das Quadrat blieb ${vorher}`);
+      await Tab.select('#startbild', 'das Gitter, wie es jetzt ist');
+      const Link = await Tab.$eval('#link', (E) => E.value);
+      for (const Teil of ['seed=9', 'auszahlung=3-12%2C0-3%2C1-25%2C0-2', 'anteile=1%3A1%3A1', 'irrtum=25', 'tempo=10', 'startbild='])
+        pruefe(Link.includes(Teil), `Link ohne ${Teil}: ${Link}`);
+      // Der Link in einem neuen Tab: derselbe Aufbau, und das Gitter ist das Startbild.
+      const Gitter = await leinwand(Tab, 'gitter');
+      const Neu = await oeffne(Browser, Link.slice(Link.indexOf('?')));
+      gleich(await Neu.$eval('#auszahlung', (E) => E.value), '3-12,0-3,1-25,0-2', 'Auszahlungen aus dem Link');
+      gleich(await Neu.$eval('#irrtum', (E) => E.value), '25', 'Irrtum aus dem Link');
+      gleich(await Neu.$eval('#tempo', (E) => E.value), '10', 'Tempo aus dem Link');
+      gleicheBilder(await leinwand(Neu, 'gitter'), Gitter, 'das Gitter aus dem Link');
+      ohneAnfragenUndFehler(Tab);
+      ohneAnfragenUndFehler(Neu);
+      await Tab.close();
+      await Neu.close();
+      const Falsch = await oeffne(Browser, '?auszahlung=1-2');
+      pruefe((await text(Falsch, '#hinweis')).startsWith('?auszahlung: '), 'Hinweis auf die falsche Auszahlung der Adresse');
       await Falsch.close();
     });
 
