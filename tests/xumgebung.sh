@@ -57,19 +57,26 @@ starte_xvfb() {
 # openbox als Fenstermanager; bereit ist er, sobald er sich am Wurzelfenster einträgt.
 # Seine Einstellungen und sein Zwischenspeicher bleiben in der Arbeitsmappe.
 starte_openbox() {
-  XDG_CONFIG_HOME="$Arbeit/konfig" XDG_CACHE_HOME="$Arbeit/cache" openbox --sm-disable >"$Arbeit/openbox.log" 2>&1 &
-  WmPid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$WmPid" 2>/dev/null || {
-      cat "$Arbeit/openbox.log" >&2
-      echo "openbox ist auf $DISPLAY nicht gestartet; Xvfb:" >&2
-      cat "$Arbeit/xvfb.log" >&2
+  # Ein openbox, das die eben bereite Anzeige nicht öffnen kann, bekommt einen
+  # zweiten und dritten Versuch.
+  for Versuch in 1 2 3; do
+    XDG_CONFIG_HOME="$Arbeit/konfig" XDG_CACHE_HOME="$Arbeit/cache" openbox --sm-disable >"$Arbeit/openbox.log" 2>&1 &
+    WmPid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$WmPid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$WmPid" 2>/dev/null; then
+      echo "openbox meldet sich nicht am X-Server an." >&2
       exit 1
-    }
-    sleep 0.1
+    fi
+    cat "$Arbeit/openbox.log" >&2
+    echo "openbox ist auf $DISPLAY nicht gestartet (Versuch $Versuch); Xvfb:" >&2
+    cat "$Arbeit/xvfb.log" >&2
+    WmPid=""
+    sleep 0.3
   done
-  echo "openbox meldet sich nicht am X-Server an." >&2
   exit 1
 }
 
