@@ -62,11 +62,15 @@ gleicht() {
 
 # Je Startwert: N Klicks auf "Einzelschritt" (0: nur der Start); 320 Generationen
 # laufen über den rechten Rand des Plots, der dabei von vorn beginnt.
-# Mit Kontrastfarben dasselbe in deren Farben und Marken.
-for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" "777 95 kontrast"; do
-  read -r Seed N Farben <<<"$Lauf"
-  "$Kontorlauf" --seed "$Seed" --generationen 0 --farben "$Farben" --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
-  "$Programm" --seed "$Seed" --farben "$Farben" >"$Arbeit/programm.log" 2>&1 &
+# Mit Kontrastfarben dasselbe in deren Farben und Marken; mit einem Versuch, in
+# dem jeder Wert des Aufbaus geändert ist, dasselbe wie kontorlauf mit denselben Optionen.
+Versuch="--auszahlung 3-12,0-3,1-25,0-2 --anteile 2:1:1 --irrtum 10 --startbild haelften"
+for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" "777 95 kontrast" \
+  "31415 60 standard $Versuch"; do
+  read -r Seed N Farben Aufbau <<<"$Lauf"
+  read -ra Aufbau <<<"${Aufbau:-}"
+  "$Kontorlauf" --seed "$Seed" --generationen 0 --farben "$Farben" "${Aufbau[@]}" --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
+  "$Programm" --seed "$Seed" --farben "$Farben" "${Aufbau[@]}" --tempo 25 >"$Arbeit/programm.log" 2>&1 &
   PPid=$!
   Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
   Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
@@ -74,7 +78,7 @@ for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" 
   gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
   Was="das Gitter"
   if [ "$N" -gt 0 ]; then
-    "$Kontorlauf" --seed "$Seed" --generationen "$N" --farben "$Farben" --gitter "$Arbeit/gitter-$N.png" \
+    "$Kontorlauf" --seed "$Seed" --generationen "$N" --farben "$Farben" "${Aufbau[@]}" --gitter "$Arbeit/gitter-$N.png" \
       --diagramm "$Arbeit/diagramm-$N.png" >/dev/null
     # "Einzelschritt" (152, 7, 89 × 26)
     xdotool mousemove --window "$Haupt" 196 20 click --repeat "$N" --delay 15 1
@@ -89,7 +93,7 @@ for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" 
   xdotool mousemove --window "$Haupt" 28 20 click 1
   warte_auf_ende '"Ende"'
   [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }
-  echo "--seed $Seed, $N Einzelschritte, Farben $Farben: $Was wie bei kontorlauf."
+  echo "--seed $Seed, $N Einzelschritte, Farben $Farben ${Aufbau[*]}: $Was wie bei kontorlauf."
 done
 # Sonst bewiese die Gleichheit nichts über den Startwert
 cmp -s "$Arbeit/gitter-123456.png" "$Arbeit/gitter-4294967295.png" && { echo "Zwei Startwerte geben dasselbe Gitter." >&2; exit 1; }
