@@ -115,27 +115,18 @@ EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauText(int32_t Art)
 {
   static std::string Text;
   const tVersuch& V = SeitenAufbau();
-  switch (Art) {
-    case 0:
-      Text = schreibeAuszahlung(V);
-      break;
-    case 1:
-      Text = schreibeAnteile(V);
-      break;
-    case 2:
-      Text = schreibeIrrtum(V);
-      break;
-    case 3:
-      Text = schreibeTempo(V);
-      break;
-    default: {
-      Text.clear();
-      if (V.Startbild == tStartbild{}) break;
-      for (const char* Name : Szenarien)
-        if (Szenario(Name) == V.Startbild) Text = Name;
-      if (Text.empty()) Text = schreibeStartbildKurz(V.Startbild);
-    }
+  static std::string (*const Schreibe[4])(const tVersuch&) = {schreibeAuszahlung, schreibeAnteile, schreibeIrrtum,
+                                                              schreibeTempo};
+  if (Art >= 0 && Art < 4) {
+    Text = Schreibe[Art](V);
+    return Text.c_str();
   }
+  // Das Startbild: leer für zufällig, sonst sein Name oder kurz
+  Text.clear();
+  if (V.Startbild == tStartbild{}) return Text.c_str();
+  for (const char* Name : Szenarien)
+    if (Szenario(Name) == V.Startbild) Text = Name;
+  if (Text.empty()) Text = schreibeStartbildKurz(V.Startbild);
   return Text.c_str();
 }
 
