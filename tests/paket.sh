@@ -130,7 +130,14 @@ if [ "$(sed -n 's/^KONTOR_PYTHON:BOOL=//p' "$Bau/CMakeCache.txt")" = ON ]; then
     { echo "Im Paket fehlt das Python-Modul unter /usr/lib/python3/dist-packages/kontorspiel." >&2; exit 1; }
   grep -q 'python3-numpy' <<<"$Abh" && grep -q 'python3 (>= ' <<<"$Abh" ||
     { echo "Die Abhängigkeiten nennen python3 oder python3-numpy nicht: $Abh" >&2; exit 1; }
-  (cd "$Arbeit" && PYTHONPATH="$Pfad" /usr/bin/python3 -c '
+  # Im Prüfbau ist das Modul mit den Sanitizern gebaut: deren Laufzeit muss Python vorab laden.
+  Vorladen=()
+  Modul=$(find "$Pfad/kontorspiel" -name '_kern*.so' | head -n 1)
+  if ldd "$Modul" 2>/dev/null | grep -q libasan; then
+    Vorladen=(env "LD_PRELOAD=$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libubsan.so)"
+              ASAN_OPTIONS=detect_leaks=0)
+  fi
+  (cd "$Arbeit" && PYTHONPATH="$Pfad" "${Vorladen[@]}" /usr/bin/python3 -c '
 import sys, kontorspiel
 assert kontorspiel.__file__.startswith(sys.argv[1]), kontorspiel.__file__
 r = kontorspiel.reihe(7, 2, 300)

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,28 +81,28 @@ TEST_F(Laufsteuerung, HandlerAendernZaehlerTaktUndDiagramm)
 {
   struct Schritt {
     const char* Name;
-    void (TLaufsteuerung::*Handler)();
+    std::function<void(TLaufsteuerung&)> Handler;
     int32_t Generation, Intervall;
     bool DiagrammNeu;                     // Init: der nächste Punkt merkt sich nur die Werte
     std::vector<std::string> Ereignisse;  // was die Ansicht dabei sieht
   };
   const Schritt Folge[] = {
-      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 1, 0, false, {"Zaehler 1", "Gitter"}},
-      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 2, 0, false, {"Zaehler 2", "Gitter"}},
-      {"Start", &TLaufsteuerung::bStartClick, 2, Taktdauer, true, {"Takt 10"}},
-      {"Tick", &TLaufsteuerung::Timer1Timer, 3, Taktdauer, false, {"Zaehler 3", "Gitter"}},
+      {"Einzelschritt", [](TLaufsteuerung& F) { F.bEinzelschrittClick(); }, 1, 0, false, {"Zaehler 1", "Gitter"}},
+      {"Einzelschritt", [](TLaufsteuerung& F) { F.bEinzelschrittClick(); }, 2, 0, false, {"Zaehler 2", "Gitter"}},
+      {"Start", [](TLaufsteuerung& F) { F.bStartClick(); }, 2, Taktdauer, true, {"Takt 10"}},
+      {"Tick", [](TLaufsteuerung& F) { F.Timer1Timer(); }, 3, Taktdauer, false, {"Zaehler 3", "Gitter"}},
       // Ein zweites "Start" leert das Diagramm, lässt den Takt aber laufen.
-      {"Start im Lauf", &TLaufsteuerung::bStartClick, 3, Taktdauer, true, {}},
-      {"Neustart im Lauf", &TLaufsteuerung::bNeustartClick, 0, Taktdauer, true, {"Zaehler 0", "Gitter"}},
-      {"Stop", &TLaufsteuerung::bStopClick, 0, 0, false, {"Takt 0"}},
-      {"Stop im Halt", &TLaufsteuerung::bStopClick, 0, 0, false, {}},
-      {"Einzelschritt", &TLaufsteuerung::bEinzelschrittClick, 1, 0, false, {"Zaehler 1", "Gitter"}},
+      {"Start im Lauf", [](TLaufsteuerung& F) { F.bStartClick(); }, 3, Taktdauer, true, {}},
+      {"Neustart im Lauf", [](TLaufsteuerung& F) { F.bNeustartClick(); }, 0, Taktdauer, true, {"Zaehler 0", "Gitter"}},
+      {"Stop", [](TLaufsteuerung& F) { F.bStopClick(); }, 0, 0, false, {"Takt 0"}},
+      {"Stop im Halt", [](TLaufsteuerung& F) { F.bStopClick(); }, 0, 0, false, {}},
+      {"Einzelschritt", [](TLaufsteuerung& F) { F.bEinzelschrittClick(); }, 1, 0, false, {"Zaehler 1", "Gitter"}},
   };
   for (const Schritt& S : Folge) {
     SCOPED_TRACE(S.Name);
     Ereignisse().clear();
     Diagramm->zeichne();  // danach merkt sich der Plot nichts mehr vor
-    (Form->*S.Handler)();
+    S.Handler(*Form);
     EXPECT_EQ(Generation, S.Generation);
     EXPECT_EQ(Form->Interval(), S.Intervall);
     EXPECT_EQ(Diagramm->ersterPunkt, S.DiagrammNeu);

@@ -34,6 +34,13 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
   new TFokusrahmen(this);
 }
 
+TDiagrammFenster::~TDiagrammFenster()
+{
+  // Beim Abbau verliert das Kombifeld den Fokus und meldet das Ende der Eingabe;
+  // dann gibt es dieses Fenster schon nicht mehr.
+  ComboBox1->lineEdit()->disconnect(this);
+}
+
 void TDiagrammFenster::zeigeSchrittweite()
 {
   for (int32_t i = 0; i < SchrittweitenAnzahl; ++i)

@@ -15,6 +15,7 @@ class TDiagrammFenster : public QWidget, public TDiagrammAnsicht, private Ui::TD
   Q_OBJECT
  public:
   explicit TDiagrammFenster(::TDiagramm& D);
+  ~TDiagrammFenster() override;
 
   // Die Steuerelemente für Tests und das Hauptfenster
   using Ui::TDiagramm::Anzeige;

@@ -96,6 +96,12 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
   zeigeAufbau();
 }
 
+TVersuchFenster::~TVersuchFenster()
+{
+  // Beim Abbau meldet ein Feld mit Fokus noch das Ende seiner Eingabe.
+  for (QLineEdit* Feld : {Auszahlung, Anteile, Irrtum}) Feld->disconnect(this);
+}
+
 void TVersuchFenster::zeigeAufbau()
 {
   const tVersuch& V = Steuerung.Aufbau();

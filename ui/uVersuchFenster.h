@@ -19,6 +19,7 @@ class TVersuchFenster : public QWidget {
   Q_OBJECT
  public:
   explicit TVersuchFenster(TLaufsteuerung& Steuerung, QWidget* Eltern = nullptr);
+  ~TVersuchFenster() override;
 
   QLineEdit* Auszahlung;
   QLineEdit* Anteile;
