@@ -14,6 +14,10 @@ struct Stand {
   // bleibt es so, denn jeder kann nur noch sie übernehmen. Nur nach laufe mit
   // mitEinheitlich gezählt.
   std::optional<uint64_t> EinheitlichAb;
+  // Je Strategie die erste Generation ohne einen Partner von ihr; [0] unbenutzt.
+  // Nur nach laufe mit mitEinheitlich gezählt.
+  std::optional<uint64_t> AusAb[4];
+  uint64_t Generationen = 0;  // nach laufe: die letzte gerechnete, auch wenn --bis früher anhielt
 
   // Ob eine Strategie alle Partner hält
   bool einheitlich() const
