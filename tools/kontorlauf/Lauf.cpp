@@ -170,17 +170,17 @@ std::string Rechner::Gitternpy() const
   constexpr size_t Vorspann = 10;  // Kennung (6), Version (2), Länge (2)
   Kopf.append(63 - (Vorspann + Kopf.size()) % 64, ' ');
   Kopf += '\n';
-  std::string D = "\x93NUMPY";
-  D += '\x01';
-  D += '\x00';
-  D += static_cast<char>(Kopf.size() & 0xFF);
-  D += static_cast<char>(Kopf.size() >> 8);
-  D += Kopf;
+  std::string Daten = "\x93NUMPY";
+  Daten += '\x01';
+  Daten += '\x00';
+  Daten += static_cast<char>(Kopf.size() & 0xFF);
+  Daten += static_cast<char>(Kopf.size() >> 8);
+  Daten += Kopf;
   const tStartbild B = W.Bild();
   for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
     for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte)
-      D += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
-  return D;
+      Daten += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
+  return Daten;
 }
 
 QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }
