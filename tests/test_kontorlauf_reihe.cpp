@@ -363,7 +363,7 @@ TEST(KontorlaufVerdichtung, NichtsBleibtNachEinemSchreibfehler)
     ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
     QProcess P;
     P.start(KONTORLAUF_PFAD,
-            QStringList{"--seed", "5", "--generationen", "10000", "--laeufe", "8", "--threads", "4", "--csv",
+            QStringList{"--seed", "5", "--generationen", "200000", "--laeufe", "8", "--threads", "4", "--csv",
                         Ordner.path() + "/csv/z" + Endung, "--ergebnis", Ordner.path() + "/csv/e" + Endung, "--gitter",
                         Ordner.path() + "/bilder/g.png"});
     ASSERT_TRUE(P.waitForStarted());
