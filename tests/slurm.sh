@@ -58,6 +58,54 @@ cmp "$tmp/ziel-plan/zusammenfassung.txt" "$tmp/ziel-plan/ausgabe.txt" ||
 fertige=$(grep -c 'Name=kontorlauf JobState=COMPLETED' "$tmp/log/jobcomp.txt" || true)
 [ "$fertige" = $((4 + 9)) ] || { echo "FEHLER: $fertige statt 13 Aufgaben COMPLETED" >&2; exit 1; }
 
+# --bis und --jede gehen an die Aufgaben: Läufe, die früher enden, und
+# ausgedünnte Zeilen fügt das Skript geprüft zusammen, wie lokal. Das Protokoll
+# ist gültiges JSON, nennt die drei Dateien mit Größe und SHA-256 (hier mit
+# Pythons hashlib nachgerechnet) und enthält je Aufgabe das von kontorlauf.
+mkdir "$tmp/ziel-bis"
+s --seed 26 --laeufe 10 --je-aufgabe 3 --generationen 120 --bis einheitlich --jede 7 --ziel "$tmp/ziel-bis" \
+  --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-bis.err" || { cat "$tmp/log/skript-bis.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-bis" 26 10 120 --bis einheitlich --jede 7
+grep -q '^28,84,' "$tmp/ziel-bis/ergebnis.csv" || { echo "FEHLER: Lauf 28 endete nicht in Generation 84" >&2; exit 1; }
+/usr/bin/python3 - "$tmp/ziel-bis" <<'PY' || { echo "FEHLER: das Protokoll der Reihe stimmt nicht" >&2; exit 1; }
+import hashlib, json, os, sys
+ziel = sys.argv[1]
+p = json.load(open(os.path.join(ziel, "protokoll.json")))
+namen = [os.path.basename(d["pfad"]) for d in p["dateien"]]
+assert namen == ["alle.csv", "ergebnis.csv", "zusammenfassung.txt"], namen
+for d in p["dateien"]:
+    daten = open(d["pfad"], "rb").read()
+    assert d["bytes"] == len(daten) and d["sha256"] == hashlib.sha256(daten).hexdigest(), d
+assert [t["startwerte"]["erster"] for t in p["teile"]] == [26, 29, 32, 35], p["teile"]
+assert all(t["bis"] == "einheitlich" and t["jede"] == 7 for t in p["teile"])
+assert p["befehlszeile"][-4:] == ["--ziel", ziel, "--kontorlauf", p["befehlszeile"][-1]], p["befehlszeile"]
+assert "--bis" in p["befehlszeile"] and p["beginn"] <= p["ende"]
+PY
+# Fehlt einem Teil eine der ausgedünnten Zeilen (Aufgabe 2: Startwert 32,
+# Generation 14), fällt es beim Zusammenfügen auf.
+cat >"$tmp/luecke" <<LUECKE
+#!/bin/bash
+$(printf %q "$kontorlauf") "\$@" || exit
+if [ "\${SLURM_ARRAY_TASK_ID:-}" = 2 ]; then
+  for ((i = 1; i < \$#; i++)); do
+    j=\$((i + 1))
+    [ "\${!i}" != --csv ] || sed -i '/^32,14,/d' "\${!j}"
+  done
+fi
+exit 0
+LUECKE
+chmod +x "$tmp/luecke"
+mkdir "$tmp/ziel-luecke"
+if s --seed 26 --laeufe 10 --je-aufgabe 3 --generationen 120 --bis einheitlich --jede 7 --ziel "$tmp/ziel-luecke" \
+  --kontorlauf "$tmp/luecke" >/dev/null 2>"$tmp/log/skript-luecke.err"; then
+  echo "FEHLER: eine fehlende ausgedünnte Zeile blieb unbemerkt" >&2
+  exit 1
+fi
+grep -q 'teil-2.csv: Zeile [0-9]*: Startwert 32, Generation 21; erwartet Startwert 32, Generation 14' \
+  "$tmp/log/skript-luecke.err" || { cat "$tmp/log/skript-luecke.err" >&2; exit 1; }
+[ ! -e "$tmp/ziel-luecke/alle.csv" ] && [ ! -e "$tmp/ziel-luecke/protokoll.json" ] ||
+  { echo "FEHLER: trotz der Lücke gibt es Ergebnisse" >&2; exit 1; }
+
 # Führende Nullen wie bei kontorlauf dezimal (010 ist 10, 09 ist 9), und ein %
 # im Ziel, das sbatch in Log-Pfaden sonst als Muster liest.
 prozent="$tmp/p%j%a"

@@ -332,7 +332,9 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"DATEI|NAME", "haelften"},
                                                        {"DATEI.csv", "plan.csv"},
                                                        {"B", "1"},
-                                                       {"NAME", "kontrast"}};
+                                                       {"NAME", "kontrast"},
+                                                       {"BEDINGUNG", "ohne-boese"},
+                                                       {"DATEI.json", "x.json"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);
@@ -1091,19 +1093,27 @@ TEST(KontorlaufBilder, DiagrammHatAchsenUndMarkenAnIhrenStellen)
 // Ende alle Partner, in 26 und 27 keine Strategie.
 TEST(KontorlaufErgebnis, EndstandUndEinheitJeLaufNachStartwert)
 {
-  std::string Erwartet = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
+  std::string Erwartet =
+      "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab\n";
   int einheitlich = 0;
   for (uint32_t Seed = 26; Seed < 30; ++Seed) {
     Nachrechnung N(Seed);
-    std::optional<int> Ab;
+    std::optional<int> Ab, AusAb[3];
     for (int g = 1; g <= 100; ++g) {
       N.generation();
       const auto z = N.stand();
       if (!Ab && (z[0] == 2500 || z[1] == 2500 || z[2] == 2500)) Ab = g;
+      for (int t = 0; t < 3; ++t)
+        if (!AusAb[t] && z[t] == 0) AusAb[t] = g;
     }
     const auto z = N.stand();
     Erwartet += std::to_string(Seed) + ",100," + std::to_string(z[0]) + "," + std::to_string(z[1]) + "," +
-                std::to_string(z[2]) + "," + std::to_string(z[3]) + "," + (Ab ? std::to_string(*Ab) : "") + "\n";
+                std::to_string(z[2]) + "," + std::to_string(z[3]) + "," + (Ab ? std::to_string(*Ab) : "");
+    for (const auto& a : AusAb) {
+      Erwartet += ',';
+      if (a) Erwartet += std::to_string(*a);
+    }
+    Erwartet += "\n";
     einheitlich += Ab.has_value();
   }
   ASSERT_EQ(einheitlich, 2);

@@ -99,7 +99,9 @@ class Reihe:
     ergebnis      dict der Spalten von kontorlauf --ergebnis, je Lauf ein Wert:
                   seed, generationen, naiv, boese, gewitzt, gesamtgewinn,
                   einheitlich_ab (-1, wo kontorlauf das Feld leer lässt: keine
-                  Strategie hält je alle Partner)
+                  Strategie hält je alle Partner), naiv_aus_ab, boese_aus_ab,
+                  gewitzt_aus_ab (die erste Generation ohne einen Partner der
+                  Strategie, 0, wenn sie von Anfang an fehlt; -1: nie)
     aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
                   sie in seine Spalten schreibt
 
@@ -123,6 +125,10 @@ class Reihe:
             "gesamtgewinn": gesamtgewinn[:, -1].copy(),
             "einheitlich_ab": einheitlich_ab,
         }
+        # Die erste Generation ohne einen Partner der Strategie, aus der Zählung; -1: nie
+        for i, name in enumerate(STRATEGIEN):
+            aus = zaehlung[:, :, i] == 0
+            self.ergebnis[name + "_aus_ab"] = np.where(aus.any(axis=1), aus.argmax(axis=1), -1).astype(np.int64)
 
     @property
     def laeufe(self):
@@ -139,8 +145,9 @@ class Reihe:
 
         art="zeitreihe": eine Zeile je Lauf und Generation wie --csv
         (seed, generation, naiv, boese, gewitzt, gesamtgewinn).
-        art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab ist
-        dort eine Spalte "Int64" mit <NA>, wo das Feld in der CSV leer bleibt.
+        art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab und
+        die drei *_aus_ab sind dort Spalten "Int64" mit <NA>, wo das Feld in
+        der CSV leer bleibt.
         Mit einem Aufbau stehen davor dessen Spalten auszahlung, anteile,
         irrtum, startbild, so dass sich Reihen mit pandas.concat vergleichen lassen.
         """
@@ -160,9 +167,8 @@ class Reihe:
             return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
         if art == "ergebnis":
             df = pd.DataFrame(self.ergebnis)
-            df["einheitlich_ab"] = pd.array(
-                np.where(self.ergebnis["einheitlich_ab"] < 0, None, self.ergebnis["einheitlich_ab"]), dtype="Int64"
-            )
+            for spalte in ["einheitlich_ab"] + [name + "_aus_ab" for name in STRATEGIEN]:
+                df[spalte] = pd.array(np.where(self.ergebnis[spalte] < 0, None, self.ergebnis[spalte]), dtype="Int64")
             return self._mit_spalten_des_aufbaus(df)
         raise ValueError(f"als_dataframe: art ist {art!r}; erlaubt ist \"zeitreihe\" oder \"ergebnis\"")
 

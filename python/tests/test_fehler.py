@@ -133,7 +133,8 @@ def test_dataframe(kontorlauf, tmp_path):
     r = kontorspiel.reihe(10, 5, 400)
     pd.testing.assert_frame_equal(r.als_dataframe(), pd.read_csv(csv), check_dtype=False)
     erwartet = pd.read_csv(ergebnis)
-    erwartet["einheitlich_ab"] = erwartet["einheitlich_ab"].astype("Int64")
+    for spalte in ("einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab"):
+        erwartet[spalte] = erwartet[spalte].astype("Int64")
     pd.testing.assert_frame_equal(r.als_dataframe("ergebnis"), erwartet, check_dtype=False)
     with pytest.raises(ValueError, match="als_dataframe: art"):
         r.als_dataframe("breit")

@@ -150,5 +150,6 @@ def test_dataframe_mit_aufbau_wie_kontorlauf(kontorlauf, tmp_path):
         erwartet = pd.read_csv(datei, keep_default_na=False, dtype={"irrtum": str}).drop(columns="bedingung")
         ist = r.als_dataframe(art)
         if art == "ergebnis":
-            erwartet["einheitlich_ab"] = pd.to_numeric(erwartet["einheitlich_ab"]).astype("Int64")
+            for spalte in ("einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab"):
+                erwartet[spalte] = pd.to_numeric(erwartet[spalte]).astype("Int64")
         pd.testing.assert_frame_equal(ist, erwartet, check_dtype=False)

@@ -369,3 +369,5 @@ const char* Bildformat(const std::string& Pfad)
 }
 
 bool istStartbildname(const std::string& Pfad) { return EndungVon(Pfad) == "txt"; }
+
+bool istNpyname(const std::string& Pfad) { return EndungVon(Pfad) == "npy"; }

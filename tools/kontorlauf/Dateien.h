@@ -105,3 +105,5 @@ const char* Bildformat(const std::string& Pfad);
 
 // Ob der Name auf .txt endet: dann schreibt --gitter das Gitter als Startbild.
 bool istStartbildname(const std::string& Pfad);
+// Ob der Name auf .npy endet: dann schreibt --gitter das Gitter als Feld für numpy.
+bool istNpyname(const std::string& Pfad);

@@ -33,11 +33,11 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   Belegt = static_cast<size_t>(p - Puffer);
 }
 
-std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& Ende)
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
 {
   std::string Z = std::to_string(Seed);
   Z += ',';
-  Z += std::to_string(Generationen);
+  Z += std::to_string(Ende.Generationen);
   for (int32_t t = naiv; t <= gewitzt; ++t) {
     Z += ',';
     Z += std::to_string(Ende.Anzahl[t]);
@@ -46,6 +46,10 @@ std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& End
   Z += std::to_string(Ende.Gesamtgewinn);
   Z += ',';
   if (Ende.EinheitlichAb) Z += std::to_string(*Ende.EinheitlichAb);
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    Z += ',';
+    if (Ende.AusAb[t]) Z += std::to_string(*Ende.AusAb[t]);
+  }
   Z += '\n';
   return Z;
 }
@@ -86,19 +90,36 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
     D->Init();
   }
 
-  // Gezählt wird nur, wo jemand die Zahlen braucht: nach der Einheit sucht
-  // laufe nur, bis sie erreicht ist.
+  // Gezählt wird nur, wo jemand die Zahlen braucht: für eine Zeile der
+  // Zeitreihe, für --bis und für die ersten Generationen in --ergebnis, solange
+  // eine noch offen ist. Hält eine Strategie alle Partner und gibt es keinen
+  // Irrtum, bleibt es so: keine der Generationen kann sich danach noch ändern.
   std::optional<uint64_t> EinheitlichAb;
-  const auto halteFest = [&](uint64_t g) {
-    const Stand S = zaehle(W);
-    if (Csv) Csv->zeile(Seed, g, S);
-    if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
+  std::optional<uint64_t> AusAb[4];
+  const auto offen = [&] {
+    if (!Wunsch.mitEinheitlich || (EinheitlichAb && Versuch.Irrtum == 0)) return false;
+    return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt];
   };
-  halteFest(0);
+  // Zählt nach Generation g, wo nötig; true, wenn der Lauf hier endet
+  const auto halteFest = [&](uint64_t g) {
+    const bool mitZeile = Csv && (g % Wunsch.Jede == 0 || g == Wunsch.Generationen);
+    if (!mitZeile && Wunsch.Bis == Endbedingung::keine && !offen()) return false;
+    const Stand S = zaehle(W);
+    if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
+    for (int32_t t = naiv; t <= gewitzt; ++t)
+      if (!AusAb[t] && S.Anzahl[t] == 0) AusAb[t] = g;
+    const bool Schluss = (Wunsch.Bis == Endbedingung::einheitlich && EinheitlichAb) ||
+                         (Wunsch.Bis == Endbedingung::ohneBoese && AusAb[boese]);
+    // Die letzte Zeile eines Laufs steht immer da, auch zwischen den ausgedünnten.
+    if (Csv && (mitZeile || Schluss)) Csv->zeile(Seed, g, S);
+    return Schluss;
+  };
+  uint64_t g = 0;
+  bool Schluss = halteFest(0);
   uint64_t ungezaehlt = 0;
-  for (uint64_t g = 1; g <= Wunsch.Generationen; ++g) {
+  while (!Schluss && g < Wunsch.Generationen) {
     W.Schritt();
-    if (Csv || (Wunsch.mitEinheitlich && !EinheitlichAb)) halteFest(g);
+    Schluss = halteFest(++g);
     // Seltener als jede Generation: ein gemeinsamer Zähler kostet zwischen Kernen.
     if (++ungezaehlt == 256) {
       Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
@@ -106,9 +127,14 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
       if (Abbruch.stop_requested()) break;
     }
   }
+  // Was ein früher Schluss nicht mehr rechnet, ist für den Fortschritt erledigt.
+  if (Schluss) ungezaehlt += Wunsch.Generationen - g;
   Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
+  Letzte = g;
   Stand Ende = zaehle(W);
   Ende.EinheitlichAb = EinheitlichAb;
+  for (int32_t t = naiv; t <= gewitzt; ++t) Ende.AusAb[t] = AusAb[t];
+  Ende.Generationen = g;
   return Ende;
 }
 
@@ -131,8 +157,30 @@ QImage Legendenbild()
 
 std::string Rechner::Gittertext(uint32_t Seed) const
 {
-  return "# kontorlauf: das Gitter nach " + Anzahl(Wunsch.Generationen, "Generation", "Generationen") + ", Startwert " +
+  return "# kontorlauf: das Gitter nach " + Anzahl(Letzte, "Generation", "Generationen") + ", Startwert " +
          std::to_string(Seed) + "\n" + schreibeStartbild(W.Bild());
+}
+
+std::string Rechner::Gitternpy() const
+{
+  // Format 1.0: Kennung, Version, Länge des Kopfs (little-endian), der Kopf als
+  // Python-Literal, mit Leerzeichen und Zeilenende auf ein Vielfaches von 64 Bytes gefüllt.
+  std::string Kopf = "{'descr': '|u1', 'fortran_order': False, 'shape': (" + std::to_string(Groesse) + ", " +
+                     std::to_string(Groesse) + "), }";
+  constexpr size_t Vorspann = 10;  // Kennung (6), Version (2), Länge (2)
+  Kopf.append(63 - (Vorspann + Kopf.size()) % 64, ' ');
+  Kopf += '\n';
+  std::string Daten = "\x93NUMPY";
+  Daten += '\x01';
+  Daten += '\x00';
+  Daten += static_cast<char>(Kopf.size() & 0xFF);
+  Daten += static_cast<char>(Kopf.size() >> 8);
+  Daten += Kopf;
+  const tStartbild B = W.Bild();
+  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
+    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte)
+      Daten += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
+  return Daten;
 }
 
 QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }

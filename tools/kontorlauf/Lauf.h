@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateien.h"
+#include "Optionen.h"
 #include "Stand.h"
 
 #include "model/uWelt.h"
@@ -16,8 +17,8 @@
 #include <stop_token>
 #include <string>
 
-// Die Zeile eines Laufs für --ergebnis, mit Zeilenende
-std::string Ergebniszeile(uint32_t Seed, uint64_t Generationen, const Stand& Ende);
+// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende);
 
 // Die Zeitreihe als CSV-Zeilen, gesammelt in einem festen Puffer: der Speicher
 // bleibt gleich, wie lang der Lauf auch ist.
@@ -25,7 +26,8 @@ class CsvSchreiber {
  public:
   explicit CsvSchreiber(Senke& Ziel_) : Ziel(Ziel_) {}
   static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
-  static constexpr const char* Ergebniskopf = "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab\n";
+  static constexpr const char* Ergebniskopf =
+      "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab\n";
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
   void leere();
   // Vor jeder Zeile: die Felder der Bedingung; leer ohne
@@ -43,7 +45,9 @@ struct Laufwunsch {
   int32_t SchrittweiteIndex = 3;  // Eintrag des Kombifelds
   bool mitGitter = false;
   bool mitDiagramm = false;
-  bool mitEinheitlich = false;  // Stand::EinheitlichAb bestimmen
+  bool mitEinheitlich = false;             // Stand::EinheitlichAb und Stand::AusAb bestimmen
+  Endbedingung Bis = Endbedingung::keine;  // in der ersten Generation, in der das gilt, endet der Lauf
+  uint64_t Jede = 1;                       // die Zeitreihe nur jede so vielte Generation, dazu die letzte
 };
 
 // Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt
@@ -69,10 +73,14 @@ class Rechner {
   QImage Diagrammbild() const;
   // Nach laufe: das Gitter als Startbild, mit einer Kommentarzeile davor
   std::string Gittertext(uint32_t Seed) const;
+  // Nach laufe: das Gitter als .npy für numpy, 50 × 50 uint8 (1 naiv, 2 boese,
+  // 3 gewitzt), Zeile für Zeile wie im Startbild
+  std::string Gitternpy() const;
 
  private:
   Laufwunsch Wunsch;
-  TBitmap Flaeche;  // wie die Fläche des Hauptfensters, das Gitter ab y = 40; ein Bild erst am Ende
+  uint64_t Letzte = 0;  // die letzte Generation des letzten Laufs
+  TBitmap Flaeche;      // wie die Fläche des Hauptfensters, das Gitter ab y = 40; ein Bild erst am Ende
   tWelt W;
   std::unique_ptr<TDiagramm> D;
 };

@@ -94,15 +94,16 @@ const Option<Optionen> Tafel[] = {
     {{{"--gitter"},
       "DATEI.png",
       "das Gitter nach der letzten Generation, wie im Hauptfenster\n(549 × 549); als DATEI.txt im Format von "
-      "--startbild"},
+      "--startbild, als\nDATEI.npy für numpy.load (50 × 50 uint8, 1 naiv, 2 böse,\n3 gewitzt, Zeile für Zeile)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       if (istStartbildname(Wert)) {
+       if (istStartbildname(Wert) || istNpyname(Wert)) {
          O.Gitter = Wert;
          return;
        }
        if (Wert != "-" && !Bildformat(Wert))
          throw Eingabefehler(Name + ": " + inZeichen(Wert) +
-                             " hat keine Bildendung; erlaubt sind .png, .bmp und .ppm, für das Gitter als Text .txt");
+                             " hat keine Bildendung; erlaubt sind .png, .bmp und .ppm, für das Gitter als Text .txt, "
+                             "als Feld für numpy .npy");
        liesBildname(Name, Wert, O.Gitter);
      }},
     {{{"--diagramm"}, "DATEI.png", "das Diagramm nach der letzten Generation, wie im\nDiagrammfenster (636 × 342)"},
@@ -151,6 +152,31 @@ const Option<Optionen> Tafel[] = {
        O.Bedingung = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (*O.Bedingung == 0) throw Eingabefehler(Name + ": 0; die Bedingungen zählen ab 1");
      }},
+    {{{"--bis"},
+      "BEDINGUNG",
+      "jeder Lauf endet in der ersten Generation, in der das gilt:\neinheitlich (eine Strategie hält alle 2500) oder "
+      "ohne-boese\n(kein böser Partner mehr); höchstens nach N Generationen"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert == "einheitlich")
+         O.Bis = Endbedingung::einheitlich;
+       else if (Wert == "ohne-boese")
+         O.Bis = Endbedingung::ohneBoese;
+       else
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) + " gibt es nicht; erlaubt sind einheitlich und ohne-boese");
+     }},
+    {{{"--jede"}, "K", "in --csv nur die Generationen 0, K, 2K, ... und die letzte\njedes Laufs (Vorgabe 1)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       O.Jede = liesZahl(Name, Wert, Gross, "1 oder mehr");
+       if (O.Jede == 0) throw Eingabefehler(Name + ": 0; erlaubt ist 1 oder mehr");
+     }},
+    {{{"--protokoll"},
+      "DATEI.json",
+      "wie die Dateien entstanden: Version, Quellstand, Befehlszeile,\nZufallsquelle, Startwerte, Bedingungen, "
+      "Threads, Rechner,\nBeginn und Ende (UTC), jede Ausgabedatei mit Größe und SHA-256"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert == "-") throw Eingabefehler(Name + ": die Standardausgabe geht nicht; bitte einen Dateinamen");
+       O.Protokoll = Wert;
+     }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
@@ -170,6 +196,21 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
   if (O.Csv == "-" && O.Ergebnis == "-")
     throw Eingabefehler("--ergebnis: die Standardausgabe hat schon --csv; bitte einen Dateinamen");
   return O;
+}
+
+std::string Zufallsname(const Optionen&) { return "lcg"; }
+
+std::string Bisname(Endbedingung Bis)
+{
+  switch (Bis) {
+    case Endbedingung::einheitlich:
+      return "einheitlich";
+    case Endbedingung::ohneBoese:
+      return "ohne-boese";
+    case Endbedingung::keine:
+      break;
+  }
+  return {};
 }
 
 std::string Hilfetext()
@@ -209,16 +250,36 @@ std::string Hilfetext()
        "  gesamtgewinn          die Summe der Gewinne aller Partner in dieser Generation,\n"
        "                        0 bis 380000 (0 in Generation 0)\n"
        "CSV-Spalten von --ergebnis: seed,generationen,naiv,boese,gewitzt,gesamtgewinn,\n"
-       "einheitlich_ab: je Lauf der Stand nach der letzten Generation und die erste\n"
-       "Generation, nach der eine Strategie alle 2500 Partner hält (leer, wenn keine).\n"
+       "einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab: je Lauf die Zahl seiner\n"
+       "Generationen und der Stand nach der letzten; einheitlich_ab ist die erste\n"
+       "Generation, nach der eine Strategie alle 2500 Partner hält, naiv_aus_ab bis\n"
+       "gewitzt_aus_ab die erste ohne einen Partner dieser Strategie (0, wenn sie schon\n"
+       "beim Zurücksetzen fehlt); leer, wenn es im Lauf nie so kommt.\n"
        "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
        "jede Zahl von Threads gleich. Geht keine auf die Standardausgabe, steht dort\n"
        "eine Zusammenfassung.\n"
        "\n"
+       "Mit --bis endet jeder Lauf in der ersten Generation, in der die Bedingung gilt\n"
+       "(auch schon in Generation 0), sonst nach N; seine Zeilen in --csv enden dort, und\n"
+       "generationen in --ergebnis sagt, wo. --jede K schreibt in --csv nur die\n"
+       "Generationen 0, K, 2K, ... und immer die letzte jedes Laufs.\n"
+       "\n"
+       "Endet der Name von --csv oder --ergebnis auf .csv.gz, entsteht die Datei mit\n"
+       "gzip verdichtet (zlib), auf .csv.zst mit zstd (libzstd, Stufe 3); entpackt\n"
+       "(gzip -dc, zstd -dc) gleicht sie Byte für Byte der unverdichteten, für jede Zahl\n"
+       "von Threads.\n"
+       "\n"
        "Bilder entstehen nach der Endung des Namens als .png, .bmp oder .ppm, das Gitter\n"
-       "mit .txt als Text für --startbild. Bei mehreren Läufen bekommt jedes Gitter und\n"
-       "Diagramm den Startwert vor die Endung (bild-42.png), bei mehreren Bedingungen\n"
-       "davor deren Nummer (bild-b2-42.png).\n"
+       "mit .txt als Text für --startbild, mit .npy als Feld für numpy.load (Format 1.0:\n"
+       "50 Zeilen zu 50 Werten uint8, 1 naiv, 2 böse, 3 gewitzt). Bei mehreren Läufen\n"
+       "bekommt jedes Gitter und Diagramm den Startwert vor die Endung (bild-42.png), bei\n"
+       "mehreren Bedingungen davor deren Nummer (bild-b2-42.png).\n"
+       "\n"
+       "--protokoll schreibt zum Schluss ein JSON-Objekt: programm, version, quellstand\n"
+       "(der Commit, aus dem gebaut wurde, oder unbekannt), befehlszeile, zufall (die\n"
+       "Zufallsquelle: lcg), startwerte, generationen, bis, jede, bedingungen, threads,\n"
+       "rechner, beginn und ende (UTC, ISO 8601) und dateien: jede Ausgabe mit option,\n"
+       "pfad, bytes und sha256 (null für die Standardausgabe, Geräte und Pipes).\n"
        "\n"
        "Exit-Code: 0 fertig, 1 Fehler beim Schreiben, 2 falsche Eingabe; nach einem Abbruch\n"
        "128 + Signal: 129 SIGHUP, 130 SIGINT (Strg+C), 141 SIGPIPE, 143 SIGTERM.\n";

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Wann ein Lauf vor seiner letzten Generation endet
+enum class Endbedingung { keine, einheitlich, ohneBoese };
+
 // Was auf der Befehlszeile steht, geprüft; Pfade erst beim Öffnen.
 struct Optionen {
   std::optional<uint32_t> Seed;                     // ohne: aus der Uhr
@@ -27,12 +30,21 @@ struct Optionen {
   std::optional<std::string> Auszahlung, Anteile, Irrtum, Startbild;
   std::string Versuchsplan;           // leer: keiner
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
+  Endbedingung Bis = Endbedingung::keine;
+  uint64_t Jede = 1;  // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
   bool Hilfe = false;
   bool Version = false;
+  std::string Protokoll;  // leer: keins
 };
 
 // Liest die Argumente ohne den Programmnamen; wirft Eingabefehler.
 Optionen liesOptionen(const std::vector<std::string>& Argumente);
+
+// Der Wert von --bis, wie er angegeben wird; leer ohne
+std::string Bisname(Endbedingung Bis);
+
+// Der Name der Zufallsquelle der Läufe, wie ihn das Protokoll nennt
+std::string Zufallsname(const Optionen& O);
 
 // Der Hilfetext für --hilfe, aus derselben Tafel wie das Lesen der Optionen
 std::string Hilfetext();

@@ -10,10 +10,14 @@
 struct Stand {
   int32_t Anzahl[4] = {};    // [naiv], [boese], [gewitzt]; [0] unbenutzt
   int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
-  // Die erste Generation, nach der eine Strategie alle Partner hält; danach
-  // bleibt es so, denn jeder kann nur noch sie übernehmen. Nur nach laufe mit
-  // mitEinheitlich gezählt.
+  // Die erste Generation, nach der eine Strategie alle Partner hält; ohne
+  // Irrtum bleibt es danach so, denn jeder kann nur noch sie übernehmen. Nur
+  // nach laufe mit mitEinheitlich gezählt.
   std::optional<uint64_t> EinheitlichAb;
+  // Je Strategie die erste Generation ohne einen Partner von ihr; [0] unbenutzt.
+  // Nur nach laufe mit mitEinheitlich gezählt.
+  std::optional<uint64_t> AusAb[4];
+  uint64_t Generationen = 0;  // nach laufe: die letzte gerechnete, auch wenn --bis früher anhielt
 
   // Ob eine Strategie alle Partner hält
   bool einheitlich() const

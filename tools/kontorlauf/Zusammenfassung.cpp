@@ -33,12 +33,13 @@ void Zusammenfassung::nimm(const Stand& S)
   Gewinnsumme += static_cast<uint64_t>(S.Gesamtgewinn);
 }
 
-std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen) const
+std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis) const
 {
   std::string T;
   char Zeile[160];
   const uint64_t letzter = ersterSeed + Laeufe - 1;
-  const std::string Dauer = Anzahl(Generationen, "Generation", "Generationen");
+  std::string Dauer = Anzahl(Generationen, "Generation", "Generationen");
+  if (!Bis.empty()) Dauer = "höchstens " + Dauer + " (bis " + Bis + ")";
   if (Laeufe == 1)
     T += "1 Lauf mit Startwert " + std::to_string(ersterSeed) + ", " + Dauer + "\n\n";
   else

@@ -11,7 +11,8 @@
 class Zusammenfassung {
  public:
   void nimm(const Stand& S);
-  std::string Text(uint32_t ersterSeed, uint64_t Generationen) const;
+  // Bis: der Wert von --bis; leer ohne, dann hat jeder Lauf genau so viele Generationen
+  std::string Text(uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis = {}) const;
 
  private:
   uint64_t Laeufe = 0;

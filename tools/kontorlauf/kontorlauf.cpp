@@ -6,7 +6,9 @@
 #include "KontorVersion.h"
 #include "Lauf.h"
 #include "Optionen.h"
+#include "Protokoll.h"
 #include "Texte.h"
+#include "Verdichter.h"
 #include "Versuchsplan.h"
 #include "Zusammenfassung.h"
 
@@ -210,14 +212,18 @@ void pruefeVerschieden(std::vector<Ausgabeort>& Orte, uint32_t ersterStartwert, 
 struct Ziele {
   std::unique_ptr<StromSenke> Standardausgabe;  // für --csv - oder --ergebnis - (auch /dev/stdout)
   std::unique_ptr<Zieldatei> CsvDatei, ErgebnisDatei;
-  Senke* Csv = nullptr;       // nullptr: keine Zeitreihe
-  Senke* Ergebnis = nullptr;  // nullptr: keine Endstände je Lauf
-  std::string Teilordner;     // für die Zwischendateien später Läufe
-  QImage Legende;             // leer: keine gewünscht
+  std::unique_ptr<Verdichter> CsvVerdichter, ErgebnisVerdichter;  // nur für .csv.gz und .csv.zst
+  Senke* Csv = nullptr;                                           // nullptr: keine Zeitreihe
+  Senke* Ergebnis = nullptr;                                      // nullptr: keine Endstände je Lauf
+  std::string Teilordner;                                         // für die Zwischendateien später Läufe
+  QImage Legende;                                                 // leer: keine gewünscht
 
   // Am Ende, wenn alles gut ging: die Dateien erscheinen unter ihren Namen.
   void uebernimm(const Optionen& Angaben)
   {
+    // Erst das Ende jedes verdichteten Stroms, dann erscheint die Datei.
+    if (CsvVerdichter) CsvVerdichter->schliesse();
+    if (ErgebnisVerdichter) ErgebnisVerdichter->schliesse();
     if (Standardausgabe) Standardausgabe->leere();
     if (CsvDatei) CsvDatei->uebernimm();
     if (ErgebnisDatei) ErgebnisDatei->uebernimm();
@@ -241,20 +247,21 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
                      size_t ersteBedingung, bool Spalten, std::FILE* Aus)
 {
   const bool mehrereLaeufe = Laeufe > 1;
-  const std::tuple<const char*, const std::string*, bool> Dateien[] = {{"--csv", &Angaben.Csv, true},
-                                                                       {"--ergebnis", &Angaben.Ergebnis, true},
-                                                                       {"--gitter", &Angaben.Gitter, false},
-                                                                       {"--diagramm", &Angaben.Diagramm, false},
-                                                                       {"--legende", &Angaben.Legende, false}};
+  const std::tuple<const char*, const std::string*, bool> Dateien[] = {
+      {"--csv", &Angaben.Csv, true},          {"--ergebnis", &Angaben.Ergebnis, true},
+      {"--gitter", &Angaben.Gitter, false},   {"--diagramm", &Angaben.Diagramm, false},
+      {"--legende", &Angaben.Legende, false}, {"--protokoll", &Angaben.Protokoll, true}};
   std::vector<Ausgabeort> Orte;
   for (const auto& [Option, Pfad, Text] : Dateien)
     if (!Pfad->empty())
-      Orte.push_back(OrtVon(Option, *Pfad, Text, mehrereLaeufe && std::string(Option) != "--legende", Aus));
+      Orte.push_back(OrtVon(Option, *Pfad, Text,
+                            mehrereLaeufe && std::string(Option) != "--legende" && std::string(Option) != "--protokoll",
+                            Aus));
   pruefeVerschieden(Orte, ersterStartwert, Laeufe);
 
   Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
-                          const std::string& Kopf) -> Senke* {
+                          std::unique_ptr<Verdichter>& Verdichtet, const std::string& Kopf) -> Senke* {
     Senke* s = nullptr;
     if (!Pfad.empty() && aufStandardausgabe(Pfad, Aus)) {
       Ausgaben.Standardausgabe = std::make_unique<StromSenke>(Aus, "Standardausgabe");
@@ -264,13 +271,18 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
       Datei = std::make_unique<Zieldatei>(Option, Pfad);
       s = Datei.get();
     }
+    if (s && VerdichtungVon(Pfad) != Verdichtung::keine) {
+      Verdichtet = std::make_unique<Verdichter>(VerdichtungVon(Pfad), *s, Pfad);
+      s = Verdichtet.get();
+    }
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
   const std::string Vorsatz = Spalten ? Bedingungskopf : "";
-  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Vorsatz + CsvSchreiber::Kopf);
-  Ausgaben.Ergebnis =
-      oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Vorsatz + CsvSchreiber::Ergebniskopf);
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + CsvSchreiber::Kopf);
+  Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
+                             Vorsatz + CsvSchreiber::Ergebniskopf);
+  if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
   // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
   const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
@@ -443,7 +455,7 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
         if (Plan.Wunsch.mitGitter) {
           speichere(Rechnung.Gitterbild(), "--gitter", Pfad);
         } else {
-          const std::string Text = Rechnung.Gittertext(Startwert);
+          const std::string Text = istNpyname(Pfad) ? Rechnung.Gitternpy() : Rechnung.Gittertext(Startwert);
           Zieldatei Datei("--gitter", Pfad);
           Datei.schreibe(Text.data(), Text.size());
           Datei.uebernimm();
@@ -571,10 +583,41 @@ uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
   return Startwert;
 }
 
+// Zum Schluss, wenn alle Ausgaben stehen: das Protokoll mit jeder Datei, die der Aufruf schrieb
+void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
+                       uint32_t ersterStartwert, uint64_t gewuenscht, uint64_t Threads, const Laufnamen& Namen,
+                       std::FILE* Aus)
+{
+  P.Zufall = Zufallsname(Angaben);
+  P.ersterStartwert = ersterStartwert;
+  P.Laeufe = Angaben.Laeufe;
+  P.StartwertAusUhr = !Angaben.Seed;
+  P.Generationen = Angaben.Generationen;
+  P.Bis = Bisname(Angaben.Bis);
+  P.Jede = Angaben.Jede;
+  for (const Bedingung& B : Bedingungen)
+    P.Bedingungen.push_back({B.Nummer, B.Auszahlung, B.Anteile, B.Irrtum, B.Startbild});
+  P.ThreadsGewuenscht = gewuenscht;
+  P.Threads = Threads;
+  for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv}, {"--ergebnis", &Angaben.Ergebnis}})
+    if (!Pfad->empty()) P.Dateien.push_back({Option, aufStandardausgabe(*Pfad, Aus) ? "-" : *Pfad});
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+    if (!Pfad->empty())
+      for (const Bedingung& B : Bedingungen)
+        for (uint64_t k = 0; k < Angaben.Laeufe; ++k)
+          P.Dateien.push_back({Option, Namen(*Pfad, B.Nummer, static_cast<uint32_t>(ersterStartwert + k))});
+  if (!Angaben.Legende.empty()) P.Dateien.push_back({"--legende", Angaben.Legende});
+  P.Ende = std::chrono::system_clock::now();
+  const std::string Text = P.Text();
+  Zieldatei Datei("--protokoll", Angaben.Protokoll);
+  Datei.schreibe(Text.data(), Text.size());
+  Datei.uebernimm();
+}
+
 // Die Läufe ab ersterStartwert je Bedingung, mit allen Ausgaben; gibt den Exit-Code zurück.
 // mehrereBedingungen: der Plan hat mehr als eine, auch wenn --bedingung nur eine wählte.
 int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, bool mehrereBedingungen,
-           uint32_t ersterStartwert, std::FILE* Aus, std::FILE* Fehler)
+           uint32_t ersterStartwert, Protokoll* Bericht, std::FILE* Aus, std::FILE* Fehler)
 {
   const uint64_t K = Angaben.Laeufe;
   // Jede Bedingung mit denselben Startwerten, eine nach der anderen
@@ -591,16 +634,18 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Laufplan Plan{Angaben, ersterStartwert, K, Bedingungen, Spalten, Namen, {}};
   Plan.Wunsch.Generationen = Angaben.Generationen;
   Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
-  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter);
+  Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter) && !istNpyname(Angaben.Gitter);
   Plan.Wunsch.mitDiagramm = !Angaben.Diagramm.empty();
   Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
+  Plan.Wunsch.Bis = Angaben.Bis;
+  Plan.Wunsch.Jede = Angaben.Jede;
 
   std::vector<Zusammenfassung> Summen(Bedingungen.size());
   GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
     const size_t b = static_cast<size_t>(Lauf / K);
     Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
-    std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf % K), Angaben.Generationen, Ende);
+    std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf % K), Ende);
     if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
   });
@@ -623,10 +668,11 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
     std::string Text;
     for (size_t b = 0; b < Bedingungen.size(); ++b) {
       if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
-      Text += Summen[b].Text(ersterStartwert, Angaben.Generationen);
+      Text += Summen[b].Text(ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
     }
     schreibeText(Aus, Text);
   }
+  if (Bericht) schreibeProtokoll(*Bericht, Angaben, Bedingungen, ersterStartwert, gewuenscht, Threads, Namen, Aus);
   return 0;
 }
 
@@ -634,6 +680,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
 
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler)
 {
+  const auto Beginn = std::chrono::system_clock::now();
   try {
     const Optionen Angaben = liesOptionen(Argumente);
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
@@ -650,7 +697,15 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       Bedingungen = {Bedingungen[*Angaben.Bedingung - 1]};
     }
     const Wecker Wachhalter;
-    return rechne(Angaben, Bedingungen, mehrereBedingungen, waehleStartwert(Angaben, Fehler), Aus, Fehler);
+    std::optional<Protokoll> Bericht;
+    if (!Angaben.Protokoll.empty()) {
+      Bericht.emplace();
+      Bericht->Beginn = Beginn;
+      Bericht->Befehlszeile.push_back("kontorlauf");
+      Bericht->Befehlszeile.insert(Bericht->Befehlszeile.end(), Argumente.begin(), Argumente.end());
+    }
+    return rechne(Angaben, Bedingungen, mehrereBedingungen, waehleStartwert(Angaben, Fehler),
+                  Bericht ? &*Bericht : nullptr, Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;

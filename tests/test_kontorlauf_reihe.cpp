@@ -1,0 +1,538 @@
+// Was eine Versuchsreihe über die Endstände hinaus braucht: die Generationen,
+// in denen Strategien aussterben, Läufe, die früher enden, ausgedünnte
+// Zeitreihen, verdichtete CSV, das Gitter zum Wiederladen und das Protokoll.
+#include "Dateien.h"
+#include "Protokoll.h"
+#include "Verdichter.h"
+#include "kontorlauf.h"
+
+#include "model/uAutomat.h"
+#include "platform/Zufall.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Ausgang {
+  int Code;
+  std::string Aus, Fehler;
+};
+
+Ausgang rufe(const std::vector<std::string>& Argumente)
+{
+  char* AusText = nullptr;
+  char* FehlerText = nullptr;
+  size_t AusLaenge = 0, FehlerLaenge = 0;
+  std::FILE* Aus = open_memstream(&AusText, &AusLaenge);
+  std::FILE* Fehler = open_memstream(&FehlerText, &FehlerLaenge);
+  const int Code = kontorlauf(Argumente, Aus, Fehler);
+  std::fclose(Aus);
+  std::fclose(Fehler);
+  Ausgang A{Code, std::string(AusText, AusLaenge), std::string(FehlerText, FehlerLaenge)};
+  std::free(AusText);
+  std::free(FehlerText);
+  return A;
+}
+
+std::string liesDatei(const std::string& Pfad)
+{
+  QFile f(QString::fromStdString(Pfad));
+  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
+  return f.readAll().toStdString();
+}
+
+// Ein Werkzeug des Systems; seine Standardausgabe, Exit-Code 0 verlangt
+// Eingabe: eine Datei als Standardeingabe; leer: keine
+std::string Werkzeug(const QString& Programm, const QStringList& Argumente, const std::string& Eingabe = {})
+{
+  QProcess P;
+  if (!Eingabe.empty()) P.setStandardInputFile(QString::fromStdString(Eingabe));
+  P.start(Programm, Argumente);
+  if (!P.waitForFinished(60000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) {
+    ADD_FAILURE() << Programm.toStdString() << ": " << P.readAllStandardError().toStdString();
+    return {};
+  }
+  return P.readAllStandardOutput().toStdString();
+}
+
+std::vector<std::string> Zeilen(const std::string& Text)
+{
+  std::vector<std::string> Z;
+  std::istringstream S(Text);
+  for (std::string z; std::getline(S, z);) Z.push_back(z);
+  return Z;
+}
+
+std::vector<std::string> Felder(const std::string& Zeile)
+{
+  std::vector<std::string> F;
+  size_t a = 0;
+  for (size_t b; (b = Zeile.find(',', a)) != std::string::npos; a = b + 1) F.push_back(Zeile.substr(a, b - a));
+  F.push_back(Zeile.substr(a));
+  return F;
+}
+
+// Die Felder von --ergebnis ohne die der Bedingung (die letzten zehn)
+std::vector<std::string> Ergebnisfelder(const std::string& Zeile)
+{
+  std::vector<std::string> F = Felder(Zeile);
+  return std::vector<std::string>(F.end() - 10, F.end());
+}
+
+// Die ersten Generationen ohne eine Strategie, aus den Zeilen der vollen Zeitreihe
+// eines Laufs nachgezählt; die Zeitreihe selbst prüfen andere Tests gegen die Regel.
+std::vector<std::string> AusAbNachZeitreihe(const std::string& Csv)
+{
+  std::vector<std::string> Ab(3);
+  const std::vector<std::string> Z = Zeilen(Csv);
+  for (size_t i = 1; i < Z.size(); ++i) {
+    const std::vector<std::string> F = Felder(Z[i]);
+    const size_t o = F.size() - 6;  // ohne Felder der Bedingung: seed, generation, naiv, boese, gewitzt, gewinn
+    for (size_t t = 0; t < 3; ++t)
+      if (Ab[t].empty() && F[o + 2 + t] == "0") Ab[t] = F[o + 1];
+  }
+  return Ab;
+}
+
+// Je Fall ein Lauf, in dem es so kommt: nie, vom Start an, mitten im Lauf.
+TEST(KontorlaufAussterben, ErsteGenerationOhneStrategie)
+{
+  struct Fall {
+    const char* Name;
+    std::vector<std::string> Argumente;
+    std::vector<std::string> Erwartet;  // naiv_aus_ab, boese_aus_ab, gewitzt_aus_ab
+  };
+  const Fall Faelle[] = {
+      {"keine stirbt aus", {"--seed", "26", "--generationen", "100"}, {"", "", ""}},
+      {"naiv und gewitzt sterben aus, böse hält alle", {"--seed", "28", "--generationen", "100"}, {"84", "", "47"}},
+      {"böse stirbt aus, naiv und gewitzt bleiben",
+       {"--seed", "3", "--generationen", "200", "--anteile", "10:1:10"},
+       {"", "178", ""}},
+      {"böse fehlt schon beim Zurücksetzen",
+       {"--seed", "5", "--generationen", "20", "--anteile", "1:0:1"},
+       {"", "0", ""}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    std::vector<std::string> Arg = F.Argumente;
+    Arg.insert(Arg.end(), {"--ergebnis", "-"});
+    const Ausgang E = rufe(Arg);
+    ASSERT_EQ(E.Code, 0) << E.Fehler;
+    const std::vector<std::string> Z = Zeilen(E.Aus);
+    ASSERT_EQ(Z.size(), 2u);
+    const std::vector<std::string> Ende = Ergebnisfelder(Z[1]);
+    EXPECT_EQ(std::vector<std::string>(Ende.begin() + 7, Ende.end()), F.Erwartet);
+    std::vector<std::string> Mit = F.Argumente;
+    Mit.insert(Mit.end(), {"--csv", "-"});
+    const Ausgang C = rufe(Mit);
+    ASSERT_EQ(C.Code, 0) << C.Fehler;
+    EXPECT_EQ(AusAbNachZeitreihe(C.Aus), F.Erwartet);
+  }
+}
+
+// --bis und --jede gegen die volle Zeitreihe derselben Läufe: jede Zeile, die
+// bleibt, steht dort genauso; es bleiben 0, K, 2K, ... bis zum Ende des Laufs
+// und das Ende selbst, und das Ende ist die erste Generation, in der die
+// Bedingung gilt, wie die Spalten der vollen Läufe sie nennen.
+TEST(KontorlaufReihe, BisUndJedeGegenDieVolleZeitreihe)
+{
+  struct Fall {
+    std::vector<std::string> Aufbau;  // die Läufe
+    std::string Bis;                  // leer: ohne
+    uint64_t Jede;
+    size_t Zeilen;                // so viele der Zeitreihe, ohne Kopf
+    std::vector<uint64_t> Enden;  // generationen je Lauf
+  };
+  const std::vector<std::string> Vier = {"--seed", "26", "--laeufe", "4", "--generationen", "100"};
+  const std::vector<std::string> Boese = {"--seed",         "2",   "--laeufe",  "2",
+                                          "--generationen", "200", "--anteile", "10:1:10"};
+  const Fall Faelle[] = {
+      {Vier, "", 1, 4 * 101, {100, 100, 100, 100}},
+      {Vier, "", 7, 4 * 16, {100, 100, 100, 100}},  // 0, 7, ..., 98 und 100
+      {Vier, "", 100, 4 * 2, {100, 100, 100, 100}},
+      {Vier, "", 1000, 4 * 2, {100, 100, 100, 100}},
+      {Vier, "einheitlich", 1, 101 + 101 + 85 + 99, {100, 100, 84, 98}},
+      {Vier, "einheitlich", 10, 11 + 11 + 10 + 11, {100, 100, 84, 98}},  // 84 und 98 nach 80 und 90
+      {Boese, "ohne-boese", 1, 201 + 179, {200, 178}},
+      {Boese, "ohne-boese", 50, 5 + 5, {200, 178}},
+      {Vier, "ohne-boese", 1, 4 * 101, {100, 100, 100, 100}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE("--bis " + F.Bis + " --jede " + std::to_string(F.Jede) + " ab --seed " + F.Aufbau[1]);
+    std::vector<std::string> Voll = F.Aufbau;
+    Voll.insert(Voll.end(), {"--csv", "-"});
+    const Ausgang V = rufe(Voll);
+    std::vector<std::string> Ende = F.Aufbau;
+    Ende.insert(Ende.end(), {"--ergebnis", "-"});
+    const Ausgang E = rufe(Ende);
+    ASSERT_EQ(V.Code, 0);
+    ASSERT_EQ(E.Code, 0);
+    // Das Ende je Startwert aus den Spalten der vollen Läufe
+    std::map<std::string, uint64_t> Bis;
+    const std::vector<std::string> Endzeilen = Zeilen(E.Aus);
+    for (size_t i = 1; i < Endzeilen.size(); ++i) {
+      const std::vector<std::string> f = Ergebnisfelder(Endzeilen[i]);
+      const std::string& Spalte = F.Bis == "einheitlich" ? f[6] : F.Bis == "ohne-boese" ? f[8] : std::string();
+      Bis[f[0]] = Spalte.empty() ? std::stoull(f[1]) : std::stoull(Spalte);
+    }
+    std::string Erwartet;
+    for (const std::string& z : Zeilen(V.Aus)) {
+      const std::vector<std::string> f = Felder(z);
+      if (f[0] == "seed" || f[0] == "bedingung") {
+        Erwartet += z + "\n";
+        continue;
+      }
+      const size_t o = f.size() - 6;
+      const uint64_t g = std::stoull(f[o + 1]);
+      const uint64_t Schluss = Bis.at(f[o]);
+      if (g <= Schluss && (g % F.Jede == 0 || g == Schluss)) Erwartet += z + "\n";
+    }
+    EXPECT_EQ(Zeilen(Erwartet).size(), F.Zeilen + 1);
+    std::vector<std::string> Zusatz = {"--jede", std::to_string(F.Jede)};
+    if (!F.Bis.empty()) Zusatz.insert(Zusatz.end(), {"--bis", F.Bis});
+    for (const char* Threads : {"1", "3"}) {
+      SCOPED_TRACE(std::string("Threads ") + Threads);
+      std::vector<std::string> Arg = F.Aufbau;
+      Arg.insert(Arg.end(), Zusatz.begin(), Zusatz.end());
+      Arg.insert(Arg.end(), {"--threads", Threads});
+      std::vector<std::string> MitCsv = Arg;
+      MitCsv.insert(MitCsv.end(), {"--csv", "-"});
+      const Ausgang C = rufe(MitCsv);
+      ASSERT_EQ(C.Code, 0) << C.Fehler;
+      EXPECT_EQ(C.Aus, Erwartet);
+      Arg.insert(Arg.end(), {"--ergebnis", "-"});
+      const Ausgang R = rufe(Arg);
+      ASSERT_EQ(R.Code, 0) << R.Fehler;
+      std::vector<uint64_t> Enden;
+      const std::vector<std::string> Z = Zeilen(R.Aus);
+      for (size_t i = 1; i < Z.size(); ++i) Enden.push_back(std::stoull(Ergebnisfelder(Z[i])[1]));
+      EXPECT_EQ(Enden, F.Enden);
+    }
+  }
+}
+
+// Gilt die Bedingung schon beim Zurücksetzen, bleibt nur Generation 0.
+TEST(KontorlaufReihe, BisGiltSchonInGenerationNull)
+{
+  const Ausgang A =
+      rufe({"--seed", "5", "--generationen", "50", "--anteile", "1:0:1", "--bis", "ohne-boese", "--csv", "-"});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  ASSERT_EQ(Zeilen(A.Aus).size(), 2u);
+  EXPECT_EQ(Felder(Zeilen(A.Aus)[1])[6], "0");
+  const Ausgang Z = rufe({"--seed", "5", "--generationen", "50", "--anteile", "1:0:1", "--bis", "ohne-boese"});
+  EXPECT_THAT(Z.Aus, HasSubstr("höchstens 50 Generationen (bis ohne-boese)"));
+}
+
+TEST(KontorlaufReihe, HilfeNenntSpaltenVerdichtungGitterUndProtokoll)
+{
+  const Ausgang A = rufe({"--hilfe"});
+  for (const char* Teil :
+       {"einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab", "--bis BEDINGUNG", "ohne-boese", "--jede K",
+        "0, K, 2K", ".csv.gz", ".csv.zst", "zstd -dc", "numpy.load", "--protokoll", "sha256", "quellstand", "UTC"})
+    EXPECT_THAT(A.Aus, HasSubstr(Teil));
+}
+
+TEST(KontorlaufReihe, FalscheWerteVonBisUndJede)
+{
+  for (const auto& [Argumente, Meldung] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--bis", "immer"}, "--bis: „immer“ gibt es nicht; erlaubt sind einheitlich und ohne-boese"},
+           {{"--jede", "0"}, "--jede: 0; erlaubt ist 1 oder mehr"},
+           {{"--jede", "-3"}, "--jede: „-3“ ist negativ"},
+           {{"--protokoll", "-"}, "--protokoll: die Standardausgabe geht nicht"},
+           {{"--gitter", "g.npz"}, "für das Gitter als Text .txt, als Feld für numpy .npy"}}) {
+    const Ausgang A = rufe(Argumente);
+    EXPECT_EQ(A.Code, 2);
+    EXPECT_THAT(A.Fehler, HasSubstr(Meldung));
+  }
+}
+
+// Verdichtet entsteht dieselbe CSV: entpackt mit den Werkzeugen des Systems Byte
+// für Byte die unverdichtete, und verdichtet für jede Zahl von Threads dieselbe Datei.
+TEST(KontorlaufVerdichtung, EntpacktGleichDerUnverdichtetenFuerJedeZahlVonThreads)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  // Genug Läufe und Zeilen, dass Zwischendateien angehängt werden und mehrere Blöcke entstehen
+  const std::vector<std::string> Reihe = {"--seed", "40", "--laeufe", "12", "--generationen", "1200"};
+  std::vector<std::string> Klar = Reihe;
+  Klar.insert(Klar.end(), {"--threads", "1", "--csv", O + "/klar.csv", "--ergebnis", O + "/klar-e.csv"});
+  ASSERT_EQ(rufe(Klar).Code, 0);
+  const std::string KlarCsv = liesDatei(O + "/klar.csv");
+  ASSERT_GT(KlarCsv.size(), 300000u);
+  struct Art {
+    const char* Endung;
+    QString Programm;
+    QStringList Entpacken;
+  };
+  for (const Art& A : {Art{".csv.gz", "gzip", {"-dc"}}, Art{".csv.zst", "zstd", {"-dc", "-q"}}}) {
+    SCOPED_TRACE(A.Endung);
+    std::string Verdichtet;
+    for (const char* Threads : {"1", "4", "7"}) {
+      SCOPED_TRACE(std::string("Threads ") + Threads);
+      const std::string Csv = O + "/t" + Threads + A.Endung;
+      const std::string Erg = O + "/e" + Threads + A.Endung;
+      std::vector<std::string> Arg = Reihe;
+      Arg.insert(Arg.end(), {"--threads", Threads, "--csv", Csv, "--ergebnis", Erg});
+      const Ausgang R = rufe(Arg);
+      ASSERT_EQ(R.Code, 0) << R.Fehler;
+      EXPECT_EQ(Werkzeug(A.Programm, A.Entpacken + QStringList{QString::fromStdString(Csv)}), KlarCsv);
+      EXPECT_EQ(Werkzeug(A.Programm, A.Entpacken + QStringList{QString::fromStdString(Erg)}),
+                liesDatei(O + "/klar-e.csv"));
+      EXPECT_LT(liesDatei(Csv).size(), KlarCsv.size() / 2);
+      if (Verdichtet.empty())
+        Verdichtet = liesDatei(Csv);
+      else
+        EXPECT_TRUE(liesDatei(Csv) == Verdichtet);
+    }
+  }
+  // Auch die Standardausgabe unter einem verdichteten Namen bekommt den Strom, und leere Zeitreihen gehen.
+  std::vector<std::string> Leer = {"--seed", "1", "--generationen", "0", "--csv", O + "/leer.csv.gz"};
+  ASSERT_EQ(rufe(Leer).Code, 0);
+  EXPECT_EQ(Werkzeug("gzip", {"-dc", Ordner.path() + "/leer.csv.gz"}),
+            "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n" +
+                Zeilen(rufe({"--seed", "1", "--generationen", "0", "--csv", "-"}).Aus)[1] + "\n");
+}
+
+// Eine Senke, die nach so vielen Bytes scheitert
+class VolleSenke : public Senke {
+ public:
+  explicit VolleSenke(size_t Platz_) : Platz(Platz_) {}
+  void schreibe(const char*, size_t Laenge) override
+  {
+    if (Laenge > Platz) throw Schreibfehler("voll");
+    Platz -= Laenge;
+  }
+
+ private:
+  size_t Platz;
+};
+
+// Scheitert das Schreiben des verdichteten Stroms, kommt der Fehler an.
+TEST(KontorlaufVerdichtung, FehlerDesZielsKommtAn)
+{
+  for (const Verdichtung Art : {Verdichtung::gzip, Verdichtung::zstd}) {
+    VolleSenke Ziel(100);
+    Verdichter V(Art, Ziel, "x");
+    std::string Zufall(1 << 20, '\0');
+    uint32_t z = 1;
+    for (char& c : Zufall) c = static_cast<char>((z = z * 134775813u + 1) >> 24);
+    EXPECT_THROW(
+        {
+          V.schreibe(Zufall.data(), Zufall.size());
+          V.schliesse();
+        },
+        Schreibfehler);
+  }
+  EXPECT_EQ(VerdichtungVon("a/b.CSV.GZ"), Verdichtung::gzip);
+  EXPECT_EQ(VerdichtungVon("b.csv.zst"), Verdichtung::zstd);
+  EXPECT_EQ(VerdichtungVon("b.gz"), Verdichtung::keine);
+  EXPECT_EQ(VerdichtungVon(".csv.gz"), Verdichtung::keine);
+}
+
+// Scheitert das Schreiben mitten in der Rechnung, bleibt von einer verdichteten
+// CSV nichts liegen: keine halbe Datei, keine Zwischendatei.
+TEST(KontorlaufVerdichtung, NichtsBleibtNachEinemSchreibfehler)
+{
+  for (const char* Endung : {".csv.gz", ".csv.zst"}) {
+    SCOPED_TRACE(Endung);
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("csv"));
+    ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
+    QProcess P;
+    P.start(KONTORLAUF_PFAD,
+            QStringList{"--seed", "5", "--generationen", "200000", "--laeufe", "8", "--threads", "4", "--csv",
+                        Ordner.path() + "/csv/z" + Endung, "--ergebnis", Ordner.path() + "/csv/e" + Endung, "--gitter",
+                        Ordner.path() + "/bilder/g.png"});
+    ASSERT_TRUE(P.waitForStarted());
+    const QDir Csv(Ordner.path() + "/csv");
+    const auto rechnet = [&Csv] {
+      for (const QFileInfo& i : Csv.entryInfoList(QDir::Files | QDir::Hidden))
+        if (i.size() > 1000) return true;
+      return false;
+    };
+    for (int i = 0; i < 4000 && !rechnet(); ++i) QThread::msleep(5);
+    ASSERT_TRUE(rechnet());
+    bool weg = false;
+    for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
+    ASSERT_TRUE(weg);
+    ASSERT_TRUE(P.waitForFinished(120000));
+    EXPECT_EQ(P.exitCode(), 1);
+    EXPECT_TRUE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
+}
+
+// Das Gitter als .npy lädt numpy (Debians, nicht eines anderen Pythons) als 50 × 50
+// uint8, Zeile für Zeile wie das Startbild derselben Rechnung.
+TEST(KontorlaufGitter, NpyLaedtMitNumpyWieDasStartbild)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  for (const char* Seed : {"3", "28"}) {
+    SCOPED_TRACE(Seed);
+    for (const char* Endung : {".npy", ".txt"})
+      ASSERT_EQ(rufe({"--seed", Seed, "--generationen", "60", "--gitter", O + "/g" + Seed + Endung}).Code, 0);
+    const std::string Geladen = Werkzeug("/usr/bin/python3", {"-c",
+                                                              "import sys, numpy\n"
+                                                              "a = numpy.load(sys.argv[1])\n"
+                                                              "print(a.dtype, a.shape, a.flags['C_CONTIGUOUS'])\n"
+                                                              "for z in a: print(''.join('.nbg'[v] for v in z))\n",
+                                                              QString::fromStdString(O + "/g" + Seed + ".npy")});
+    std::string Text = liesDatei(O + "/g" + Seed + ".txt");
+    Text = Text.substr(Text.find('\n') + 1);  // ohne die Kommentarzeile
+    EXPECT_EQ(Geladen, "uint8 (50, 50) True\n" + Text);
+  }
+}
+
+// Das Gitter als .txt ist ein Startbild. Mit ihm und dem Zustand der
+// Zufallsquelle, den das Zurücksetzen hinterließ, geht derselbe Lauf weiter:
+// das Startbild legt jeden Partner fest und zieht nichts.
+TEST(KontorlaufGitter, TextLaedtAlsStartbildUndWiederholtDenLauf)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const uint32_t Seed = 11;
+  ASSERT_EQ(rufe({"--seed", std::to_string(Seed), "--generationen", "0", "--gitter", O + "/start.txt"}).Code, 0);
+  // Nach dem Zurücksetzen hat jeder der 2500 Partner einmal gezogen.
+  RandSeed = Seed;
+  for (int i = 0; i < Partnerzahl; ++i) Random(3);
+  const std::string Weiter = std::to_string(static_cast<uint32_t>(RandSeed));
+  const Ausgang Original = rufe({"--seed", std::to_string(Seed), "--generationen", "80", "--csv", "-"});
+  const Ausgang Geladen =
+      rufe({"--seed", Weiter, "--generationen", "80", "--startbild", O + "/start.txt", "--csv", "-"});
+  ASSERT_EQ(Original.Code, 0);
+  ASSERT_EQ(Geladen.Code, 0) << Geladen.Fehler;
+  const std::vector<std::string> A = Zeilen(Original.Aus), B = Zeilen(Geladen.Aus);
+  ASSERT_EQ(A.size(), 82u);
+  ASSERT_EQ(B.size(), A.size());
+  for (size_t i = 1; i < A.size(); ++i) {
+    // Ohne Startwert und Felder der Bedingung: Generation, Zahlen und Gewinn
+    const std::vector<std::string> a = Felder(A[i]), b = Felder(B[i]);
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 1, a.end()), std::vector<std::string>(b.end() - 5, b.end()))
+        << "Zeile " << i;
+  }
+}
+
+TEST(KontorlaufProtokoll, JsonTextMaskiert)
+{
+  const std::pair<std::string, std::string> Faelle[] = {
+      {"einfach", "\"einfach\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"Zeile\nTab\t\x01", "\"Zeile\\u000aTab\\u0009\\u0001\""},
+      {"böse „x“", "\"böse „x“\""},
+      {"kaputt\xff\xc3", "\"kaputt\\ufffd\\ufffd\""},
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // ein UTF-16-Ersatzzeichen ist kein UTF-8
+  };
+  for (const auto& [Text, Json] : Faelle) EXPECT_EQ(JsonText(Text), Json) << Text;
+  EXPECT_EQ(UtcZeit(std::chrono::system_clock::time_point{} + std::chrono::seconds(1798113600)),
+            "2026-12-24T12:00:00Z");
+}
+
+// Das Protokoll nennt jede Datei, die der Aufruf schrieb, mit Größe und
+// Prüfsumme, wie sha256sum sie ausrechnet, und ist gültiges JSON, auch mit
+// Namen voller Zeichen, die maskiert werden müssen.
+TEST(KontorlaufProtokoll, PruefsummenStimmenMitDenDateien)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString() + "/a\"b\\c";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O)));
+  const std::vector<std::string> Argumente = {"--seed",         "7",
+                                              "--laeufe",       "3",
+                                              "--generationen", "40",
+                                              "--threads",      "2",
+                                              "--csv",          O + "/z.csv.zst",
+                                              "--ergebnis",     O + "/e.csv",
+                                              "--gitter",       O + "/g.png",
+                                              "--diagramm",     O + "/d.npy.png",
+                                              "--legende",      O + "/l.png",
+                                              "--jede",         "5",
+                                              "--bis",          "einheitlich",
+                                              "--protokoll",    O + "/p.json"};
+  const Ausgang A = rufe(Argumente);
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  QJsonParseError Fehler{};
+  const QJsonDocument D = QJsonDocument::fromJson(QByteArray::fromStdString(liesDatei(O + "/p.json")), &Fehler);
+  ASSERT_EQ(Fehler.error, QJsonParseError::NoError) << Fehler.errorString().toStdString();
+  const QJsonObject P = D.object();
+  EXPECT_EQ(P["programm"].toString(), "kontorlauf");
+  EXPECT_FALSE(P["version"].toString().isEmpty());
+  EXPECT_TRUE(QRegularExpression("^([0-9a-f]{40}|unbekannt)$").match(P["quellstand"].toString()).hasMatch());
+  QStringList Zeile;
+  for (const QJsonValue& v : P["befehlszeile"].toArray()) Zeile << v.toString();
+  QStringList Erwartet{"kontorlauf"};
+  for (const std::string& a : Argumente) Erwartet << QString::fromStdString(a);
+  EXPECT_EQ(Zeile, Erwartet);
+  EXPECT_EQ(P["zufall"].toString(), "lcg");
+  EXPECT_EQ(P["startwerte"].toObject()["erster"].toInt(), 7);
+  EXPECT_EQ(P["startwerte"].toObject()["letzter"].toInt(), 9);
+  EXPECT_EQ(P["bis"].toString(), "einheitlich");
+  EXPECT_EQ(P["jede"].toInt(), 5);
+  EXPECT_EQ(P["threads"].toObject()["benutzt"].toInt(), 2);
+  EXPECT_EQ(P["bedingungen"].toArray().size(), 1);
+  EXPECT_EQ(P["bedingungen"].toArray()[0].toObject()["auszahlung"].toString(), "2-10,0-0,0-19,0-1");
+  EXPECT_FALSE(P["rechner"].toString().isEmpty());
+  const QRegularExpression Iso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$");
+  EXPECT_TRUE(Iso.match(P["beginn"].toString()).hasMatch());
+  EXPECT_TRUE(Iso.match(P["ende"].toString()).hasMatch());
+  EXPECT_LE(P["beginn"].toString(), P["ende"].toString());
+
+  // Jede Datei im Ordner außer dem Protokoll steht darin, mit Größe und Prüfsumme
+  std::set<std::string> Genannt;
+  for (const QJsonValue& v : P["dateien"].toArray()) {
+    const QJsonObject Datei = v.toObject();
+    const std::string Pfad = Datei["pfad"].toString().toStdString();
+    SCOPED_TRACE(Pfad);
+    Genannt.insert(Pfad);
+    // Über die Standardeingabe: den Namen mit \\ und " gäbe sha256sum maskiert wieder.
+    const std::string Summe = Werkzeug("sha256sum", {}, Pfad);
+    EXPECT_EQ(Datei["sha256"].toString().toStdString(), Summe.substr(0, 64));
+    EXPECT_EQ(static_cast<size_t>(Datei["bytes"].toDouble()), liesDatei(Pfad).size());
+  }
+  std::set<std::string> Vorhanden;
+  for (const QString& n : QDir(QString::fromStdString(O)).entryList(QDir::Files | QDir::Hidden))
+    if (n != "p.json") Vorhanden.insert(O + "/" + n.toStdString());
+  EXPECT_EQ(Genannt, Vorhanden);
+  EXPECT_EQ(Vorhanden.size(), 3u + 3u + 3u);  // z, e, l; je drei Gitter und Diagramme
+}
+
+// Geht eine Ausgabe auf die Standardausgabe, hat sie im Protokoll keine Prüfsumme.
+TEST(KontorlaufProtokoll, StandardausgabeOhnePruefsumme)
+{
+  QTemporaryDir Ordner;
+  const std::string P = Ordner.path().toStdString() + "/p.json";
+  const Ausgang A = rufe({"--seed", "1", "--generationen", "3", "--csv", "-", "--protokoll", P});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  const QJsonArray Dateien = QJsonDocument::fromJson(QByteArray::fromStdString(liesDatei(P)))["dateien"].toArray();
+  ASSERT_EQ(Dateien.size(), 1);
+  EXPECT_EQ(Dateien[0].toObject()["pfad"].toString(), "-");
+  EXPECT_TRUE(Dateien[0].toObject()["sha256"].isNull());
+  // Das Protokoll ist eine Ausgabe wie die anderen: nicht dieselbe Datei wie eine von ihnen
+  const std::string E = Ordner.path().toStdString() + "/e.csv";
+  const Ausgang Gleich = rufe({"--seed", "1", "--generationen", "3", "--ergebnis", E, "--protokoll", E});
+  EXPECT_EQ(Gleich.Code, 2);
+  EXPECT_THAT(Gleich.Fehler, HasSubstr("--protokoll: „" + E + "“ ist dieselbe Datei wie bei --ergebnis"));
+}
+
+}  // namespace

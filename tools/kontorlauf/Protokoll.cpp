@@ -1,0 +1,144 @@
+#include "Protokoll.h"
+
+#include "KontorVersion.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Die Länge des UTF-8-Zeichens ab Text[i]; 0, wenn dort keins beginnt
+size_t Utf8Laenge(const std::string& Text, size_t i)
+{
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(Text[k]); };
+  const unsigned char c = b(i);
+  size_t n = 0;
+  uint32_t Wert = 0;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2, Wert = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3, Wert = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, Wert = c & 0x07;
+  else
+    return 0;
+  if (i + n > Text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    Wert = (Wert << 6) | (b(i + k) & 0x3F);
+  }
+  // Überlange Formen, Ersatzzeichen der UTF-16-Paare und mehr als U+10FFFF sind kein UTF-8.
+  if ((n == 3 && Wert < 0x800) || (n == 4 && (Wert < 0x10000 || Wert > 0x10FFFF)) || (Wert >= 0xD800 && Wert <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+std::string Zahl(uint64_t n) { return std::to_string(n); }
+
+std::string Rechnername()
+{
+  char Name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(Name, sizeof Name - 1) != 0) return "unbekannt";
+  return Name;
+}
+
+}  // namespace
+
+std::string JsonText(const std::string& Text)
+{
+  std::string J = "\"";
+  for (size_t i = 0; i < Text.size();) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    const size_t n = Utf8Laenge(Text, i);
+    if (n == 0) {
+      J += "\\ufffd";
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      J += '\\';
+      J += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char Maske[8];
+      std::snprintf(Maske, sizeof Maske, "\\u%04x", c);
+      J += Maske;
+    } else {
+      J.append(Text, i, n);
+    }
+    i += n;
+  }
+  return J + "\"";
+}
+
+std::string UtcZeit(std::chrono::system_clock::time_point Zeit)
+{
+  const std::time_t t = std::chrono::system_clock::to_time_t(Zeit);
+  std::tm Teile{};
+  ::gmtime_r(&t, &Teile);
+  char Text[32];
+  std::strftime(Text, sizeof Text, "%Y-%m-%dT%H:%M:%SZ", &Teile);
+  return Text;
+}
+
+bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse)
+{
+  QFile Datei(QString::fromStdString(Pfad));
+  if (!Datei.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash Summe(QCryptographicHash::Sha256);
+  if (!Summe.addData(&Datei)) return false;
+  Sha256 = Summe.result().toHex().toStdString();
+  Groesse = static_cast<uint64_t>(Datei.size());
+  return true;
+}
+
+std::string Protokoll::Text() const
+{
+  std::string T = "{\n";
+  T += "  \"programm\": \"kontorlauf\",\n";
+  T += "  \"version\": " + JsonText(KontorVersion) + ",\n";
+  T += "  \"quellstand\": " + JsonText(KontorQuellstand) + ",\n";
+  T += "  \"befehlszeile\": [";
+  for (size_t i = 0; i < Befehlszeile.size(); ++i) T += (i ? ", " : "") + JsonText(Befehlszeile[i]);
+  T += "],\n";
+  T += "  \"zufall\": " + JsonText(Zufall) + ",\n";
+  T += "  \"startwerte\": {\"erster\": " + Zahl(ersterStartwert) +
+       ", \"letzter\": " + Zahl(ersterStartwert + Laeufe - 1) + ", \"laeufe_je_bedingung\": " + Zahl(Laeufe) +
+       ", \"aus_der_uhr\": " + (StartwertAusUhr ? "true" : "false") + "},\n";
+  T += "  \"generationen\": " + Zahl(Generationen) + ",\n";
+  T += "  \"bis\": " + (Bis.empty() ? std::string("null") : JsonText(Bis)) + ",\n";
+  T += "  \"jede\": " + Zahl(Jede) + ",\n";
+  T += "  \"bedingungen\": [";
+  for (size_t i = 0; i < Bedingungen.size(); ++i) {
+    const Bedingung& B = Bedingungen[i];
+    T += std::string(i ? "," : "") + "\n    {\"nummer\": " + Zahl(B.Nummer) +
+         ", \"auszahlung\": " + JsonText(B.Auszahlung) + ", \"anteile\": " + JsonText(B.Anteile) +
+         ", \"irrtum\": " + JsonText(B.Irrtum) +
+         ", \"startbild\": " + (B.Startbild.empty() ? std::string("null") : JsonText(B.Startbild)) + "}";
+  }
+  T += "\n  ],\n";
+  T += "  \"threads\": {\"gewuenscht\": " + Zahl(ThreadsGewuenscht) + ", \"benutzt\": " + Zahl(Threads) + "},\n";
+  T += "  \"rechner\": " + JsonText(Rechnername()) + ",\n";
+  T += "  \"beginn\": " + JsonText(UtcZeit(Beginn)) + ",\n";
+  T += "  \"ende\": " + JsonText(UtcZeit(Ende)) + ",\n";
+  T += "  \"dateien\": [";
+  for (size_t i = 0; i < Dateien.size(); ++i) {
+    const Protokolldatei& D = Dateien[i];
+    std::string Sha256;
+    uint64_t Groesse = 0;
+    struct stat Info {};
+    const bool Datei = D.Pfad != "-" && ::stat(D.Pfad.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+                       Pruefsumme(D.Pfad, Sha256, Groesse);
+    T += std::string(i ? "," : "") + "\n    {\"option\": " + JsonText(D.Option) + ", \"pfad\": " + JsonText(D.Pfad) +
+         ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") + ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") +
+         "}";
+  }
+  T += "\n  ]\n}\n";
+  return T;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Ein Text als JSON-Zeichenkette in Anführungszeichen: " und \ maskiert,
+// Steuerzeichen als \u00XX; Bytes, die kein UTF-8 sind, als U+FFFD, denn JSON ist UTF-8.
+std::string JsonText(const std::string& Text);
+
+// Ein Zeitpunkt in UTC nach ISO 8601, auf die Sekunde: 2026-12-24T12:00:00Z
+std::string UtcZeit(std::chrono::system_clock::time_point Zeit);
+
+// SHA-256 einer Datei als 64 Hexziffern und ihre Größe in Bytes; false, wenn sie
+// sich nicht lesen lässt.
+bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse);
+
+// Eine Ausgabe, wie das Protokoll sie nennt
+struct Protokolldatei {
+  std::string Option;  // --csv, --gitter, ...
+  std::string Pfad;    // wie geschrieben; "-": die Standardausgabe
+};
+
+// Das Protokoll eines Aufrufs als JSON-Objekt. Die Felder füllt der Aufruf;
+// Text() liest dann jede genannte Datei und nimmt ihre Größe und Prüfsumme auf.
+// Eine Standardausgabe, ein Gerät oder eine Pipe stehen mit null darin.
+struct Protokoll {
+  std::vector<std::string> Befehlszeile;  // samt Programmname
+  std::string Zufall;
+  uint32_t ersterStartwert = 0;
+  uint64_t Laeufe = 0;  // je Bedingung
+  bool StartwertAusUhr = false;
+  uint64_t Generationen = 0;
+  std::string Bis;  // leer: ohne --bis
+  uint64_t Jede = 1;
+  // Je Bedingung: Nummer, auszahlung, anteile, irrtum, startbild
+  struct Bedingung {
+    uint64_t Nummer;
+    std::string Auszahlung, Anteile, Irrtum, Startbild;
+  };
+  std::vector<Bedingung> Bedingungen;
+  uint64_t ThreadsGewuenscht = 0, Threads = 0;
+  std::chrono::system_clock::time_point Beginn, Ende;
+  std::vector<Protokolldatei> Dateien;
+
+  std::string Text() const;
+};
