@@ -29,14 +29,18 @@ BENCHMARK(BM_Zufall20000);
 struct Aufbau {
   TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
   tWelt W{&Flaeche.Canvas};
-  explicit Aufbau(const tVersuch& V = tVersuch{})
+  explicit Aufbau(const tVersuch& V = tVersuch{}, Zufallsart Art = Zufallsart::Kongruenz)
   {
     Welt = &W;
     W.Versuch = V;
-    RandSeed = 4711;
+    Zufallsstart(Art, 4711);
     W.Init();
   }
-  ~Aufbau() { Welt = nullptr; }
+  ~Aufbau()
+  {
+    Welt = nullptr;
+    Zufallsstart(Zufallsart::Kongruenz, 4711);
+  }
 };
 
 // Nach je 500 Generationen eine neue Welt, außerhalb der Messung: sonst liefe
@@ -52,9 +56,10 @@ void alle500Neu(benchmark::State& state, Aufbau& A, int64_t& n)
 // Generationen ohne Zeichnen und Diagramm; einzeln: Handel, Wahl und Wechsel
 // als drei Aufrufe, wie Tests sie aufrufen, sonst in dem einen Gang, den
 // Schritt nimmt.
-void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVersuch{})
+void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVersuch{},
+                  Zufallsart Art = Zufallsart::Kongruenz)
 {
-  Aufbau A(V);
+  Aufbau A(V, Art);
   int64_t n = 0;
   for (auto _ : state) {
     if (einzeln) {
@@ -70,6 +75,10 @@ void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVe
 
 void BM_Generation(benchmark::State& state) { generationen(state, false); }
 BENCHMARK(BM_Generation);
+
+// Dieselben Generationen mit PCG32 statt der Kongruenz
+void BM_GenerationPcg(benchmark::State& state) { generationen(state, false, tVersuch{}, Zufallsart::Pcg); }
+BENCHMARK(BM_GenerationPcg);
 
 void BM_GenerationEinzeln(benchmark::State& state) { generationen(state, true); }
 BENCHMARK(BM_GenerationEinzeln);

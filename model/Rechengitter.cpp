@@ -322,6 +322,138 @@ uint32_t auszahlenEinzeln(const EbenenBreit& Spanne, const uint16_t* Sockel, con
   return Zustand;
 }
 
+// Dasselbe für PCG32: jedes Feld eines Blocks beginnt mit dem Zustand vor dem
+// Block, um die Züge der Felder vor ihm gesprungen, und zieht in Spuren von 64
+// Bit. Die Ausgabe kommt aus dem Zustand vor dem Schritt; wo eine Spanne 0 ist,
+// zahlt das Produkt 0, und nur der Schritt bleibt aus.
+constexpr std::array<PcgSprung, 16 * 8 + 1> PcgSprungtafel = [] {
+  std::array<PcgSprung, 16 * 8 + 1> T{};
+  for (int32_t z = 0; z <= 16 * 8; ++z) T[static_cast<size_t>(z)] = pcgSprung(z);
+  return T;
+}();
+
+template <class E>
+__attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][Orte], const E* Sockel,
+                                                           const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn)
+{
+  using Vier64 = uint64_t __attribute__((vector_size(32)));
+  using VierMasken64 = int64_t __attribute__((vector_size(32)));
+  using VierBytes = uint8_t __attribute__((vector_size(4)));
+  using VierHalbe = uint16_t __attribute__((vector_size(8)));
+  using VierE = std::conditional_t<sizeof(E) == 1, VierBytes, VierHalbe>;
+  constexpr int32_t Vektoren = Blockfelder / 4;
+  constexpr Vier64 Unten32 = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const uint64_t Inkrement = G.Inkrement;
+  uint64_t Zustand = G.Zustand;
+  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+    uint32_t Davor[Blockfelder + 1] = {};
+    for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
+    const auto Anfang = [&](int32_t f) { return PcgSprungtafel[Davor[f]](Zustand, Inkrement); };
+    Vier64 z[Vektoren] = {}, Summe[Vektoren] = {};
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      z[b] = Vier64{Anfang(4 * b), Anfang(4 * b + 1), Anfang(4 * b + 2), Anfang(4 * b + 3)};
+      Summe[b] = __builtin_convertvector(lade<VierE>(&Sockel[i0 + 4 * b]), Vier64);
+    }
+    Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Vektoren; ++b) {
+        const Vier64 n = __builtin_convertvector(lade<VierE>(&Spanne[d][i0 + 4 * b]), Vier64);
+        const Vier64 x = (((z[b] >> 18) ^ z[b]) >> 27) & Unten32;
+        const Vier64 r = z[b] >> 59;
+        const Vier64 Ausgabe = ((x >> r) | (x << (32 - r))) & Unten32;
+        Summe[b] += (Ausgabe * n) >> 32;
+        const Vier64 Zieht = alsTyp<Vier64>(VierMasken64(n != 0));
+        z[b] ^= (z[b] ^ (z[b] * PcgFaktor + Inkrement)) & Zieht;
+      }
+    for (int32_t b = 0; b < Vektoren; ++b)
+      for (int32_t j = 0; j < 4; ++j) Gewinn[i0 + 4 * b + j] = static_cast<uint32_t>(Summe[b][j]);
+  }
+  G.Zustand = Zustand;
+}
+
+// Die beiden Fassungen wie bei der Kongruenz, in Bytes und in 16 Bit
+template <class E>
+void auszahlenPcgAllgemein(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+                           uint32_t* Gewinn)
+{
+  auszahlenPcgMit(Spanne, Sockel, Zuege, G, Gewinn);
+}
+
+#ifdef KONTOR_MIT_AVX2
+// Vier Spannen oder Sockel auf 64 Bit je Spur erweitert
+template <class E>
+KONTOR_AVX2 inline __m256i ladeVier(const E* Adresse)
+{
+  if constexpr (sizeof(E) == 1) {
+    uint32_t v;
+    std::memcpy(&v, Adresse, sizeof v);
+    return _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(v)));
+  } else {
+    return _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Adresse)));
+  }
+}
+
+// Mit AVX2, vier Spuren je Vektor: das Produkt 64 × 64 aus drei Produkten
+// 32 × 32, die Rotation der Ausgabe mit den Verschiebungen je 32-Bit-Spur, die
+// in der unteren Hälfte jeder Spur rechnen; die obere liest das Produkt mit
+// der Spanne nicht.
+template <class E>
+KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+                                  uint32_t* Gewinn)
+{
+  constexpr int32_t Vektoren = Blockfelder / 4;
+  const uint64_t Inkrement = G.Inkrement;
+  uint64_t Zustand = G.Zustand;
+  const __m256i FaktorUnten = _mm256_set1_epi64x(static_cast<int64_t>(PcgFaktor & 0xFFFFFFFFu));
+  const __m256i FaktorOben = _mm256_set1_epi64x(static_cast<int64_t>(PcgFaktor >> 32));
+  const __m256i Ink = _mm256_set1_epi64x(static_cast<int64_t>(Inkrement));
+  const __m256i Zweiunddreissig = _mm256_set1_epi64x(32);
+  const __m256i Null = _mm256_setzero_si256();
+  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+    uint32_t Davor[Blockfelder + 1] = {};
+    for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
+    const auto Anfang = [&](int32_t f) { return static_cast<int64_t>(PcgSprungtafel[Davor[f]](Zustand, Inkrement)); };
+    __m256i z[Vektoren], Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      z[b] = _mm256_setr_epi64x(Anfang(4 * b), Anfang(4 * b + 1), Anfang(4 * b + 2), Anfang(4 * b + 3));
+      Summe[b] = ladeVier(&Sockel[i0 + 4 * b]);
+    }
+    Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Vektoren; ++b) {
+        const __m256i n = ladeVier(&Spanne[d][i0 + 4 * b]);
+        const __m256i x = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(z[b], 18), z[b]), 27);
+        const __m256i r = _mm256_srli_epi64(z[b], 59);
+        const __m256i Ausgabe =
+            _mm256_or_si256(_mm256_srlv_epi32(x, r), _mm256_sllv_epi32(x, _mm256_sub_epi32(Zweiunddreissig, r)));
+        Summe[b] = _mm256_add_epi64(Summe[b], _mm256_srli_epi64(_mm256_mul_epu32(Ausgabe, n), 32));
+        const __m256i Kreuz = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(z[b], 32), FaktorUnten),
+                                               _mm256_mul_epu32(z[b], FaktorOben));
+        const __m256i Neu =
+            _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epu32(z[b], FaktorUnten), _mm256_slli_epi64(Kreuz, 32)), Ink);
+        z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi64(n, Null));
+      }
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      // Die unteren 32 Bit jeder Spur nebeneinander
+      const __m256i Halb = _mm256_permutevar8x32_epi32(Summe[b], _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Gewinn + i0 + 4 * b), _mm256_castsi256_si128(Halb));
+    }
+  }
+  G.Zustand = Zustand;
+}
+#endif
+
+template <class E>
+using AuszahlungPcg_t = void (*)(const E (&)[8][Orte], const E*, const uint8_t*, tPcg32&, uint32_t*);
+template <class E>
+AuszahlungPcg_t<E> PcgFassung([[maybe_unused]] Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenPcgAvx2<E>;
+#endif
+  return &auszahlenPcgAllgemein<E>;
+}
+
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
 using AuszahlungBreit_t = uint32_t (*)(const EbenenBreit&, const uint16_t*, const uint8_t*, uint32_t, uint32_t*);
 Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
@@ -677,17 +809,21 @@ void Rechengitter::handeln()
   Rand(Eroeffnet);
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   const Auszahlungstafel Tafel(Versuch);
+  const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardversuch.Auszahlung) {
     zuegeBestimmenVorgabe(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel, Ausgaenge);
+    if (Pcg) return PcgFassung<uint8_t>(gewaehlteAuszahlung())(Spanne, Sockel, Zieht, RandPcg, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
     zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
                    Ausgaenge);
+    if (Pcg) return PcgFassung<uint8_t>(gewaehlteAuszahlung())(Spanne, Sockel, Zieht, RandPcg, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
     zuegeBestimmenBreit(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
                         Ausgaenge);
     spannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    if (Pcg) return PcgFassung<uint16_t>(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandPcg, Gewinn);
     RandSeed = BreiteFassung(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
   }
 }
@@ -712,7 +848,8 @@ void Rechengitter::waehleAlle()
 
 void Rechengitter::irren()
 {
-  if (Versuch.Irrtum < Promille) {
+  // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
+  if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
     RandSeed = irrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
     return;
   }

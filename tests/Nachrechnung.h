@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Eine zweite, absichtlich schlichte Rechnung der Handelsregeln auf Feldern
 // statt Objekten: mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn
@@ -13,14 +14,21 @@
 // kontorlauf müssen hiermit übereinstimmen, mit jedem Aufbau.
 struct Nachrechnung {
   int32_t Typ[50][50], Gewinn[50][50];
-  bool Ged[50][50][9];  // [Spalte][Zeile][Richtung 1..8]
-  uint32_t Zustand;     // der Zufallsquelle
-  tVersuch V;           // Auszahlung und Irrtum dürfen sich zwischen Generationen ändern
+  bool Ged[50][50][9];                  // [Spalte][Zeile][Richtung 1..8]
+  uint32_t Zustand;                     // der Zufallsquelle
+  tVersuch V;                           // Auszahlung und Irrtum dürfen sich zwischen Generationen ändern
+  std::optional<PcgNachgerechnet> Pcg;  // mit: PCG32 statt der Kongruenz, Zustand bleibt
+
+  // Ein Zug wie Random(n) aus dem Erzeuger dieser Rechnung
+  int32_t zug(uint32_t n) { return Pcg ? Pcg->ziehe(n) : ziehe(Zustand, n); }
 
   // Wie nach dem Zurücksetzen mit diesem Startwert: je Feld, das das Startbild
   // offen lässt, ein Zug nach den Anteilen
-  explicit Nachrechnung(uint32_t Seed, const tVersuch& Aufbau = tVersuch{}) : Zustand(Seed), V(Aufbau)
+  // mitPcg: mit PCG32 aus pcg32_srandom(Seed, Seed)
+  explicit Nachrechnung(uint32_t Seed, const tVersuch& Aufbau = tVersuch{}, bool mitPcg = false)
+      : Zustand(Seed), V(Aufbau)
   {
+    if (mitPcg) Pcg.emplace(Seed, Seed);
     const int32_t a = V.Anteile[0], b = V.Anteile[1], g = V.Anteile[2];
     for (int c = 0; c < 50; ++c)
       for (int r = 0; r < 50; ++r) {
@@ -28,7 +36,7 @@ struct Nachrechnung {
         if (fest != 0) {
           Typ[c][r] = fest;
         } else {
-          const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g));
+          const int32_t z = zug(static_cast<uint32_t>(a + b + g));
           Typ[c][r] = z < a ? 1 : z < a + b ? 2 : 3;
         }
         Gewinn[c][r] = 0;
@@ -41,7 +49,7 @@ struct Nachrechnung {
   {
     const tBereich& B = V.Auszahlung[k];
     if (B.Max == B.Min) return B.Min;
-    return B.Min + ziehe(Zustand, static_cast<uint32_t>(B.Max - B.Min + 1));
+    return B.Min + zug(static_cast<uint32_t>(B.Max - B.Min + 1));
   }
 
   bool verhalten(int c, int r, int d) const
@@ -92,7 +100,7 @@ struct Nachrechnung {
     // Der Irrtum nach der Wahl, in Laufreihenfolge; ohne Irrtum kein Zug
     for (int c = 0; c < 50; ++c)
       for (int r = 0; r < 50; ++r)
-        if (V.Irrtum > 0 && ziehe(Zustand, 1000) < V.Irrtum) Neu[c][r] = ziehe(Zustand, 3) + 1;
+        if (V.Irrtum > 0 && zug(1000) < V.Irrtum) Neu[c][r] = zug(3) + 1;
     for (int c = 0; c < 50; ++c)
       for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
   }

@@ -7,6 +7,24 @@
 #include <cstdint>
 #include <string>
 
+// Der Zustand des Erzeugers, aus dem dieser Thread zieht
+inline uint64_t Zufallsstand() { return RandArt == Zufallsart::Pcg ? RandPcg.Zustand : RandSeed; }
+inline void setzeZufallsstand(uint64_t Z)
+{
+  if (RandArt == Zufallsart::Pcg)
+    RandPcg.Zustand = Z;
+  else
+    RandSeed = static_cast<uint32_t>(Z);
+}
+
+// Für die Dauer eines Tests ein Erzeuger; danach wieder die Kongruenz
+struct MitErzeuger {
+  explicit MitErzeuger(Zufallsart Art, uint32_t Seed) { Zufallsstart(Art, Seed); }
+  ~MitErzeuger() { RandArt = Zufallsart::Kongruenz; }
+  MitErzeuger(const MitErzeuger&) = delete;
+  MitErzeuger& operator=(const MitErzeuger&) = delete;
+};
+
 // Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
 // Laufreihenfolge: der Maßstab für das Gitter der ersten.
 struct Regellauf {
@@ -29,12 +47,12 @@ struct Regellauf {
       }
   }
   // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
-  uint32_t spiele(uint32_t Vorher)
+  uint64_t spiele(uint64_t Vorher)
   {
-    RandSeed = Vorher;
+    setzeZufallsstand(Vorher);
     for (auto& Spalte : V.Feld)
       for (tPartner* Q : Spalte) Q->spiele();
-    return RandSeed;
+    return Zufallsstand();
   }
   void waehle()
   {
@@ -53,13 +71,13 @@ struct Regellauf {
   // NeuerTyp, Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
   std::string vergleicheGeneration(tWelt& W)
   {
-    const uint32_t Vorher = RandSeed;
+    const uint64_t Vorher = Zufallsstand();
     W.Generation();
-    const uint32_t Nachher = RandSeed;
+    const uint64_t Nachher = Zufallsstand();
     spiele(Vorher);
     // Der Irrtum zieht in der Wahl, nach allen Geschäften
     waehle();
-    if (RandSeed != Nachher) return "Zufallszustand nach Handel und Wahl";
+    if (Zufallsstand() != Nachher) return "Zufallszustand nach Handel und Wahl";
     wechsle();
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {

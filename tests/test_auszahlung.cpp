@@ -54,16 +54,17 @@ class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
 // Spanne, jeder Sockel und jede Zahl von Zügen vor einem Feld kommt vor.
 TEST_P(Auszahlung, GenerationGleichtDemLaufPartnerFuerPartner)
 {
-  for (uint32_t Start : {5u, 2026u, 4000000000u}) {
-    RandSeed = Start;
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) {
-        Q->Typ = Q->NeuerTyp = Random(4);
-        for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
-      }
-    L.uebernimm(W);
-    for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
-  }
+  for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
+    for (uint32_t Start : {5u, 2026u, 4000000000u}) {
+      MitErzeuger Erzeuger(Art, Start);
+      for (auto& Spalte : W.Feld)
+        for (tPartner* Q : Spalte) {
+          Q->Typ = Q->NeuerTyp = Random(4);
+          for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
+        }
+      L.uebernimm(W);
+      for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
+    }
 }
 
 // Jedes Geschäft der Tabelle an Stellen über das ganze Gitter verteilt, unter
@@ -83,8 +84,10 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
       P(c, r).Gedaechtnis[5] = !F.merkt;
       P(c + 1, r).Gedaechtnis[1] = F.seinGedaechtnis;
       L.uebernimm(W);
-      RandSeed = 99u + static_cast<uint32_t>(c * Groesse + r);
-      ASSERT_EQ(L.vergleicheGeneration(W), "") << F.Name << " bei " << c << "," << r;
+      for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg}) {
+        MitErzeuger Erzeuger(Art, 99u + static_cast<uint32_t>(c * Groesse + r));
+        ASSERT_EQ(L.vergleicheGeneration(W), "") << F.Name << " bei " << c << "," << r;
+      }
     }
 }
 

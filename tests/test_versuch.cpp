@@ -320,47 +320,72 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
   }
 }
 
+// Dasselbe mit PCG32: jeder Startwert ein eigener Strom, nachgerechnet ohne
+// den Erzeuger des Programms
+TEST_P(MitAufbau, GenerationenMitPcgGleichenDerNachrechnung)
+{
+  for (uint32_t Start : {0u, 31337u, 4294967295u}) {
+    MitErzeuger Pcg(Zufallsart::Pcg, Start);
+    W.Init();
+    auto R = std::make_unique<Nachrechnung>(Start, Aufbau(), true);
+    ASSERT_EQ(RandPcg.Zustand, R->Pcg->Zustand) << "Init, Start " << Start;
+    for (int g = 1; g <= 25; ++g) {
+      W.Schritt();
+      R->generation();
+      ASSERT_EQ(RandPcg.Zustand, R->Pcg->Zustand) << "Start " << Start << " Generation " << g;
+      for (int c = 0; c < 50; ++c)
+        for (int r = 0; r < 50; ++r) {
+          const tPartner& P = *W.Feld[c][r];
+          ASSERT_EQ(P.Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
+          ASSERT_EQ(P.Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
+          for (int d = 1; d <= 8; ++d) ASSERT_EQ(P.Gedaechtnis[d], R->Ged[c][r][d]);
+        }
+    }
+  }
+}
+
 // Das Rechengitter gegen die Regel des Partners (spiele, waehle mit dem
 // Irrtum, Wechsel), in einem Gang und in drei Aufrufen (Handel, Wahl,
 // Wechsel), ab Belegungen, die kein Init so hinterließe: beliebige Typen, auch
 // 0, und beliebiges Gedächtnis.
 TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
 {
-  for (bool einzeln : {false, true})
-    for (uint32_t Start : {5u, 2026u}) {
-      RandSeed = Start;
-      for (auto& Spalte : W.Feld)
-        for (tPartner* Q : Spalte) {
-          Q->Typ = Random(4);
-          Q->NeuerTyp = Random(4);
-          for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
-        }
-      auto L = std::make_unique<Regellauf>();
-      L->uebernimm(W);
-      for (int g = 1; g <= 5; ++g) {
-        if (!einzeln) {
-          ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
-          continue;
-        }
-        const uint32_t Anfang = RandSeed;
-        W.Handel();
-        W.Wahl();
-        W.Wechsel();
-        const uint32_t Nachher = RandSeed;
-        L->spiele(Anfang);
-        L->waehle();
-        ASSERT_EQ(RandSeed, Nachher) << "einzeln, Start " << Start;
-        L->wechsle();
-        for (int c = 0; c < Groesse; ++c)
-          for (int r = 0; r < Groesse; ++r) {
-            const tPartner& Q = *W.Feld[c][r];
-            const tPartner& R = L->P(c, r);
-            ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
-            ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-            for (int d = 1; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
+  for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
+    for (bool einzeln : {false, true})
+      for (uint32_t Start : {5u, 2026u}) {
+        MitErzeuger Erzeuger(Art, Start);
+        for (auto& Spalte : W.Feld)
+          for (tPartner* Q : Spalte) {
+            Q->Typ = Random(4);
+            Q->NeuerTyp = Random(4);
+            for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
           }
+        auto L = std::make_unique<Regellauf>();
+        L->uebernimm(W);
+        for (int g = 1; g <= 5; ++g) {
+          if (!einzeln) {
+            ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
+            continue;
+          }
+          const uint64_t Anfang = Zufallsstand();
+          W.Handel();
+          W.Wahl();
+          W.Wechsel();
+          const uint64_t Nachher = Zufallsstand();
+          L->spiele(Anfang);
+          L->waehle();
+          ASSERT_EQ(Zufallsstand(), Nachher) << "einzeln, Start " << Start;
+          L->wechsle();
+          for (int c = 0; c < Groesse; ++c)
+            for (int r = 0; r < Groesse; ++r) {
+              const tPartner& Q = *W.Feld[c][r];
+              const tPartner& R = L->P(c, r);
+              ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
+              ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
+              for (int d = 1; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
+            }
+        }
       }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau,

@@ -56,4 +56,40 @@ TEST(Zufall, SprungGleichtEinzelnenZuegen)
   static_assert(randomSprung(1)(0u) == 1u && randomSprung(2)(0u) == 134775814u);
 }
 
+// Die veröffentlichte Folge von PCG32 zu pcg32_srandom(42, 54)
+TEST(Zufall, PcgGibtDieBekannteFolge)
+{
+  tPcg32 G = pcgSaat(42, 54);
+  for (uint32_t Erwartet : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+    EXPECT_EQ(pcgZiehe(G), Erwartet);
+}
+
+// Random zieht aus dem Erzeuger des Threads; die Kongruenz bleibt dabei unberührt.
+TEST(Zufall, RandomZiehtAusDemGewaehltenErzeuger)
+{
+  RandSeed = 5;
+  Zufallsstart(Zufallsart::Pcg, 42);
+  EXPECT_EQ(RandSeed, 5u);
+  tPcg32 G = pcgSaat(42, 42);
+  for (int32_t n : {1, 3, 1000, 65535}) EXPECT_EQ(Random(n), static_cast<int32_t>((uint64_t{pcgZiehe(G)} * n) >> 32));
+  EXPECT_EQ(RandPcg.Zustand, G.Zustand);
+  Zufallsstart(Zufallsart::Kongruenz, 42);
+  EXPECT_EQ(RandSeed, 42u);
+  constexpr uint32_t Neu = 42u * RandFaktor + 1u;
+  EXPECT_EQ(Random(100), static_cast<int32_t>((uint64_t{Neu} * 100u) >> 32));
+  EXPECT_EQ(RandSeed, Neu);
+}
+
+TEST(Zufall, PcgSprungGleichtEinzelnenZuegen)
+{
+  for (uint32_t Seed : {0u, 1u, 4294967295u}) {
+    tPcg32 G = pcgSaat(Seed, Seed);
+    const tPcg32 Anfang = G;
+    for (int32_t n = 0; n <= 300; ++n) {
+      ASSERT_EQ(pcgSprung(n)(Anfang.Zustand, Anfang.Inkrement), G.Zustand) << "Seed " << Seed << ", " << n << " Züge";
+      pcgZiehe(G);
+    }
+  }
+}
+
 }  // namespace
