@@ -105,5 +105,9 @@ constexpr PcgSprung pcgSprung(int32_t n)
   return S;
 }
 
+// Wie viele Schritte der Kongruenz von Zustand 0 zu diesem Zustand führen, 0
+// bis 2^32 - 1: seine Lage auf dem einen Zyklus, den alle Startwerte teilen.
+uint32_t kongruenzLage(uint32_t Zustand);
+
 // Setzt RandSeed einmal aus den unteren 32 Bit der monotonen Uhr hoher Auflösung.
 void Randomize();

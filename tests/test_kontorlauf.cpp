@@ -334,7 +334,8 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"B", "1"},
                                                        {"NAME", "kontrast"},
                                                        {"BEDINGUNG", "ohne-boese"},
-                                                       {"DATEI.json", "x.json"}};
+                                                       {"DATEI.json", "x.json"},
+                                                       {"lcg|pcg", "pcg"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);

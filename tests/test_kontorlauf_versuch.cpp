@@ -2,6 +2,7 @@
 #include "Versuchsplan.h"
 #include "kontorlauf.h"
 
+#include "KontorlaufAufruf.h"
 #include "Nachrechnung.h"
 
 #include "model/Versuch.h"
@@ -23,28 +24,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-struct Ausgang {
-  int Code;
-  std::string Aus, Fehler;
-};
-
-// kontorlauf im selben Prozess, Ausgabe und Fehlerausgabe abgefangen
-Ausgang rufe(const std::vector<std::string>& Argumente)
-{
-  char* AusText = nullptr;
-  char* FehlerText = nullptr;
-  size_t AusLaenge = 0, FehlerLaenge = 0;
-  std::FILE* Aus = open_memstream(&AusText, &AusLaenge);
-  std::FILE* Fehler = open_memstream(&FehlerText, &FehlerLaenge);
-  const int Code = kontorlauf(Argumente, Aus, Fehler);
-  std::fclose(Aus);
-  std::fclose(Fehler);
-  Ausgang A{Code, std::string(AusText, AusLaenge), std::string(FehlerText, FehlerLaenge)};
-  std::free(AusText);
-  std::free(FehlerText);
-  return A;
-}
 
 std::string liesDatei(const QString& Pfad)
 {

@@ -56,6 +56,27 @@ TEST(Zufall, SprungGleichtEinzelnenZuegen)
   static_assert(randomSprung(1)(0u) == 1u && randomSprung(2)(0u) == 134775814u);
 }
 
+// Die Lage eines Zustands auf dem Zyklus: so viele Schritte ab 0 führen zu ihm.
+TEST(Zufall, LageAufDemZyklus)
+{
+  for (uint32_t k : {0u, 1u, 2u, 65535u, 65536u, 65537u, 123456789u, 2147483648u, 4294967295u}) {
+    uint32_t z = 0;
+    // Der Zustand nach k Schritten, aus Sprüngen um Zweierpotenzen
+    for (int b = 0; b < 32; ++b)
+      if ((k >> b) & 1u) {
+        RandomSprung S{RandFaktor, 1u};
+        for (int q = 0; q < b; ++q) S = {S.Faktor * S.Faktor, S.Summand * S.Faktor + S.Summand};
+        z = S(z);
+      }
+    EXPECT_EQ(kongruenzLage(z), k) << "nach " << k << " Schritten";
+  }
+  // Startwert 2481 beginnt 1339 Züge hinter 1010
+  EXPECT_EQ(kongruenzLage(2481) - kongruenzLage(1010), 1339u);
+  uint32_t z = 4711;
+  for (int i = 0; i < 1000; ++i) z = z * RandFaktor + 1u;
+  EXPECT_EQ(kongruenzLage(z) - kongruenzLage(4711), 1000u);
+}
+
 // Die veröffentlichte Folge von PCG32 zu pcg32_srandom(42, 54)
 TEST(Zufall, PcgGibtDieBekannteFolge)
 {

@@ -72,7 +72,7 @@ Rechner::Rechner(const Laufwunsch& Wunsch_)
 Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
                      const std::stop_token& Abbruch)
 {
-  RandSeed = Seed;
+  Zufallsstart(Wunsch.Zufall, Seed);
   Welt = &W;
   W.Versuch = Versuch;
   W.Init();

@@ -6,6 +6,7 @@
 
 #include "model/uWelt.h"
 #include "platform/TImage.h"
+#include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 
 #include <QImage>
@@ -45,9 +46,10 @@ struct Laufwunsch {
   int32_t SchrittweiteIndex = 3;  // Eintrag des Kombifelds
   bool mitGitter = false;
   bool mitDiagramm = false;
-  bool mitEinheitlich = false;             // Stand::EinheitlichAb und Stand::AusAb bestimmen
-  Endbedingung Bis = Endbedingung::keine;  // in der ersten Generation, in der das gilt, endet der Lauf
-  uint64_t Jede = 1;                       // die Zeitreihe nur jede so vielte Generation, dazu die letzte
+  bool mitEinheitlich = false;                // Stand::EinheitlichAb und Stand::AusAb bestimmen
+  Endbedingung Bis = Endbedingung::keine;     // in der ersten Generation, in der das gilt, endet der Lauf
+  uint64_t Jede = 1;                          // die Zeitreihe nur jede so vielte Generation, dazu die letzte
+  Zufallsart Zufall = Zufallsart::Kongruenz;  // der Erzeuger jedes Laufs
 };
 
 // Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt

@@ -74,6 +74,18 @@ const Option<Optionen> Tafel[] = {
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.Generationen = liesZahl(Name, Wert, Gross, "0 oder mehr");
      }},
+    {{{"--zufall"},
+      "lcg|pcg",
+      "der Erzeuger der Zufallszahlen: lcg die Kongruenz des\nProgramms (Vorgabe), pcg PCG32 mit eigenem Strom "
+      "je\nStartwert (unten)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert == "lcg")
+         O.Zufall = Zufallsart::Kongruenz;
+       else if (Wert == "pcg")
+         O.Zufall = Zufallsart::Pcg;
+       else
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) + " ist keiner der Erzeuger lcg und pcg");
+     }},
     {{{"--laeufe"}, "K", "K Läufe mit den Startwerten S, S+1, ..., S+K-1 (Vorgabe 1)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        // Mehr Läufe als Startwerte gäbe doppelte Läufe.
@@ -198,7 +210,7 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
   return O;
 }
 
-std::string Zufallsname(const Optionen&) { return "lcg"; }
+std::string Zufallsname(const Optionen& O) { return O.Zufall == Zufallsart::Pcg ? "pcg" : "lcg"; }
 
 std::string Bisname(Endbedingung Bis)
 {
@@ -241,6 +253,26 @@ std::string Hilfetext()
        "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und\n"
        "--ergebnis mit bedingung,auszahlung,anteile,irrtum,startbild: der Nummer der\n"
        "Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.\n"
+       "\n"
+       "Die Zufallszahlen: --zufall lcg (Vorgabe) ist die Quelle des Programms und der\n"
+       "Seite, eine lineare Kongruenz auf 32 Bit: Zustand = Zustand · 134775813 + 1\n"
+       "(mod 2^32), die Ausgabe ist der neue Zustand; Periode 2^32, etwa 4,3 · 10^9 Züge.\n"
+       "Die Läufe einer Reihe haben die Startwerte S, S+1, ..., S+K-1, und der Startwert\n"
+       "ist der Anfangszustand. Alle liegen auf demselben Zyklus: beginnt ein Lauf\n"
+       "weniger Züge hinter einem anderen, als dieser zieht, wiederholt er dessen Zahlen,\n"
+       "nur versetzt, und die beiden überlappen. kontorlauf zählt vor der Reihe solche\n"
+       "Paare, mit höchstens 2500 Zügen beim Zurücksetzen und 20000 je Generation (mit\n"
+       "Irrtum 25000), warnt mit ihrer Zahl und rechnet trotzdem.\n"
+       "--zufall pcg ist PCG32: ein Zustand z von 64 Bit, z = z · 6364136223846793005 +\n"
+       "Inkrement (mod 2^64); die Ausgabe aus z vor dem Schritt als XSH-RR: x = ((z >> 18)\n"
+       "xor z) >> 27, auf 32 Bit gekürzt, um z >> 59 Bit nach rechts rotiert. Ein Lauf\n"
+       "mit Startwert S beginnt mit pcg32_srandom(S, S): Inkrement = 2S + 1, z = 0, ein\n"
+       "Schritt, z = z + S, ein Schritt. So hat jeder Startwert einen eigenen Strom mit\n"
+       "Periode 2^64. Zu pcg32_srandom(42, 54) sind die ersten Ausgaben 0xa15c02b7,\n"
+       "0x7b47f409, 0xba1d3330. Beide ziehen Random(n) als die oberen 32 Bit des\n"
+       "64-Bit-Produkts aus Ausgabe und n, in derselben Folge: beim Zurücksetzen je\n"
+       "offenes Feld einmal, im Handel je Geschäft mit Spanne über 0 einmal, mit Irrtum\n"
+       "je Partner Random(1000) und, wenn das unter dem Irrtum liegt, Random(3).\n"
        "\n"
        "CSV-Spalten von --csv: seed,generation,naiv,boese,gewitzt,gesamtgewinn\n"
        "  seed                  der Startwert des Laufs\n"

@@ -2,6 +2,7 @@
 
 #include "platform/Befehlszeile.h"
 #include "platform/Farben.h"
+#include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct Optionen {
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   Endbedingung Bis = Endbedingung::keine;
   uint64_t Jede = 1;  // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
+  Zufallsart Zufall = Zufallsart::Kongruenz;
   bool Hilfe = false;
   bool Version = false;
   std::string Protokoll;  // leer: keins

@@ -8,6 +8,7 @@
 #include "Optionen.h"
 #include "Protokoll.h"
 #include "Texte.h"
+#include "Ueberlappung.h"
 #include "Verdichter.h"
 #include "Versuchsplan.h"
 #include "Zusammenfassung.h"
@@ -614,6 +615,20 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
   Datei.uebernimm();
 }
 
+// Mit der Kongruenz: ob Läufe einer Bedingung dieselben Zahlen ziehen. Die
+// Bedingungen untereinander teilen die Startwerte mit Absicht.
+void warneVorUeberlappung(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, uint32_t Startwert,
+                          std::FILE* Fehler)
+{
+  if (Angaben.Zufall != Zufallsart::Kongruenz) return;
+  const bool mitIrrtum =
+      std::any_of(Bedingungen.begin(), Bedingungen.end(), [](const Bedingung& B) { return B.Versuch.Irrtum > 0; });
+  const std::string Warnung = Ueberlappungswarnung(Startwert, Angaben.Laeufe, Angaben.Generationen, mitIrrtum);
+  if (Warnung.empty()) return;
+  std::fputs(Warnung.c_str(), Fehler);
+  std::fflush(Fehler);
+}
+
 // Die Läufe ab ersterStartwert je Bedingung, mit allen Ausgaben; gibt den Exit-Code zurück.
 // mehrereBedingungen: der Plan hat mehr als eine, auch wenn --bedingung nur eine wählte.
 int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, bool mehrereBedingungen,
@@ -639,6 +654,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Plan.Wunsch.mitEinheitlich = Ausgaben.Ergebnis != nullptr;
   Plan.Wunsch.Bis = Angaben.Bis;
   Plan.Wunsch.Jede = Angaben.Jede;
+  Plan.Wunsch.Zufall = Angaben.Zufall;
 
   std::vector<Zusammenfassung> Summen(Bedingungen.size());
   GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
@@ -697,6 +713,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       Bedingungen = {Bedingungen[*Angaben.Bedingung - 1]};
     }
     const Wecker Wachhalter;
+    const uint32_t Startwert = waehleStartwert(Angaben, Fehler);
+    warneVorUeberlappung(Angaben, Bedingungen, Startwert, Fehler);
     std::optional<Protokoll> Bericht;
     if (!Angaben.Protokoll.empty()) {
       Bericht.emplace();
@@ -704,8 +722,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       Bericht->Befehlszeile.push_back("kontorlauf");
       Bericht->Befehlszeile.insert(Bericht->Befehlszeile.end(), Argumente.begin(), Argumente.end());
     }
-    return rechne(Angaben, Bedingungen, mehrereBedingungen, waehleStartwert(Angaben, Fehler),
-                  Bericht ? &*Bericht : nullptr, Aus, Fehler);
+    return rechne(Angaben, Bedingungen, mehrereBedingungen, Startwert, Bericht ? &*Bericht : nullptr, Aus, Fehler);
   } catch (const Eingabefehler& e) {
     std::fprintf(Fehler, "kontorlauf: %s\n", e.what());
     return 2;

@@ -1,0 +1,127 @@
+#include "Optionen.h"
+#include "Ueberlappung.h"
+
+#include "KontorlaufAufruf.h"
+#include "Nachrechnung.h"
+
+#include "platform/Zufall.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Paar für Paar: zwei Läufe treffen sich, wenn ihre Startwerte auf dem Zyklus
+// in einer der beiden Richtungen weniger als Zuege auseinander liegen.
+uint64_t paareEinzeln(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
+{
+  std::vector<uint32_t> Lage;
+  for (uint64_t i = 0; i < Laeufe; ++i) Lage.push_back(kongruenzLage(static_cast<uint32_t>(Erster + i)));
+  uint64_t Paare = 0;
+  for (size_t i = 0; i < Lage.size(); ++i)
+    for (size_t j = i + 1; j < Lage.size(); ++j) {
+      const uint32_t d = Lage[j] - Lage[i];
+      Paare += std::min<uint64_t>(d, uint64_t{1} * static_cast<uint32_t>(-d)) < Zuege;
+    }
+  return Paare;
+}
+
+TEST(KontorlaufZufall, UeberlappungZaehltJedesPaarEinmal)
+{
+  struct Fall {
+    uint32_t Erster;
+    uint64_t Laeufe, Zuege;
+  };
+  const Fall Faelle[] = {
+      {1000, 2000, hoechsteZuege(1000, false)},  // 9 Perioden
+      {1000, 2000, hoechsteZuege(1000, true)},  {0, 500, 3'000'000},
+      {4294967000u, 296, 50'000'000},    // bis zum letzten Startwert
+      {7, 40, (uint64_t{1} << 31) - 1},  // knapp unter dem halben Zyklus
+      {7, 40, (uint64_t{1} << 31) + 1},  // darüber trifft jeder jeden
+      {123, 1, hoechsteZuege(100000, true)},
+  };
+  for (const Fall& F : Faelle) {
+    const uint64_t Erwartet = paareEinzeln(F.Erster, F.Laeufe, F.Zuege);
+    EXPECT_EQ(ueberlappendePaare(F.Erster, F.Laeufe, F.Zuege), Erwartet) << F.Erster << " " << F.Laeufe;
+  }
+  // Als Bits über den ganzen Zyklus wie als Liste
+  EXPECT_EQ(ueberlappendePaare(1000, 2000, hoechsteZuege(1000, false), 100), paareEinzeln(1000, 2000, 20'002'500));
+  EXPECT_EQ(ueberlappendePaare(7, 40, (uint64_t{1} << 31) + 1), 40u * 39u / 2u);
+  EXPECT_EQ(hoechsteZuege(1000, false), 20'002'500u);
+  EXPECT_EQ(hoechsteZuege(1000, true), 25'002'500u);
+}
+
+// Die Reihe aus 2000 Läufen zu 1000 Generationen nimmt neunmal die Periode: sie
+// warnt mit der Zahl der Paare und läuft trotzdem. Gerechnet wird hier nur das
+// Zurücksetzen, dessen 2500 Züge schon ein Paar teilt.
+TEST(KontorlaufZufall, WarntVorUeberlappendenLaeufen)
+{
+  const std::string Lang = Ueberlappungswarnung(1000, 2000, 1000, false);
+  EXPECT_THAT(Lang, HasSubstr("Warnung: 18535 Paare von Läufen ziehen"));
+  EXPECT_THAT(Lang, HasSubstr("höchstens 20002500 Zahlen"));
+  EXPECT_THAT(Lang, HasSubstr("--zufall pcg"));
+  EXPECT_THAT(Ueberlappungswarnung(1000, 2000, 1000, true), HasSubstr("23179 Paare"));
+
+  const Ausgang A = rufe({"--seed", "1000", "--laeufe", "2000", "--generationen", "0", "--ergebnis", "/dev/null"});
+  EXPECT_EQ(A.Code, 0);
+  EXPECT_THAT(A.Fehler, HasSubstr("Warnung: 1 Paar von Läufen zieht"));
+  EXPECT_THAT(A.Aus, HasSubstr("2000 Läufe"));
+
+  // Kurze Reihen, deren Läufe sich nicht treffen, und PCG32 warnen nicht.
+  for (const std::vector<std::string>& Argumente :
+       {std::vector<std::string>{"--seed", "1000", "--laeufe", "20", "--generationen", "30"},
+        {"--seed", "1000", "--laeufe", "2000", "--generationen", "0", "--zufall", "pcg"}}) {
+    const Ausgang B = rufe(Argumente);
+    EXPECT_EQ(B.Code, 0);
+    EXPECT_THAT(B.Fehler, Not(HasSubstr("Warnung")));
+  }
+  EXPECT_EQ(Ueberlappungswarnung(1000, 20, 30, false), "");
+}
+
+// Mit --zufall pcg rechnet jeder Lauf mit pcg32_srandom(S, S), wie die
+// Nachrechnung mit ihrem eigenen PCG32; für 1 und 4 Threads gleich.
+TEST(KontorlaufZufall, PcgWieDieNachrechnungUndFuerJedeThreadzahl)
+{
+  const Ausgang Eins = rufe({"--seed", "4294967290", "--laeufe", "6", "--generationen", "12", "--zufall", "pcg",
+                             "--irrtum", "20", "--threads", "1", "--csv", "-"});
+  const Ausgang Vier = rufe({"--seed", "4294967290", "--laeufe", "6", "--generationen", "12", "--zufall", "pcg",
+                             "--irrtum", "20", "--threads", "4", "--csv", "-"});
+  ASSERT_EQ(Eins.Code, 0) << Eins.Fehler;
+  ASSERT_EQ(Vier.Code, 0) << Vier.Fehler;
+  EXPECT_EQ(Eins.Aus, Vier.Aus);
+
+  const Ausgang A = rufe({"--seed", "77", "--generationen", "15", "--zufall", "pcg", "--csv", "-"});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  std::string Erwartet = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
+  auto N = std::make_unique<Nachrechnung>(77u, tVersuch{}, true);
+  for (int g = 0; g <= 15; ++g) {
+    if (g > 0) N->generation();
+    const auto z = N->stand();
+    Erwartet += "77," + std::to_string(g) + "," + std::to_string(z[0]) + "," + std::to_string(z[1]) + "," +
+                std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
+  }
+  EXPECT_EQ(A.Aus, Erwartet);
+  const Ausgang Lcg = rufe({"--seed", "77", "--generationen", "15", "--csv", "-"});
+  EXPECT_NE(Lcg.Aus, A.Aus);
+  EXPECT_EQ(rufe({"--seed", "77", "--generationen", "15", "--zufall", "lcg", "--csv", "-"}).Aus, Lcg.Aus);
+}
+
+TEST(KontorlaufZufall, ErzeugerInDerHilfeUndFalscheNamen)
+{
+  const Ausgang Falsch = rufe({"--zufall", "mt"});
+  EXPECT_EQ(Falsch.Code, 2);
+  EXPECT_THAT(Falsch.Fehler, HasSubstr("--zufall: „mt“ ist keiner der Erzeuger lcg und pcg"));
+  const std::string Hilfe = Hilfetext();
+  for (const char* Teil : {"--zufall lcg|pcg", "134775813", "2^32", "6364136223846793005", "XSH-RR",
+                           "pcg32_srandom(S, S)", "S, S+1", "0xa15c02b7", "überlapp"})
+    EXPECT_THAT(Hilfe, HasSubstr(Teil));
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Die Kongruenz hat einen einzigen Zyklus von 2^32 Zuständen, und der Startwert
+// eines Laufs ist sein Zustand: zwei Läufe, deren Startwerte auf dem Zyklus
+// näher beieinander liegen, als ein Lauf Züge nimmt, ziehen zum Teil dieselben Zahlen.
+
+// Höchstens so viele Züge nimmt ein Lauf: 2500 beim Zurücksetzen, je
+// Generation eines je Geschäft (20000) und mit Irrtum zwei je Partner (5000)
+uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum);
+
+// Die Paare der Läufe mit den Startwerten Erster bis Erster + Laeufe - 1,
+// deren Strecken von je Zuege Zügen nach dem Startwert sich überschneiden.
+// Bis Listengrenze Läufe als sortierte Liste, darüber als ein Bit je Lage des
+// Zyklus (512 MB); beides zählt gleich.
+uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege,
+                            uint64_t Listengrenze = uint64_t{1} << 24);
+
+// Die Warnung dazu, mit Zeilenende; leer, wenn kein Paar sich überschneidet
+std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum);
