@@ -443,12 +443,51 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
 }
 #endif
 
+// Mit AVX-512 in Vektoren von 256 Bit: das Produkt 64 × 64 in einem Befehl,
+// die Rotation ebenso, und der Schritt nur in den Spuren mit Spanne.
+template <class E>
+__attribute__((target("avx2,avx512f,avx512dq,avx512vl"))) void auszahlenPcgAvx512(const E (&Spanne)[8][Orte],
+                                                                                  const E* Sockel, const uint8_t* Zuege,
+                                                                                  tPcg32& G, uint32_t* Gewinn)
+{
+  constexpr int32_t Vektoren = Blockfelder / 4;
+  const uint64_t Inkrement = G.Inkrement;
+  uint64_t Zustand = G.Zustand;
+  const __m256i Faktor = _mm256_set1_epi64x(static_cast<int64_t>(PcgFaktor));
+  const __m256i Ink = _mm256_set1_epi64x(static_cast<int64_t>(Inkrement));
+  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+    uint32_t Davor[Blockfelder + 1] = {};
+    for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
+    const auto Anfang = [&](int32_t f) { return static_cast<int64_t>(PcgSprungtafel[Davor[f]](Zustand, Inkrement)); };
+    __m256i z[Vektoren], Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      z[b] = _mm256_setr_epi64x(Anfang(4 * b), Anfang(4 * b + 1), Anfang(4 * b + 2), Anfang(4 * b + 3));
+      Summe[b] = ladeVier(&Sockel[i0 + 4 * b]);
+    }
+    Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Vektoren; ++b) {
+        const __m256i n = ladeVier(&Spanne[d][i0 + 4 * b]);
+        const __m256i x = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(z[b], 18), z[b]), 27);
+        const __m256i Ausgabe = _mm256_rorv_epi32(x, _mm256_srli_epi64(z[b], 59));
+        Summe[b] = _mm256_add_epi64(Summe[b], _mm256_srli_epi64(_mm256_mul_epu32(Ausgabe, n), 32));
+        z[b] = _mm256_mask_add_epi64(z[b], _mm256_test_epi64_mask(n, n), _mm256_mullo_epi64(z[b], Faktor), Ink);
+      }
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      const __m256i Halb = _mm256_permutevar8x32_epi32(Summe[b], _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Gewinn + i0 + 4 * b), _mm256_castsi256_si128(Halb));
+    }
+  }
+  G.Zustand = Zustand;
+}
+
 template <class E>
 using AuszahlungPcg_t = void (*)(const E (&)[8][Orte], const E*, const uint8_t*, tPcg32&, uint32_t*);
 template <class E>
 AuszahlungPcg_t<E> PcgFassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx512) return &auszahlenPcgAvx512<E>;
   if (Weg == Auszahlungsweg::Avx2) return &auszahlenPcgAvx2<E>;
 #endif
   return &auszahlenPcgAllgemein<E>;
@@ -456,10 +495,11 @@ AuszahlungPcg_t<E> PcgFassung([[maybe_unused]] Auszahlungsweg Weg)
 
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
 using AuszahlungBreit_t = uint32_t (*)(const EbenenBreit&, const uint16_t*, const uint8_t*, uint32_t, uint32_t*);
+// Die Kongruenz hat keine eigene Fassung mit AVX-512: dort rechnet sie mit AVX2.
 Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
-  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint8_t>;
+  if (Weg != Auszahlungsweg::Allgemein) return &auszahlenAvx2<uint8_t>;
 #endif
   return &auszahlenAllgemein;
 }
@@ -468,15 +508,21 @@ Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
 AuszahlungBreit_t BreiteFassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
-  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint16_t>;
+  if (Weg != Auszahlungsweg::Allgemein) return &auszahlenAvx2<uint16_t>;
 #endif
   return &auszahlenEinzeln;
 }
 
 // Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN. Atomar, weil ein
 // Test sie wechseln kann; gelesen ohne Ordnung kostet das nichts.
-std::atomic<Auszahlung_t> auszahlen{
-    Fassung(ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2 : Auszahlungsweg::Allgemein)};
+Auszahlungsweg schnellsteAuszahlung()
+{
+  for (Auszahlungsweg Weg : {Auszahlungsweg::Avx512, Auszahlungsweg::Avx2})
+    if (ausfuehrbar(Weg)) return Weg;
+  return Auszahlungsweg::Allgemein;
+}
+std::atomic<Auszahlungsweg> Auszahlungsfassung{schnellsteAuszahlung()};
+std::atomic<Auszahlung_t> auszahlen{Fassung(Auszahlungsfassung.load(std::memory_order_relaxed))};
 
 // Die Auszahlungen einer Generation, [meine][seine], aus dem Aufbau gelesen
 struct Auszahlungstafel {
@@ -728,19 +774,17 @@ bool ausfuehrbar(Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
   if (Weg == Auszahlungsweg::Avx2) return prozessorKannAvx2();
+  if (Weg == Auszahlungsweg::Avx512) return prozessorKannAvx512();
 #endif
   return Weg == Auszahlungsweg::Allgemein;
 }
 
-Auszahlungsweg gewaehlteAuszahlung()
-{
-  return auszahlen.load(std::memory_order_relaxed) == &auszahlenAllgemein ? Auszahlungsweg::Allgemein
-                                                                          : Auszahlungsweg::Avx2;
-}
+Auszahlungsweg gewaehlteAuszahlung() { return Auszahlungsfassung.load(std::memory_order_relaxed); }
 
 bool waehleAuszahlung(Auszahlungsweg Weg)
 {
   if (!ausfuehrbar(Weg)) return false;
+  Auszahlungsfassung.store(Weg, std::memory_order_relaxed);
   auszahlen.store(Fassung(Weg), std::memory_order_relaxed);
   return true;
 }

@@ -68,10 +68,11 @@ class Rechengitter {
   alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt
 };
 
-// Die Auszahlung aller Felder rechnet in einer von zwei bitgleichen Fassungen:
-// für jeden Prozessor oder mit AVX2. Beim Start gilt die schnellste, die dieser
-// Bau hat und der Prozessor ausführt.
-enum class Auszahlungsweg { Allgemein, Avx2 };
+// Die Auszahlung aller Felder rechnet in einer von drei bitgleichen Fassungen:
+// für jeden Prozessor, mit AVX2 oder mit AVX-512 (die Kongruenz dort wie mit
+// AVX2, PCG32 mit dem Produkt von 64 Bit). Beim Start gilt die schnellste, die
+// dieser Bau hat und der Prozessor ausführt.
+enum class Auszahlungsweg { Allgemein, Avx2, Avx512 };
 // Ob dieser Bau die Fassung hat und der Prozessor sie ausführt
 bool ausfuehrbar(Auszahlungsweg Weg);
 // Die Fassung, in der jedes Gitter jetzt auszahlt

@@ -41,3 +41,15 @@ inline bool prozessorKannAvx2()
   return false;
 #endif
 }
+
+// Ob dieser Prozessor dazu AVX-512 mit Vektoren von 256 Bit und dem Produkt von 64 Bit ausführt
+inline bool prozessorKannAvx512()
+{
+#ifdef KONTOR_AVX2_MOEGLICH
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl");
+#else
+  return false;
+#endif
+}

@@ -106,6 +106,21 @@ grep -q 'teil-2.csv: Zeile [0-9]*: Startwert 32, Generation 21; erwartet Startwe
 [ ! -e "$tmp/ziel-luecke/alle.csv" ] && [ ! -e "$tmp/ziel-luecke/protokoll.json" ] ||
   { echo "FEHLER: trotz der Lücke gibt es Ergebnisse" >&2; exit 1; }
 
+# PCG32 über die Aufgaben verteilt, mit Irrtum: jeder Lauf wie in einem Aufruf
+mkdir "$tmp/ziel-pcg"
+s --seed 4294967286 --laeufe 10 --je-aufgabe 3 --generationen 30 --zufall pcg --irrtum 5 \
+  --ziel "$tmp/ziel-pcg" --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-pcg.err" ||
+  { cat "$tmp/log/skript-pcg.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-pcg" 4294967286 10 30 --zufall pcg --irrtum 5
+mkdir "$tmp/ziel-pcg2"
+s --seed 7 --laeufe 5 --je-aufgabe 2 --generationen 20 --zufall=pcg --ziel "$tmp/ziel-pcg2" --kontorlauf "$kontorlauf" \
+  >/dev/null 2>"$tmp/log/skript-pcg2.err" || { cat "$tmp/log/skript-pcg2.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-pcg2" 7 5 20 --zufall pcg
+if cmp -s "$tmp/ziel-pcg/alle.csv" <("$kontorlauf" --seed 4294967286 --laeufe 10 --generationen 30 --irrtum 5 --csv -); then
+  echo "FEHLER: mit --zufall pcg dieselbe Zeitreihe wie mit der Kongruenz" >&2
+  exit 1
+fi
+
 # Führende Nullen wie bei kontorlauf dezimal (010 ist 10, 09 ist 9), und ein %
 # im Ziel, das sbatch in Log-Pfaden sonst als Muster liest.
 prozent="$tmp/p%j%a"

@@ -17,7 +17,7 @@
 // Für die Namen der Fälle: ohne Namensraum, damit GoogleTest sie neben dem Typ findet
 static void PrintTo(Auszahlungsweg Weg, std::ostream* Aus)
 {
-  *Aus << (Weg == Auszahlungsweg::Avx2 ? "Avx2" : "Allgemein");
+  *Aus << (Weg == Auszahlungsweg::Avx512 ? "Avx512" : Weg == Auszahlungsweg::Avx2 ? "Avx2" : "Allgemein");
 }
 
 namespace {
@@ -91,7 +91,8 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideFassungen, Auszahlung, ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2),
+INSTANTIATE_TEST_SUITE_P(JedeFassung, Auszahlung,
+                         ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512),
                          [](const ::testing::TestParamInfo<Auszahlungsweg>& Info) {
                            return ::testing::PrintToString(Info.param);
                          });
@@ -99,8 +100,9 @@ INSTANTIATE_TEST_SUITE_P(BeideFassungen, Auszahlung, ::testing::Values(Auszahlun
 // Ohne Wahl rechnet die schnellste Fassung, die der Prozessor ausführt.
 TEST(AuszahlungBeimStart, DieSchnellsteAusfuehrbare)
 {
-  EXPECT_EQ(gewaehlteAuszahlung(),
-            ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2 : Auszahlungsweg::Allgemein);
+  EXPECT_EQ(gewaehlteAuszahlung(), ausfuehrbar(Auszahlungsweg::Avx512) ? Auszahlungsweg::Avx512
+                                   : ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2
+                                                                       : Auszahlungsweg::Allgemein);
   EXPECT_TRUE(ausfuehrbar(Auszahlungsweg::Allgemein));
 }
 

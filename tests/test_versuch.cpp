@@ -388,15 +388,17 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau,
-                         ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
-                                            ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2)),
-                         [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
-                           std::string n;
-                           for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                           return n + (std::get<1>(Info.param) == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Aufbauten, MitAufbau,
+    ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
+                       ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512)),
+    [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
+      std::string n;
+      for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+      const Auszahlungsweg Weg = std::get<1>(Info.param);
+      return n + (Weg == Auszahlungsweg::Avx512 ? "_Avx512" : Weg == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
+    });
 
 // Ein Geschäft zahlt min + Random(max − min + 1), bei min = max ohne Zug; jeder
 // Ausgang, auch mit gewitzt, über den Partner allein.
