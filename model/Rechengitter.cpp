@@ -441,7 +441,6 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
   }
   G.Zustand = Zustand;
 }
-#endif
 
 // Mit AVX-512 in Vektoren von 256 Bit: das Produkt 64 × 64 in einem Befehl,
 // die Rotation ebenso, und der Schritt nur in den Spuren mit Spanne.
@@ -481,6 +480,8 @@ __attribute__((target("avx2,avx512f,avx512dq,avx512vl"))) void auszahlenPcgAvx51
   G.Zustand = Zustand;
 }
 
+#endif
+
 template <class E>
 using AuszahlungPcg_t = void (*)(const E (&)[8][Orte], const E*, const uint8_t*, tPcg32&, uint32_t*);
 template <class E>
@@ -491,6 +492,13 @@ AuszahlungPcg_t<E> PcgFassung([[maybe_unused]] Auszahlungsweg Weg)
   if (Weg == Auszahlungsweg::Avx2) return &auszahlenPcgAvx2<E>;
 #endif
   return &auszahlenPcgAllgemein<E>;
+}
+
+// Außerhalb der Generation: die Kongruenz, die fast jeder Lauf zieht, bleibt so kurz wie ohne Wahl.
+template <class E>
+[[gnu::noinline]] void auszahlenPcg(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, uint32_t* Gewinn)
+{
+  PcgFassung<E>(gewaehlteAuszahlung())(Spanne, Sockel, Zuege, RandPcg, Gewinn);
 }
 
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
@@ -856,18 +864,21 @@ void Rechengitter::handeln()
   const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardversuch.Auszahlung) {
     zuegeBestimmenVorgabe(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel, Ausgaenge);
-    if (Pcg) return PcgFassung<uint8_t>(gewaehlteAuszahlung())(Spanne, Sockel, Zieht, RandPcg, Gewinn);
+    if (Pcg) [[unlikely]]
+      return auszahlenPcg(Spanne, Sockel, Zieht, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
     zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
                    Ausgaenge);
-    if (Pcg) return PcgFassung<uint8_t>(gewaehlteAuszahlung())(Spanne, Sockel, Zieht, RandPcg, Gewinn);
+    if (Pcg) [[unlikely]]
+      return auszahlenPcg(Spanne, Sockel, Zieht, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
     zuegeBestimmenBreit(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
                         Ausgaenge);
     spannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
-    if (Pcg) return PcgFassung<uint16_t>(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandPcg, Gewinn);
+    if (Pcg) [[unlikely]]
+      return auszahlenPcg(SpanneBreit, SockelBreit, Zieht, Gewinn);
     RandSeed = BreiteFassung(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
   }
 }
