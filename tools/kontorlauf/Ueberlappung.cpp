@@ -5,77 +5,80 @@
 #include "platform/Zufall.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr uint64_t Zyklus = uint64_t{1} << 32;
 
-// Die Lagen aller Startwerte aufsteigend, immer wieder von vorn, jede Runde um
-// 2^32 weiter: so zählt ein Lauf am Ende des Zyklus die am Anfang mit.
-// Wenige Lagen als sortierte Liste, viele als ein Bit je Lage des Zyklus (512 MB).
-class Lagen {
- public:
-  Lagen(uint32_t Erster, uint64_t Laeufe, uint64_t Listengrenze) : Anzahl(Laeufe)
-  {
-    if (Laeufe <= Listengrenze) {
-      Liste.resize(Laeufe);
-      for (uint64_t i = 0; i < Laeufe; ++i) Liste[i] = kongruenzLage(static_cast<uint32_t>(Erster + i));
-      std::sort(Liste.begin(), Liste.end());
-    } else {
-      Bits.assign(Zyklus / 64, 0);
-      for (uint64_t i = 0; i < Laeufe; ++i) {
-        const uint32_t p = kongruenzLage(static_cast<uint32_t>(Erster + i));
-        Bits[p / 64] |= uint64_t{1} << (p % 64);
-      }
-    }
+// Wenige Läufe: die Lagen sortiert. Lauf i trifft jeden, der auf dem Zyklus
+// weniger als Zuege nach ihm beginnt; hinter der letzten Lage geht es um 2^32
+// weiter mit der ersten.
+uint64_t paareInListe(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
+{
+  std::vector<uint32_t> Lage(Laeufe);
+  for (uint64_t i = 0; i < Laeufe; ++i) Lage[i] = kongruenzLage(static_cast<uint32_t>(Erster + i));
+  std::sort(Lage.begin(), Lage.end());
+  const auto Wert = [&](uint64_t k) { return Lage[k % Laeufe] + k / Laeufe * Zyklus; };
+  uint64_t Paare = 0;
+  uint64_t Vorn = 1;  // die erste Lage, die Zuege oder mehr hinter der von i liegt
+  for (uint64_t i = 0; i < Laeufe; ++i) {
+    Vorn = std::max(Vorn, i + 1);
+    while (Wert(Vorn) < Lage[i] + Zuege) ++Vorn;
+    Paare += Vorn - i - 1;
   }
-  uint64_t size() const { return Anzahl; }
+  return Paare;
+}
 
-  // Liest die Lagen der Reihe nach, ohne Ende
-  class Leser {
-   public:
-    explicit Leser(const Lagen& L) : L(L) {}
-    uint64_t naechste()
-    {
-      if (!L.Bits.empty()) return naechstesBit();
-      const uint64_t p = L.Liste[Index] + Runde;
-      if (++Index == L.Liste.size()) {
-        Index = 0;
-        Runde += Zyklus;
-      }
-      return p;
-    }
-
-   private:
-    uint64_t naechstesBit()
-    {
-      while (Rest == 0) {
-        if (Wort == L.Bits.size()) {
-          Wort = 0;
-          Runde += Zyklus;
-        }
-        Basis = Wort * 64;
-        Rest = L.Bits[Wort++];
-      }
-      const auto b = static_cast<uint64_t>(std::countr_zero(Rest));
-      Rest &= Rest - 1;
-      return Runde + Basis + b;
-    }
-    const Lagen& L;
-    size_t Index = 0;
-    uint64_t Runde = 0;
-    size_t Wort = 0;
-    uint64_t Basis = 0, Rest = 0;
+// Viele Läufe: ein Bit je Lage des Zyklus (512 MB), gesetzt und gezählt auf
+// allen Kernen. Jeder Teil des Zyklus zählt für seine Lagen die besetzten
+// dahinter, wortweise, ohne auf die anderen Teile zu warten.
+uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
+{
+  constexpr uint64_t Worte = Zyklus / 64;
+  std::vector<uint64_t> Bits(Worte, 0);
+  const uint64_t Teile = std::clamp<uint64_t>(std::thread::hardware_concurrency(), 1, 64);
+  const auto aufAllen = [&](auto f) {
+    std::vector<std::jthread> Arbeiter;
+    for (uint64_t t = 1; t < Teile; ++t) Arbeiter.emplace_back(f, t);
+    f(0);
   };
-
- private:
-  uint64_t Anzahl;
-  std::vector<uint32_t> Liste;
-  std::vector<uint64_t> Bits;
-};
+  aufAllen([&](uint64_t t) {
+    for (uint64_t i = Laeufe * t / Teile; i < Laeufe * (t + 1) / Teile; ++i) {
+      const uint32_t p = kongruenzLage(static_cast<uint32_t>(Erster + i));
+      std::atomic_ref<uint64_t>(Bits[p / 64]).fetch_or(uint64_t{1} << (p % 64), std::memory_order_relaxed);
+    }
+  });
+  std::vector<uint64_t> Summe(Teile, 0);
+  aufAllen([&](uint64_t t) {
+    const uint64_t Von = Worte * t / Teile, Bis = Worte * (t + 1) / Teile;
+    // Besetzt in [64 · Von, q), q über das Ende des Zyklus hinaus von vorn
+    uint64_t q = 64 * Von, Besetzt = 0, Gesehen = 0, Paare = 0;
+    for (uint64_t w = Von; w < Bis; ++w)
+      for (uint64_t Rest = Bits[w]; Rest != 0; Rest &= Rest - 1) {
+        const uint64_t p = 64 * w + static_cast<uint64_t>(std::countr_zero(Rest));
+        const uint64_t Ziel = p + Zuege;
+        while (q < Ziel) {
+          const uint64_t Wort = Bits[(q / 64) % Worte];
+          const uint64_t ab = q % 64, bis = std::min<uint64_t>(64, ab + (Ziel - q));
+          const uint64_t Maske = (bis == 64 ? ~uint64_t{0} : (uint64_t{1} << bis) - 1) & (~uint64_t{0} << ab);
+          Besetzt += static_cast<uint64_t>(std::popcount(Wort & Maske));
+          q += bis - ab;
+        }
+        // Die besetzten in (p, p + Zuege): alle bis dorthin ohne p und die davor
+        ++Gesehen;
+        Paare += Besetzt - Gesehen;
+      }
+    Summe[t] = Paare;
+  });
+  uint64_t Paare = 0;
+  for (uint64_t s : Summe) Paare += s;
+  return Paare;
+}
 
 }  // namespace
 
@@ -89,26 +92,10 @@ uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum)
 uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, uint64_t Listengrenze)
 {
   if (Laeufe < 2 || Zuege == 0) return 0;
-  // Ab dem halben Zyklus trifft jeder Lauf jeden, in der einen oder der anderen Richtung.
+  // Ab dem halben Zyklus trifft jeder Lauf jeden, in der einen oder der anderen
+  // Richtung; darunter zählt jedes Paar nur in einer.
   if (Zuege > Zyklus / 2) return Laeufe * (Laeufe - 1) / 2;
-  // Lauf i trifft jeden, der auf dem Zyklus weniger als Zuege nach ihm beginnt:
-  // dessen Startwert zieht i selbst, und von dort an dieselben Zahlen. Darunter
-  // zählt jedes Paar nur in einer Richtung.
-  const Lagen L(Erster, Laeufe, Listengrenze);
-  Lagen::Leser Hier(L), Vorn(L);
-  uint64_t Paare = 0;
-  // Vorn steht auf der ersten Lage, die Zuege oder mehr hinter der von Lauf i liegt; Gelesen ist ihre Nummer.
-  uint64_t Naechste = Vorn.naechste();
-  uint64_t Gelesen = 0;
-  for (uint64_t i = 0; i < L.size(); ++i) {
-    const uint64_t p = Hier.naechste();
-    while (Naechste < p + Zuege) {
-      Naechste = Vorn.naechste();
-      ++Gelesen;
-    }
-    Paare += Gelesen - i - 1;
-  }
-  return Paare;
+  return Laeufe <= Listengrenze ? paareInListe(Erster, Laeufe, Zuege) : paareInBits(Erster, Laeufe, Zuege);
 }
 
 std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum)
