@@ -6,6 +6,9 @@
 
 #include "platform/Zufall.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -108,6 +111,15 @@ TEST(KontorlaufZufall, PcgWieDieNachrechnungUndFuerJedeThreadzahl)
                 std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
   }
   EXPECT_EQ(A.Aus, Erwartet);
+  // Das Protokoll nennt den Erzeuger
+  QTemporaryDir Ordner;
+  for (const char* Art : {"lcg", "pcg"}) {
+    const std::string Pfad = (Ordner.path() + "/p.json").toStdString();
+    ASSERT_EQ(rufe({"--seed", "77", "--generationen", "1", "--zufall", Art, "--protokoll", Pfad}).Code, 0);
+    QFile Datei(QString::fromStdString(Pfad));
+    ASSERT_TRUE(Datei.open(QIODevice::ReadOnly));
+    EXPECT_THAT(Datei.readAll().toStdString(), HasSubstr(std::string("\"zufall\": \"") + Art + "\""));
+  }
   const Ausgang Lcg = rufe({"--seed", "77", "--generationen", "15", "--csv", "-"});
   EXPECT_NE(Lcg.Aus, A.Aus);
   EXPECT_EQ(rufe({"--seed", "77", "--generationen", "15", "--zufall", "lcg", "--csv", "-"}).Aus, Lcg.Aus);
