@@ -43,6 +43,13 @@
 
 namespace {
 
+// GCC 12 meldet beim Einsetzen der Zuweisungen kurzer Zeichenketten in den Tafeln
+// dieser Datei fälschlich ein überlappendes memcpy (GCC-Fehler 105651); es ist
+// gewöhnliches std::string.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
 
