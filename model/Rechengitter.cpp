@@ -498,7 +498,11 @@ AuszahlungPcg_t<E> PcgFassung([[maybe_unused]] Auszahlungsweg Weg)
 template <class E>
 [[gnu::noinline]] void auszahlenPcg(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, uint32_t* Gewinn)
 {
-  PcgFassung<E>(gewaehlteAuszahlung())(Spanne, Sockel, Zuege, RandPcg, Gewinn);
+  // Über eine Kopie: den Zustand des Threads als Referenz weiterzureichen, verlor im
+  // Prüfbau seine Adresse.
+  tPcg32 G = RandPcg;
+  PcgFassung<E>(gewaehlteAuszahlung())(Spanne, Sockel, Zuege, G, Gewinn);
+  RandPcg = G;
 }
 
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
