@@ -1,3 +1,4 @@
+#include "KontorlaufAufruf.h"
 #include "kontorlauf.h"
 
 #include "Fortschritt.h"
@@ -59,28 +60,6 @@ std::string Csvzeile(const Nachrechnung& N, uint32_t Seed, int g)
   const auto z = N.stand();
   return std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," + std::to_string(z[1]) +
          "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
-}
-
-struct Ausgang {
-  int Code;
-  std::string Aus, Fehler;
-};
-
-// kontorlauf im selben Prozess, Ausgabe und Fehlerausgabe abgefangen
-Ausgang rufe(const std::vector<std::string>& Argumente)
-{
-  char* AusText = nullptr;
-  char* FehlerText = nullptr;
-  size_t AusLaenge = 0, FehlerLaenge = 0;
-  std::FILE* Aus = open_memstream(&AusText, &AusLaenge);
-  std::FILE* Fehler = open_memstream(&FehlerText, &FehlerLaenge);
-  const int Code = kontorlauf(Argumente, Aus, Fehler);
-  std::fclose(Aus);
-  std::fclose(Fehler);
-  Ausgang A{Code, std::string(AusText, AusLaenge), std::string(FehlerText, FehlerLaenge)};
-  std::free(AusText);
-  std::free(FehlerText);
-  return A;
 }
 
 std::string liesDatei(const QString& Pfad)

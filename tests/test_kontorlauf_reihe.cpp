@@ -2,6 +2,7 @@
 // in denen Strategien aussterben, Läufe, die früher enden, ausgedünnte
 // Zeitreihen, verdichtete CSV, das Gitter zum Wiederladen und das Protokoll.
 #include "Dateien.h"
+#include "KontorlaufAufruf.h"
 #include "Protokoll.h"
 #include "Verdichter.h"
 #include "kontorlauf.h"
@@ -35,27 +36,6 @@
 namespace {
 
 using ::testing::HasSubstr;
-
-struct Ausgang {
-  int Code;
-  std::string Aus, Fehler;
-};
-
-Ausgang rufe(const std::vector<std::string>& Argumente)
-{
-  char* AusText = nullptr;
-  char* FehlerText = nullptr;
-  size_t AusLaenge = 0, FehlerLaenge = 0;
-  std::FILE* Aus = open_memstream(&AusText, &AusLaenge);
-  std::FILE* Fehler = open_memstream(&FehlerText, &FehlerLaenge);
-  const int Code = kontorlauf(Argumente, Aus, Fehler);
-  std::fclose(Aus);
-  std::fclose(Fehler);
-  Ausgang A{Code, std::string(AusText, AusLaenge), std::string(FehlerText, FehlerLaenge)};
-  std::free(AusText);
-  std::free(FehlerText);
-  return A;
-}
 
 std::string liesDatei(const std::string& Pfad)
 {
