@@ -44,8 +44,13 @@ fall() {
       fi
     done
     [ "$Stabil" -ge 6 ] || { echo "$Schirm, $Art $Wert: $Meldung" >&2; exit 1; }
-    Scharf=$(env -u QT_SCALE_FACTOR timeout 20 "$Pruefung" "$Haupt" "$Name.png" --scharf) ||
-      { echo "$Schirm, $Art $Wert: $Scharf (Bild: $Name.png)" >&2; exit 1; }
+    # Nach dem Umordnen kann das Fenster noch einen Augenblick neu zeichnen.
+    local Gut=0
+    for _ in $(seq 20); do
+      Scharf=$(env -u QT_SCALE_FACTOR timeout 20 "$Pruefung" "$Haupt" "$Name.png" --scharf 2>&1) && { Gut=1; break; }
+      sleep 0.25
+    done
+    [ "$Gut" = 1 ] || { echo "$Schirm, $Art $Wert: $Scharf (Bild: $Name.png)" >&2; exit 1; }
     if [ "$Art" = vorfuehren ]; then
       # Beide füllen den Schirm: das Gitter größer als im Entwurf, das Diagramm bis an den rechten Rand
       read -r _ _ _ HH <<<"$(rahmen "$Haupt")"
