@@ -65,7 +65,7 @@ void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
   std::memcpy(Typ.data(), Typen, Anzahl);
   if (Flaeche.Pen.Width > 1) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
-    for (size_t p = 0; p < Anzahl; ++p) Partner[p].zeichne();
+    for (size_t p = 0; p < Anzahl; ++p) Partner[p].zeichne(Typen[p]);
   } else {
     TColor* Fuellung = Farben.data();
     const TColor* Farbe = Farbsatz->Quadrat;

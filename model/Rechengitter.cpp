@@ -816,6 +816,7 @@ Rechengitter::Rechengitter(tPartner* Alle, const tVersuch& Aufbau) : Partner(All
 
 void Rechengitter::Handel()
 {
+  lade();
   handeln();
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) gehandelt(Partner[c * Groesse + r], Ort(c, r));
@@ -837,19 +838,14 @@ void Rechengitter::gewechselt(tPartner& P, int32_t i) const
                     offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
                 "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
   const uint64_t Wort = Gedaechtniswort[Ged[i]];
-  const uint32_t t = Gewaehlt[i];
+  const uint32_t t = Typ[i];
   const Viere Kopf = {t, t, Gewinn[i], uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
   speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);
   speichere(&P.Gedaechtnis[1], Wort);
 }
 
-void Rechengitter::handeln()
+void Rechengitter::lade()
 {
-  // Jedes Nachbarpaar handelt zweimal, und nur diese beiden Geschäfte lesen und
-  // schreiben die zwei Gedächtnisbits, die das Paar voneinander hat. Wer im Lauf
-  // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
-  // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
-  // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
   for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) {
       const tPartner& P = Partner[c * Groesse + r];
@@ -859,6 +855,15 @@ void Rechengitter::handeln()
       Typ[i] = static_cast<uint8_t>(P.Typ & 3);
       Ged[i] = alsBits(Wort);
     }
+}
+
+void Rechengitter::handeln()
+{
+  // Jedes Nachbarpaar handelt zweimal, und nur diese beiden Geschäfte lesen und
+  // schreiben die zwei Gedächtnisbits, die das Paar voneinander hat. Wer im Lauf
+  // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
+  // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
+  // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
   zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
   Rand(Zeigt);
   eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
@@ -928,10 +933,26 @@ void Rechengitter::Generation(uint8_t* Typen)
   for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
   waehleAlle();
   if (Versuch.Irrtum > 0) irren();
+  // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
+  // niemand, bevor Rand ihn ersetzt.
+  std::memcpy(Typ, Gewaehlt, sizeof Typ);
+  for (int32_t c = 0; c < Groesse; ++c) std::copy_n(&Typ[Ort(c, 0)], Groesse, Typen + c * Groesse);
+}
+
+void Rechengitter::schreibeZurueck() const
+{
   // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
   tPartner* const P = Partner;
-  for (int32_t c = 0; c < Groesse; ++c) {
-    std::copy_n(&Gewaehlt[Ort(c, 0)], Groesse, Typen + c * Groesse);
+  for (int32_t c = 0; c < Groesse; ++c)
     for (int32_t r = 0; r < Groesse; ++r) gewechselt(P[c * Groesse + r], Ort(c, r));
-  }
+}
+
+int64_t Rechengitter::Gesamtgewinn() const
+{
+  // Der Rand zahlt nie aus und hält 0; ein Partner gewinnt höchstens
+  // 8 × HoechsteAuszahlung, alle zusammen weit unter 2^32.
+  static_assert(uint64_t{Orte} * 8 * HoechsteAuszahlung < (uint64_t{1} << 32));
+  uint32_t Summe = 0;
+  for (uint32_t g : Gewinn) Summe += g;
+  return Summe;
 }

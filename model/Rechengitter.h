@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-// Handel und Wahl aller 2.500 Partner zugleich. Das Gitter liest die Partner,
-// rechnet auf Abbildern in Feldern mit einem Rand ringsum, der die
+// Handel und Wahl aller 2.500 Partner zugleich. Das Gitter rechnet auf
+// Abbildern der Partner in Feldern mit einem Rand ringsum, der die
 // gegenüberliegende Kante wiederholt (so liegt jeder Nachbar in festem Abstand,
-// ohne Umlauf und ohne Zeiger), und schreibt zurück, was spiele und waehle
-// Partner für Partner in Laufreihenfolge ergäben. Die Partner bleiben der
-// Zustand, den alle anderen lesen; das Gitter behält nichts von einer
-// Generation zur nächsten.
+// ohne Umlauf und ohne Zeiger), und ergibt, was spiele und waehle Partner für
+// Partner in Laufreihenfolge ergäben. Von Generation zu Generation behält es
+// Typ, Gewinn und Gedächtnis selbst; die Partner liest es nur nach lade und
+// schreibt sie nur in schreibeZurueck. Wann das nötig ist, weiß die Welt.
 class Rechengitter {
  public:
   static constexpr int32_t Spaltenlaenge = Groesse + 2;  // Felder einer Spalte samt Rand oben und unten
@@ -26,18 +26,26 @@ class Rechengitter {
   void Handel();
   // NeuerTyp aller Partner, wie waehle ihn setzte.
   void Wahl();
-  // Handel, Wahl und Wechsel in einem Gang: jeder Partner wird einmal gelesen
-  // und einmal geschrieben. Typen: danach der Typ jedes Partners in Laufreihenfolge.
+
+  // Typ und Gedächtnis aller Partner ins Gitter, als Zustand vor der nächsten Generation
+  void lade();
+  // Handel, Wahl und Wechsel auf dem Zustand im Gitter, ohne einen Partner zu
+  // lesen oder zu schreiben. Typen: danach der Typ jedes Partners in Laufreihenfolge.
   void Generation(uint8_t* Typen);
+  // Typ, NeuerTyp, Gewinn und Gedächtnis aller Partner, wie nach der letzten
+  // Generation; const, denn das Gitter selbst bleibt, wie es ist.
+  void schreibeZurueck() const;
+  // Die Summe der Gewinne der letzten Generation, aus dem Gitter
+  int64_t Gesamtgewinn() const;
 
  private:
-  // Liest die Partner und rechnet Gewinn und Gedächtnis aller Felder, ohne sie zurückzuschreiben
+  // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
   void handeln();
   // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
   void gehandelt(tPartner& P, int32_t i) const;
   // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
   void waehleAlle();
-  // Dazu der gewählte Typ als Typ und NeuerTyp, wie nach Wahl und Wechsel
+  // Dazu der Typ aus Feld i als Typ und NeuerTyp, wie nach Wahl und Wechsel
   void gewechselt(tPartner& P, int32_t i) const;
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
   // die Generation ohne Irrtum bleibt, wie sie ist.
@@ -48,7 +56,7 @@ class Rechengitter {
   // Je Feld ein Byte, Bit d-1 für Richtung d
   alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
   alignas(32) uint8_t Innen[Orte] = {};      // 0xFF für ein Feld der Welt, 0 für den Rand
-  alignas(32) uint8_t Typ[Orte] = {};        // 0 bis 3
+  alignas(32) uint8_t Typ[Orte] = {};        // 0 bis 3; nach der Generation der gewählte
   alignas(32) uint8_t Alle0[Orte] = {};      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
   alignas(32) uint8_t Alle1[Orte] = {};      // ebenso mit Erinnerung
   alignas(32) uint8_t Zeigt[Orte] = {};      // Verhalten nach dem Gedächtnis vor dem Handel

@@ -74,7 +74,10 @@ class alignas(32) tPartner {
   // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt
   // zeichnet danach alle Quadrate auf einmal.
   void neuBelegen();
-  void zeichne();
+  void zeichne() { zeichne(Typ); }
+  // Das Quadrat in der Farbe von Als: so zeichnet die Welt aus den Typen im
+  // Gitter, ohne den Partner zurückzuschreiben.
+  void zeichne(int32_t Als);
   bool Verhalten(int32_t Richtung) const;
   int32_t Geschaeft(const tPartner& Partner, int32_t Richtung);
   void spiele();
@@ -104,10 +107,10 @@ class alignas(32) tPartner {
 };
 
 // Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
-inline void tPartner::zeichne()
+inline void tPartner::zeichne(int32_t Als)
 {
   Canvas->Pen.Color = clBlack;
-  Canvas->Brush.Color = Farbsatz->Quadrat[Typ];
+  Canvas->Brush.Color = Farbsatz->Quadrat[Als];
   Canvas->Brush.Style = bsSolid;
   Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }

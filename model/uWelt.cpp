@@ -13,13 +13,13 @@ tWelt::tWelt(TCanvas* Canvas)
 {
   Partner.reserve(Groesse * Groesse);
   for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) Feld[c][r] = &Partner.emplace_back(Canvas, c, r);
+    for (int32_t r = 0; r < Groesse; ++r) Felder[c][r] = &Partner.emplace_back(Canvas, c, r);
 
   for (tPartner& P : Partner)
     for (int32_t d = 1; d <= 8; ++d) {
       const int32_t c = (P.Spalte + RichtungSpalte[d] + Groesse) % Groesse;
       const int32_t r = (P.Zeile + RichtungZeile[d] + Groesse) % Groesse;
-      P.Nachbar[d - 1] = Feld[c][r];
+      P.Nachbar[d - 1] = Felder[c][r];
     }
   for (tPartner& P : Partner) P.Versuch = &Versuch;
   Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
@@ -34,7 +34,10 @@ void tWelt::Init()
 {
   // Jeder Partner zöge und zeichnete für sich; die Quadrate überlappen nicht,
   // also gleicht es dem, erst alle zu ziehen und dann alle zu zeichnen.
+  // neuBelegen setzt alles, was das Gitter zurückschriebe: der Stand darin ist vergessen.
   for (tPartner& P : Partner) P.neuBelegen();
+  PartnerAktuell = true;
+  GitterAktuell = false;
   TCanvas& Flaeche = *Partner.front().Canvas;
   if (!Flaeche.Bild) return;
   liesTypen();
@@ -44,21 +47,100 @@ void tWelt::Init()
 tStartbild tWelt::Bild() const
 {
   tStartbild B{};
-  for (const tPartner& P : Partner)
-    B[static_cast<size_t>(P.Spalte)][static_cast<size_t>(P.Zeile)] = static_cast<int8_t>(P.Typ);
+  for (size_t p = 0; p < Partner.size(); ++p)
+    B[p / Groesse][p % Groesse] = static_cast<int8_t>(PartnerAktuell ? Partner[p].Typ : Typen[p]);
   return B;
 }
 
-void tWelt::Handel() { Gitter->Handel(); }
+tZaehlung tWelt::Zaehlung() const
+{
+  tZaehlung Z;
+  if (PartnerAktuell) {
+    // Vier Zähler je Wort zu 16 Bit (2500 passt hinein) und vier unabhängige
+    // Summen: ein Feld, das jeder Partner an seinem Typ hochzählt, ließe jeden
+    // auf den vorigen gleichen Typs warten.
+    static constexpr uint64_t Einheit[4] = {1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48};
+    static_assert(Partnerzahl % 4 == 0 && Partnerzahl < 65536);
+    uint64_t N[4] = {};
+    int64_t G[4] = {};
+    const tPartner* const P = Partner.data();
+    for (int32_t i = 0; i < Partnerzahl; i += 4)
+      for (int32_t j = 0; j < 4; ++j) {
+        N[j] += Einheit[P[i + j].Typ & 3];
+        G[j] += P[i + j].Gewinn;
+      }
+    const uint64_t Zaehler = N[0] + N[1] + N[2] + N[3];
+    for (int32_t t = 0; t < 4; ++t) Z.Anzahl[t] = static_cast<int32_t>((Zaehler >> (16 * t)) & 0xFFFF);
+    Z.Gesamtgewinn = G[0] + G[1] + G[2] + G[3];
+    return Z;
+  }
+  // Aus den Typen nach der Generation: je Bit des Typs eine Summe, die der
+  // Übersetzer in Vektoren rechnet; gewitzt (3) hat beide Bits.
+  const uint8_t* const T = Typen.data();
+  uint32_t Bit0 = 0, Bit1 = 0, Beide = 0;
+  for (int32_t p = 0; p < Partnerzahl; ++p) {
+    const uint32_t t = T[p];
+    Bit0 += t & 1;
+    Bit1 += t >> 1;
+    Beide += t & (t >> 1);
+  }
+  Z.Anzahl[gewitzt] = static_cast<int32_t>(Beide);
+  Z.Anzahl[naiv] = static_cast<int32_t>(Bit0 - Beide);
+  Z.Anzahl[boese] = static_cast<int32_t>(Bit1 - Beide);
+  Z.Anzahl[0] = Partnerzahl - Z.Anzahl[naiv] - Z.Anzahl[boese] - Z.Anzahl[gewitzt];
+  Z.Gesamtgewinn = Gitter->Gesamtgewinn();
+  return Z;
+}
 
-void tWelt::Wahl() { Gitter->Wahl(); }
+const tPartner& tWelt::Feld(int32_t c, int32_t r) const
+{
+  synchronisiere();
+  return *Felder[c][r];
+}
+
+tPartner& tWelt::aendereFeld(int32_t c, int32_t r)
+{
+  synchronisiere();
+  GitterAktuell = false;
+  return *Felder[c][r];
+}
+
+void tWelt::synchronisiere() const
+{
+  if (PartnerAktuell) return;
+  Gitter->schreibeZurueck();
+  PartnerAktuell = true;
+}
+
+// Die Phasen einzeln rechnen auf den Partnern.
+void tWelt::Handel()
+{
+  synchronisiere();
+  Gitter->Handel();
+  GitterAktuell = false;
+}
+
+void tWelt::Wahl()
+{
+  synchronisiere();
+  Gitter->Wahl();
+  GitterAktuell = false;
+}
 
 void tWelt::Wechsel()
 {
+  synchronisiere();
   for (tPartner& P : Partner) P.Typ = P.NeuerTyp;
+  GitterAktuell = false;
 }
 
-void tWelt::Generation() { Gitter->Generation(Typen.data()); }
+void tWelt::Generation()
+{
+  if (!GitterAktuell) Gitter->lade();
+  Gitter->Generation(Typen.data());
+  GitterAktuell = true;
+  PartnerAktuell = false;
+}
 
 void tWelt::zeichne()
 {
@@ -83,6 +165,7 @@ void tWelt::zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke)
 
 void tWelt::liesTypen()
 {
+  if (!PartnerAktuell) return;
   // Über lokale Zeiger: ein Byte, das über einen Zeiger geschrieben wird, könnte
   // sonst auch die Vektoren selbst ändern, und jede Runde läse sie neu.
   uint8_t* T = Typen.data();

@@ -18,10 +18,22 @@ constexpr int32_t FlaecheHoehe = GitterOben + GitterSeite + 1;  // 590
 class Rechengitter;
 class tGezeichnet;
 
+// Die Strategien gezählt und die Gewinne der letzten Generation summiert
+struct tZaehlung {
+  int32_t Anzahl[4] = {};  // [naiv], [boese], [gewitzt]; [0]: noch ohne Strategie
+  int64_t Gesamtgewinn = 0;
+};
+
 // Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
 // Partner läuft über die Spalten außen und die Zeilen innen; an dieser
 // Reihenfolge hängen die Zufallszahlen und wer im Handel wessen neues
 // Gedächtnis sieht.
+//
+// Zwischen den Generationen hält das Rechengitter den Zustand; die Partner
+// schreibt es erst zurück, wenn jemand sie über Feld oder aendereFeld liest,
+// und wer über aendereFeld schreibt, lässt die nächste Generation die Partner
+// neu laden. Zeichnen, Bild und Zaehlung lesen Typen und Gewinne, ohne die
+// Partner zurückzuschreiben.
 class tWelt {
  public:
   // Create: alle Partner auf der Fläche, noch ohne Strategie; zieht und zeichnet nichts.
@@ -55,18 +67,35 @@ class tWelt {
 
   // Die Typen aller Partner als Startbild, jeder fest: so kann ein Lauf dort weitergehen.
   tStartbild Bild() const;
+  // Die Strategien gezählt und die Gewinne summiert, wie sie die Partner zeigten
+  tZaehlung Zaehlung() const;
 
-  tPartner* Feld[Groesse][Groesse];  // [Spalte][Zeile]
+  // Der Partner in Spalte c, Zeile r, wie Generation für Generation nach der
+  // Regel; zum Lesen. Die Verweise bleiben gültig bis zur nächsten Generation.
+  const tPartner& Feld(int32_t c, int32_t r) const;
+  // Derselbe zum Ändern (von Hand, in Tests): die nächste Generation geht von
+  // den Partnern aus, wie sie dann sind.
+  tPartner& aendereFeld(int32_t c, int32_t r);
   // Der Aufbau, nach dem die Partner handeln und zurückgesetzt werden:
   // Auszahlung und Irrtum gelten ab der nächsten Generation, Anteile und
   // Startbild beim nächsten Init.
   tVersuch Versuch;
 
  private:
-  std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
+  std::vector<tPartner> Partner;       // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
+  tPartner* Felder[Groesse][Groesse];  // [Spalte][Zeile]
   std::unique_ptr<Rechengitter> Gitter;
+  // Ob die Partner den Stand nach der letzten Generation zeigen; sonst hält ihn
+  // das Gitter, und Typen zeigt die Typen. Nur ein Lesen über Feld schreibt
+  // zurück, darum veränderlich auch für eine Welt, die nur gelesen wird.
+  mutable bool PartnerAktuell = true;
+  // Ob das Gitter den Zustand der Partner hält; sonst lädt die nächste Generation ihn.
+  bool GitterAktuell = false;
+  // Schreibt die Partner zurück, wenn das Gitter weiter ist
+  void synchronisiere() const;
 
-  // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt
+  // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt; hält das
+  // Gitter den Stand, stehen sie schon da.
   void liesTypen();
   // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
   std::vector<uint8_t> Typen;  // wie Generation sie setzte oder liesTypen sie las

@@ -224,14 +224,16 @@ class Einzelwelt {
     });
   }
 
-  // [Zeile][Spalte], wie Zeilen eines Startbilds
+  // [Zeile][Spalte], wie Zeilen eines Startbilds; aus den Typen, ohne die Partner zurückzuschreiben
   py::array_t<uint8_t> typen()
   {
     py::array_t<uint8_t> A(std::vector<py::ssize_t>{Groesse, Groesse});
     uint8_t* Ziel = A.mutable_data();
     gesperrt([&] {
+      const tStartbild B = W.Bild();
       for (int32_t s = 0; s < Groesse; ++s)
-        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = static_cast<uint8_t>(W.Feld[s][z]->Typ);
+        for (int32_t z = 0; z < Groesse; ++z)
+          Ziel[z * Groesse + s] = static_cast<uint8_t>(B[static_cast<size_t>(s)][static_cast<size_t>(z)]);
     });
     return A;
   }
@@ -242,7 +244,7 @@ class Einzelwelt {
     int32_t* Ziel = A.mutable_data();
     gesperrt([&] {
       for (int32_t s = 0; s < Groesse; ++s)
-        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = W.Feld[s][z]->Gewinn;
+        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = W.Feld(s, z).Gewinn;
     });
     return A;
   }
@@ -269,7 +271,7 @@ class Einzelwelt {
       throw py::value_error("setze: typ ist " + T.Text +
                             "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
     gesperrt([&] {
-      tPartner& P = *W.Feld[Spalte][Zeile];
+      tPartner& P = W.aendereFeld(static_cast<int32_t>(Spalte), static_cast<int32_t>(Zeile));
       P.Typ = static_cast<int32_t>(Typ);
       P.NeuerTyp = P.Typ;
     });

@@ -18,7 +18,7 @@ inline TColor erwartetesGitterpixel(const tWelt& W, int32_t x, int32_t y)
   const int32_t dx = x % Rasterweite, dy = (y - GitterOben) % Rasterweite;
   if (dx >= Quadratseite || dy >= Quadratseite) return clBtnFace;
   if (dx == 0 || dx == Quadratseite - 1 || dy == 0 || dy == Quadratseite - 1) return clBlack;
-  return FarbeVon[W.Feld[x / Rasterweite][(y - GitterOben) / Rasterweite]->Typ];
+  return FarbeVon[W.Feld(x / Rasterweite, (y - GitterOben) / Rasterweite).Typ];
 }
 
 // Abweichungen des Gitters von der Welt; leer, wenn jedes Pixel stimmt.

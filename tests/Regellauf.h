@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JederPartner.h"
 #include "model/uWelt.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
@@ -38,8 +39,8 @@ struct Regellauf {
     V.Versuch = W.Versuch;
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Von = *W.Feld[c][r];
-        tPartner& Nach = *V.Feld[c][r];
+        const tPartner& Von = W.Feld(c, r);
+        tPartner& Nach = V.aendereFeld(c, r);
         Nach.Typ = Von.Typ;
         Nach.NeuerTyp = Von.NeuerTyp;
         Nach.Gewinn = Von.Gewinn;
@@ -50,21 +51,18 @@ struct Regellauf {
   uint64_t spiele(uint64_t Vorher)
   {
     setzeZufallsstand(Vorher);
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->spiele();
+    jederPartner(V, [&](tPartner& Q) { Q.spiele(); });
     return Zufallsstand();
   }
   void waehle()
   {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->waehle();
+    jederPartner(V, [&](tPartner& Q) { Q.waehle(); });
   }
   void wechsle()
   {
-    for (auto& Spalte : V.Feld)
-      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp;
+    jederPartner(V, [&](tPartner& Q) { Q.Typ = Q.NeuerTyp; });
   }
-  tPartner& P(int c, int r) { return *V.Feld[c][r]; }
+  tPartner& P(int c, int r) { return V.aendereFeld(c, r); }
 
   // Eine Generation: W im Gitter, hier Partner für Partner ab demselben
   // Zufallszustand. Leer, wenn danach beide gleich stehen (Zufallszustand, Typ,
@@ -79,9 +77,24 @@ struct Regellauf {
     waehle();
     if (Zufallsstand() != Nachher) return "Zufallszustand nach Handel und Wahl";
     wechsle();
+    return vergleiche(W);
+  }
+
+  // Eine Generation Partner für Partner, ab dem Zufallszustand, wie er ist
+  void generation()
+  {
+    spiele(Zufallsstand());
+    waehle();
+    wechsle();
+  }
+
+  // Leer, wenn W, über Feld gelesen, wie diese Welt steht (Typ, NeuerTyp,
+  // Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
+  std::string vergleiche(const tWelt& W)
+  {
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {
-        const tPartner& Q = *W.Feld[c][r];
+        const tPartner& Q = W.Feld(c, r);
         const tPartner& R = P(c, r);
         const std::string Ort = std::to_string(c) + "," + std::to_string(r) + ": ";
         if (Q.Typ != R.Typ) return Ort + "Typ " + std::to_string(Q.Typ) + " statt " + std::to_string(R.Typ);

@@ -1,3 +1,4 @@
+#include "JederPartner.h"
 #include "model/Rechengitter.h"
 #include "model/uWelt.h"
 
@@ -43,7 +44,7 @@ class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
   {
     if (gewechselt) waehleAuszahlung(Vorher);
   }
-  tPartner& P(int c, int r) { return *W.Feld[c][r]; }
+  tPartner& P(int c, int r) { return W.aendereFeld(c, r); }
 
  private:
   Auszahlungsweg Vorher = Auszahlungsweg::Allgemein;
@@ -57,11 +58,10 @@ TEST_P(Auszahlung, GenerationGleichtDemLaufPartnerFuerPartner)
   for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
     for (uint32_t Start : {5u, 2026u, 4000000000u}) {
       MitErzeuger Erzeuger(Art, Start);
-      for (auto& Spalte : W.Feld)
-        for (tPartner* Q : Spalte) {
-          Q->Typ = Q->NeuerTyp = Random(4);
-          for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
-        }
+      jederPartner(W, [&](tPartner& Q) {
+        Q.Typ = Q.NeuerTyp = Random(4);
+        for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+      });
       L.uebernimm(W);
       for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
     }
@@ -73,12 +73,11 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
 {
   for (const Handelsfall& F : Handelsfaelle)
     for (const auto& [c, r] : {std::pair{0, 0}, {0, 15}, {7, 33}, {23, 49}, {48, 49}}) {
-      for (auto& Spalte : W.Feld)
-        for (tPartner* Q : Spalte) {
-          Q->Typ = Q->NeuerTyp = boese;
-          Q->Gewinn = 0;
-          for (int d = 1; d <= 8; ++d) Q->Gedaechtnis[d] = false;
-        }
+      jederPartner(W, [&](tPartner& Q) {
+        Q.Typ = Q.NeuerTyp = boese;
+        Q.Gewinn = 0;
+        for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
+      });
       P(c, r).Typ = P(c, r).NeuerTyp = F.meinTyp;
       P(c + 1, r).Typ = P(c + 1, r).NeuerTyp = F.seinTyp;
       P(c, r).Gedaechtnis[5] = !F.merkt;

@@ -1,3 +1,4 @@
+#include "JederPartner.h"
 #include "ui/uDiagramm.h"
 
 #include "ui/uDiagrammFenster.h"
@@ -39,13 +40,12 @@ class DiagrammTest : public ::testing::Test {
   void zaehlung(int a, int b, int G)
   {
     int i = 0;
-    for (auto& Spalte : W.Feld)
-      for (tPartner* P : Spalte) {
-        P->Typ = i < a ? naiv : i < a + b ? boese : gewitzt;
-        P->Gewinn = 0;
-        ++i;
-      }
-    W.Feld[0][0]->Gewinn = G;
+    jederPartner(W, [&](tPartner& P) {
+      P.Typ = i < a ? naiv : i < a + b ? boese : gewitzt;
+      P.Gewinn = 0;
+      ++i;
+    });
+    W.aendereFeld(0, 0).Gewinn = G;
   }
 
   void leere() { D.Anzeige.neu(D.Anzeige.Breite(), D.Anzeige.Hoehe()); }
@@ -292,11 +292,11 @@ TEST_F(DiagrammTest, GesamtgewinnUeberDemBildBleibtUnsichtbar)
 {
   zaehlung(0, 2500, 0);
   D.zeichne();
-  W.Feld[0][0]->Gewinn = 380000;
+  W.aendereFeld(0, 0).Gewinn = 380000;
   leere();
   D.zeichne();
   EXPECT_LT(D.yGesamt, 0);
-  W.Feld[0][0]->Gewinn = 0;
+  W.aendereFeld(0, 0).Gewinn = 0;
   D.zeichne();
   EXPECT_EQ(D.yGesamt, AnzeigeStartHoehe - 10);
 }
@@ -338,8 +338,7 @@ TEST_F(DiagrammTest, SchrittPlottetVorUndNachDerGeneration)
   Echte.Schritt();
   EXPECT_EQ(D.XPos, 15.0f);
   int G = 0;
-  for (auto& Spalte : Echte.Feld)
-    for (tPartner* P : Spalte) G += P->Gewinn;
+  jederPartner(Echte, [&](tPartner& P) { G += P.Gewinn; });
   EXPECT_EQ(D.yGesamt, AnzeigeStartHoehe - 10 - static_cast<int>(std::lrint(G * (317 / 2500.0L) / 50)));
 }
 

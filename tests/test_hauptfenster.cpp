@@ -132,8 +132,8 @@ TEST_F(Hauptfenster, DreimalEinzelschrittZaehltUndZeigtJedeGeneration)
     EXPECT_EQ(vergleicheGitter(Schirm()), "") << "nach Generation " << i;
     // Die Zählung unter dem Gitter nennt, was die Welt hat.
     int32_t Anzahl[4] = {};
-    for (const auto& Spalte : Welt->Feld)
-      for (const tPartner* P : Spalte) ++Anzahl[P->Typ];
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) ++Anzahl[Welt->Feld(c, r).Typ];
     EXPECT_EQ(Form->Zaehlung->text().toStdString(), "naiv " + std::to_string(Anzahl[naiv]) + " · böse " +
                                                         std::to_string(Anzahl[boese]) + " · gewitzt " +
                                                         std::to_string(Anzahl[gewitzt]));
@@ -388,7 +388,7 @@ std::vector<int32_t> Weltzustand()
   std::vector<int32_t> Z;
   for (int c = 0; c < Groesse; ++c)
     for (int r = 0; r < Groesse; ++r) {
-      const tPartner& P = *Welt->Feld[c][r];
+      const tPartner& P = Welt->Feld(c, r);
       Z.insert(Z.end(), {P.Typ, P.NeuerTyp, P.Gewinn});
       for (int d = 1; d <= 8; ++d) Z.push_back(P.Gedaechtnis[d]);
     }
@@ -427,8 +427,8 @@ TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
       {{300, 39}, 0, 0, naiv, 0, nullptr},  // der Rand der Leiste
   };
   for (const Fall& F : Faelle) {
-    Welt->Feld[F.Spalte][F.Zeile]->Typ = F.Typ;
-    Welt->Feld[F.Spalte][F.Zeile]->Gewinn = F.Gewinn;
+    Welt->aendereFeld(F.Spalte, F.Zeile).Typ = F.Typ;
+    Welt->aendereFeld(F.Spalte, F.Zeile).Gewinn = F.Gewinn;
   }
   Welt->zeichne();
   const QImage Vorher = Schirm();
@@ -452,7 +452,7 @@ TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
 
   // Ein offener Tooltip geht mit jeder Generation mit, auch im Lauf.
   const QPoint Stelle(17 * 11 + 4, 40 + 23 * 11 + 4);
-  const tPartner& P = *Welt->Feld[17][23];
+  const tPartner& P = Welt->Feld(17, 23);
   const auto erwartet = [&P] {
     return "Px17y23\nStrategie: " +
            std::string(P.Typ == naiv    ? "naiv"
@@ -629,7 +629,7 @@ TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
       const int x = G.left() + c * T, y = G.top() + r * T;
       EXPECT_EQ(alsFarbe(Bild.pixel(x, y)), clBlack);
       EXPECT_EQ(alsFarbe(Bild.pixel(x + S - 1, y + S - 1)), clBlack);
-      EXPECT_EQ(alsFarbe(Bild.pixel(x + S / 2, y + S / 2)), Farbsatz->Quadrat[Welt->Feld[c][r]->Typ]);
+      EXPECT_EQ(alsFarbe(Bild.pixel(x + S / 2, y + S / 2)), Farbsatz->Quadrat[Welt->Feld(c, r).Typ]);
       if (c < 49) {
         EXPECT_EQ(alsFarbe(Bild.pixel(x + S, y + 1)), clBtnFace);
       }
@@ -647,12 +647,12 @@ TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
 TEST_F(Hauptfenster, QuadrateMitDerMausSetzen)
 {
   const auto Mitte = [](int c, int r) { return QPoint(c * Rasterweite + 5, GitterOben + r * Rasterweite + 5); };
-  const int32_t Vorher = Welt->Feld[4][6]->Typ;
+  const int32_t Vorher = Welt->Feld(4, 6).Typ;
   QTest::mouseClick(Form, Qt::LeftButton, Qt::NoModifier, Mitte(4, 6));
-  EXPECT_EQ(Welt->Feld[4][6]->Typ, Vorher % gewitzt + 1);
+  EXPECT_EQ(Welt->Feld(4, 6).Typ, Vorher % gewitzt + 1);
   EXPECT_EQ(vergleicheGitter(Schirm()), "");
   // Ziehen von (10, 20) nach rechts über fünf Quadrate
-  const int32_t Erster = Welt->Feld[10][20]->Typ % gewitzt + 1;
+  const int32_t Erster = Welt->Feld(10, 20).Typ % gewitzt + 1;
   QTest::mousePress(Form, Qt::LeftButton, Qt::NoModifier, Mitte(10, 20));
   for (int c = 11; c <= 14; ++c) {
     QMouseEvent Zug(QEvent::MouseMove, QPointF(Mitte(c, 20)), Form->mapToGlobal(QPointF(Mitte(c, 20))), Qt::NoButton,
@@ -660,7 +660,7 @@ TEST_F(Hauptfenster, QuadrateMitDerMausSetzen)
     QApplication::sendEvent(Form, &Zug);
   }
   QTest::mouseRelease(Form, Qt::LeftButton, Qt::NoModifier, Mitte(14, 20));
-  for (int c = 10; c <= 14; ++c) EXPECT_EQ(Welt->Feld[c][20]->Typ, Erster) << c;
+  for (int c = 10; c <= 14; ++c) EXPECT_EQ(Welt->Feld(c, 20).Typ, Erster) << c;
   EXPECT_EQ(vergleicheGitter(Schirm()), "");
   EXPECT_EQ(Form->Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
   EXPECT_EQ(Generation, 0);

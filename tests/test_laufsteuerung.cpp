@@ -1,3 +1,4 @@
+#include "JederPartner.h"
 #include "ui/uMarktgitter.h"
 
 #include "Gitterfarben.h"
@@ -116,16 +117,14 @@ TEST_F(Laufsteuerung, HandlerAendernZaehlerTaktUndDiagramm)
 TEST_F(Laufsteuerung, ZaehlungNenntJedeStrategieMitIhrerZahl)
 {
   int i = 0;
-  for (auto& Spalte : Welt->Feld)
-    for (tPartner* P : Spalte) {
-      P->Typ = i < 7 ? boese : i < 2000 ? naiv : gewitzt;
-      ++i;
-    }
+  jederPartner(*Welt, [&](tPartner& P) {
+    P.Typ = i < 7 ? boese : i < 2000 ? naiv : gewitzt;
+    ++i;
+  });
   EXPECT_EQ(Zaehlungstext(*Welt), "naiv 1993 · böse 7 · gewitzt 500");
   Form->bNeustartClick();
   int Anzahl[4] = {};
-  for (auto& Spalte : Welt->Feld)
-    for (tPartner* P : Spalte) ++Anzahl[P->Typ];
+  jederPartner(*Welt, [&](tPartner& P) { ++Anzahl[P.Typ]; });
   EXPECT_EQ(Form->Zaehlung, "naiv " + std::to_string(Anzahl[naiv]) + " · böse " + std::to_string(Anzahl[boese]) +
                                 " · gewitzt " + std::to_string(Anzahl[gewitzt]));
 }
@@ -157,7 +156,7 @@ TEST_F(Laufsteuerung, DiagrammKnopfWechseltDieSichtbarkeitUndEndeHaeltDenTaktAn)
 // des ersten weiter, nur im Halt; das Gitter als Startbild gibt es beim Neustart wieder.
 TEST_F(Laufsteuerung, QuadrateVonHandUndDasGitterAlsStartbild)
 {
-  tPartner& P = *Welt->Feld[3][4];
+  tPartner& P = Welt->aendereFeld(3, 4);
   const int32_t Vorher = P.Typ;
   const uint32_t Zufall = RandSeed;
   const int32_t Neu = Form->klickeQuadrat(3, 4);
@@ -169,7 +168,7 @@ TEST_F(Laufsteuerung, QuadrateVonHandUndDasGitterAlsStartbild)
   EXPECT_EQ(P.Typ, Vorher) << "dreimal geklickt ist es wieder, was es war";
   EXPECT_EQ(Form->klickeQuadrat(50, 0), 0);
   for (int c = 10; c < 20; ++c) Form->maleQuadrat(c, 7, boese);
-  for (int c = 10; c < 20; ++c) EXPECT_EQ(Welt->Feld[c][7]->Typ, boese);
+  for (int c = 10; c < 20; ++c) EXPECT_EQ(Welt->Feld(c, 7).Typ, boese);
   EXPECT_EQ(RandSeed, Zufall) << "von Hand wird nicht gewürfelt";
   EXPECT_EQ(Generation, 0);
   EXPECT_EQ(Form->Zaehlung, Zaehlungstext(*Welt));

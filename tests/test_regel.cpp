@@ -1,3 +1,4 @@
+#include "JederPartner.h"
 #include "model/uWelt.h"
 
 #include "platform/TCanvas.h"
@@ -19,15 +20,8 @@ struct Rechnung {
   void (*Wahl)(tWelt&);
 };
 
-const Rechnung JePartner{"JePartner",
-                         [](tWelt& W) {
-                           for (auto& Spalte : W.Feld)
-                             for (tPartner* P : Spalte) P->spiele();
-                         },
-                         [](tWelt& W) {
-                           for (auto& Spalte : W.Feld)
-                             for (tPartner* P : Spalte) P->waehle();
-                         }};
+const Rechnung JePartner{"JePartner", [](tWelt& W) { jederPartner(W, [&](tPartner& P) { P.spiele(); }); },
+                         [](tWelt& W) { jederPartner(W, [&](tPartner& P) { P.waehle(); }); }};
 const Rechnung ImGitter{"ImGitter", [](tWelt& W) { W.Handel(); }, [](tWelt& W) { W.Wahl(); }};
 
 void PrintTo(const Rechnung* R, std::ostream* Aus) { *Aus << R->Name; }
@@ -36,18 +30,17 @@ class Regel : public ::testing::TestWithParam<const Rechnung*> {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
-  tPartner& P(int c, int r) { return *W.Feld[c][r]; }
+  tPartner& P(int c, int r) { return W.aendereFeld(c, r); }
   void handle() { GetParam()->Handel(W); }
   void waehle() { GetParam()->Wahl(W); }
   // Alle Partner boese, jedes Gedächtnis nein, kein Gewinn
   void alleBoese()
   {
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) {
-        Q->Typ = Q->NeuerTyp = boese;
-        Q->Gewinn = 0;
-        for (int d = 1; d <= 8; ++d) Q->Gedaechtnis[d] = false;
-      }
+    jederPartner(W, [&](tPartner& Q) {
+      Q.Typ = Q.NeuerTyp = boese;
+      Q.Gewinn = 0;
+      for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
+    });
   }
 };
 

@@ -1,3 +1,4 @@
+#include "JederPartner.h"
 #include "model/Versuch.h"
 
 #include "Nachrechnung.h"
@@ -311,7 +312,7 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
       ASSERT_EQ(RandSeed, R->Zustand) << "Start " << Start << " Generation " << g;
       for (int c = 0; c < 50; ++c)
         for (int r = 0; r < 50; ++r) {
-          const tPartner& P = *W.Feld[c][r];
+          const tPartner& P = W.Feld(c, r);
           ASSERT_EQ(P.Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
           ASSERT_EQ(P.Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
           for (int d = 1; d <= 8; ++d) ASSERT_EQ(P.Gedaechtnis[d], R->Ged[c][r][d]);
@@ -335,7 +336,7 @@ TEST_P(MitAufbau, GenerationenMitPcgGleichenDerNachrechnung)
       ASSERT_EQ(RandPcg.Zustand, R->Pcg->Zustand) << "Start " << Start << " Generation " << g;
       for (int c = 0; c < 50; ++c)
         for (int r = 0; r < 50; ++r) {
-          const tPartner& P = *W.Feld[c][r];
+          const tPartner& P = W.Feld(c, r);
           ASSERT_EQ(P.Typ, R->Typ[c][r]) << c << "," << r << " Generation " << g;
           ASSERT_EQ(P.Gewinn, R->Gewinn[c][r]) << c << "," << r << " Generation " << g;
           for (int d = 1; d <= 8; ++d) ASSERT_EQ(P.Gedaechtnis[d], R->Ged[c][r][d]);
@@ -354,12 +355,11 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
     for (bool einzeln : {false, true})
       for (uint32_t Start : {5u, 2026u}) {
         MitErzeuger Erzeuger(Art, Start);
-        for (auto& Spalte : W.Feld)
-          for (tPartner* Q : Spalte) {
-            Q->Typ = Random(4);
-            Q->NeuerTyp = Random(4);
-            for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
-          }
+        jederPartner(W, [&](tPartner& Q) {
+          Q.Typ = Random(4);
+          Q.NeuerTyp = Random(4);
+          for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+        });
         auto L = std::make_unique<Regellauf>();
         L->uebernimm(W);
         for (int g = 1; g <= 5; ++g) {
@@ -378,7 +378,7 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
           L->wechsle();
           for (int c = 0; c < Groesse; ++c)
             for (int r = 0; r < Groesse; ++r) {
-              const tPartner& Q = *W.Feld[c][r];
+              const tPartner& Q = W.Feld(c, r);
               const tPartner& R = L->P(c, r);
               ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
               ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
@@ -459,7 +459,7 @@ TEST(Versuch, InitZiehtNachAnteilenUndLaesstFesteOhneZug)
     const int32_t a = F.Anteile[0], b = F.Anteile[1], g = F.Anteile[2];
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {
-        const tPartner& P = *W.Feld[c][r];
+        const tPartner& P = W.Feld(c, r);
         int32_t t = W.Versuch.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
         if (t == 0) {
           const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g));
@@ -487,8 +487,8 @@ TEST(Versuch, SzenarioSetztZurueckOhneZug)
   W.Init();
   EXPECT_EQ(RandSeed, 123u);
   EXPECT_EQ(W.Bild(), W.Versuch.Startbild);
-  EXPECT_EQ(W.Feld[25][25]->Typ, boese);
-  EXPECT_EQ(W.Feld[24][25]->Typ, naiv);
+  EXPECT_EQ(W.Feld(25, 25).Typ, boese);
+  EXPECT_EQ(W.Feld(24, 25).Typ, naiv);
 }
 
 // Das Gitter einer Welt als Startbild geschrieben und wieder gelesen: ein
@@ -510,7 +510,7 @@ TEST(Versuch, GitterAlsStartbildHinUndZurueck)
   Neu.Init();
   EXPECT_EQ(RandSeed, Vorher);
   for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Neu.Feld[c][r]->Typ, W.Feld[c][r]->Typ) << c << "," << r;
+    for (int r = 0; r < Groesse; ++r) ASSERT_EQ(Neu.Feld(c, r).Typ, W.Feld(c, r).Typ) << c << "," << r;
   EXPECT_EQ(Neu.Bild(), Ende);
 }
 
@@ -535,8 +535,8 @@ TEST(Versuch, AenderungenGeltenAbDerNaechstenGeneration)
   ASSERT_EQ(RandSeed, R->Zustand);
   for (int c = 0; c < 50; ++c)
     for (int r = 0; r < 50; ++r) {
-      ASSERT_EQ(W.Feld[c][r]->Typ, R->Typ[c][r]);
-      ASSERT_EQ(W.Feld[c][r]->Gewinn, R->Gewinn[c][r]);
+      ASSERT_EQ(W.Feld(c, r).Typ, R->Typ[c][r]);
+      ASSERT_EQ(W.Feld(c, r).Gewinn, R->Gewinn[c][r]);
     }
 }
 
@@ -553,11 +553,10 @@ TEST(Versuch, IrrtumZiehtNachDerWahlInLaufreihenfolge)
   W.Handel();
   uint32_t Zustand = RandSeed;
   W.Wahl();
-  for (auto& Spalte : W.Feld)
-    for (tPartner* P : Spalte) {
-      ASSERT_LT(ziehe(Zustand, 1000), 1000);
-      ASSERT_EQ(P->NeuerTyp, ziehe(Zustand, 3) + 1);
-    }
+  jederPartner(W, [&](tPartner& P) {
+    ASSERT_LT(ziehe(Zustand, 1000), 1000);
+    ASSERT_EQ(P.NeuerTyp, ziehe(Zustand, 3) + 1);
+  });
   EXPECT_EQ(RandSeed, Zustand);
 }
 

@@ -1,4 +1,5 @@
 #include "Gitterfarben.h"
+#include "JederPartner.h"
 #include "model/uWelt.h"
 
 #include "Nachrechnung.h"
@@ -24,11 +25,10 @@ class WeltTest : public ::testing::Test {
   tWelt W{&Flaeche.Canvas};
   void SetUp() override { Welt = &W; }
   void TearDown() override { Welt = nullptr; }
-  tPartner& P(int c, int r) { return *W.Feld[c][r]; }
+  tPartner& P(int c, int r) { return W.aendereFeld(c, r); }
   void alle(int32_t Typ)
   {
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) Q->Typ = Q->NeuerTyp = Typ;
+    jederPartner(W, [&](tPartner& Q) { Q.Typ = Q.NeuerTyp = Typ; });
   }
 };
 
@@ -39,12 +39,12 @@ TEST_F(WeltTest, CreateLegtDieFelderInLaufreihenfolgeAnUndZiehtNichts)
   EXPECT_EQ(RandSeed, 5u);
   for (int c = 0; c < Groesse; ++c)
     for (int r = 0; r < Groesse; ++r) {
-      EXPECT_EQ(Neu.Feld[c][r]->Spalte, c);
-      EXPECT_EQ(Neu.Feld[c][r]->Zeile, r);
-      EXPECT_EQ(Neu.Feld[c][r]->Typ, 0);
+      EXPECT_EQ(Neu.Feld(c, r).Spalte, c);
+      EXPECT_EQ(Neu.Feld(c, r).Zeile, r);
+      EXPECT_EQ(Neu.Feld(c, r).Typ, 0);
     }
-  EXPECT_EQ(Neu.Feld[0][1], Neu.Feld[0][0] + 1);
-  EXPECT_EQ(Neu.Feld[1][0], Neu.Feld[0][49] + 1);
+  EXPECT_EQ(&Neu.Feld(0, 1), &Neu.Feld(0, 0) + 1);
+  EXPECT_EQ(&Neu.Feld(1, 0), &Neu.Feld(0, 49) + 1);
   for (int y = 0; y < FlaecheHoehe; ++y) ASSERT_EQ(Flaeche.Pixel(100, y), clBtnFace);
 }
 
@@ -142,8 +142,7 @@ TEST_F(WeltTest, EinheitlicheWeltBleibtEinheitlich)
     W.Init();
     alle(t);
     for (int g = 0; g < 5; ++g) W.Schritt();
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) ASSERT_EQ(Q->Typ, t);
+    jederPartner(W, [&](tPartner& Q) { ASSERT_EQ(Q.Typ, t); });
   }
 }
 
@@ -153,20 +152,17 @@ TEST_F(WeltTest, WahlLiestDieStrategienDerVorgeneration)
   W.Init();
   W.Handel();
   std::vector<int32_t> vorher;
-  for (auto& Spalte : W.Feld)
-    for (tPartner* Q : Spalte) vorher.push_back(Q->Typ);
+  jederPartner(W, [&](tPartner& Q) { vorher.push_back(Q.Typ); });
   W.Wahl();
   size_t i = 0;
   int geaendert = 0;
-  for (auto& Spalte : W.Feld)
-    for (tPartner* Q : Spalte) {
-      ASSERT_EQ(Q->Typ, vorher[i++]);
-      geaendert += Q->NeuerTyp != Q->Typ;
-    }
+  jederPartner(W, [&](tPartner& Q) {
+    ASSERT_EQ(Q.Typ, vorher[i++]);
+    geaendert += Q.NeuerTyp != Q.Typ;
+  });
   EXPECT_GT(geaendert, 0);
   W.Wechsel();
-  for (auto& Spalte : W.Feld)
-    for (tPartner* Q : Spalte) ASSERT_EQ(Q->Typ, Q->NeuerTyp);
+  jederPartner(W, [&](tPartner& Q) { ASSERT_EQ(Q.Typ, Q.NeuerTyp); });
 }
 
 TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
@@ -197,8 +193,7 @@ TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
 {
   Regellauf L;
   const auto beide = [&](auto setzen) {
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) setzen(*Q);
+    jederPartner(W, [&](tPartner& Q) { setzen(Q); });
     L.uebernimm(W);
   };
   for (uint32_t Start : {1u, 77u, 123456789u}) {
@@ -239,13 +234,12 @@ TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
   Regellauf L;
   for (uint32_t Start : {5u, 2026u, 4000000000u}) {
     RandSeed = Start;
-    for (auto& Spalte : W.Feld)
-      for (tPartner* Q : Spalte) {
-        Q->Typ = Random(4);
-        Q->NeuerTyp = Random(4);
-        // Byte 0 liest und schreibt die Regel nie; das Gitter schreibt es mit und muss es lassen, wie es ist.
-        for (int d = 0; d <= 8; ++d) Q->Gedaechtnis[d] = Random(2) == 1;
-      }
+    jederPartner(W, [&](tPartner& Q) {
+      Q.Typ = Random(4);
+      Q.NeuerTyp = Random(4);
+      // Byte 0 liest und schreibt die Regel nie; das Gitter schreibt es mit und muss es lassen, wie es ist.
+      for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+    });
     L.uebernimm(W);
     for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
   }

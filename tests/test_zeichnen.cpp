@@ -1,4 +1,5 @@
 #include "Gitterfarben.h"
+#include "JederPartner.h"
 #include "model/uWelt.h"
 
 #include "platform/TBitmap.h"
@@ -141,8 +142,7 @@ TEST(WeltZeichnen, AlleQuadrateZugleichGeaendert)
   tWelt W(&Flaeche.Canvas);
   RandSeed = 31;
   W.Init();
-  for (auto& Spalte : W.Feld)
-    for (tPartner* P : Spalte) P->Typ = P->NeuerTyp = P->Typ % 3 + 1;
+  jederPartner(W, [&](tPartner& P) { P.Typ = P.NeuerTyp = P.Typ % 3 + 1; });
   W.zeichne();
   EXPECT_EQ(gitterFehler(W, [&](int x, int y) { return Flaeche.Pixel(x, y); }), "");
 }
@@ -170,12 +170,11 @@ TEST(WeltZeichnen, NurGeaenderteQuadrateGleichenEinemVollenNeuzeichnen)
   const auto vollNeu = [&] {
     kopiere(Vorher, Soll);
     Soll.Canvas.Pen.Width = Flaeche.Canvas.Pen.Width;
-    for (auto& Spalte : W.Feld)
-      for (tPartner* P : Spalte) {
-        P->Canvas = &Soll.Canvas;
-        P->zeichne();
-        P->Canvas = &Flaeche.Canvas;
-      }
+    jederPartner(W, [&](tPartner& P) {
+      P.Canvas = &Soll.Canvas;
+      P.zeichne();
+      P.Canvas = &Flaeche.Canvas;
+    });
   };
 
   for (int Zug = 0; Zug < 600; ++Zug) {
@@ -230,7 +229,7 @@ TEST(WeltZeichnen, NurGeaenderteQuadrateGleichenEinemVollenNeuzeichnen)
     } else if (Art == 11) {
       // Typen von Hand, wie Tests sie setzen
       for (int i = 0; i < 30; ++i) {
-        tPartner& P = *W.Feld[zahl(0, 49)][zahl(0, 49)];
+        tPartner& P = W.aendereFeld(zahl(0, 49), zahl(0, 49));
         P.Typ = P.NeuerTyp = zahl(1, 3);
       }
       continue;

@@ -1,4 +1,5 @@
 #include "Gitterfarben.h"
+#include "JederPartner.h"
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -112,11 +113,10 @@ TEST(Zufallsereignisse, BeideFensterBleibenStimmig)
         QStringLiteral("Ereignis %1 (%2)").arg(i).arg(QString::fromUtf8(Ereignisse[e].Name)).toStdString();
 
     int Summe = 0;
-    for (auto& Spalte : Welt->Feld)
-      for (tPartner* P : Spalte) {
-        ASSERT_TRUE(P->Typ >= naiv && P->Typ <= gewitzt) << Wo;
-        ++Summe;
-      }
+    jederPartner(*Welt, [&](tPartner& P) {
+      ASSERT_TRUE(P.Typ >= naiv && P.Typ <= gewitzt) << Wo;
+      ++Summe;
+    });
     ASSERT_EQ(Summe, 2500) << Wo;
     ASSERT_EQ(Generation, Generationen) << Wo;
     if (!getippt) {

@@ -170,14 +170,9 @@ void TDiagramm::zeichne()
   if (!Welt) return;
   const int32_t x = runde(XPos);
 
-  int32_t G = 0;
-  int32_t z[4] = {};
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const tPartner& P = *Welt->Feld[c][r];
-      G += P.Gewinn;
-      ++z[P.Typ];
-    }
+  const tZaehlung Z = Welt->Zaehlung();
+  const int32_t(&z)[4] = Z.Anzahl;
+  const int64_t G = Z.Gesamtgewinn;
 
   const double s = static_cast<double>(Hoehe - Achsenrand - VollFrei) / Partnerzahl;
   const int32_t Basis = Hoehe - Achsenrand;

@@ -16,9 +16,8 @@ void Zuruecksetzen()
 
 std::string Zaehlungstext(const tWelt& W)
 {
-  int32_t Anzahl[4] = {};
-  for (const auto& Spalte : W.Feld)
-    for (const tPartner* P : Spalte) ++Anzahl[P->Typ & 3];
+  const tZaehlung Z = W.Zaehlung();
+  const int32_t(&Anzahl)[4] = Z.Anzahl;
   std::string Text;
   for (int32_t t = naiv; t <= gewitzt; ++t)
     Text += std::string(t == naiv ? "" : " · ") + Strategiename[t] + " " + std::to_string(Anzahl[t]);
@@ -77,7 +76,7 @@ void TLaufsteuerung::setzeTempo(int32_t Tempo)
 int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return 0;
-  const int32_t Typ = Welt->Feld[Spalte][Zeile]->Typ % gewitzt + 1;
+  const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % gewitzt + 1;
   maleQuadrat(Spalte, Zeile, Typ);
   return Typ;
 }
@@ -86,8 +85,8 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return;
   if (Typ < naiv || Typ > gewitzt) return;
-  tPartner& P = *Welt->Feld[Spalte][Zeile];
-  if (P.Typ == Typ) return;
+  if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
+  tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;
   Welt->zeichne();
   Ansicht.zeigeGitter();

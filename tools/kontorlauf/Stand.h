@@ -26,34 +26,13 @@ struct Stand {
   }
 };
 
-// Je Generation gezählt, wo eine Zeitreihe entsteht, also knapp: alle vier
-// Zähler in einem Wort, je 16 Bit (2500 passt hinein), und vier unabhängige
-// Summen; ein Feld, das jeder Partner an seinem Typ hochzählt, ließe jeden auf
-// den vorigen gleichen Typs warten. Die Partner liegen in Laufreihenfolge
-// hintereinander (tWelt legt sie so an, Feld zeigt hinein); sonst über Feld.
+// Je Generation gezählt, wo eine Zeitreihe entsteht: aus dem Stand, den die
+// Welt ohnehin hält, ohne die Partner zurückzuschreiben.
 inline Stand zaehle(const tWelt& W)
 {
-  static constexpr uint64_t Einheit[4] = {1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48};
-  static_assert(Partnerzahl % 4 == 0 && Partnerzahl < 65536);
-  uint64_t Z[4] = {};
-  int64_t G[4] = {};
-  const tPartner* const P = W.Feld[0][0];
-  if (W.Feld[Groesse - 1][Groesse - 1] == P + Partnerzahl - 1) {
-    for (int32_t i = 0; i < Partnerzahl; i += 4)
-      for (int32_t j = 0; j < 4; ++j) {
-        Z[j] += Einheit[P[i + j].Typ & 3];
-        G[j] += P[i + j].Gewinn;
-      }
-  } else {
-    for (const auto& Spalte : W.Feld)
-      for (const tPartner* Q : Spalte) {
-        Z[0] += Einheit[Q->Typ & 3];
-        G[0] += Q->Gewinn;
-      }
-  }
-  const uint64_t Zaehler = Z[0] + Z[1] + Z[2] + Z[3];
+  const tZaehlung Z = W.Zaehlung();
   Stand S;
-  for (int32_t t = 0; t < 4; ++t) S.Anzahl[t] = static_cast<int32_t>((Zaehler >> (16 * t)) & 0xFFFF);
-  S.Gesamtgewinn = G[0] + G[1] + G[2] + G[3];
+  for (int32_t t = 0; t < 4; ++t) S.Anzahl[t] = Z.Anzahl[t];
+  S.Gesamtgewinn = Z.Gesamtgewinn;
   return S;
 }
