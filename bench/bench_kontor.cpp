@@ -1,3 +1,4 @@
+#include "model/Rechengitter.h"
 #include "model/Versuch.h"
 #include "model/uWelt.h"
 #include "platform/QtSchrift.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -143,6 +147,23 @@ int main(int argc, char** argv)
   QApplication App(argc, argv);
   nutzeQtSchrift();
   benchmark::Initialize(&argc, argv);
+  // --weg=allgemein|avx2|avx512: jede Rechnung in dieser Fassung, etwa um zu
+  // messen, was ein Prozessor ohne AVX-512 hätte
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (!a.starts_with("--weg=")) {
+      std::fprintf(stderr, "kontor_bench: unbekannte Option %s\n", argv[i]);
+      return 2;
+    }
+    const std::string_view w = a.substr(6);
+    const Auszahlungsweg Weg = w == "allgemein" ? Auszahlungsweg::Allgemein
+                               : w == "avx2"    ? Auszahlungsweg::Avx2
+                                                : Auszahlungsweg::Avx512;
+    if ((w != "allgemein" && w != "avx2" && w != "avx512") || !waehleAuszahlung(Weg)) {
+      std::fprintf(stderr, "kontor_bench: die Fassung %s hat dieser Bau oder Prozessor nicht\n", argv[i] + 6);
+      return 2;
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

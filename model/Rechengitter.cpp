@@ -12,7 +12,17 @@
 #include <type_traits>
 
 #ifdef KONTOR_MIT_AVX2
+// GCC 12 hält den absichtlich undefinierten Vorgabewert mancher Befehle mit
+// 512 Bit für uninitialisiert gelesen (behoben in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 namespace {
@@ -301,6 +311,85 @@ KONTOR_AVX2 uint32_t auszahlenAvx2(const E (&Spanne)[8][Orte], const E* Sockel, 
   }
   return Zustand;
 }
+
+// Die Sprünge um j und um 16 × j Züge, j = 0 bis 15, als Faktoren und Summanden;
+// vor einer Spur eines Blocks von 16 liegen höchstens 15 × 8 Züge, also
+// höchstens 7 Sechzehner.
+using Sechzehnsprung = std::array<uint32_t, 16>;
+constexpr std::array<Sechzehnsprung, 2> Sprungtafel16(int32_t Schritt)
+{
+  std::array<Sechzehnsprung, 2> T{};
+  for (size_t j = 0; j < 16; ++j) {
+    const size_t z = std::min<size_t>(static_cast<size_t>(Schritt) * j, Sprung.size() - 1);
+    T[0][j] = Sprung[z].Faktor;
+    T[1][j] = Sprung[z].Summand;
+  }
+  return T;
+}
+constexpr std::array<Sechzehnsprung, 2> Einersprung16 = Sprungtafel16(1);
+constexpr std::array<Sechzehnsprung, 2> Sechzehnersprung = Sprungtafel16(16);
+static_assert(15 * 8 / 16 < 8 && 16 * 7 < static_cast<int32_t>(Sprung.size()));
+
+template <class E>
+KONTOR_AVX512 inline __m512i ladeSechzehn(const E* Adresse)
+{
+  if constexpr (sizeof(E) == 1)
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Adresse)));
+  else
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Adresse)));
+}
+
+// Dasselbe mit AVX-512: 16 Felder je Vektor, der Schritt nur in den Spuren mit
+// Spanne, die Summe der Züge vor jeder Spur in vier Verschiebungen über die
+// Spuren, der Sprung dorthin aus zwei Tafeln von 16.
+template <class E>
+KONTOR_AVX512 uint32_t auszahlenAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege,
+                                       uint32_t Zustand, uint32_t* Gewinn)
+{
+  constexpr int32_t Vektoren = 4;
+  constexpr int32_t Breite = 16 * Vektoren;
+  static_assert(AuszahlungVon + (Ende - AuszahlungVon + Breite - 1) / Breite * Breite <= Orte);
+  const __m512i Faktor = _mm512_set1_epi32(static_cast<int32_t>(RandFaktor));
+  const __m512i Eins = _mm512_set1_epi32(1);
+  const __m512i Null = _mm512_setzero_si512();
+  const auto Tafel = [](const Sechzehnsprung& T)
+                         KONTOR_AVX512 { return _mm512_loadu_si512(static_cast<const void*>(T.data())); };
+  const __m512i Faktor1 = Tafel(Einersprung16[0]), Summand1 = Tafel(Einersprung16[1]);
+  const __m512i Faktor16 = Tafel(Sechzehnersprung[0]), Summand16 = Tafel(Sechzehnersprung[1]);
+  const __m512i Fuenfzehn = _mm512_set1_epi32(15);
+  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+    __m512i z[Vektoren], Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      const int32_t i = i0 + 16 * b;
+      const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + i)));
+      // Spur j bekommt die Summe der Spuren 0 bis j: um 1, 2, 4 und 8 Spuren nach oben geschoben addiert
+      __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
+      const __m512i Davor = _mm512_sub_epi32(Bis, n);
+      const __m512i Einer = _mm512_and_si512(Davor, Fuenfzehn), Sechzehner = _mm512_srli_epi32(Davor, 4);
+      z[b] = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int32_t>(Zustand)),
+                                                 _mm512_permutexvar_epi32(Einer, Faktor1)),
+                              _mm512_permutexvar_epi32(Einer, Summand1));
+      z[b] = _mm512_add_epi32(_mm512_mullo_epi32(z[b], _mm512_permutexvar_epi32(Sechzehner, Faktor16)),
+                              _mm512_permutexvar_epi32(Sechzehner, Summand16));
+      const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
+      Zustand = Sprung[static_cast<size_t>(Alle)](Zustand);
+      Summe[b] = ladeSechzehn(Sockel + i);
+    }
+    for (int32_t d = 0; d < 8; ++d)
+      for (int32_t b = 0; b < Vektoren; ++b) {
+        const __m512i n = ladeSechzehn(&Spanne[d][i0 + 16 * b]);
+        z[b] = _mm512_mask_add_epi32(z[b], _mm512_test_epi32_mask(n, n), _mm512_mullo_epi32(z[b], Faktor), Eins);
+        const __m512i Gerade = _mm512_srli_epi64(_mm512_mul_epu32(z[b], n), 32);
+        const __m512i Ungerade = _mm512_mul_epu32(_mm512_srli_epi64(z[b], 32), _mm512_srli_epi64(n, 32));
+        Summe[b] = _mm512_add_epi32(Summe[b], _mm512_mask_blend_epi32(0xAAAA, Gerade, Ungerade));
+      }
+    for (int32_t b = 0; b < Vektoren; ++b) _mm512_storeu_si512(static_cast<void*>(Gewinn + i0 + 16 * b), Summe[b]);
+  }
+  return Zustand;
+}
 #endif
 
 // Für Auszahlungen über ein Byte hinaus ohne AVX2: Feld für Feld in
@@ -445,9 +534,8 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
 // Mit AVX-512 in Vektoren von 256 Bit: das Produkt 64 × 64 in einem Befehl,
 // die Rotation ebenso, und der Schritt nur in den Spuren mit Spanne.
 template <class E>
-__attribute__((target("avx2,avx512f,avx512dq,avx512vl"))) void auszahlenPcgAvx512(const E (&Spanne)[8][Orte],
-                                                                                  const E* Sockel, const uint8_t* Zuege,
-                                                                                  tPcg32& G, uint32_t* Gewinn)
+KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+                                      uint32_t* Gewinn)
 {
   constexpr int32_t Vektoren = Blockfelder / 4;
   const uint64_t Inkrement = G.Inkrement;
@@ -507,11 +595,11 @@ template <class E>
 
 using Auszahlung_t = uint32_t (*)(const Ebenen&, const uint8_t*, const uint8_t*, uint32_t, uint32_t*);
 using AuszahlungBreit_t = uint32_t (*)(const EbenenBreit&, const uint16_t*, const uint8_t*, uint32_t, uint32_t*);
-// Die Kongruenz hat keine eigene Fassung mit AVX-512: dort rechnet sie mit AVX2.
 Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
-  if (Weg != Auszahlungsweg::Allgemein) return &auszahlenAvx2<uint8_t>;
+  if (Weg == Auszahlungsweg::Avx512) return &auszahlenAvx512<uint8_t>;
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint8_t>;
 #endif
   return &auszahlenAllgemein;
 }
@@ -520,7 +608,8 @@ Auszahlung_t Fassung([[maybe_unused]] Auszahlungsweg Weg)
 AuszahlungBreit_t BreiteFassung([[maybe_unused]] Auszahlungsweg Weg)
 {
 #ifdef KONTOR_MIT_AVX2
-  if (Weg != Auszahlungsweg::Allgemein) return &auszahlenAvx2<uint16_t>;
+  if (Weg == Auszahlungsweg::Avx512) return &auszahlenAvx512<uint16_t>;
+  if (Weg == Auszahlungsweg::Avx2) return &auszahlenAvx2<uint16_t>;
 #endif
   return &auszahlenEinzeln;
 }

@@ -77,9 +77,9 @@ class Rechengitter {
 };
 
 // Die Auszahlung aller Felder rechnet in einer von drei bitgleichen Fassungen:
-// für jeden Prozessor, mit AVX2 oder mit AVX-512 (die Kongruenz dort wie mit
-// AVX2, PCG32 mit dem Produkt von 64 Bit). Beim Start gilt die schnellste, die
-// dieser Bau hat und der Prozessor ausführt.
+// für jeden Prozessor, mit AVX2 oder mit AVX-512 (16 Felder je Vektor, PCG32
+// mit dem Produkt von 64 Bit). Beim Start gilt die schnellste, die dieser Bau
+// hat und der Prozessor ausführt.
 enum class Auszahlungsweg { Allgemein, Avx2, Avx512 };
 // Ob dieser Bau die Fassung hat und der Prozessor sie ausführt
 bool ausfuehrbar(Auszahlungsweg Weg);

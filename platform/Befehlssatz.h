@@ -20,6 +20,8 @@
 #if defined(KONTOR_AVX2_MOEGLICH) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
 #define KONTOR_MIT_AVX2
 #define KONTOR_AVX2 __attribute__((target("avx2")))
+// Vor einer Funktion, die AVX-512 braucht; gerufen nur, wenn prozessorKannAvx512().
+#define KONTOR_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 #define KONTOR_VEKTOREN __attribute__((target_clones("avx2", "default")))
 #else
 #define KONTOR_VEKTOREN
@@ -42,13 +44,14 @@ inline bool prozessorKannAvx2()
 #endif
 }
 
-// Ob dieser Prozessor dazu AVX-512 mit Vektoren von 256 Bit und dem Produkt von 64 Bit ausführt
+// Ob dieser Prozessor dazu AVX-512 ausführt, mit Bytes und Worten, Vektoren von 256
+// Bit und dem Produkt von 64 Bit
 inline bool prozessorKannAvx512()
 {
 #ifdef KONTOR_AVX2_MOEGLICH
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-         __builtin_cpu_supports("avx512vl");
+         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 #else
   return false;
 #endif
