@@ -227,7 +227,7 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const u
 }
 
 #ifdef KONTOR_MIT_AVX2
-constexpr int32_t Bloecke = 3;
+constexpr int32_t Bloecke = 4;
 constexpr int32_t AuszahlungVon = Erster / 8 * 8;
 
 // Die Sprünge um Schritt × j Züge, j = 0 bis 7, als Faktoren und Summanden;
@@ -805,16 +805,71 @@ KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Aus
 }
 
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
-// Bits erweitert; das Maximum trägt die Wahl mit. Für die Orte von Von bis vor
-// Bis, deren Nachbarn ihre Schlüssel haben; was dabei auf den Rand fällt, liest niemand.
-KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+// Bits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
+// int16_t, wo er unter KurzerGewinn bleibt; so rechnet ein Vektor doppelt so
+// viele Felder.
+template <class K>
+__attribute__((always_inline)) inline void schluesselMit(const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
+{
+  for (int32_t i = 0; i < Orte; ++i)
+    Schluessel[i] = static_cast<K>(Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i]);
+}
+
+// Die Wahl für die Orte von Von bis vor Bis, deren Nachbarn ihre Schlüssel
+// haben; was dabei auf den Rand fällt, liest niemand.
+template <class K>
+__attribute__((always_inline)) inline void waehlenMit(const K* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
 {
   for (int32_t i = Von; i < Bis; ++i) {
-    int32_t best = Schluessel[i];
-    for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Schluessel[i + Versatz(d)] - 4 * d);
+    K best = Schluessel[i];
+    for (int32_t d = 1; d <= 8; ++d) best = std::max(best, static_cast<K>(Schluessel[i + Versatz(d)] - 4 * d));
     Gewaehlt[i] = static_cast<uint8_t>(best & 3);
   }
 }
+
+// Der höchste Gewinn eines Partners in einer Generation: acht Geschäfte, jedes mit der höchsten Auszahlung
+constexpr int32_t hoechsterGewinn(const tVersuch& V)
+{
+  int32_t Hoechste = 0;
+  for (const tBereich& B : V.Auszahlung) Hoechste = std::max(Hoechste, B.Max);
+  return 8 * Hoechste;
+}
+static_assert(hoechsterGewinn(Standardversuch) == 152);
+
+// Bis zu diesem Gewinn eines Partners passt der Schlüssel in int16_t; der
+// kleinste Schlüssel weniger 4 × 8 bleibt über 0.
+constexpr int32_t KurzerGewinn = 511;
+static_assert(Wahlschluessel(KurzerGewinn, 0) * 4 + 3 <= INT16_MAX && Wahlschluessel(0, 0) * 4 - 4 * 8 >= 0);
+
+KONTOR_VEKTOREN void schluessel(const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
+{
+  schluesselMit(Gewinn, Typ, Schluessel);
+}
+KONTOR_VEKTOREN void schluesselKurz(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Schluessel)
+{
+  schluesselMit(Gewinn, Typ, Schluessel);
+}
+KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+{
+  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+}
+KONTOR_VEKTOREN void waehlenKurz(const int16_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+{
+  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+}
+
+#ifdef KONTOR_MIT_AVX2
+// Dieselbe kurze Wahl mit AVX-512, in Vektoren von 512 Bit: 32 Felder je Befehl
+#define KONTOR_AVX512_BREIT __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512")))
+KONTOR_AVX512_BREIT void schluesselKurzAvx512(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Schluessel)
+{
+  schluesselMit(Gewinn, Typ, Schluessel);
+}
+KONTOR_AVX512_BREIT void waehlenKurzAvx512(const int16_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+{
+  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+}
+#endif
 
 // Random(1000) < e genau dann, wenn der Zustand nach dem Zug unter dieser
 // Schwelle liegt: Zustand · 1000 < e · 2^32. Für e unter 1000.
@@ -1019,8 +1074,23 @@ void Rechengitter::Generation(uint8_t* Typen)
   // Die Schlüssel aus dem, was das Gitter eben rechnete und las, statt die
   // Partner ein zweites Mal zu lesen; Gewinn und Typ des Randes sind 0 und
   // werden durch die gegenüberliegenden Kanten ersetzt.
-  for (int32_t i = 0; i < Orte; ++i) Schluessel[i] = Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i];
-  waehleAlle();
+  if (hoechsterGewinn(Versuch) <= KurzerGewinn) {
+#ifdef KONTOR_MIT_AVX2
+    if (gewaehlteAuszahlung() == Auszahlungsweg::Avx512) {
+      schluesselKurzAvx512(Gewinn, Typ, SchluesselKurz);
+      Rand(SchluesselKurz);
+      waehlenKurzAvx512(SchluesselKurz, Gewaehlt, Erster, Ende);
+    } else
+#endif
+    {
+      schluesselKurz(Gewinn, Typ, SchluesselKurz);
+      Rand(SchluesselKurz);
+      waehlenKurz(SchluesselKurz, Gewaehlt, Erster, Ende);
+    }
+  } else {
+    schluessel(Gewinn, Typ, Schluessel);
+    waehleAlle();
+  }
   if (Versuch.Irrtum > 0) irren();
   // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
   // niemand, bevor Rand ihn ersetzt.

@@ -73,6 +73,7 @@ class Rechengitter {
   alignas(32) uint16_t SockelBreit[Orte] = {};
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) int32_t Schluessel[Orte] = {};
+  alignas(32) int16_t SchluesselKurz[Orte] = {};  // dasselbe, wo jeder Gewinn klein bleibt
   alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt
 };
 

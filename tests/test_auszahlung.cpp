@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 // Für die Namen der Fälle: ohne Namensraum, damit GoogleTest sie neben dem Typ findet
 static void PrintTo(Auszahlungsweg Weg, std::ostream* Aus)
@@ -22,6 +26,15 @@ static void PrintTo(Auszahlungsweg Weg, std::ostream* Aus)
 }
 
 namespace {
+
+// Warum eine Fassung hier nicht rechnet, für die Meldung eines übersprungenen Tests
+std::string warumNicht(Auszahlungsweg Weg)
+{
+  const bool kann = Weg == Auszahlungsweg::Avx512 ? prozessorKannAvx512() : prozessorKannAvx2();
+  const char* Name = Weg == Auszahlungsweg::Avx512 ? "AVX-512" : "AVX2";
+  return kann ? std::string("dieser Bau hat keine ") + Name + "-Fassung (KONTOR_NUR_GRUNDBEFEHLE)"
+              : std::string("dieser Prozessor kann kein ") + Name + "; die Fassung bleibt ungeprüft";
+}
 
 // Jede Fassung der Auszahlung, die dieser Bau hat, gegen die Regel Partner für
 // Partner: der Prozessor wählt sonst eine, und die andere bliebe ungeprüft.
@@ -33,9 +46,7 @@ class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
 
   void SetUp() override
   {
-    if (!ausfuehrbar(GetParam()))
-      GTEST_SKIP() << (prozessorKannAvx2() ? "dieser Bau hat keine AVX2-Fassung (KONTOR_NUR_GRUNDBEFEHLE)"
-                                           : "dieser Prozessor kann kein AVX2; die AVX2-Fassung bleibt ungeprüft");
+    if (!ausfuehrbar(GetParam())) GTEST_SKIP() << warumNicht(GetParam());
     Vorher = gewaehlteAuszahlung();
     ASSERT_TRUE(waehleAuszahlung(GetParam()));
     gewechselt = true;
@@ -95,6 +106,65 @@ INSTANTIATE_TEST_SUITE_P(JedeFassung, Auszahlung,
                          [](const ::testing::TestParamInfo<Auszahlungsweg>& Info) {
                            return ::testing::PrintToString(Info.param);
                          });
+
+// Die Fassungen gegeneinander: dieselbe Welt, Generation für Generation in jeder
+// Fassung, die dieser Bau und der Prozessor haben, steht danach gleich da, auch
+// über Hunderte Generationen, in denen der Zustand im Gitter bleibt.
+TEST(AuszahlungUntereinander, JedeFassungRechnetWieDieAllgemeine)
+{
+  std::vector<Auszahlungsweg> Wege;
+  std::string Fehlt;
+  for (Auszahlungsweg Weg : {Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512})
+    if (ausfuehrbar(Weg))
+      Wege.push_back(Weg);
+    else
+      Fehlt += warumNicht(Weg) + "; ";
+  if (Wege.size() < 2) GTEST_SKIP() << "nur eine Fassung: " << Fehlt;
+  if (!Fehlt.empty()) std::cout << "ohne " << Fehlt << "\n";
+  const Auszahlungsweg Vorher = gewaehlteAuszahlung();
+  tVersuch Eigener, Breit;
+  liesAuszahlung("3-12,0-3,1-25,0-2", Eigener);
+  Eigener.Irrtum = 5;
+  liesAuszahlung("100-1000,0-300,0-999,50-60", Breit);
+  Breit.Irrtum = 5;
+  for (const tVersuch& V : {tVersuch{}, Eigener, Breit})
+    for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg}) {
+      // Je Welt der Zustand beider Erzeuger, zwischen den Generationen gemerkt
+      std::vector<std::unique_ptr<tWelt>> Welten;
+      std::vector<std::pair<uint32_t, tPcg32>> Zufall;
+      TCanvas OhneBild;
+      MitErzeuger Erzeuger(Art, 31337);
+      const std::pair<uint32_t, tPcg32> Anfang{RandSeed, RandPcg};
+      for (size_t w = 0; w < Wege.size(); ++w) {
+        std::tie(RandSeed, RandPcg) = Anfang;
+        Welten.push_back(std::make_unique<tWelt>(&OhneBild));
+        Welten.back()->Versuch = V;
+        Welten.back()->Init();
+        Zufall.emplace_back(RandSeed, RandPcg);
+      }
+      for (int g = 1; g <= 300; ++g)
+        for (size_t w = 0; w < Wege.size(); ++w) {
+          std::tie(RandSeed, RandPcg) = Zufall[w];
+          ASSERT_TRUE(waehleAuszahlung(Wege[w]));
+          Welten[w]->Generation();
+          Zufall[w] = {RandSeed, RandPcg};
+          waehleAuszahlung(Vorher);
+          if (w == 0 || g % 100 != 0) continue;
+          const std::string Wo = ::testing::PrintToString(Wege[w]) + " Generation " + std::to_string(g);
+          ASSERT_EQ(Zufall[w].first, Zufall[0].first) << Wo;
+          ASSERT_EQ(Zufall[w].second.Zustand, Zufall[0].second.Zustand) << Wo;
+          for (int c = 0; c < Groesse; ++c)
+            for (int r = 0; r < Groesse; ++r) {
+              const tPartner& A = Welten[0]->Feld(c, r);
+              const tPartner& B = Welten[w]->Feld(c, r);
+              ASSERT_EQ(B.Typ, A.Typ) << Wo;
+              ASSERT_EQ(B.NeuerTyp, A.NeuerTyp) << Wo;
+              ASSERT_EQ(B.Gewinn, A.Gewinn) << Wo;
+              for (int d = 1; d <= 8; ++d) ASSERT_EQ(B.Gedaechtnis[d], A.Gedaechtnis[d]) << Wo;
+            }
+        }
+    }
+}
 
 // Ohne Wahl rechnet die schnellste Fassung, die der Prozessor ausführt.
 TEST(AuszahlungBeimStart, DieSchnellsteAusfuehrbare)
