@@ -531,39 +531,84 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
   G.Zustand = Zustand;
 }
 
-// Mit AVX-512 in Vektoren von 256 Bit: das Produkt 64 × 64 in einem Befehl,
-// die Rotation ebenso, und der Schritt nur in den Spuren mit Spanne.
+// Acht Spannen oder Sockel auf 64 Bit je Spur erweitert
+template <class E>
+KONTOR_AVX512 inline __m512i ladeAcht64(const E* Adresse)
+{
+  if constexpr (sizeof(E) == 1)
+    return _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Adresse)));
+  else
+    return _mm512_cvtepu16_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Adresse)));
+}
+
+// Mit AVX-512 in Vektoren von 512 Bit, acht Felder je Vektor in Laufreihenfolge:
+// das Produkt 64 × 64 in einem Befehl, die Rotation ebenso, der Schritt nur in
+// den Spuren mit Spanne. Die Züge vor jeder Spur eines Blocks von 16 wie bei der
+// Kongruenz über die Spuren summiert, der Sprung dorthin aus zwei Tafeln (um
+// 0 bis 15 und um 16 × 0 bis 7 Züge), die mit dem Inkrement dieses Laufs
+// einmal je Aufruf entstehen. Vier Blöcke nebeneinander, damit die Ketten der
+// Schritte nicht aufeinander warten.
 template <class E>
 KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                       uint32_t* Gewinn)
 {
-  constexpr int32_t Vektoren = Blockfelder / 4;
+  constexpr int32_t Teile = 4;  // Blöcke von 16 je Runde
+  constexpr int32_t Breite = Blockfelder * Teile;
+  static_assert(BlockVon + (Ende - BlockVon + Breite - 1) / Breite * Breite <= Orte);
   const uint64_t Inkrement = G.Inkrement;
   uint64_t Zustand = G.Zustand;
-  const __m256i Faktor = _mm256_set1_epi64x(static_cast<int64_t>(PcgFaktor));
-  const __m256i Ink = _mm256_set1_epi64x(static_cast<int64_t>(Inkrement));
-  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
-    uint32_t Davor[Blockfelder + 1] = {};
-    for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
-    const auto Anfang = [&](int32_t f) { return static_cast<int64_t>(PcgSprungtafel[Davor[f]](Zustand, Inkrement)); };
-    __m256i z[Vektoren], Summe[Vektoren];
-    for (int32_t b = 0; b < Vektoren; ++b) {
-      z[b] = _mm256_setr_epi64x(Anfang(4 * b), Anfang(4 * b + 1), Anfang(4 * b + 2), Anfang(4 * b + 3));
-      Summe[b] = ladeVier(&Sockel[i0 + 4 * b]);
+  alignas(64) uint64_t Faktor1[16], Summand1[16], Faktor16[8], Summand16[8];
+  for (size_t j = 0; j < 16; ++j) {
+    Faktor1[j] = PcgSprungtafel[j].Faktor;
+    Summand1[j] = PcgSprungtafel[j].Teil * Inkrement;
+  }
+  for (size_t j = 0; j < 8; ++j) {
+    Faktor16[j] = PcgSprungtafel[16 * j].Faktor;
+    Summand16[j] = PcgSprungtafel[16 * j].Teil * Inkrement;
+  }
+  const __m512i F1a = _mm512_load_si512(Faktor1), F1b = _mm512_load_si512(Faktor1 + 8);
+  const __m512i S1a = _mm512_load_si512(Summand1), S1b = _mm512_load_si512(Summand1 + 8);
+  const __m512i F16 = _mm512_load_si512(Faktor16), S16 = _mm512_load_si512(Summand16);
+  const __m512i Faktor = _mm512_set1_epi64(static_cast<int64_t>(PcgFaktor));
+  const __m512i Ink = _mm512_set1_epi64(static_cast<int64_t>(Inkrement));
+  const __m512i Null = _mm512_setzero_si512();
+  const __m512i Fuenfzehn = _mm512_set1_epi64(15);
+  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Breite) {
+    constexpr int32_t Vektoren = 2 * Teile;
+    __m512i z[Vektoren], Summe[Vektoren];
+    for (int32_t t = 0; t < Teile; ++t) {
+      const int32_t i = i0 + Blockfelder * t;
+      const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + i)));
+      __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
+      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
+      const __m512i Davor = _mm512_sub_epi32(Bis, n);
+      const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
+      for (int32_t h = 0; h < 2; ++h) {
+        const __m512i D =
+            _mm512_cvtepu32_epi64(h == 0 ? _mm512_castsi512_si256(Davor) : _mm512_extracti64x4_epi64(Davor, 1));
+        const __m512i Einer = _mm512_and_si512(D, Fuenfzehn), Sechzehner = _mm512_srli_epi64(D, 4);
+        __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, Einer, F1b)),
+                                     _mm512_permutex2var_epi64(S1a, Einer, S1b));
+        v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(Sechzehner, F16)),
+                             _mm512_permutexvar_epi64(Sechzehner, S16));
+        z[2 * t + h] = v;
+        Summe[2 * t + h] = ladeAcht64(Sockel + i + 8 * h);
+      }
+      const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
+      Zustand = PcgSprungtafel[static_cast<size_t>(Alle)](Zustand, Inkrement);
     }
-    Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
     for (int32_t d = 0; d < 8; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
-        const __m256i n = ladeVier(&Spanne[d][i0 + 4 * b]);
-        const __m256i x = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(z[b], 18), z[b]), 27);
-        const __m256i Ausgabe = _mm256_rorv_epi32(x, _mm256_srli_epi64(z[b], 59));
-        Summe[b] = _mm256_add_epi64(Summe[b], _mm256_srli_epi64(_mm256_mul_epu32(Ausgabe, n), 32));
-        z[b] = _mm256_mask_add_epi64(z[b], _mm256_test_epi64_mask(n, n), _mm256_mullo_epi64(z[b], Faktor), Ink);
+        const __m512i n = ladeAcht64(&Spanne[d][i0 + 8 * b]);
+        const __m512i x = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(z[b], 18), z[b]), 27);
+        const __m512i Ausgabe = _mm512_rorv_epi32(x, _mm512_srli_epi64(z[b], 59));
+        Summe[b] = _mm512_add_epi64(Summe[b], _mm512_srli_epi64(_mm512_mul_epu32(Ausgabe, n), 32));
+        z[b] = _mm512_mask_add_epi64(z[b], _mm512_test_epi64_mask(n, n), _mm512_mullo_epi64(z[b], Faktor), Ink);
       }
-    for (int32_t b = 0; b < Vektoren; ++b) {
-      const __m256i Halb = _mm256_permutevar8x32_epi32(Summe[b], _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(Gewinn + i0 + 4 * b), _mm256_castsi256_si128(Halb));
-    }
+    for (int32_t b = 0; b < Vektoren; ++b)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), _mm512_cvtepi64_epi32(Summe[b]));
   }
   G.Zustand = Zustand;
 }
