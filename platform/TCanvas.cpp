@@ -121,10 +121,19 @@ KONTOR_VEKTOREN void rasterFelder(uint32_t* Ursprung, ptrdiff_t Zeilenabstand, i
                                   uint32_t Rand)
 {
   const Zeilenbloecke Kante = bloecke(Rand, Rand);
+  const auto Anfang = [&](int32_t Nummer) {
+    return Ursprung + Nummer % Zeilen * Teilung * Zeilenabstand + Nummer / Zeilen * Teilung;
+  };
+  // Die Zeilen eines Quadrats einige Quadrate voraus angefordert: sonst wartet
+  // jedes Schreiben in eine Zeile, die nicht im Cache liegt, für sich.
+  constexpr size_t Voraus = 4;
   for (size_t k = 0; k < n; ++k) {
+    if (k + Voraus < n) {
+      const uint32_t* Spaeter = Anfang(Felder[k + Voraus]);
+      for (int32_t k2 = 0; k2 < Seite; ++k2) __builtin_prefetch(Spaeter + k2 * Zeilenabstand, 1);
+    }
     const int32_t Nummer = Felder[k];
-    const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
-    uint32_t* Zeile = Ursprung + z * Teilung * Zeilenabstand + s * Teilung;
+    uint32_t* Zeile = Anfang(Nummer);
     const Zeilenbloecke Mitte = bloecke(alsPixel(Fuellung[Nummer]), Rand);
     schreibe(Zeile, Seite, Kante);
     for (int32_t k2 = 1; k2 < Seite - 1; ++k2) schreibe(Zeile += Zeilenabstand, Seite, Mitte);
