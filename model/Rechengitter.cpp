@@ -905,7 +905,11 @@ KONTOR_VEKTOREN void waehlenKurz(const int16_t* Schluessel, uint8_t* Gewaehlt, i
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselbe kurze Wahl mit AVX-512, in Vektoren von 512 Bit: 32 Felder je Befehl
+#ifdef __clang__
+#define KONTOR_AVX512_BREIT KONTOR_AVX512 __attribute__((min_vector_width(512)))
+#else
 #define KONTOR_AVX512_BREIT __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512")))
+#endif
 KONTOR_AVX512_BREIT void schluesselKurzAvx512(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Schluessel)
 {
   schluesselMit(Gewinn, Typ, Schluessel);
