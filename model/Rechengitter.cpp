@@ -973,6 +973,45 @@ KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Z
   return Zustand;
 }
 
+#ifdef KONTOR_MIT_AVX2
+// Dasselbe mit AVX-512: die nächsten 32 Züge in zwei Vektoren geprüft, ihre
+// Treffer gleich als Maske, so wartet der Zustand seltener auf den Vergleich.
+KONTOR_AVX512 uint32_t irrenAlleAvx512(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  constexpr int32_t Voraus = 32;
+  static constexpr std::array<std::array<uint32_t, Voraus>, 2> Tafel = [] {
+    std::array<std::array<uint32_t, Voraus>, 2> T{};
+    for (size_t k = 0; k < Voraus; ++k) {
+      T[0][k] = Sprung[k + 1].Faktor;
+      T[1][k] = Sprung[k + 1].Summand;
+    }
+    return T;
+  }();
+  const auto lade16 = [](const uint32_t* p) KONTOR_AVX512 { return _mm512_loadu_si512(static_cast<const void*>(p)); };
+  const __m512i F0 = lade16(Tafel[0].data()), F1 = lade16(Tafel[0].data() + 16);
+  const __m512i S0 = lade16(Tafel[1].data()), S1 = lade16(Tafel[1].data() + 16);
+  const __m512i Schwelle = _mm512_set1_epi32(static_cast<int32_t>(Irrtumsschwelle(Irrtum)));
+  for (int32_t p = 0; p < Partnerzahl;) {
+    const int32_t n = std::min(Voraus, Partnerzahl - p);
+    const __m512i Z = _mm512_set1_epi32(static_cast<int32_t>(Zustand));
+    const uint64_t Unten = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F0, Z), S0), Schwelle);
+    const uint64_t Oben = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F1, Z), S1), Schwelle);
+    const uint64_t Bits = (Unten | Oben << 16) & ((uint64_t{1} << n) - 1);
+    if (Bits == 0) {
+      Zustand = Sprung[static_cast<size_t>(n)](Zustand);
+      p += n;
+      continue;
+    }
+    const int32_t k = std::countr_zero(Bits);
+    Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);
+    const int32_t q = p + k;
+    Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    p = q + 1;
+  }
+  return Zustand;
+}
+#endif
+
 }  // namespace
 
 bool ausfuehrbar(Auszahlungsweg Weg)
@@ -1107,6 +1146,12 @@ void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
+#ifdef KONTOR_MIT_AVX2
+    if (gewaehlteAuszahlung() == Auszahlungsweg::Avx512) {
+      RandSeed = irrenAlleAvx512(Gewaehlt, Versuch.Irrtum, RandSeed);
+      return;
+    }
+#endif
     RandSeed = irrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
     return;
   }
