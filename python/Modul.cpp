@@ -9,6 +9,7 @@
 // das Modul in einem Thread mit eigener Welt lädt, findet seine danach wieder.
 
 #include "KontorVersion.h"
+#include "Laufschleife.h"
 #include "Optionen.h"
 #include "Stand.h"
 #include "Versuchsplan.h"
@@ -34,6 +35,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -100,15 +102,27 @@ uint64_t alleKerne()
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Der Zustand einer Zufallsquelle zwischen zwei Aufrufen: der Erzeuger und
+// sein Zustand, wie sie je Thread im Kern stehen
+struct Zufallszustand {
+  Zufallsart Art = Zufallsart::Kongruenz;
+  uint32_t Kongruenz = 0;
+  tPcg32 Pcg{};
+};
+
 // Für die Dauer eines Aufrufs die eigene Zufallsquelle, Welt und Farben des
 // Threads; danach wieder, was vorher galt. Diagramm nullptr: geplottet wird
 // nicht, und das Plotten zöge ohnehin keine Zufallszahl.
 class Threadzustand {
  public:
-  Threadzustand(uint32_t& Zufall, tWelt* W)
-      : eigenerZufall(Zufall), alterZufall(RandSeed), alteWelt(Welt), altesDiagramm(Diagramm), alteFarben(Farbsatz)
+  Threadzustand(Zufallszustand& Zufall, tWelt* W)
+      : eigenerZufall(Zufall),
+        alterZufall{RandArt, RandSeed, RandPcg},
+        alteWelt(Welt),
+        altesDiagramm(Diagramm),
+        alteFarben(Farbsatz)
   {
-    RandSeed = Zufall;
+    setze(Zufall);
     Welt = W;
     Diagramm = nullptr;
     Farbsatz = &Standardfarben;
@@ -117,16 +131,22 @@ class Threadzustand {
   Threadzustand& operator=(const Threadzustand&) = delete;
   ~Threadzustand()
   {
-    eigenerZufall = RandSeed;
-    RandSeed = alterZufall;
+    eigenerZufall = {RandArt, RandSeed, RandPcg};
+    setze(alterZufall);
     Welt = alteWelt;
     Diagramm = altesDiagramm;
     Farbsatz = alteFarben;
   }
 
  private:
-  uint32_t& eigenerZufall;
-  const uint32_t alterZufall;
+  static void setze(const Zufallszustand& Z)
+  {
+    RandArt = Z.Art;
+    RandSeed = Z.Kongruenz;
+    RandPcg = Z.Pcg;
+  }
+  Zufallszustand& eigenerZufall;
+  const Zufallszustand alterZufall;
   tWelt* const alteWelt;
   TDiagramm* const altesDiagramm;
   const TFarbsatz* const alteFarben;
@@ -175,6 +195,7 @@ class Einzelwelt {
   {
     const Aufbau A = liesAufbau(Argumente, Startbildtext);
     Startwert = A.O.Seed.value_or(0);
+    Zufall.Art = A.O.Zufall;
     Aufbauwerte = A.B;
     W.Versuch = A.B.Versuch;
     Flaeche.Canvas.Bild = nullptr;  // gezeichnet wird erst für bild()
@@ -184,6 +205,8 @@ class Einzelwelt {
   py::dict aufbau() const { return alsDict(Aufbauwerte); }
 
   uint32_t seed() const { return Startwert; }
+
+  std::string zufall() const { return Zufall.Art == Zufallsart::Pcg ? "pcg" : "lcg"; }
 
   uint64_t generation()
   {
@@ -305,11 +328,12 @@ class Einzelwelt {
   }
 
  private:
-  // Generation 0: mit Startwert wie ein neuer Lauf, ohne aus dem laufenden Zufall
+  // Generation 0: mit Startwert wie ein neuer Lauf mit dem Erzeuger der Welt,
+  // ohne aus dem laufenden Zufall
   void neu(std::optional<uint32_t> Seed)
   {
-    if (Seed) Zufall = *Seed;
     Threadzustand T(Zufall, &W);
+    if (Seed) Zufallsstart(Zufall.Art, *Seed);
     W.Init();
     Generation = 0;
   }
@@ -317,7 +341,7 @@ class Einzelwelt {
   std::mutex M;
   TBitmap Flaeche;  // wie die Fläche des Hauptfensters, das Gitter ab y = 40
   tWelt W;
-  uint32_t Zufall = 0;  // der Zustand der Zufallsquelle zwischen den Aufrufen
+  Zufallszustand Zufall;  // zwischen den Aufrufen
   uint32_t Startwert = 0;
   uint64_t Generation = 0;
   Bedingung Aufbauwerte;  // der Aufbau, wie angegeben
@@ -325,21 +349,25 @@ class Einzelwelt {
 
 // Eine ganze Reihe: Läufe mit den Startwerten S .. S+K−1, jeder Thread mit
 // eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
-// kontorlauf. Jeder Lauf schreibt seine Zeilen an seinen Platz in den Arrays;
-// so hängt nichts von der Zahl der Threads ab.
+// kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
+// seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
+constexpr int32_t Endspalten = 9;  // die Spalten von --ergebnis ohne seed
+
 struct Reihenauftrag {
   uint32_t S = 0;
   uint64_t K = 0;
-  uint64_t N = 0;                  // Generationen je Lauf; N + 1 Zeilen
-  int32_t* Zaehlung = nullptr;     // [K][N + 1][3]
-  int64_t* Gewinne = nullptr;      // [K][N + 1]
-  int64_t* Einheitlich = nullptr;  // [K], −1: nie
+  uint64_t Zeilen = 0;          // je Lauf: 0, Jede, 2 · Jede, ..., dazu die letzte
+  int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
+  int64_t* Gewinne = nullptr;   // [K][Zeilen]
+  int64_t* Ende = nullptr;      // [K][Endspalten], −1: leer wie in --ergebnis
   tVersuch Versuch;
+  Laufvorgabe Vorgabe;
 
   std::atomic<uint64_t> naechster{0};
-  std::atomic<bool> Halt{false};
+  std::atomic<uint64_t> Fortschritt{0};
+  std::stop_source Halt;
   std::mutex M;
-  std::condition_variable Ende;
+  std::condition_variable Fertig;
   uint64_t laufend = 0;       // Threads, die noch rechnen
   std::exception_ptr Fehler;  // der erste
 
@@ -347,8 +375,45 @@ struct Reihenauftrag {
   {
     std::lock_guard L(M);
     --laufend;
-    Ende.notify_all();
+    Fertig.notify_all();
   }
+};
+
+// Die Zeilen eines Laufs an ihren Platz im gemeinsamen Raster der
+// Generationen; wo der Lauf früher endete, bleibt −1. Die Zeile, mit der --bis
+// zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
+class Arrayzeilen final : public Zeilenziel {
+ public:
+  Arrayzeilen(int32_t* Z_, int64_t* G_, uint64_t Zeilen_, const Laufvorgabe& V)
+      : Z(Z_), G(G_), Zeilen(Zeilen_), Jede(V.Jede), Letzte(V.Generationen)
+  {
+  }
+  void zeile(uint64_t Generation, const Stand& S) override
+  {
+    uint64_t i = 0;
+    if (Generation % Jede == 0)
+      i = Generation / Jede;
+    else if (Generation == Letzte)
+      i = Zeilen - 1;
+    else
+      return;
+    Z[i * 3 + 0] = S.Anzahl[naiv];
+    Z[i * 3 + 1] = S.Anzahl[boese];
+    Z[i * 3 + 2] = S.Anzahl[gewitzt];
+    G[i] = S.Gesamtgewinn;
+    belegt = i + 1;
+  }
+  void leereRest()
+  {
+    std::fill(Z + belegt * 3, Z + Zeilen * 3, -1);
+    std::fill(G + belegt, G + Zeilen, -1);
+  }
+
+ private:
+  int32_t* const Z;
+  int64_t* const G;
+  const uint64_t Zeilen, Jede, Letzte;
+  uint64_t belegt = 0;
 };
 
 void rechneLaeufe(Reihenauftrag& A)
@@ -356,42 +421,34 @@ void rechneLaeufe(Reihenauftrag& A)
   try {
     TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
     tWelt W(&ohneBild);
-    W.Versuch = A.Versuch;
-    uint32_t Zufall = 0;
+    Zufallszustand Zufall;
     Threadzustand T(Zufall, &W);
-    const uint64_t Zeilen = A.N + 1;
-    for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !A.Halt; k = A.naechster.fetch_add(1)) {
-      RandSeed = static_cast<uint32_t>(A.S + k);
-      W.Init();
-      int32_t* Z = A.Zaehlung + k * Zeilen * 3;
-      int64_t* G = A.Gewinne + k * Zeilen;
-      int64_t Einheitlich = -1;
-      const auto halteFest = [&](uint64_t g) {
-        const Stand S = zaehle(W);
-        Z[g * 3 + 0] = S.Anzahl[naiv];
-        Z[g * 3 + 1] = S.Anzahl[boese];
-        Z[g * 3 + 2] = S.Anzahl[gewitzt];
-        G[g] = S.Gesamtgewinn;
-        if (Einheitlich < 0 && S.einheitlich()) Einheitlich = static_cast<int64_t>(g);
-      };
-      halteFest(0);
-      for (uint64_t g = 1; g <= A.N; ++g) {
-        W.Schritt();
-        halteFest(g);
-        if (g % Pruefabstand == 0 && A.Halt) break;
-      }
-      A.Einheitlich[k] = Einheitlich;
+    const std::stop_token Halt = A.Halt.get_token();
+    for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !Halt.stop_requested(); k = A.naechster.fetch_add(1)) {
+      beginneLauf(W, static_cast<uint32_t>(A.S + k), A.Versuch, A.Vorgabe.Zufall);
+      Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Zeilen, A.Vorgabe);
+      const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
+      Zeilen.leereRest();
+      const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
+      int64_t* E = A.Ende + k * Endspalten;
+      E[0] = static_cast<int64_t>(S.Generationen);
+      E[1] = S.Anzahl[naiv];
+      E[2] = S.Anzahl[boese];
+      E[3] = S.Anzahl[gewitzt];
+      E[4] = S.Gesamtgewinn;
+      E[5] = Wert(S.EinheitlichAb);
+      for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
     }
   } catch (...) {
     std::lock_guard L(A.M);
     if (!A.Fehler) A.Fehler = std::current_exception();
-    A.Halt = true;
+    A.Halt.request_stop();
   }
   A.endet();
 }
 
-// Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne und die
-// Generation der Einheit je Lauf zurück.
+// Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne, die
+// Spalten von --ergebnis ohne seed je Lauf und den Aufbau zurück.
 py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext,
                 uint64_t Threads)
 {
@@ -399,26 +456,32 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const Optionen& O = Auf.O;
   const uint64_t K = O.Laeufe;
   const uint64_t N = O.Generationen;
+  const uint64_t Zeilen = N / O.Jede + 1 + (N % O.Jede != 0);
   // Mit GIL angelegt; zu große Reihen scheitern hier mit MemoryError, bevor gerechnet wird.
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX) / 24;  // 24 Bytes je Zeile
-  if (N >= Hoechstens || K > Hoechstens / (N + 1)) {
+  if (Zeilen >= Hoechstens || K > Hoechstens / Zeilen) {
     PyErr_SetString(PyExc_MemoryError, ("reihe: " + std::to_string(K) + " Läufe × " + std::to_string(N) +
                                         " Generationen passen in keinen Speicher")
                                            .c_str());
     throw py::error_already_set();
   }
-  py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(N + 1), py::ssize_t{3}});
-  py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(N + 1)});
-  py::array_t<int64_t> Einheitlich(static_cast<py::ssize_t>(K));
+  py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen), py::ssize_t{3}});
+  py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen)});
+  py::array_t<int64_t> Ende({static_cast<py::ssize_t>(K), py::ssize_t{Endspalten}});
 
   Reihenauftrag A;
   A.S = O.Seed.value_or(0);
   A.K = K;
-  A.N = N;
+  A.Zeilen = Zeilen;
   A.Versuch = Auf.B.Versuch;
+  A.Vorgabe.Generationen = N;
+  A.Vorgabe.mitEinheitlich = true;
+  A.Vorgabe.Bis = O.Bis;
+  A.Vorgabe.Jede = O.Jede;
+  A.Vorgabe.Zufall = O.Zufall;
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
-  A.Einheitlich = Einheitlich.mutable_data();
+  A.Ende = Ende.mutable_data();
   const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
   bool abgebrochen = false;
   {
@@ -442,11 +505,11 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
     // Bis alle Threads enden, alle Zehntelsekunde ein Blick auf Strg+C
     std::unique_lock L(A.M);
     while (A.laufend > 0) {
-      if (A.Ende.wait_for(L, std::chrono::milliseconds(100), [&] { return A.laufend == 0; })) break;
+      if (A.Fertig.wait_for(L, std::chrono::milliseconds(100), [&] { return A.laufend == 0; })) break;
       L.unlock();
       if (!abgebrochen && unterbrochen()) {
         abgebrochen = true;
-        A.Halt = true;
+        A.Halt.request_stop();
       }
       L.lock();
     }
@@ -455,7 +518,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   }
   if (abgebrochen) throw py::error_already_set();
   if (A.Fehler) std::rethrow_exception(A.Fehler);
-  return py::make_tuple(A.S, Zaehlung, Gewinne, Einheitlich, alsDict(Auf.B));
+  return py::make_tuple(A.S, Zaehlung, Gewinne, Ende, alsDict(Auf.B));
 }
 
 }  // namespace
@@ -469,7 +532,7 @@ PYBIND11_MODULE(_kern, m)
   m.attr("gitterseite") = GitterSeite;
   m.def("pruefe", [](const std::vector<std::string>& Argumente) {
     const Optionen O = lies(Argumente);
-    return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0));
+    return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);
   });
   m.def("alle_kerne", &alleKerne);
   m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
@@ -479,6 +542,7 @@ PYBIND11_MODULE(_kern, m)
            py::arg("startbildtext"))
       .def_property_readonly("aufbau", &Einzelwelt::aufbau)
       .def_property_readonly("seed", &Einzelwelt::seed)
+      .def_property_readonly("zufall", &Einzelwelt::zufall)
       .def_property_readonly("generation", &Einzelwelt::generation)
       .def("schritt", &Einzelwelt::schritt, py::arg("n"))
       .def("neustart", &Einzelwelt::neustart, py::arg("argumente"))

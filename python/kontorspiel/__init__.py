@@ -89,46 +89,59 @@ def _aufbau(auszahlung, anteile, irrtum, startbild):
     return argumente, text
 
 
+# Die Spalten von kontorlauf --ergebnis nach seed, wie der Kern sie je Lauf liefert
+_Endspalten = ("generationen", "naiv", "boese", "gewitzt", "gesamtgewinn",
+               "einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab")
+
+
+def _raster(generationen, jede):
+    """Die Generationen der Zeilen: 0, jede, 2·jede, ... und die letzte, wie kontorlauf --jede"""
+    raster = np.arange(0, generationen + 1, jede, dtype=np.int64)
+    return raster if raster[-1] == generationen else np.append(raster, np.int64(generationen))
+
+
 class Reihe:
     """Die Läufe einer Reihe mit den Startwerten seed, seed+1, ..., seed+laeufe-1.
 
-    zaehlung      Läufe × Zeilen × 3, int32: naiv, boese, gewitzt je Generation
+    zaehlung      Läufe × Zeilen × 3, int32: naiv, boese, gewitzt je Zeile
     gesamtgewinn  Läufe × Zeilen, int64: die Summe der Gewinne aller Partner
-    generation    je Zeile die Generation, 0 bis generationen
+    generation    je Zeile die Generation: 0 bis generationen, mit jede=K nur
+                  0, K, 2K, ... und die letzte, wie kontorlauf --jede K
     seed          je Lauf sein Startwert
     ergebnis      dict der Spalten von kontorlauf --ergebnis, je Lauf ein Wert:
-                  seed, generationen, naiv, boese, gewitzt, gesamtgewinn,
-                  einheitlich_ab (-1, wo kontorlauf das Feld leer lässt: keine
-                  Strategie hält je alle Partner), naiv_aus_ab, boese_aus_ab,
-                  gewitzt_aus_ab (die erste Generation ohne einen Partner der
-                  Strategie, 0, wenn sie von Anfang an fehlt; -1: nie)
+                  seed, generationen (die letzte gerechnete: mit bis die, in
+                  der der Lauf endete), naiv, boese, gewitzt, gesamtgewinn (der
+                  Stand dort), einheitlich_ab (-1, wo kontorlauf das Feld leer
+                  lässt: keine Strategie hält je alle Partner), naiv_aus_ab,
+                  boese_aus_ab, gewitzt_aus_ab (die erste Generation ohne einen
+                  Partner der Strategie, 0, wenn sie von Anfang an fehlt; -1: nie);
+                  gezählt wird dafür jede Generation, auch mit jede=K
     aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
                   sie in seine Spalten schreibt
+    zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich"
+                  oder "ohne-boese"; K)
 
-    Zeile g von Lauf k ist die Zeile "seed+k,g,..." von kontorlauf --csv.
+    Zeile i von Lauf k ist die Zeile "seed+k,generation[i],..." von kontorlauf --csv.
+    Mit bis enden die Läufe verschieden früh; die Zeilen bleiben das gemeinsame
+    Raster, und wo ein Lauf schon geendet hat, stehen in zaehlung und
+    gesamtgewinn -1. Die Zeile, die kontorlauf beim Ende zusätzlich schreibt
+    (zwischen zwei Punkten des Rasters), ist ergebnis: generationen, naiv,
+    boese, gewitzt, gesamtgewinn dieses Laufs.
     """
 
-    def __init__(self, seed, zaehlung, gesamtgewinn, einheitlich_ab, aufbau, angegeben=False):
-        laeufe, zeilen = gesamtgewinn.shape
+    def __init__(self, seed, zaehlung, gesamtgewinn, ende, aufbau, angegeben=False, *,
+                 generationen, zufall="lcg", bis=None, jede=1):
+        laeufe = gesamtgewinn.shape[0]
         self.aufbau = aufbau
         self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
+        self.zufall, self.bis, self.jede = zufall, bis, jede
         self.zaehlung = zaehlung
         self.gesamtgewinn = gesamtgewinn
-        self.generation = np.arange(zeilen, dtype=np.int64)
+        self.generation = _raster(generationen, jede)
         self.seed = np.arange(seed, seed + laeufe, dtype=np.int64)
-        self.ergebnis = {
-            "seed": self.seed.copy(),
-            "generationen": np.full(laeufe, zeilen - 1, dtype=np.int64),
-            "naiv": zaehlung[:, -1, 0].copy(),
-            "boese": zaehlung[:, -1, 1].copy(),
-            "gewitzt": zaehlung[:, -1, 2].copy(),
-            "gesamtgewinn": gesamtgewinn[:, -1].copy(),
-            "einheitlich_ab": einheitlich_ab,
-        }
-        # Die erste Generation ohne einen Partner der Strategie, aus der Zählung; -1: nie
-        for i, name in enumerate(STRATEGIEN):
-            aus = zaehlung[:, :, i] == 0
-            self.ergebnis[name + "_aus_ab"] = np.where(aus.any(axis=1), aus.argmax(axis=1), -1).astype(np.int64)
+        self.ergebnis = {"seed": self.seed.copy()}
+        for i, name in enumerate(_Endspalten):
+            self.ergebnis[name] = ende[:, i].copy()
 
     @property
     def laeufe(self):
@@ -138,13 +151,15 @@ class Reihe:
         return self.laeufe
 
     def __repr__(self):
-        return f"<kontorspiel.Reihe: {self.laeufe} Läufe ab Startwert {self.seed[0]}, {len(self.generation) - 1} Generationen>"
+        return f"<kontorspiel.Reihe: {self.laeufe} Läufe ab Startwert {self.seed[0]}, {self.generation[-1]} Generationen>"
 
     def als_dataframe(self, art="zeitreihe"):
         """Die Reihe als pandas.DataFrame, mit den Spalten von kontorlauf.
 
-        art="zeitreihe": eine Zeile je Lauf und Generation wie --csv
-        (seed, generation, naiv, boese, gewitzt, gesamtgewinn).
+        art="zeitreihe": eine Zeile je Lauf und Zeile wie --csv
+        (seed, generation, naiv, boese, gewitzt, gesamtgewinn); mit bis ohne
+        die Zeilen nach dem Ende eines Laufs (dort -1), dafür mit der Zeile,
+        in der er endete, an ihrer Stelle: dieselben Zeilen wie --csv.
         art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab und
         die drei *_aus_ab sind dort Spalten "Int64" mit <NA>, wo das Feld in
         der CSV leer bleibt.
@@ -164,6 +179,8 @@ class Reihe:
             for i, name in enumerate(STRATEGIEN):
                 spalten[name] = self.zaehlung[:, :, i].reshape(-1)
             spalten["gesamtgewinn"] = self.gesamtgewinn.reshape(-1)
+            if self.bis is not None:
+                spalten = self._bis_zum_ende(spalten)
             return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
         if art == "ergebnis":
             df = pd.DataFrame(self.ergebnis)
@@ -171,6 +188,20 @@ class Reihe:
                 df[spalte] = pd.array(np.where(self.ergebnis[spalte] < 0, None, self.ergebnis[spalte]), dtype="Int64")
             return self._mit_spalten_des_aufbaus(df)
         raise ValueError(f"als_dataframe: art ist {art!r}; erlaubt ist \"zeitreihe\" oder \"ergebnis\"")
+
+    def _bis_zum_ende(self, spalten):
+        """Die Zeilen bis zum Ende jedes Laufs, die seines Endes eingereiht, wie in --csv"""
+        ende = np.repeat(self.ergebnis["generationen"], len(self.generation))
+        behalten = spalten["generation"] <= ende
+        extra = ~np.isin(self.ergebnis["generationen"], self.generation)
+        zusatz = {"seed": self.seed[extra], "generation": self.ergebnis["generationen"][extra]}
+        for name in STRATEGIEN + ("gesamtgewinn",):
+            zusatz[name] = self.ergebnis[name][extra]
+        # Je Lauf nach Generation geordnet; die Zeile des Endes ist die letzte ihres Laufs
+        ordnung = np.lexsort((np.concatenate([spalten["generation"][behalten], zusatz["generation"]]),
+                              np.concatenate([spalten["seed"][behalten], zusatz["seed"]])))
+        return {name: np.concatenate([wert[behalten], zusatz[name]]).astype(wert.dtype)[ordnung]
+                for name, wert in spalten.items()}
 
     def _mit_spalten_des_aufbaus(self, df):
         if not self._mit_aufbau:
@@ -180,7 +211,14 @@ class Reihe:
         return df
 
 
-def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
+def _zufall(zufall):
+    if not isinstance(zufall, str):
+        raise TypeError(f"zufall: ein Name erwartet (\"lcg\" oder \"pcg\"), nicht {type(zufall).__name__}")
+    return [f"--zufall={zufall}"]
+
+
+def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=None, irrtum=None, startbild=None,
+          zufall="lcg", bis=None, jede=1):
     """Rechnet laeufe Läufe zu je generationen Generationen, mit den Startwerten
     seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
 
@@ -193,6 +231,17 @@ def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=Non
                 ein Text in der Form der Startbilder oder ein Array 50 × 50
                 [zeile][spalte] aus 0 (nach den Anteilen), 1, 2, 3
 
+    Der Lauf wie bei kontorlauf:
+    zufall      "lcg" (die Kongruenz des Programms, Vorgabe) oder "pcg" (PCG32,
+                je Startwert ein eigener Strom), wie --zufall
+    bis         None (alle Generationen), "einheitlich" (eine Strategie hält
+                alle 2500) oder "ohne-boese" (kein böser Partner mehr), wie
+                --bis: jeder Lauf endet in der ersten Generation, in der das
+                gilt, höchstens nach generationen; wo, steht in
+                ergebnis["generationen"], danach steht -1 in den Zeilen
+    jede        K: nur die Zeilen der Generationen 0, K, 2K, ... und die
+                letzte, wie --jede K
+
     threads: so viele Läufe nebeneinander, 0 für alle Kerne; die Zahlen sind für
     jede Zahl gleich. Der GIL ist frei, solange gerechnet wird, Strg+C hält an.
     Gibt eine Reihe zurück.
@@ -202,15 +251,20 @@ def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=Non
     if threads != 0:
         argumente += _argumente(threads=threads)
     angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
-    argumente += angaben
-    _, k, n, _ = _kern.pruefe(argumente)
+    argumente += angaben + _zufall(zufall) + _argumente(jede=jede)
+    if bis is not None:
+        if not isinstance(bis, str):
+            raise TypeError(f"bis: ein Name erwartet (\"einheitlich\" oder \"ohne-boese\"), nicht {type(bis).__name__}")
+        argumente.append(f"--bis={bis}")
+    _, k, n, _, jede = _kern.pruefe(argumente)
     try:
-        return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None)
+        return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
+                     generationen=n, zufall=zufall, bis=bis, jede=jede)
     except (MemoryError, ValueError) as fehler:
         # numpy meldet zu große Arrays auf Englisch; ValueError aus pruefe kam schon oben.
         if isinstance(fehler, ValueError) and "array is too big" not in str(fehler):
             raise
-        groesse = k * (n + 1) * 20
+        groesse = k * (n // jede + 1 + (n % jede != 0)) * 20
         raise MemoryError(
             f"reihe: {k} Läufe × {n + 1} Zeilen brauchen {groesse / 2**20:.0f} MiB für die Arrays; "
             "so viel Speicher ist nicht frei"
@@ -228,11 +282,12 @@ class Welt:
     gewinn  50 × 50 int32, ebenso: der Gewinn jedes Partners in der letzten Generation
     """
 
-    def __init__(self, seed, *, auszahlung=None, anteile=None, irrtum=None, startbild=None):
-        """Der Aufbau wie bei reihe; Auszahlung und Irrtum gelten für jede
-        Generation, Anteile und Startbild bei jedem neustart."""
+    def __init__(self, seed, *, auszahlung=None, anteile=None, irrtum=None, startbild=None, zufall="lcg"):
+        """Der Aufbau und der Erzeuger wie bei reihe; Auszahlung und Irrtum
+        gelten für jede Generation, Anteile und Startbild bei jedem neustart,
+        der Erzeuger für die ganze Welt, auch nach neustart(seed)."""
         angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
-        self._welt = _kern.Welt(_argumente(seed=seed) + angaben, text)
+        self._welt = _kern.Welt(_argumente(seed=seed) + angaben + _zufall(zufall), text)
 
     def __repr__(self):
         z = self.zaehlung
@@ -245,6 +300,11 @@ class Welt:
     def seed(self):
         """Der Startwert, mit dem die Welt entstand oder zuletzt mit neustart(seed) begann"""
         return self._welt.seed
+
+    @property
+    def zufall(self):
+        """Der Erzeuger der Welt, "lcg" oder "pcg"; er gilt auch nach neustart"""
+        return self._welt.zufall
 
     @property
     def aufbau(self):
@@ -280,7 +340,8 @@ class Welt:
 
     def neustart(self, seed=None):
         """Wie "Neustart": Generation 0, jeder Partner neu belegt, aus dem Zufall,
-        wie er weiterläuft. Mit seed: als wäre die Welt mit ihm entstanden."""
+        wie er weiterläuft. Mit seed: als wäre die Welt mit ihm entstanden,
+        mit ihrem Erzeuger (zufall)."""
         self._welt.neustart(None if seed is None else _argumente(seed=seed))
 
     def setze(self, spalte, zeile, typ):

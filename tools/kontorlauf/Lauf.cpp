@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
@@ -69,13 +70,25 @@ Rechner::Rechner(const Laufwunsch& Wunsch_)
   Flaeche.Canvas.Bild = nullptr;
 }
 
+namespace {
+
+// Die Zeilen eines Laufs in die CSV, mit seinem Startwert
+class CsvZeilen final : public Zeilenziel {
+ public:
+  CsvZeilen(CsvSchreiber& Csv_, uint32_t Seed_) : Csv(Csv_), Seed(Seed_) {}
+  void zeile(uint64_t Generation, const Stand& S) override { Csv.zeile(Seed, Generation, S); }
+
+ private:
+  CsvSchreiber& Csv;
+  const uint32_t Seed;
+};
+
+}  // namespace
+
 Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
                      const std::stop_token& Abbruch)
 {
-  Zufallsstart(Wunsch.Zufall, Seed);
-  Welt = &W;
-  W.Versuch = Versuch;
-  W.Init();
+  beginneLauf(W, Seed, Versuch, Wunsch.Zufall);
 
   // Das Diagramm wie beim Programmstart: ein frisches Bild (Stiftbreite 1) und
   // sein Zustand auf Anfang, auch die Marken, die Init nicht anfasst.
@@ -90,51 +103,10 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
     D->Init();
   }
 
-  // Gezählt wird nur, wo jemand die Zahlen braucht: für eine Zeile der
-  // Zeitreihe, für --bis und für die ersten Generationen in --ergebnis, solange
-  // eine noch offen ist. Hält eine Strategie alle Partner und gibt es keinen
-  // Irrtum, bleibt es so: keine der Generationen kann sich danach noch ändern.
-  std::optional<uint64_t> EinheitlichAb;
-  std::optional<uint64_t> AusAb[4];
-  const auto offen = [&] {
-    if (!Wunsch.mitEinheitlich || (EinheitlichAb && Versuch.Irrtum == 0)) return false;
-    return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt];
-  };
-  // Zählt nach Generation g, wo nötig; true, wenn der Lauf hier endet
-  const auto halteFest = [&](uint64_t g) {
-    const bool mitZeile = Csv && (g % Wunsch.Jede == 0 || g == Wunsch.Generationen);
-    if (!mitZeile && Wunsch.Bis == Endbedingung::keine && !offen()) return false;
-    const Stand S = zaehle(W);
-    if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
-    for (int32_t t = naiv; t <= gewitzt; ++t)
-      if (!AusAb[t] && S.Anzahl[t] == 0) AusAb[t] = g;
-    const bool Schluss = (Wunsch.Bis == Endbedingung::einheitlich && EinheitlichAb) ||
-                         (Wunsch.Bis == Endbedingung::ohneBoese && AusAb[boese]);
-    // Die letzte Zeile eines Laufs steht immer da, auch zwischen den ausgedünnten.
-    if (Csv && (mitZeile || Schluss)) Csv->zeile(Seed, g, S);
-    return Schluss;
-  };
-  uint64_t g = 0;
-  bool Schluss = halteFest(0);
-  uint64_t ungezaehlt = 0;
-  while (!Schluss && g < Wunsch.Generationen) {
-    W.Schritt();
-    Schluss = halteFest(++g);
-    // Seltener als jede Generation: ein gemeinsamer Zähler kostet zwischen Kernen.
-    if (++ungezaehlt == 256) {
-      Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
-      ungezaehlt = 0;
-      if (Abbruch.stop_requested()) break;
-    }
-  }
-  // Was ein früher Schluss nicht mehr rechnet, ist für den Fortschritt erledigt.
-  if (Schluss) ungezaehlt += Wunsch.Generationen - g;
-  Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
-  Letzte = g;
-  Stand Ende = zaehle(W);
-  Ende.EinheitlichAb = EinheitlichAb;
-  for (int32_t t = naiv; t <= gewitzt; ++t) Ende.AusAb[t] = AusAb[t];
-  Ende.Generationen = g;
+  std::optional<CsvZeilen> Zeilen;
+  if (Csv) Zeilen.emplace(*Csv, Seed);
+  const Stand Ende = rechneLauf(W, Wunsch, Zeilen ? &*Zeilen : nullptr, Fortschritt, Abbruch);
+  Letzte = Ende.Generationen;
   return Ende;
 }
 

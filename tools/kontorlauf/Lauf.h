@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dateien.h"
+#include "Laufschleife.h"
 #include "Optionen.h"
 #include "Stand.h"
 
@@ -41,15 +42,11 @@ class CsvSchreiber {
   size_t Belegt = 0;
 };
 
-struct Laufwunsch {
-  uint64_t Generationen = 0;
+// Was kontorlauf über die Schleife hinaus von einem Lauf will: die Bilder
+struct Laufwunsch : Laufvorgabe {
   int32_t SchrittweiteIndex = 3;  // Eintrag des Kombifelds
   bool mitGitter = false;
   bool mitDiagramm = false;
-  bool mitEinheitlich = false;                // Stand::EinheitlichAb und Stand::AusAb bestimmen
-  Endbedingung Bis = Endbedingung::keine;     // in der ersten Generation, in der das gilt, endet der Lauf
-  uint64_t Jede = 1;                          // die Zeitreihe nur jede so vielte Generation, dazu die letzte
-  Zufallsart Zufall = Zufallsart::Kongruenz;  // der Erzeuger jedes Laufs
 };
 
 // Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt

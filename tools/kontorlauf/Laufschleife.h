@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Optionen.h"
+#include "Stand.h"
+
+#include "model/uWelt.h"
+#include "platform/Zufall.h"
+
+#include <atomic>
+#include <cstdint>
+#include <stop_token>
+
+// Die Schleife eines Laufs ohne Qt: was kontorlauf und das Python-Modul
+// gleich rechnen, zählen und beenden müssen, damit ihre Zahlen gleich sind.
+// Wohin die Zeilen gehen (CSV, Arrays), entscheidet der Aufrufer.
+
+// Was ein Lauf rechnet und zählt
+struct Laufvorgabe {
+  uint64_t Generationen = 0;
+  bool mitEinheitlich = false;                // Stand::EinheitlichAb und Stand::AusAb bestimmen
+  Endbedingung Bis = Endbedingung::keine;     // in der ersten Generation, in der das gilt, endet der Lauf
+  uint64_t Jede = 1;                          // die Zeitreihe nur jede so vielte Generation, dazu die letzte
+  Zufallsart Zufall = Zufallsart::Kongruenz;  // der Erzeuger jedes Laufs
+};
+
+// Nimmt die Zeilen der Zeitreihe eines Laufs: die Generationen 0, Jede,
+// 2 · Jede, ..., die letzte, und die, in der --bis den Lauf beendet.
+class Zeilenziel {
+ public:
+  virtual void zeile(uint64_t Generation, const Stand& S) = 0;
+
+ protected:
+  Zeilenziel() = default;
+  Zeilenziel(const Zeilenziel&) = default;
+  Zeilenziel& operator=(const Zeilenziel&) = default;
+  ~Zeilenziel() = default;
+};
+
+// Der Anfang eines Laufs mit Startwert Seed: der Erzeuger des Threads auf
+// Anfang, W die Welt des Threads, zurückgesetzt mit dem Aufbau Versuch.
+void beginneLauf(tWelt& W, uint32_t Seed, const tVersuch& Versuch, Zufallsart Zufall);
+
+// Nach beginneLauf: die Generationen bis zum Ende oder bis V.Bis gilt. Zeilen
+// nullptr: keine Zeitreihe. Zählt die Generationen in Fortschritt; hört auf,
+// sobald Abbruch verlangt ist (das Ergebnis ist dann unvollständig).
+Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic<uint64_t>& Fortschritt,
+                 const std::stop_token& Abbruch);
