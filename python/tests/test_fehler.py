@@ -28,6 +28,14 @@ REIHE_FALSCH = [
     (dict(irrtum=1001), ["--irrtum=1001"]),
     (dict(irrtum=-1), ["--irrtum=-1"]),
     (dict(startbild="gibt-es-nicht"), ["--startbild=gibt-es-nicht"]),
+    (dict(zufall="mt"), ["--zufall=mt"]),
+    (dict(zufall="PCG"), ["--zufall=PCG"]),
+    (dict(zufall=""), ["--zufall="]),
+    (dict(bis="immer"), ["--bis=immer"]),
+    (dict(bis=""), ["--bis="]),
+    (dict(jede=0), ["--jede=0"]),
+    (dict(jede=-2), ["--jede=-2"]),
+    (dict(jede=2**64), ["--jede=18446744073709551616"]),
 ]
 
 
@@ -40,6 +48,27 @@ def test_reihe_meldet_wie_kontorlauf(kontorlauf, falsch, optionen):
     with pytest.raises(ValueError) as fehler:
         kontorspiel.reihe(**argumente)
     assert str(fehler.value) == meldung
+
+
+@pytest.mark.parametrize("zufall", ["mt", "lcg32"])
+def test_welt_zufall_wie_kontorlauf(kontorlauf, zufall):
+    meldung = kontorlauf(f"--zufall={zufall}", pruefe=False).stderr.strip().removeprefix("kontorlauf: ")
+    with pytest.raises(ValueError) as fehler:
+        kontorspiel.Welt(1, zufall=zufall)
+    assert str(fehler.value) == meldung and meldung.startswith("--zufall: ")
+
+
+@pytest.mark.parametrize("aufruf,meldung", [
+    (lambda: kontorspiel.reihe(1, 1, 1, zufall=1), "zufall: ein Name erwartet"),
+    (lambda: kontorspiel.reihe(1, 1, 1, zufall=None), "zufall: ein Name erwartet"),
+    (lambda: kontorspiel.Welt(1, zufall=b"pcg"), "zufall: ein Name erwartet"),
+    (lambda: kontorspiel.reihe(1, 1, 1, bis=True), "bis: ein Name erwartet"),
+    (lambda: kontorspiel.reihe(1, 1, 1, jede=2.0), "jede: eine ganze Zahl erwartet"),
+    (lambda: kontorspiel.reihe(1, 1, 1, jede="2"), "jede: eine ganze Zahl erwartet"),
+])
+def test_lauf_falsche_art(aufruf, meldung):
+    with pytest.raises(TypeError, match="^" + meldung):
+        aufruf()
 
 
 @pytest.mark.parametrize("seed", [-5, 2**32, 10**30])

@@ -153,3 +153,93 @@ def test_dataframe_mit_aufbau_wie_kontorlauf(kontorlauf, tmp_path):
             for spalte in ("einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab"):
                 erwartet[spalte] = pd.to_numeric(erwartet[spalte]).astype("Int64")
         pd.testing.assert_frame_equal(ist, erwartet, check_dtype=False)
+
+
+def csv_zeilen(r):
+    """Die Zeilen, die kontorlauf --csv nach der Beschreibung von Reihe schreibt:
+    je Lauf die Zeilen des Rasters bis zu seinem Ende, die seines Endes
+    aus ergebnis dazu, wo sie nicht auf dem Raster liegt."""
+    zeilen = []
+    for k, seed in enumerate(r.seed):
+        ende = r.ergebnis["generationen"][k]
+        for i, g in enumerate(r.generation):
+            if g > ende:
+                assert (r.zaehlung[k, i] == -1).all() and r.gesamtgewinn[k, i] == -1, (seed, g)
+                continue
+            zeilen.append([seed, g, *r.zaehlung[k, i], r.gesamtgewinn[k, i]])
+        if ende not in r.generation:
+            zeilen.append([seed, ende] + [r.ergebnis[n][k] for n in ("naiv", "boese", "gewitzt", "gesamtgewinn")])
+    return np.array(zeilen, dtype=np.int64).reshape(-1, 6)
+
+
+# seed, laeufe, generationen, threads, zufall, bis, jede, Aufbau: beide
+# Erzeuger; Läufe, die mit bis zwischen zwei Punkten des Rasters, auf einem,
+# in Generation 0 oder nie enden; einheitlich_ab zwischen den Zeilen (Lauf 13
+# nach 306 Generationen); jede größer als die Reihe
+LAUFARTEN = [
+    (10, 5, 400, 1, "pcg", None, 1, {}),
+    (10, 5, 400, 4, "pcg", None, 1, {}),
+    (10, 5, 400, 4, "lcg", None, 7, {}),
+    (10, 8, 700, 1, "lcg", "einheitlich", 7, {}),
+    (10, 8, 700, 4, "lcg", "ohne-boese", 7, {}),
+    (10, 8, 700, 4, "lcg", "ohne-boese", 20, {}),
+    (3, 8, 500, 4, "pcg", "ohne-boese", 13, dict(irrtum=5)),
+    (3, 8, 500, 1, "pcg", "einheitlich", 1, {}),
+    (1, 4, 300, 2, "lcg", None, 10, dict(auszahlung="1-8,0-2,3-15,0-3", anteile="5:2:3", irrtum=25)),
+    (1, 4, 300, 3, "pcg", None, 9, dict(auszahlung="1-8,0-2,3-15,0-3", anteile="5:2:3", irrtum=25)),
+    (5, 3, 100, 2, "lcg", "ohne-boese", 1, dict(anteile="1:0:1")),
+    (20, 6, 120, 3, "lcg", None, 1000, {}),
+    (77, 3, 0, 2, "pcg", "einheitlich", 5, {}),
+]
+
+
+@pytest.mark.parametrize("seed,laeufe,generationen,threads,zufall,bis,jede,aufbau", LAUFARTEN)
+def test_lauf_gleich_kontorlauf(kontorlauf, tmp_path, seed, laeufe, generationen, threads, zufall, bis, jede, aufbau):
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    optionen = ["--zufall", zufall, "--jede", jede] + (["--bis", bis] if bis else [])
+    for name, wert in aufbau.items():
+        optionen += [f"--{name}", wert]
+    kontorlauf("--seed", seed, "--laeufe", laeufe, "--generationen", generationen, "--threads", threads, *optionen,
+               "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(seed, laeufe, generationen, threads=threads, zufall=zufall, bis=bis, jede=jede, **aufbau)
+
+    vorne = 5 if aufbau else 0  # die Spalten der Bedingung
+    _, zeilen = lies_csv(csv)
+    np.testing.assert_array_equal(csv_zeilen(r), np.array([z[vorne:] for z in zeilen], dtype=np.int64))
+    raster = sorted(set(range(0, generationen + 1, jede)) | {generationen})
+    assert r.generation.tolist() == raster and r.zaehlung.shape == (laeufe, len(raster), 3)
+    kopf, zeilen = lies_csv(ergebnis)
+    for i, name in enumerate(kopf[vorne:], start=vorne):
+        np.testing.assert_array_equal(r.ergebnis[name], [int(z[i]) if z[i] else -1 for z in zeilen], err_msg=name)
+    assert (r.zufall, r.bis, r.jede) == (zufall, bis, jede)
+
+
+def test_laufarten_enden_verschieden():
+    """Die Fälle oben enthalten Läufe, die mit bis zwischen zwei Punkten des
+    Rasters enden, auf einem und in Generation 0; sonst prüfte der Vergleich
+    die Zeilen nach dem Ende und die des Endes nicht."""
+    zwischen = auf = null = False
+    for seed, laeufe, generationen, threads, zufall, bis, jede, aufbau in LAUFARTEN:
+        if not bis:
+            continue
+        r = kontorspiel.reihe(seed, laeufe, generationen, threads=threads, zufall=zufall, bis=bis, jede=jede, **aufbau)
+        ende = r.ergebnis["generationen"]
+        frueh = ende < generationen
+        zwischen |= (frueh & (ende % jede != 0)).any()
+        auf |= (frueh & (ende % jede == 0) & (ende > 0)).any()
+        null |= (ende == 0).any()
+    assert zwischen and auf and null
+
+
+def test_erzeuger_verschieden():
+    """pcg ist ein anderer Erzeuger als lcg, nicht derselbe unter anderem Namen."""
+    lcg, pcg = (kontorspiel.reihe(10, 3, 50, zufall=z) for z in ("lcg", "pcg"))
+    assert (lcg.zaehlung[:, 0] != pcg.zaehlung[:, 0]).any()
+
+
+def test_dataframe_mit_bis_wie_kontorlauf(kontorlauf, tmp_path):
+    pd = pytest.importorskip("pandas")
+    csv = tmp_path / "reihe.csv"
+    kontorlauf("--seed", 10, "--laeufe", 6, "--generationen", 500, "--bis", "ohne-boese", "--jede", 7, "--csv", csv)
+    r = kontorspiel.reihe(10, 6, 500, bis="ohne-boese", jede=7)
+    pd.testing.assert_frame_equal(r.als_dataframe(), pd.read_csv(csv), check_dtype=False)

@@ -14,20 +14,44 @@ def zeile(w):
     return (*w.zaehlung, w.gesamtgewinn)
 
 
-def reihenzeilen(seed, generationen):
-    r = kontorspiel.reihe(seed, 1, generationen, threads=1)
+def reihenzeilen(seed, generationen, zufall="lcg"):
+    r = kontorspiel.reihe(seed, 1, generationen, threads=1, zufall=zufall)
     return [(*map(int, r.zaehlung[0, g]), int(r.gesamtgewinn[0, g])) for g in range(generationen + 1)]
 
 
+@pytest.mark.parametrize("zufall", ["lcg", "pcg"])
 @pytest.mark.parametrize("seed", [0, 13, 42, 4294967295])
-def test_schritt_fuer_schritt_wie_die_reihe(seed):
-    erwartet = reihenzeilen(seed, 320)
-    w = kontorspiel.Welt(seed)
-    assert w.generation == 0 and w.seed == seed
+def test_schritt_fuer_schritt_wie_die_reihe(seed, zufall):
+    erwartet = reihenzeilen(seed, 320, zufall)
+    w = kontorspiel.Welt(seed, zufall=zufall)
+    assert w.generation == 0 and w.seed == seed and w.zufall == zufall
     for g, e in enumerate(erwartet):
         assert zeile(w) == e, f"Generation {g}"
         assert w.generation == g
         w.schritt()
+
+
+def test_pcg_neustart_und_neben_lcg():
+    """neustart(seed) beginnt den Erzeuger der Welt neu; eine Welt mit pcg und
+    eine mit lcg im selben Thread abwechselnd rechnen wie allein."""
+    pcg_erwartet, lcg_erwartet = reihenzeilen(21, 60, "pcg"), reihenzeilen(22, 60)
+    p, l = kontorspiel.Welt(5, zufall="pcg"), kontorspiel.Welt(22)
+    p.schritt(30)
+    p.neustart(21)
+    assert p.seed == 21 and p.zufall == "pcg" and zeile(p) == pcg_erwartet[0]
+    for g in range(1, 61):
+        p.schritt()
+        kontorspiel.reihe(99, 2, 3, zufall="pcg")
+        l.schritt()
+        assert zeile(p) == pcg_erwartet[g] and zeile(l) == lcg_erwartet[g], g
+    # Ohne Startwert zieht neustart aus dem Zufall weiter: wie dieselbe Welt zweimal
+    a, b = kontorspiel.Welt(8, zufall="pcg"), kontorspiel.Welt(8, zufall="pcg")
+    for w in (a, b):
+        w.schritt(10)
+        w.neustart()
+        w.schritt(10)
+    assert zeile(a) == zeile(b)
+    np.testing.assert_array_equal(a.typen, b.typen)
 
 
 def test_viele_schritte_auf_einmal():
