@@ -24,11 +24,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,8 +35,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -92,14 +88,6 @@ py::dict alsDict(const Bedingung& B)
   D["irrtum"] = B.Irrtum;
   D["startbild"] = B.Startbild;
   return D;
-}
-
-// Die Kerne, die dieser Prozess nutzen darf, wie kontorlauf sie zählt
-uint64_t alleKerne()
-{
-  cpu_set_t Kerne;
-  if (::sched_getaffinity(0, sizeof Kerne, &Kerne) == 0) return std::max(1, CPU_COUNT(&Kerne));
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Der Zustand einer Zufallsquelle zwischen zwei Aufrufen: der Erzeuger und
@@ -365,18 +353,6 @@ struct Reihenauftrag {
 
   std::atomic<uint64_t> naechster{0};
   std::atomic<uint64_t> Fortschritt{0};
-  std::stop_source Halt;
-  std::mutex M;
-  std::condition_variable Fertig;
-  uint64_t laufend = 0;       // Threads, die noch rechnen
-  std::exception_ptr Fehler;  // der erste
-
-  void endet()
-  {
-    std::lock_guard L(M);
-    --laufend;
-    Fertig.notify_all();
-  }
 };
 
 // Die Zeilen eines Laufs an ihren Platz im gemeinsamen Raster der
@@ -416,35 +392,28 @@ class Arrayzeilen final : public Zeilenziel {
   uint64_t belegt = 0;
 };
 
-void rechneLaeufe(Reihenauftrag& A)
+// Ein Thread der Reihe: Läufe, bis keiner mehr da ist oder Halt verlangt ist
+void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
 {
-  try {
-    TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
-    tWelt W(&ohneBild);
-    Zufallszustand Zufall;
-    Threadzustand T(Zufall, &W);
-    const std::stop_token Halt = A.Halt.get_token();
-    for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !Halt.stop_requested(); k = A.naechster.fetch_add(1)) {
-      beginneLauf(W, static_cast<uint32_t>(A.S + k), A.Versuch, A.Vorgabe.Zufall);
-      Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Zeilen, A.Vorgabe);
-      const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
-      Zeilen.leereRest();
-      const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
-      int64_t* E = A.Ende + k * Endspalten;
-      E[0] = static_cast<int64_t>(S.Generationen);
-      E[1] = S.Anzahl[naiv];
-      E[2] = S.Anzahl[boese];
-      E[3] = S.Anzahl[gewitzt];
-      E[4] = S.Gesamtgewinn;
-      E[5] = Wert(S.EinheitlichAb);
-      for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
-    }
-  } catch (...) {
-    std::lock_guard L(A.M);
-    if (!A.Fehler) A.Fehler = std::current_exception();
-    A.Halt.request_stop();
+  TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
+  tWelt W(&ohneBild);
+  Zufallszustand Zufall;
+  Threadzustand T(Zufall, &W);
+  for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !Halt.stop_requested(); k = A.naechster.fetch_add(1)) {
+    beginneLauf(W, static_cast<uint32_t>(A.S + k), A.Versuch, A.Vorgabe.Zufall);
+    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Zeilen, A.Vorgabe);
+    const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
+    Zeilen.leereRest();
+    const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
+    int64_t* E = A.Ende + k * Endspalten;
+    E[0] = static_cast<int64_t>(S.Generationen);
+    E[1] = S.Anzahl[naiv];
+    E[2] = S.Anzahl[boese];
+    E[3] = S.Anzahl[gewitzt];
+    E[4] = S.Gesamtgewinn;
+    E[5] = Wert(S.EinheitlichAb);
+    for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
   }
-  A.endet();
 }
 
 // Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne, die
@@ -483,41 +452,21 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();
   const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
+  // Auf den Threads und nach der Regel von kontorlauf; alle Zehntelsekunde ein Blick auf Strg+C
   bool abgebrochen = false;
+  std::exception_ptr Fehler;
   {
     py::gil_scoped_release ohneGIL;
-    std::vector<std::thread> Arbeiter;
-    for (uint64_t t = 0; t < T; ++t) {
-      {
-        std::lock_guard L(A.M);
-        ++A.laufend;
-      }
-      try {
-        Arbeiter.emplace_back(rechneLaeufe, std::ref(A));
-      } catch (const std::system_error&) {
-        // Mit weniger Threads gibt es dieselben Zahlen, nur später.
-        std::lock_guard L(A.M);
-        --A.laufend;
-        if (t == 0) A.Fehler = std::current_exception();
-        break;
-      }
+    try {
+      rechneNebeneinander(
+          T, [&](const std::stop_token& Halt) { rechneLaeufe(A, Halt); },
+          [&] { return abgebrochen = abgebrochen || unterbrochen(); });
+    } catch (...) {
+      Fehler = std::current_exception();
     }
-    // Bis alle Threads enden, alle Zehntelsekunde ein Blick auf Strg+C
-    std::unique_lock L(A.M);
-    while (A.laufend > 0) {
-      if (A.Fertig.wait_for(L, std::chrono::milliseconds(100), [&] { return A.laufend == 0; })) break;
-      L.unlock();
-      if (!abgebrochen && unterbrochen()) {
-        abgebrochen = true;
-        A.Halt.request_stop();
-      }
-      L.lock();
-    }
-    L.unlock();
-    for (std::thread& t : Arbeiter) t.join();
   }
   if (abgebrochen) throw py::error_already_set();
-  if (A.Fehler) std::rethrow_exception(A.Fehler);
+  if (Fehler) std::rethrow_exception(Fehler);
   return py::make_tuple(A.S, Zaehlung, Gewinne, Ende, alsDict(Auf.B));
 }
 

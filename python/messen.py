@@ -4,13 +4,15 @@ kontorlauf ohne Ausgabedateien, reihe mit seinen Arrays. Kein Test, eine Messung
 
     PYTHONPATH=build/python /usr/bin/python3 python/messen.py --kontorlauf build/tools/kontorlauf
 
-Abwechselnd gemessen, je Seite die kürzeste Zeit; dazu die Speicherspitze von
-reihe über den Arrays.
+Abwechselnd gemessen: je Seite die kürzeste Zeit und der Median der
+Verhältnisse je Paar; dazu die Speicherspitze von reihe über den Arrays.
+--zufall, --bis und --jede gehen an beide, wie kontorlauf sie liest.
 """
 
 import argparse
 import os
 import resource
+import statistics
 import subprocess
 import sys
 import time
@@ -24,6 +26,9 @@ def main():
     p.add_argument("--generationen", type=int, default=1000)
     p.add_argument("--threads", type=int, default=0, help="0: alle Kerne, wie beide es zählen")
     p.add_argument("--wiederholungen", type=int, default=3)
+    p.add_argument("--zufall", default="lcg", help="lcg oder pcg")
+    p.add_argument("--bis", default=None, help="einheitlich oder ohne-boese; ohne: alle Generationen")
+    p.add_argument("--jede", type=int, default=1)
     a = p.parse_args()
 
     # Neben diesem Skript liegen die Quellen des Pakets, ohne das übersetzte
@@ -34,7 +39,9 @@ def main():
 
     threads = a.threads or len(os.sched_getaffinity(0))
     befehl = [a.kontorlauf, "--seed", str(a.seed), "--laeufe", str(a.laeufe), "--generationen", str(a.generationen),
-              "--threads", str(threads)]
+              "--threads", str(threads), "--zufall", a.zufall, "--jede", str(a.jede)]
+    if a.bis:
+        befehl += ["--bis", a.bis]
     umgebung = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     zeiten = {"kontorlauf": [], "reihe": []}
     vorher = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
@@ -44,17 +51,20 @@ def main():
         subprocess.run(befehl, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=umgebung, check=True)
         zeiten["kontorlauf"].append(time.perf_counter() - anfang)
         anfang = time.perf_counter()
-        r = kontorspiel.reihe(a.seed, a.laeufe, a.generationen, threads=threads)
+        r = kontorspiel.reihe(a.seed, a.laeufe, a.generationen, threads=threads, zufall=a.zufall, bis=a.bis,
+                              jede=a.jede)
         zeiten["reihe"].append(time.perf_counter() - anfang)
         arrays = r.zaehlung.nbytes + r.gesamtgewinn.nbytes + sum(x.nbytes for x in r.ergebnis.values())
         del r
     spitze = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - vorher
 
     k, r = min(zeiten["kontorlauf"]), min(zeiten["reihe"])
-    print(f"{a.laeufe} Läufe × {a.generationen} Generationen auf {threads} Threads, beste von {a.wiederholungen}:")
+    median = statistics.median(z / y for z, y in zip(zeiten["reihe"], zeiten["kontorlauf"]))
+    print(f"{a.laeufe} Läufe × {a.generationen} Generationen auf {threads} Threads, zufall {a.zufall}, "
+          f"bis {a.bis or '-'}, jede {a.jede}, beste von {a.wiederholungen}:")
     print(f"  kontorlauf  {k:.3f} s   ({' '.join(f'{z:.3f}' for z in zeiten['kontorlauf'])})")
     print(f"  reihe       {r:.3f} s   ({' '.join(f'{z:.3f}' for z in zeiten['reihe'])})")
-    print(f"  Verhältnis reihe / kontorlauf: {r / k:.3f} (Ziel: höchstens 1,1)")
+    print(f"  Verhältnis reihe / kontorlauf: {r / k:.3f} der besten, Median je Paar {median:.3f} (Ziel: höchstens 1,1)")
     print(f"  Speicher: Spitze {spitze / 2**20:.1f} MB über dem Start, Arrays {arrays / 2**20:.1f} MB "
           f"(Ziel: höchstens Arrays + 50 MB)")
     return 0 if r / k <= 1.1 and spitze <= arrays + 50 * 2**20 else 1

@@ -1,6 +1,16 @@
 #include "Laufschleife.h"
 
+#include <sched.h>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 void beginneLauf(tWelt& W, uint32_t Seed, const tVersuch& Versuch, Zufallsart Zufall)
 {
@@ -31,8 +41,8 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
     if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
     for (int32_t t = naiv; t <= gewitzt; ++t)
       if (!AusAb[t] && S.Anzahl[t] == 0) AusAb[t] = g;
-    const bool Schluss = (V.Bis == Endbedingung::einheitlich && EinheitlichAb) ||
-                         (V.Bis == Endbedingung::ohneBoese && AusAb[boese]);
+    const bool Schluss =
+        (V.Bis == Endbedingung::einheitlich && EinheitlichAb) || (V.Bis == Endbedingung::ohneBoese && AusAb[boese]);
     // Die letzte Zeile eines Laufs steht immer da, auch zwischen den ausgedünnten.
     if (Zeilen && (mitZeile || Schluss)) Zeilen->zeile(g, S);
     return Schluss;
@@ -58,4 +68,69 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   for (int32_t t = naiv; t <= gewitzt; ++t) Ende.AusAb[t] = AusAb[t];
   Ende.Generationen = g;
   return Ende;
+}
+
+uint64_t alleKerne()
+{
+  cpu_set_t Kerne;
+  if (::sched_getaffinity(0, sizeof Kerne, &Kerne) == 0) return std::max(1, CPU_COUNT(&Kerne));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void rechneNebeneinander(uint64_t Threads, const std::function<void(const std::stop_token&)>& Arbeit,
+                         const std::function<bool()>& Blick,
+                         const std::function<void(std::thread::native_handle_type)>& Wecke)
+{
+  std::mutex Zugriff;
+  std::condition_variable Weiter;
+  uint64_t laufend = 0;       // Threads, die noch arbeiten
+  std::exception_ptr Fehler;  // der erste
+  const auto endet = [&](std::exception_ptr F) {
+    std::lock_guard Sperre(Zugriff);
+    if (F && !Fehler) Fehler = F;
+    --laufend;
+    Weiter.notify_all();
+  };
+  {
+    // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten
+    // und eingesammelt, bevor das, was sie teilen, vergeht.
+    std::vector<std::jthread> Arbeiter;
+    for (uint64_t t = 0; t < Threads; ++t) {
+      {
+        std::lock_guard Sperre(Zugriff);
+        ++laufend;
+      }
+      try {
+        Arbeiter.emplace_back([&](std::stop_token Halt) {
+          std::exception_ptr F;
+          try {
+            Arbeit(Halt);
+          } catch (...) {
+            F = std::current_exception();
+          }
+          endet(F);
+        });
+      } catch (const std::system_error& e) {
+        endet(t == 0 ? std::make_exception_ptr(std::runtime_error(std::string("kein Thread zu starten: ") + e.what()))
+                     : nullptr);
+        break;
+      }
+    }
+
+    std::unique_lock Sperre(Zugriff);
+    while (laufend > 0) {
+      Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
+      const bool mitFehler = Fehler != nullptr;
+      Sperre.unlock();
+      const bool abbrechen = Blick();
+      if (abbrechen || mitFehler)
+        for (std::jthread& t : Arbeiter) t.request_stop();
+      // Wer an einer vollen Pipe wartet, sieht den Halt erst, wenn sein write
+      // zurückkehrt; ein Signal kann ihn kurz vor dem Warten verfehlen, also jedes Mal.
+      if (abbrechen && Wecke)
+        for (std::jthread& t : Arbeiter) Wecke(t.native_handle());
+      Sperre.lock();
+    }
+  }
+  if (Fehler) std::rethrow_exception(Fehler);
 }

@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
+#include <thread>
 
-// Die Schleife eines Laufs ohne Qt: was kontorlauf und das Python-Modul
-// gleich rechnen, zählen und beenden müssen, damit ihre Zahlen gleich sind.
-// Wohin die Zeilen gehen (CSV, Arrays), entscheidet der Aufrufer.
+// Die Schleife eines Laufs und die Threads einer Reihe ohne Qt: was
+// kontorlauf und das Python-Modul gleich rechnen, zählen, beenden und
+// verteilen, damit ihre Zahlen gleich sind. Wohin die Zeilen gehen (CSV,
+// Arrays) und welcher Lauf als nächster kommt, entscheidet der Aufrufer.
 
 // Was ein Lauf rechnet und zählt
 struct Laufvorgabe {
@@ -45,3 +48,18 @@ void beginneLauf(tWelt& W, uint32_t Seed, const tVersuch& Versuch, Zufallsart Zu
 // sobald Abbruch verlangt ist (das Ergebnis ist dann unvollständig).
 Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic<uint64_t>& Fortschritt,
                  const std::stop_token& Abbruch);
+
+// Die Kerne, die dieser Prozess nutzen darf (sched_getaffinity), mindestens 1
+uint64_t alleKerne();
+
+// Rechnet Arbeit auf bis zu Threads Threads nebeneinander; jede holt sich
+// Läufe, bis keiner mehr da ist oder ihr Token Halt verlangt. Startet ein
+// Thread nicht, rechnen die übrigen: dieselben Zahlen, nur später; startet
+// keiner, wirft es std::runtime_error. Bis alle enden, ruft es im rufenden
+// Thread Blick, alle Zehntelsekunde und sobald einer endet: true hält alle an
+// und weckt jeden mit Wecke (falls gegeben), der an einem Aufruf wartet. Wirft
+// eine Arbeit, halten alle an, und die erste Ausnahme kommt nach dem
+// Einsammeln heraus.
+void rechneNebeneinander(uint64_t Threads, const std::function<void(const std::stop_token&)>& Arbeit,
+                         const std::function<bool()>& Blick,
+                         const std::function<void(std::thread::native_handle_type)>& Wecke = {});

@@ -47,13 +47,6 @@
 
 namespace {
 
-uint64_t alleKerne()
-{
-  cpu_set_t Kerne;
-  if (::sched_getaffinity(0, sizeof Kerne, &Kerne) == 0) return std::max(1, CPU_COUNT(&Kerne));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void speichere(const QImage& Bild, const std::string& Option, const std::string& Pfad)
 {
   QByteArray Daten;
@@ -389,24 +382,8 @@ class GeordneteAusgabe {
 
 // Was die Threads dem Hauptthread melden
 struct Threadlage {
-  std::mutex Zugriff;
-  std::condition_variable Weiter;
-  uint64_t laufend = 0;                   // Threads, die noch arbeiten
   std::string Fehlertext;                 // der erste Fehler; leer: keiner
   std::atomic<uint64_t> Generationen{0};  // fertig gerechnet, für den Fortschritt
-
-  void melde(const std::string& Text)
-  {
-    std::lock_guard Sperre(Zugriff);
-    if (Fehlertext.empty()) Fehlertext = Text;
-    Weiter.notify_all();
-  }
-  void endet()
-  {
-    std::lock_guard Sperre(Zugriff);
-    --laufend;
-    Weiter.notify_all();
-  }
 };
 
 // Die Bedingung über ihrer Zusammenfassung
@@ -429,7 +406,8 @@ struct Laufplan {
 };
 
 // Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
-// Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben.
+// Was nach der Prüfung der Eingabe scheitert, ist ein Fehler beim Schreiben; er
+// hält alle an.
 void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage)
 {
   // Strg+C und Co. gehen an den Hauptthread, der alle anhält; hier weckt ihn nur,
@@ -438,38 +416,33 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
   sigemptyset(&Signale);
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&Signale, Signal);
   ::pthread_sigmask(SIG_BLOCK, &Signale, nullptr);
-  try {
-    // Die Farben gibt es je Thread, wie die Welt; sie ändern nur die Bilder.
-    Farbsatz = Plan.Angaben.Farben;
-    Rechner Rechnung(Plan.Wunsch);
-    while (auto Auftrag = Ausgabe.vergib(Halt)) {
-      const Bedingung& B = Plan.Bedingungen[static_cast<size_t>(Auftrag->Lauf / Plan.K)];
-      const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf % Plan.K);
-      std::unique_ptr<CsvSchreiber> Zeilen;
-      if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
-      if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
-      const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt);
-      if (Halt.stop_requested()) break;
-      if (Zeilen) Zeilen->leere();
-      if (!Plan.Angaben.Gitter.empty()) {
-        const std::string Pfad = Plan.Namen(Plan.Angaben.Gitter, B.Nummer, Startwert);
-        if (Plan.Wunsch.mitGitter) {
-          speichere(Rechnung.Gitterbild(), "--gitter", Pfad);
-        } else {
-          const std::string Text = istNpyname(Pfad) ? Rechnung.Gitternpy() : Rechnung.Gittertext(Startwert);
-          Zieldatei Datei("--gitter", Pfad);
-          Datei.schreibe(Text.data(), Text.size());
-          Datei.uebernimm();
-        }
+  // Die Farben gibt es je Thread, wie die Welt; sie ändern nur die Bilder.
+  Farbsatz = Plan.Angaben.Farben;
+  Rechner Rechnung(Plan.Wunsch);
+  while (auto Auftrag = Ausgabe.vergib(Halt)) {
+    const Bedingung& B = Plan.Bedingungen[static_cast<size_t>(Auftrag->Lauf / Plan.K)];
+    const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf % Plan.K);
+    std::unique_ptr<CsvSchreiber> Zeilen;
+    if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
+    if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
+    const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt);
+    if (Halt.stop_requested()) break;
+    if (Zeilen) Zeilen->leere();
+    if (!Plan.Angaben.Gitter.empty()) {
+      const std::string Pfad = Plan.Namen(Plan.Angaben.Gitter, B.Nummer, Startwert);
+      if (Plan.Wunsch.mitGitter) {
+        speichere(Rechnung.Gitterbild(), "--gitter", Pfad);
+      } else {
+        const std::string Text = istNpyname(Pfad) ? Rechnung.Gitternpy() : Rechnung.Gittertext(Startwert);
+        Zieldatei Datei("--gitter", Pfad);
+        Datei.schreibe(Text.data(), Text.size());
+        Datei.uebernimm();
       }
-      if (Plan.Wunsch.mitDiagramm)
-        speichere(Rechnung.Diagrammbild(), "--diagramm", Plan.Namen(Plan.Angaben.Diagramm, B.Nummer, Startwert));
-      Ausgabe.gibAb(std::move(*Auftrag), Ende);
     }
-  } catch (const std::exception& e) {
-    Lage.melde(e.what());
+    if (Plan.Wunsch.mitDiagramm)
+      speichere(Rechnung.Diagrammbild(), "--diagramm", Plan.Namen(Plan.Angaben.Diagramm, B.Nummer, Startwert));
+    Ausgabe.gibAb(std::move(*Auftrag), Ende);
   }
-  Lage.endet();
 }
 
 // Startet die Threads und wartet auf sie; zeigt derweil den Fortschritt und hält
@@ -477,38 +450,16 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
 void rechneAlle(uint64_t Threads, const Laufplan& Plan, GeordneteAusgabe& Ausgabe, Threadlage& Lage,
                 Fortschritt& Balken)
 {
-  // Was auch immer hier fliegt: die Threads werden beim Verlassen angehalten und
-  // eingesammelt, bevor das, was sie teilen, vergeht.
-  std::vector<std::jthread> Arbeiter;
-  for (uint64_t t = 0; t < Threads; ++t) {
-    {
-      std::lock_guard Sperre(Lage.Zugriff);
-      ++Lage.laufend;
-    }
-    try {
-      Arbeiter.emplace_back([&](std::stop_token Halt) { arbeite(Halt, Plan, Ausgabe, Lage); });
-    } catch (const std::system_error& e) {
-      // Mit weniger Threads gibt es dieselbe Ausgabe, nur später.
-      Lage.endet();
-      if (t == 0) Lage.melde(std::string("kein Thread zu starten: ") + e.what());
-      break;
-    }
-  }
-
-  std::unique_lock Sperre(Lage.Zugriff);
-  while (Lage.laufend > 0) {
-    Lage.Weiter.wait_for(Sperre, std::chrono::milliseconds(100));
-    const bool abbrechen = Abbruchsignal != 0;
-    const bool halten = abbrechen || !Lage.Fehlertext.empty();
-    Sperre.unlock();
-    if (halten)
-      for (std::jthread& t : Arbeiter) t.request_stop();
-    // Wer an einer vollen Pipe wartet, sieht den Halt erst, wenn sein write
-    // zurückkehrt; ein Signal kann ihn kurz vor dem Warten verfehlen, also jedes Mal.
-    if (abbrechen)
-      for (std::jthread& t : Arbeiter) wecke(t.native_handle());
-    Balken.zeige(Ausgabe.Gesammelt(), Lage.Generationen.load(std::memory_order_relaxed));
-    Sperre.lock();
+  try {
+    rechneNebeneinander(
+        Threads, [&](const std::stop_token& Halt) { arbeite(Halt, Plan, Ausgabe, Lage); },
+        [&] {
+          Balken.zeige(Ausgabe.Gesammelt(), Lage.Generationen.load(std::memory_order_relaxed));
+          return Abbruchsignal != 0;
+        },
+        wecke);
+  } catch (const std::exception& e) {
+    Lage.Fehlertext = e.what();
   }
 }
 
