@@ -127,6 +127,16 @@ BENCHMARK(BM_Schritt);
 void BM_SchrittVoll(benchmark::State& state) { schritte(state, true); }
 BENCHMARK(BM_SchrittVoll);
 
+// Die Zählung nach einer Generation, wie kontorlauf und Python sie je Zeile
+// brauchen: aus dem Gitter, ohne die Partner zurückzuschreiben
+void BM_Zaehlung(benchmark::State& state)
+{
+  Aufbau A;
+  A.W.Generation();
+  for (auto _ : state) benchmark::DoNotOptimize(A.W.Zaehlung());
+}
+BENCHMARK(BM_Zaehlung);
+
 // Ein Aufruf von zeichne über die 2.500 Partner, auf dem Bild ohne Fenster
 void BM_Zeichne(benchmark::State& state)
 {

@@ -35,8 +35,10 @@ class Rechengitter {
   // Typ, NeuerTyp, Gewinn und Gedächtnis aller Partner, wie nach der letzten
   // Generation; const, denn das Gitter selbst bleibt, wie es ist.
   void schreibeZurueck() const;
-  // Die Summe der Gewinne der letzten Generation, aus dem Gitter
-  int64_t Gesamtgewinn() const;
+  // Typen: wie Generation sie setzte, auf Typenlaenge Bytes mit 0 gefüllt.
+  // Die Anzahlen der Typen und die Summe der Gewinne der letzten Generation.
+  tZaehlung Zaehlung(const uint8_t* Typen) const;
+  static constexpr int32_t Typenlaenge = (Partnerzahl + 63) / 64 * 64;
 
  private:
   // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
@@ -74,7 +76,7 @@ class Rechengitter {
   alignas(32) uint32_t Gewinn[Orte] = {};
   alignas(32) int32_t Schluessel[Orte] = {};
   alignas(32) int16_t SchluesselKurz[Orte] = {};  // dasselbe, wo jeder Gewinn klein bleibt
-  alignas(32) uint8_t Gewaehlt[Orte] = {};  // der Typ, den die Wahl jedem Feld gibt
+  alignas(32) uint8_t Gewaehlt[Orte] = {};        // der Typ, den die Wahl jedem Feld gibt
 };
 
 // Die Auszahlung aller Felder rechnet in einer von drei bitgleichen Fassungen:

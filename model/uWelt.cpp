@@ -23,8 +23,9 @@ tWelt::tWelt(TCanvas* Canvas)
     }
   for (tPartner& P : Partner) P.Versuch = &Versuch;
   Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
-  // Auf volle acht Bytes, für den Vergleich der gezeichneten Quadrate
-  Typen.resize((Partner.size() + 7) / 8 * 8);
+  // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
+  // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
+  Typen.resize(Rechengitter::Typenlaenge);
   Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size());
 }
 
@@ -74,22 +75,8 @@ tZaehlung tWelt::Zaehlung() const
     Z.Gesamtgewinn = G[0] + G[1] + G[2] + G[3];
     return Z;
   }
-  // Aus den Typen nach der Generation: je Bit des Typs eine Summe, die der
-  // Übersetzer in Vektoren rechnet; gewitzt (3) hat beide Bits.
-  const uint8_t* const T = Typen.data();
-  uint32_t Bit0 = 0, Bit1 = 0, Beide = 0;
-  for (int32_t p = 0; p < Partnerzahl; ++p) {
-    const uint32_t t = T[p];
-    Bit0 += t & 1;
-    Bit1 += t >> 1;
-    Beide += t & (t >> 1);
-  }
-  Z.Anzahl[gewitzt] = static_cast<int32_t>(Beide);
-  Z.Anzahl[naiv] = static_cast<int32_t>(Bit0 - Beide);
-  Z.Anzahl[boese] = static_cast<int32_t>(Bit1 - Beide);
-  Z.Anzahl[0] = Partnerzahl - Z.Anzahl[naiv] - Z.Anzahl[boese] - Z.Anzahl[gewitzt];
-  Z.Gesamtgewinn = Gitter->Gesamtgewinn();
-  return Z;
+  // Aus den Typen nach der Generation und den Gewinnen im Gitter
+  return Gitter->Zaehlung(Typen.data());
 }
 
 const tPartner& tWelt::Feld(int32_t c, int32_t r) const
