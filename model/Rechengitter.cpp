@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #ifdef KONTOR_MIT_AVX2
 // GCC 12 hält den absichtlich undefinierten Vorgabewert mancher Befehle mit
@@ -56,8 +57,18 @@ static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel
               "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
 
 // Vektoren aus Bytes, eines je Feld; geladen und gespeichert über memcpy,
-// weil die Nachbarn um beliebige Orte versetzt liegen.
+// weil die Nachbarn um beliebige Orte versetzt liegen. Die Durchgänge des
+// Handels rechnen in 32 Bytes und, wo der Prozessor AVX-512 hat, in 64.
 using Bytes = uint8_t __attribute__((vector_size(32)));
+#ifdef KONTOR_MIT_AVX2
+using Bytes64 = uint8_t __attribute__((vector_size(64)));
+#endif
+
+// Die Durchgänge des Handels und was sie rufen haben einen Rumpf für Vektoren
+// V, immer eingesetzt: in die Fassungen von KONTOR_VEKTOREN mit 32 Bytes und in
+// die für AVX-512 mit 64. Nicht eingesetzt, rechnete ein Rumpf ohne den
+// Befehlssatz seiner Fassung.
+#define KONTOR_RUMPF __attribute__((always_inline)) inline
 
 // Dieselben Bits als anderer Typ; std::bit_cast fehlt der Standardbibliothek
 // der Webfassung noch.
@@ -67,30 +78,63 @@ constexpr Nach alsTyp(const Von& v)
   return __builtin_bit_cast(Nach, v);
 }
 
+template <class V, size_t... Spur>
+KONTOR_RUMPF constexpr V alleSpuren(uint8_t b, std::index_sequence<Spur...>)
+{
+  return V{((void)Spur, b)...};
+}
+
 // Ein Byte in allen Spuren, zur Übersetzungszeit: als Konstante im Speicher
 // statt Spur für Spur zusammengesetzt
-constexpr Bytes alle(uint8_t b)
+template <class V = Bytes>
+KONTOR_RUMPF constexpr V alle(uint8_t b)
 {
-  return Bytes{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+  return alleSpuren<V>(b, std::make_index_sequence<sizeof(V)>{});
 }
 
 // Geschoben wird in 16-Bit-Spuren, die jeder Befehlssatz hat; wer danach nur
 // die Bits eines Bytes behält, die nicht aus dem Nachbarbyte kommen, rechnet
 // wie mit Bytes.
-using Worte = uint16_t __attribute__((vector_size(32)));
-inline Bytes rechts(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) >> n); }
-inline Bytes links(Bytes X, int32_t n) { return alsTyp<Bytes>(alsTyp<Worte>(X) << n); }
+// Zu V die Vektoren gleicher Länge aus 16-Bit-Spuren und die halber Länge aus
+// Bytes; ausgeschrieben, denn eine Länge aus dem Parameter nähme nicht jeder Übersetzer.
+template <class V>
+struct Spuren;
+template <>
+struct Spuren<Bytes> {
+  using Worte = uint16_t __attribute__((vector_size(32)));
+  using Halbe = uint8_t __attribute__((vector_size(16)));
+};
+#ifdef KONTOR_MIT_AVX2
+template <>
+struct Spuren<Bytes64> {
+  using Worte = uint16_t __attribute__((vector_size(64)));
+  using Halbe = uint8_t __attribute__((vector_size(32)));
+};
+#endif
+template <class V>
+using WorteZu = typename Spuren<V>::Worte;
+template <class V>
+KONTOR_RUMPF V rechts(V X, int32_t n)
+{
+  return alsTyp<V>(alsTyp<WorteZu<V>>(X) >> n);
+}
+template <class V>
+KONTOR_RUMPF V links(V X, int32_t n)
+{
+  return alsTyp<V>(alsTyp<WorteZu<V>>(X) << n);
+}
 
 // 0xFF, wo Bit b des Bytes gesetzt ist, sonst 0. Ohne Vergleich: den rechnete
 // der allgemeine Befehlssatz in dieser Breite Spur für Spur.
-inline Bytes maske(Bytes X, int32_t b)
+template <class V>
+KONTOR_RUMPF V maske(V X, int32_t b)
 {
-  constexpr Bytes Eins = alle(1);
-  return Bytes{} - (rechts(X, b) & Eins);
+  constexpr V Eins = alle<V>(1);
+  return V{} - (rechts(X, b) & Eins);
 }
 
 template <class V>
-inline V lade(const void* Adresse)
+KONTOR_RUMPF V lade(const void* Adresse)
 {
   V v;
   std::memcpy(&v, Adresse, sizeof v);
@@ -98,7 +142,7 @@ inline V lade(const void* Adresse)
 }
 
 template <class V>
-inline void speichere(void* Adresse, V v)
+KONTOR_RUMPF void speichere(void* Adresse, V v)
 {
   std::memcpy(Adresse, &v, sizeof v);
 }
@@ -106,29 +150,37 @@ inline void speichere(void* Adresse, V v)
 // tPartner::Verhalten in allen acht Richtungen zugleich: wo das Gedächtnis G
 // ein Bit hat, gilt die Spalte "ja" der Tafel, sonst "nein".
 template <class V>
-inline V verhalten(V Alle0, V Alle1, V G)
+KONTOR_RUMPF V verhalten(V Alle0, V Alle1, V G)
 {
   return Alle0 ^ ((Alle0 ^ Alle1) & G);
 }
 
 // Bit d-1: was der Nachbar in Richtung d in seinem Bit für die Gegenrichtung
 // hält, also für dieses Feld. Die Gegenrichtung liegt vier Bits weiter.
-inline Bytes vonDenNachbarn(const uint8_t* X, int32_t i)
+template <class V>
+KONTOR_RUMPF V vonDenNachbarn(const uint8_t* X, int32_t i)
 {
-  static constexpr Bytes Bit[8] = {alle(1), alle(2), alle(4), alle(8), alle(16), alle(32), alle(64), alle(128)};
-  Bytes Vorne{}, Hinten{};
-  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<Bytes>(X + i + Versatz(d)) & Bit[d + 3];
-  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<Bytes>(X + i + Versatz(d)) & Bit[d - 5];
+  static constexpr V Bit[8] = {alle<V>(1),  alle<V>(2),  alle<V>(4),  alle<V>(8),
+                               alle<V>(16), alle<V>(32), alle<V>(64), alle<V>(128)};
+  V Vorne{}, Hinten{};
+  for (int32_t d = 1; d <= 4; ++d) Vorne |= lade<V>(X + i + Versatz(d)) & Bit[d + 3];
+  for (int32_t d = 5; d <= 8; ++d) Hinten |= lade<V>(X + i + Versatz(d)) & Bit[d - 5];
   return rechts(Vorne, 4) | links(Hinten, 4);
 }
 
-// Über alle Orte von Erster bis Ende in Vektoren; der letzte überlappt den
-// vorletzten, was nichts ändert, weil jeder Ort nur aus anderen Feldern rechnet.
-template <class F>
-inline void jederVektor(F f)
+// Über alle Orte von Erster bis Ende in Vektoren von n Feldern; der letzte
+// überlappt den vorletzten, was nichts ändert, weil jeder Ort nur aus anderen
+// Feldern rechnet. So liest und schreibt kein Vektor vor Erster oder hinter Ende.
+template <int32_t n, class F>
+KONTOR_RUMPF void jederVektor(F f)
 {
-  constexpr int32_t n = static_cast<int32_t>(sizeof(Bytes));
+  static_assert(Ende - n >= Erster, "der letzte Vektor beginnt nicht vor dem ersten");
   for (int32_t i = Erster; i < Ende; i += n) f(std::min(i, Ende - n));
+}
+template <class V, class F>
+KONTOR_RUMPF void jederVektor(F f)
+{
+  jederVektor<static_cast<int32_t>(sizeof(V))>(f);
 }
 
 // Der Rand wiederholt die gegenüberliegenden Kanten, die Ecken eingeschlossen.
@@ -689,41 +741,43 @@ struct Auszahlungstafel {
 };
 
 // Dieselbe Tafel als Bytes in allen Spuren, für zuegeBestimmen
+template <class V>
 struct Ausgangsbytes {
-  Bytes Zug[2][2];     // 0xFF, wo der Ausgang zieht
-  Bytes Spanne[2][2];  // nur gültig, wenn die Tafel in Bytes passt
-  Bytes Sockel[2][2];
-  explicit constexpr Ausgangsbytes(const Auszahlungstafel& T) : Zug{}, Spanne{}, Sockel{}
+  V Zug[2][2];     // 0xFF, wo der Ausgang zieht
+  V Spanne[2][2];  // nur gültig, wenn die Tafel in Bytes passt
+  V Sockel[2][2];
+  KONTOR_RUMPF explicit constexpr Ausgangsbytes(const Auszahlungstafel& T) : Zug{}, Spanne{}, Sockel{}
   {
     for (int32_t m = 0; m < 2; ++m)
       for (int32_t s = 0; s < 2; ++s) {
         const tAuszahlung& a = T.A[m][s];
-        Zug[m][s] = alle(a.Spanne ? 0xFF : 0);
-        Spanne[m][s] = alle(static_cast<uint8_t>(a.Spanne));
-        Sockel[m][s] = alle(static_cast<uint8_t>(a.Sockel));
+        Zug[m][s] = alle<V>(a.Spanne ? 0xFF : 0);
+        Spanne[m][s] = alle<V>(static_cast<uint8_t>(a.Spanne));
+        Sockel[m][s] = alle<V>(static_cast<uint8_t>(a.Sockel));
       }
   }
 };
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
-KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+template <class V>
+KONTOR_RUMPF void zeigenMit(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
-  jederVektor([&](int32_t i) {
-    static constexpr Bytes Tafel0[4] = {alle(Alle0Tafel[0]), alle(Alle0Tafel[1]), alle(Alle0Tafel[2]),
-                                        alle(Alle0Tafel[3])};
-    static constexpr Bytes Tafel1[4] = {alle(Alle1Tafel[0]), alle(Alle1Tafel[1]), alle(Alle1Tafel[2]),
-                                        alle(Alle1Tafel[3])};
-    const Bytes T = lade<Bytes>(Typ + i);
-    const Bytes Bit0 = maske(T, 0), Bit1 = maske(T, 1);
-    Bytes A0{}, A1{};
+  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
+    static constexpr V Tafel0[4] = {alle<V>(Alle0Tafel[0]), alle<V>(Alle0Tafel[1]), alle<V>(Alle0Tafel[2]),
+                                    alle<V>(Alle0Tafel[3])};
+    static constexpr V Tafel1[4] = {alle<V>(Alle1Tafel[0]), alle<V>(Alle1Tafel[1]), alle<V>(Alle1Tafel[2]),
+                                    alle<V>(Alle1Tafel[3])};
+    const V T = lade<V>(Typ + i);
+    const V Bit0 = maske(T, 0), Bit1 = maske(T, 1);
+    V A0{}, A1{};
     for (int32_t t = 0; t < 4; ++t) {
-      const Bytes Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
+      const V Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
       A0 |= Ist & Tafel0[t];
       A1 |= Ist & Tafel1[t];
     }
     speichere(Alle0 + i, A0);
     speichere(Alle1 + i, A1);
-    speichere(Zeigt + i, verhalten(A0, A1, lade<Bytes>(Erinnert + i)));
+    speichere(Zeigt + i, verhalten(A0, A1, lade<V>(Erinnert + i)));
   });
 }
 
@@ -737,37 +791,36 @@ constexpr std::array<uint64_t, 256> Gedaechtniswort = [] {
 }();
 static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 
-KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+template <class V>
+KONTOR_RUMPF void eroeffnenMit(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
-  jederVektor([&](int32_t i) {
-    speichere(Eroeffnet + i, verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), vonDenNachbarn(Zeigt, i)));
+  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
+    speichere(Eroeffnet + i, verhalten(lade<V>(Alle0 + i), lade<V>(Alle1 + i), vonDenNachbarn<V>(Zeigt, i)));
   });
 }
 
 // Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
 // Breit: nur die Richtungen je Ausgang, für spannenBreit; sonst Spannen und Sockel in Bytes.
-template <bool Breit>
-__attribute__((always_inline)) inline void zuegeBestimmenMit(const uint8_t* Zeigt, const uint8_t* Eroeffnet,
-                                                             const uint8_t* Alle0, const uint8_t* Alle1,
-                                                             const uint8_t* Zuerst, const uint8_t* Innen,
-                                                             const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
-                                                             uint8_t (&Spanne)[8][Orte], uint8_t* Sockel,
-                                                             uint8_t (&Ausgaenge)[4][Orte])
+template <class V, bool Breit>
+KONTOR_RUMPF void zuegeBestimmenMit(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                    const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Zieht,
+                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
 {
-  jederVektor([&](int32_t i) {
-    const Bytes Z = lade<Bytes>(Zuerst + i);
-    const Bytes In = lade<Bytes>(Innen + i);
-    const Bytes Seine = (vonDenNachbarn(Zeigt, i) & Z) | (vonDenNachbarn(Eroeffnet, i) & ~Z);
-    const Bytes Meine = verhalten(lade<Bytes>(Alle0 + i), lade<Bytes>(Alle1 + i), Seine);
+  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
+    const V Z = lade<V>(Zuerst + i);
+    const V In = lade<V>(Innen + i);
+    const V Seine = (vonDenNachbarn<V>(Zeigt, i) & Z) | (vonDenNachbarn<V>(Eroeffnet, i) & ~Z);
+    const V Meine = verhalten(lade<V>(Alle0 + i), lade<V>(Alle1 + i), Seine);
     speichere(Ged + i, Seine);
     // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
-    const Bytes Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
-    Bytes Zuege{};
+    const V Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+    V Zuege{};
     for (int32_t m = 0; m < 2; ++m)
       for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Tafel.Zug[m][s];
     // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
-    constexpr Bytes M1 = alle(0x55), M2 = alle(0x33), M4 = alle(0x0F);
-    Bytes z = Zuege & In;
+    constexpr V M1 = alle<V>(0x55), M2 = alle<V>(0x33), M4 = alle<V>(0x0F);
+    V z = Zuege & In;
     z = z - (rechts(z, 1) & M1);
     z = (z & M2) + (rechts(z, 2) & M2);
     speichere(Zieht + i, (z + rechts(z, 4)) & M4);
@@ -777,12 +830,12 @@ __attribute__((always_inline)) inline void zuegeBestimmenMit(const uint8_t* Zeig
       return;
     }
     // Die Sockel hängen an keinem Zug: eine Summe je Feld über alle acht Geschäfte
-    Bytes Sockeln{};
+    V Sockeln{};
     for (int32_t d = 0; d < 8; ++d) {
-      Bytes Spannen{};
+      V Spannen{};
       for (int32_t m = 0; m < 2; ++m)
         for (int32_t s = 0; s < 2; ++s) {
-          const Bytes Trifft = maske(Ausgang[m][s], d) & In;
+          const V Trifft = maske(Ausgang[m][s], d) & In;
           Spannen |= Trifft & Tafel.Spanne[m][s];
           Sockeln += Trifft & Tafel.Sockel[m][s];
         }
@@ -792,44 +845,16 @@ __attribute__((always_inline)) inline void zuegeBestimmenMit(const uint8_t* Zeig
   });
 }
 
-// Die Vorgabe als Konstante: so fallen die Ausgänge ohne Zug oder ohne Sockel
-// schon beim Übersetzen weg, wie in jedem Lauf ohne eigenen Aufbau.
-constexpr Ausgangsbytes Vorgabebytes{Auszahlungstafel(Standardversuch)};
-
-KONTOR_VEKTOREN void zuegeBestimmenVorgabe(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                           const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                           uint8_t* Ged, uint8_t* Zieht, uint8_t (&Spanne)[8][Orte], uint8_t* Sockel,
-                                           uint8_t (&Ausgaenge)[4][Orte])
-{
-  zuegeBestimmenMit<false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes, Ged, Zieht, Spanne, Sockel,
-                           Ausgaenge);
-}
-
-KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                    const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
-                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
-{
-  zuegeBestimmenMit<false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Ged, Zieht, Spanne, Sockel, Ausgaenge);
-}
-
-KONTOR_VEKTOREN void zuegeBestimmenBreit(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                         const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                         const Ausgangsbytes& Tafel, uint8_t* Ged, uint8_t* Zieht,
-                                         uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
-{
-  zuegeBestimmenMit<true>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Ged, Zieht, Spanne, Sockel, Ausgaenge);
-}
-
 // Spannen und Sockel in 16 Bit aus den Richtungen jedes Ausgangs, für
-// Auszahlungen, die nicht in ein Byte passen; je Vektor 16 Felder.
-KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
+// Auszahlungen, die nicht in ein Byte passen; je Vektor halb so viele Felder wie Bytes in V.
+template <class V>
+KONTOR_RUMPF void spannenBreitMit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
                                   uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
 {
-  // Die Vektoren nur innerhalb der Schleife, die eingesetzt wird: über eine
-  // Aufrufgrenze zwischen den Fassungen gingen sie nicht.
-  const auto Vektor = [&](int32_t i) {
-    using Halbe = uint8_t __attribute__((vector_size(16)));
+  using Worte = WorteZu<V>;
+  using Halbe = typename Spuren<V>::Halbe;
+  constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
+  jederVektor<n>([&](int32_t i) __attribute__((always_inline)) {
     Worte A[4];
     for (size_t k = 0; k < 4; ++k) A[k] = __builtin_convertvector(lade<Halbe>(&Ausgaenge[k][i]), Worte);
     Worte Sockeln{};
@@ -844,9 +869,106 @@ KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Aus
       speichere(&Spanne[d][i], Spannen);
     }
     speichere(&Sockel[i], Sockeln);
-  };
-  constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
-  for (int32_t i = Erster; i < Ende; i += n) Vektor(std::min(i, Ende - n));
+  });
+}
+
+// Die Vorgabe als Konstante: so fallen die Ausgänge ohne Zug oder ohne Sockel
+// schon beim Übersetzen weg, wie in jedem Lauf ohne eigenen Aufbau.
+template <class V>
+constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardversuch)};
+
+// Welche Tafel die Züge bestimmt: die Vorgabe, eine, die in Bytes passt, oder
+// eine darüber, deren Spannen spannenBreit setzt
+enum class Tafelart { Vorgabe, InBytes, Breit };
+
+template <class V>
+KONTOR_RUMPF void zuegeBestimmenNach(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                     const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                     const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
+                                     uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+{
+  switch (Art) {
+    case Tafelart::Vorgabe:
+      return zuegeBestimmenMit<V, false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes<V>, Ged, Zieht,
+                                         Spanne, Sockel, Ausgaenge);
+    case Tafelart::InBytes:
+      return zuegeBestimmenMit<V, false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel), Ged,
+                                         Zieht, Spanne, Sockel, Ausgaenge);
+    case Tafelart::Breit:
+      return zuegeBestimmenMit<V, true>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel), Ged,
+                                        Zieht, Spanne, Sockel, Ausgaenge);
+  }
+}
+
+// Die Durchgänge für jeden Prozessor und AVX2, in 32 Bytes
+KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+{
+  zeigenMit<Bytes>(Typ, Erinnert, Alle0, Alle1, Zeigt);
+}
+
+KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  eroeffnenMit<Bytes>(Zeigt, Alle0, Alle1, Eroeffnet);
+}
+
+KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                    const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
+                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+{
+  zuegeBestimmenNach<Bytes>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                            Ausgaenge);
+}
+
+KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
+                                  uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+{
+  spannenBreitMit<Bytes>(Ausgaenge, Tafel, Spanne, Sockel);
+}
+
+#ifdef KONTOR_MIT_AVX2
+// Dieselben mit AVX-512 in 64 Bytes, nur gerufen, wenn prozessorKannAvx512()
+KONTOR_AVX512 void zeigenAvx512(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
+                                uint8_t* Zeigt)
+{
+  zeigenMit<Bytes64>(Typ, Erinnert, Alle0, Alle1, Zeigt);
+}
+
+KONTOR_AVX512 void eroeffnenAvx512(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  eroeffnenMit<Bytes64>(Zeigt, Alle0, Alle1, Eroeffnet);
+}
+
+KONTOR_AVX512 void zuegeBestimmenAvx512(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                        const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                        const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
+                                        uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+{
+  zuegeBestimmenNach<Bytes64>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                              Ausgaenge);
+}
+
+KONTOR_AVX512 void spannenBreitAvx512(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
+                                      uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+{
+  spannenBreitMit<Bytes64>(Ausgaenge, Tafel, Spanne, Sockel);
+}
+#endif
+
+// Die Durchgänge des Handels in der Breite, die zum Weg der Auszahlung gehört
+struct Handelsfassung {
+  decltype(&zeigen) Zeigen;
+  decltype(&eroeffnen) Eroeffnen;
+  decltype(&zuegeBestimmen) ZuegeBestimmen;
+  decltype(&spannenBreit) SpannenBreit;
+};
+Handelsfassung handelsfassung([[maybe_unused]] Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx512)
+    return {&zeigenAvx512, &eroeffnenAvx512, &zuegeBestimmenAvx512, &spannenBreitAvx512};
+#endif
+  return {&zeigen, &eroeffnen, &zuegeBestimmen, &spannenBreit};
 }
 
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
@@ -1125,28 +1247,30 @@ void Rechengitter::handeln()
   // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
   // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
   // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
-  zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
+  const Handelsfassung H = handelsfassung(gewaehlteAuszahlung());
+  H.Zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
   Rand(Zeigt);
-  eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
+  H.Eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
   Rand(Eroeffnet);
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   const Auszahlungstafel Tafel(Versuch);
   const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardversuch.Auszahlung) {
-    zuegeBestimmenVorgabe(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ged, Zieht, Spanne, Sockel, Ausgaenge);
+    H.ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged, Zieht, Spanne,
+                     Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(Spanne, Sockel, Zieht, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
-    zuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
-                   Ausgaenge);
+    H.ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged, Zieht, Spanne,
+                     Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(Spanne, Sockel, Zieht, Gewinn);
     RandSeed = auszahlen.load(std::memory_order_relaxed)(Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
-    zuegeBestimmenBreit(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes(Tafel), Ged, Zieht, Spanne, Sockel,
-                        Ausgaenge);
-    spannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    H.ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht, Spanne, Sockel,
+                     Ausgaenge);
+    H.SpannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(SpanneBreit, SockelBreit, Zieht, Gewinn);
     RandSeed = BreiteFassung(gewaehlteAuszahlung())(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
