@@ -1137,7 +1137,7 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512(uint8_t* Gewaehlt, int32_t Irrtum, uint32
 // Je Bit der Typen eine Summe und die Summe beider Bits zugleich (gewitzt),
 // über Zahl Bytes, ein Vielfaches von 32; so zählt ein Vektor 32 Typen. Jede
 // Spur zählt höchstens Zahl / 32 und bleibt so in einem Byte.
-KONTOR_VEKTOREN void zaehleBits(const uint8_t* Typen, int32_t Zahl, uint32_t (&Summe)[3])
+KONTOR_RUMPF void zaehleBitsMit(const uint8_t* Typen, int32_t Zahl, uint32_t (&Summe)[3])
 {
   constexpr Bytes Eins = alle(1);
   Bytes Bit0{}, Bit1{}, Beide{};
@@ -1154,6 +1154,11 @@ KONTOR_VEKTOREN void zaehleBits(const uint8_t* Typen, int32_t Zahl, uint32_t (&S
     Summe[1] += Bit1[k];
     Summe[2] += Beide[k];
   }
+}
+
+KONTOR_VEKTOREN void zaehleBits(const uint8_t* Typen, int32_t Zahl, uint32_t (&Summe)[3])
+{
+  zaehleBitsMit(Typen, Zahl, Summe);
 }
 
 KONTOR_VEKTOREN uint32_t summiere(const uint32_t* Werte, int32_t Zahl)
