@@ -473,6 +473,19 @@ constexpr std::array<PcgSprung, 16 * 8 + 1> PcgSprungtafel = [] {
   return T;
 }();
 
+// Die Sprünge der Tafel mit dem Inkrement eines Laufs: je Sprung ein Produkt statt zwei
+struct PcgSpruengeMit {
+  std::array<uint64_t, PcgSprungtafel.size()> Faktor, Summand;
+  explicit PcgSpruengeMit(uint64_t Inkrement)
+  {
+    for (size_t z = 0; z < PcgSprungtafel.size(); ++z) {
+      Faktor[z] = PcgSprungtafel[z].Faktor;
+      Summand[z] = PcgSprungtafel[z].Teil * Inkrement;
+    }
+  }
+  uint64_t operator()(uint32_t Zuege, uint64_t Zustand) const { return Faktor[Zuege] * Zustand + Summand[Zuege]; }
+};
+
 template <class E>
 __attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][Orte], const E* Sockel,
                                                            const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn)
@@ -485,17 +498,18 @@ __attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][
   constexpr int32_t Vektoren = Blockfelder / 4;
   constexpr Vier64 Unten32 = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
   const uint64_t Inkrement = G.Inkrement;
+  const PcgSpruengeMit Springe(Inkrement);
   uint64_t Zustand = G.Zustand;
   for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
     uint32_t Davor[Blockfelder + 1] = {};
     for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
-    const auto Anfang = [&](int32_t f) { return PcgSprungtafel[Davor[f]](Zustand, Inkrement); };
+    const auto Anfang = [&](int32_t f) { return Springe(Davor[f], Zustand); };
     Vier64 z[Vektoren] = {}, Summe[Vektoren] = {};
     for (int32_t b = 0; b < Vektoren; ++b) {
       z[b] = Vier64{Anfang(4 * b), Anfang(4 * b + 1), Anfang(4 * b + 2), Anfang(4 * b + 3)};
       Summe[b] = __builtin_convertvector(lade<VierE>(&Sockel[i0 + 4 * b]), Vier64);
     }
-    Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
+    Zustand = Springe(Davor[Blockfelder], Zustand);
     for (int32_t d = 0; d < 8; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
         const Vier64 n = __builtin_convertvector(lade<VierE>(&Spanne[d][i0 + 4 * b]), Vier64);
