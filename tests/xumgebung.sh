@@ -112,9 +112,13 @@ nebeneinander_im_schirm() {
 
 # Die Kennung des sichtbaren Fensters mit genau diesem Titel
 fenster() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1 }' | while read -r Id; do
+  # Ein Fenster kann während der Abfrage verschwinden, das letzte geprüfte
+  # unsichtbar sein, und head schließt die Leitung früh: unter pipefail hieße
+  # jedes davon einen Fehler, und set -e endete den Test still. Es heißt nur:
+  # noch keins.
+  { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1 }' | while read -r Id; do
     xwininfo -id "$Id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$Id"
-  done | head -n 1
+  done | head -n 1; } || true
 }
 
 # Wartet bis zu 15 s auf das sichtbare Fenster mit dem Titel $1 und gibt seine Kennung aus;
