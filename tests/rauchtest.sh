@@ -24,10 +24,8 @@ echo "Ohne Anzeige: Code 1 mit Meldung."
 source "$(dirname "$0")/xumgebung.sh"
 starte_xvfb
 
-"$Programm" >"$Arbeit/programm.log" 2>&1 &
-PPid=$!
-
-Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
+starte_programm "$Arbeit/programm.log" "$Programm"
+Haupt=$Fenster
 Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
 echo "Fenster: Kontorspiel $Haupt, Diagramm $Diagramm auf $DISPLAY"
 

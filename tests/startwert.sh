@@ -70,9 +70,8 @@ for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" 
   read -r Seed N Farben Aufbau <<<"$Lauf"
   read -ra Aufbau <<<"${Aufbau:-}"
   "$Kontorlauf" --seed "$Seed" --generationen 0 --farben "$Farben" "${Aufbau[@]}" --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
-  "$Programm" --seed "$Seed" --farben "$Farben" "${Aufbau[@]}" --tempo 25 >"$Arbeit/programm.log" 2>&1 &
-  PPid=$!
-  Haupt=$(warte_auf_fenster Kontorspiel "$Arbeit/programm.log")
+  starte_programm "$Arbeit/programm.log" "$Programm" --seed "$Seed" --farben "$Farben" "${Aufbau[@]}" --tempo 25
+  Haupt=$Fenster
   Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
   # Ohne Fenstermanager liegt das zuletzt gezeigte Hauptfenster oben.
   gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."

@@ -135,6 +135,45 @@ warte_auf_fenster() {
   exit 1
 }
 
+# Startet "$@" mit dem Protokoll $1 im Hintergrund ($PPid) und wartet wie
+# warte_auf_fenster auf sein Fenster "Kontorspiel"; dessen Kennung steht dann in
+# $Fenster. Nicht in einer Unter-Shell aufrufen: ein neuer Xvfb setzt DISPLAY.
+# Erreicht das Programm die Anzeige nicht (auf einer voll belasteten Maschine
+# kam das vor, bei laufendem Xvfb), gilt das nicht als Fehler des Programms:
+# ist Xvfb nicht mehr erreichbar, kommt ein neuer, und das Programm startet
+# noch einmal, höchstens dreimal.
+starte_programm() {
+  local Log=$1 Versuch
+  shift
+  for Versuch in 1 2 3; do
+    "$@" >"$Log" 2>&1 &
+    PPid=$!
+    for _ in $(seq 150); do
+      Fenster=$(fenster Kontorspiel)
+      [ -n "$Fenster" ] && return 0
+      kill -0 "$PPid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -z "$Fenster" ] && ! kill -0 "$PPid" 2>/dev/null && grep -q "keine Anzeige erreichbar" "$Log"; then
+      echo "Das Programm erreichte $DISPLAY nicht (Versuch $Versuch)." >&2
+      if ! xwininfo -root >/dev/null 2>&1; then
+        echo "Xvfb ist nicht erreichbar; ein neuer:" >&2
+        cat "$Arbeit/xvfb.log" >&2 || true
+        kill "$XPid" 2>/dev/null || true
+        wait "$XPid" 2>/dev/null || true
+        starte_xvfb
+      fi
+      continue
+    fi
+    kill -0 "$PPid" 2>/dev/null || { cat "$Log" >&2; echo "Das Programm ist vorzeitig beendet." >&2; exit 1; }
+    echo "Kein sichtbares Fenster \"Kontorspiel\"." >&2
+    exit 1
+  done
+  cat "$Log" >&2
+  echo "Das Programm erreichte die Anzeige dreimal nicht." >&2
+  exit 1
+}
+
 # Wartet bis zu 10 s, bis das Programm $PPid von selbst endet; sein Code steht dann in $Endcode.
 # Nicht in einer Unter-Shell aufrufen: nur die startende Shell kann auf ihr Kind warten.
 warte_auf_ende() {
