@@ -52,7 +52,8 @@ class tWelt {
   void Handel();
   void Wahl();
   void Wechsel();
-  // Handel, Wahl und Wechsel in einem Gang über die Partner, mit demselben Ergebnis
+  // Handel, Wahl und Wechsel in einem Gang auf dem Zustand im Gitter, mit
+  // demselben Ergebnis; die Partner sieht erst, wer sie über Feld liest.
   void Generation();
   // Zeichnet die Quadrate, deren Typ sich geändert hat, seit die Welt sie auf
   // diese Fläche zeichnete; alle, wenn seither etwas anderes dort gezeichnet,
