@@ -969,22 +969,6 @@ KONTOR_AVX512 void spannenBreitAvx512(const uint8_t (&Ausgaenge)[4][Orte], const
 }
 #endif
 
-// Die Durchgänge des Handels in der Breite, die zum Weg der Auszahlung gehört
-struct Handelsfassung {
-  decltype(&zeigen) Zeigen;
-  decltype(&eroeffnen) Eroeffnen;
-  decltype(&zuegeBestimmen) ZuegeBestimmen;
-  decltype(&spannenBreit) SpannenBreit;
-};
-Handelsfassung handelsfassung([[maybe_unused]] Auszahlungsweg Weg)
-{
-#ifdef KONTOR_MIT_AVX2
-  if (Weg == Auszahlungsweg::Avx512)
-    return {&zeigenAvx512, &eroeffnenAvx512, &zuegeBestimmenAvx512, &spannenBreitAvx512};
-#endif
-  return {&zeigen, &eroeffnen, &zuegeBestimmen, &spannenBreit};
-}
-
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
 // Bits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
 // int16_t, wo er unter KurzerGewinn bleibt; so rechnet ein Vektor doppelt so
@@ -1182,6 +1166,28 @@ KONTOR_VEKTOREN uint32_t summiere(const uint32_t* Werte, int32_t Zahl)
   return Summe;
 }
 
+// Die Durchgänge einer Generation in der Fassung, die zum Weg der Auszahlung
+// gehört: der Handel in seiner Breite, die kurze Wahl und der Irrtum der Kongruenz
+struct Handelsfassung {
+  decltype(&zeigen) Zeigen;
+  decltype(&eroeffnen) Eroeffnen;
+  decltype(&zuegeBestimmen) ZuegeBestimmen;
+  decltype(&spannenBreit) SpannenBreit;
+  decltype(&schluesselKurz) SchluesselKurz;
+  decltype(&waehlenKurz) WaehlenKurz;
+  decltype(&irrenAlle) IrrenAlle;
+};
+
+Handelsfassung handelsfassung([[maybe_unused]] Auszahlungsweg Weg)
+{
+#ifdef KONTOR_MIT_AVX2
+  if (Weg == Auszahlungsweg::Avx512)
+    return {&zeigenAvx512,         &eroeffnenAvx512,   &zuegeBestimmenAvx512, &spannenBreitAvx512,
+            &schluesselKurzAvx512, &waehlenKurzAvx512, &irrenAlleAvx512};
+#endif
+  return {&zeigen, &eroeffnen, &zuegeBestimmen, &spannenBreit, &schluesselKurz, &waehlenKurz, &irrenAlle};
+}
+
 }  // namespace
 
 bool ausfuehrbar(Auszahlungsweg Weg)
@@ -1318,13 +1324,7 @@ void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
-#ifdef KONTOR_MIT_AVX2
-    if (gewaehlteAuszahlung() == Auszahlungsweg::Avx512) {
-      RandSeed = irrenAlleAvx512(Gewaehlt, Versuch.Irrtum, RandSeed);
-      return;
-    }
-#endif
-    RandSeed = irrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
+    RandSeed = handelsfassung(gewaehlteAuszahlung()).IrrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
     return;
   }
   for (int32_t c = 0; c < Groesse; ++c)
@@ -1337,22 +1337,13 @@ void Rechengitter::irren()
 void Rechengitter::Generation(uint8_t* Typen)
 {
   handeln();
-  // Die Schlüssel aus dem, was das Gitter eben rechnete und las, statt die
-  // Partner ein zweites Mal zu lesen; Gewinn und Typ des Randes sind 0 und
-  // werden durch die gegenüberliegenden Kanten ersetzt.
+  // Die Schlüssel aus Gewinn und Typ im Gitter; die des Randes ersetzt Rand
+  // durch die der gegenüberliegenden Kanten.
   if (hoechsterGewinn(Versuch) <= KurzerGewinn) {
-#ifdef KONTOR_MIT_AVX2
-    if (gewaehlteAuszahlung() == Auszahlungsweg::Avx512) {
-      schluesselKurzAvx512(Gewinn, Typ, SchluesselKurz);
-      Rand(SchluesselKurz);
-      waehlenKurzAvx512(SchluesselKurz, Gewaehlt, Erster, Ende);
-    } else
-#endif
-    {
-      schluesselKurz(Gewinn, Typ, SchluesselKurz);
-      Rand(SchluesselKurz);
-      waehlenKurz(SchluesselKurz, Gewaehlt, Erster, Ende);
-    }
+    const Handelsfassung H = handelsfassung(gewaehlteAuszahlung());
+    H.SchluesselKurz(Gewinn, Typ, SchluesselKurz);
+    Rand(SchluesselKurz);
+    H.WaehlenKurz(SchluesselKurz, Gewaehlt, Erster, Ende);
   } else {
     schluessel(Gewinn, Typ, Schluessel);
     waehleAlle();
