@@ -22,12 +22,15 @@ x_aufraeumen() {
 }
 
 # Xvfb sucht sich selbst eine freie Anzeige und meldet sie, sobald es bereit ist.
+# -noreset: sonst setzt sich der Server zurück, sobald sein letzter Client geht
+# (etwa die Bereitschaftsprobe oder xrdb), verliert dabei die Ressourcen am
+# Wurzelfenster und weist Verbindungen ab, die in diesen Augenblick fallen.
 # Bereit heißt hier, dass ein Programm sich auch verbinden kann; gelingt das nicht,
 # wird ein neuer Xvfb versucht, höchstens dreimal.
 starte_xvfb() {
   for _ in 1 2 3; do
     rm -f "$Arbeit/anzeige"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCHIRM:-1280x1024}x24" -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCHIRM:-1280x1024}x24" -nolisten tcp 3>"$Arbeit/anzeige" 2>"$Arbeit/xvfb.log" &
     XPid=$!
     for _ in $(seq 100); do
       [ -s "$Arbeit/anzeige" ] && break
