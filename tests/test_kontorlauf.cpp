@@ -777,10 +777,11 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
 // Ein Signal beendet das Programm auch, wenn es an einer FIFO ohne Leser in open
 // oder an einer vollen Pipe in write wartet: mit einer Meldung, dem Exit-Code
 // 128 + Signal und ohne liegengebliebene Zwischendatei. Geht der Leser der Pipe,
-// endet es ebenso (SIGPIPE).
+// endet es ebenso (SIGPIPE). Auch das Zählen der Überlappungen vor den Läufen,
+// das bei fast 2^32 Läufen Sekunden dauert, wartet nicht bis zum Ende.
 TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
 {
-  enum class Lage { FifoOhneLeser, VollePipe, Rechnet, LeserGeht };
+  enum class Lage { FifoOhneLeser, VollePipe, Rechnet, LeserGeht, ZaehltUeberlappung };
   struct Fall {
     const char* Name;
     Lage Wo;
@@ -801,6 +802,11 @@ TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
        143},
       {"rechnet, SIGHUP", Lage::Rechnet, Lang, SIGHUP, 129},
       {"rechnet, SIGTERM", Lage::Rechnet, Lang, SIGTERM, 143},
+      {"zählt Überlappungen, SIGTERM",
+       Lage::ZaehltUeberlappung,
+       {"--laeufe", "4294967293", "--generationen", "0", "--threads", "1"},
+       SIGTERM,
+       143},
       {"Leser geht", Lage::LeserGeht, Lang, 0, 141},
       {"Leser geht, 4 Threads",
        Lage::LeserGeht,
@@ -820,7 +826,7 @@ TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
       // Die CSV wird vor --ergebnis geöffnet; ihre Zwischendatei zeigt, dass open an der FIFO wartet.
       ASSERT_EQ(::mkfifo((O + "/rohr").c_str(), 0600), 0);
       A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/rohr"});
-    } else if (F.Wo == Lage::Rechnet) {
+    } else if (F.Wo == Lage::Rechnet || F.Wo == Lage::ZaehltUeberlappung) {
       A.Argumente.insert(A.Argumente.end(), {"--csv", O + "/z.csv", "--ergebnis", O + "/e.csv"});
     } else {
       ASSERT_EQ(::pipe2(Rohr, O_CLOEXEC), 0);
@@ -832,8 +838,10 @@ TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
     if (Rohr[1] >= 0) ::close(Rohr[1]);
     // Warten, bis das Programm dort ist, wo es warten soll: eine Zwischendatei
     // zeigt, dass die Ziele geöffnet werden; eine Pipe ist nach 64 KiB voll, die
-    // Rechnung nach einer Weile im Gang.
-    for (int i = 0; i < 500 && QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i)
+    // Rechnung nach einer Weile im Gang. Vor dem Zählen der Überlappungen ist noch nichts offen.
+    for (int i = 0; i < 500 && F.Wo != Lage::ZaehltUeberlappung &&
+                    QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
+         ++i)
       QThread::msleep(10);
     if (F.Wo == Lage::LeserGeht) {
       char Zeile[64];

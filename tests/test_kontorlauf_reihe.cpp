@@ -333,34 +333,23 @@ TEST(KontorlaufVerdichtung, FehlerDesZielsKommtAn)
 }
 
 // Scheitert das Schreiben mitten in der Rechnung, bleibt von einer verdichteten
-// CSV nichts liegen: keine halbe Datei, keine Zwischendatei.
+// CSV nichts liegen: keine halbe Datei, keine Zwischendatei. Das Bild des
+// zweiten Laufs trifft auf einen Ordner seines Namens; bis dahin hat der erste
+// seine Zeilen in die CSV geschrieben, die späteren in Zwischendateien.
 TEST(KontorlaufVerdichtung, NichtsBleibtNachEinemSchreibfehler)
 {
   for (const char* Endung : {".csv.gz", ".csv.zst"}) {
     SCOPED_TRACE(Endung);
     QTemporaryDir Ordner;
-    ASSERT_TRUE(QDir(Ordner.path()).mkdir("csv"));
-    ASSERT_TRUE(QDir(Ordner.path()).mkdir("bilder"));
-    QProcess P;
-    P.start(KONTORLAUF_PFAD,
-            QStringList{"--seed", "5", "--generationen", "200000", "--laeufe", "8", "--threads", "4", "--csv",
-                        Ordner.path() + "/csv/z" + Endung, "--ergebnis", Ordner.path() + "/csv/e" + Endung, "--gitter",
-                        Ordner.path() + "/bilder/g.png"});
-    ASSERT_TRUE(P.waitForStarted());
-    const QDir Csv(Ordner.path() + "/csv");
-    const auto rechnet = [&Csv] {
-      for (const QFileInfo& i : Csv.entryInfoList(QDir::Files | QDir::Hidden))
-        if (i.size() > 1000) return true;
-      return false;
-    };
-    for (int i = 0; i < 4000 && !rechnet(); ++i) QThread::msleep(5);
-    ASSERT_TRUE(rechnet());
-    bool weg = false;
-    for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
-    ASSERT_TRUE(weg);
-    ASSERT_TRUE(P.waitForFinished(120000));
-    EXPECT_EQ(P.exitCode(), 1);
-    EXPECT_TRUE(Csv.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const QString O = Ordner.path();
+    ASSERT_TRUE(QDir(O).mkpath("csv"));
+    ASSERT_TRUE(QDir(O).mkpath("bilder/g-6.png"));
+    const Ausgang A = rufe({"--seed", "5", "--generationen", "20000", "--laeufe", "8", "--threads", "4", "--csv",
+                            (O + "/csv/z" + Endung).toStdString(), "--ergebnis", (O + "/csv/e" + Endung).toStdString(),
+                            "--gitter", (O + "/bilder/g.png").toStdString()});
+    EXPECT_EQ(A.Code, 1);
+    EXPECT_THAT(A.Fehler, testing::HasSubstr("g-6.png“ kann nicht geschrieben werden"));
+    EXPECT_TRUE(QDir(O + "/csv").entryList(QDir::Files | QDir::Hidden).isEmpty());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "Ueberlappung.h"
 
+#include "Abbruch.h"
 #include "Texte.h"
 
 #include "platform/Zufall.h"
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr uint64_t Zyklus = uint64_t{1} << 32;
+
+// Bei fast 2^32 Läufen dauert das Zählen auf allen Kernen Sekunden; ein
+// Abbruchsignal soll nicht so lange warten. Geprüft wird alle 2^16 Schritte.
+bool abgebrochen(uint64_t Schritt) { return Schritt % (uint64_t{1} << 16) == 0 && Abbruchsignal != 0; }
 
 // Wenige Läufe: die Lagen sortiert. Lauf i trifft jeden, der auf dem Zyklus
 // weniger als Zuege nach ihm beginnt; hinter der letzten Lage geht es um 2^32
@@ -49,6 +54,7 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
   };
   aufAllen([&](uint64_t t) {
     for (uint64_t i = Laeufe * t / Teile; i < Laeufe * (t + 1) / Teile; ++i) {
+      if (abgebrochen(i)) return;
       const uint32_t p = kongruenzLage(static_cast<uint32_t>(Erster + i));
       std::atomic_ref<uint64_t>(Bits[p / 64]).fetch_or(uint64_t{1} << (p % 64), std::memory_order_relaxed);
     }
@@ -58,7 +64,7 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
     const uint64_t Von = Worte * t / Teile, Bis = Worte * (t + 1) / Teile;
     // Besetzt in [64 · Von, q), q über das Ende des Zyklus hinaus von vorn
     uint64_t q = 64 * Von, Besetzt = 0, Gesehen = 0, Paare = 0;
-    for (uint64_t w = Von; w < Bis; ++w)
+    for (uint64_t w = Von; w < Bis && !abgebrochen(w); ++w)
       for (uint64_t Rest = Bits[w]; Rest != 0; Rest &= Rest - 1) {
         const uint64_t p = 64 * w + static_cast<uint64_t>(std::countr_zero(Rest));
         const uint64_t Ziel = p + Zuege;
@@ -102,7 +108,8 @@ std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Gene
 {
   const uint64_t Zuege = hoechsteZuege(Generationen, mitIrrtum);
   const uint64_t Paare = ueberlappendePaare(Erster, Laeufe, Zuege);
-  if (Paare == 0) return "";
+  // Nach einem Abbruch ist die Zahl unvollständig; die Läufe beginnen dann gar nicht erst.
+  if (Paare == 0 || Abbruchsignal != 0) return "";
   std::string T = "kontorlauf: Warnung: " + Anzahl(Paare, "Paar", "Paare") + " von Läufen " +
                   (Paare == 1 ? "zieht" : "ziehen") + " zum Teil dieselben Zufallszahlen.\n";
   T += "  Die Kongruenz (--zufall lcg) durchläuft einen Zyklus von 2^32 Zuständen, und jeder\n"

@@ -14,7 +14,8 @@ uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum);
 // Die Paare der Läufe mit den Startwerten Erster bis Erster + Laeufe - 1,
 // deren Strecken von je Zuege Zügen nach dem Startwert sich überschneiden.
 // Bis Listengrenze Läufe als sortierte Liste, darüber als ein Bit je Lage des
-// Zyklus (512 MB); beides zählt gleich.
+// Zyklus (512 MB); beides zählt gleich. Nach einem Abbruchsignal endet es bald,
+// mit einer unvollständigen Zahl.
 uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege,
                             uint64_t Listengrenze = uint64_t{1} << 24);
 
