@@ -612,15 +612,18 @@ KONTOR_AVX512 inline __m512i ladeAcht64(const E* Adresse)
 // den Spuren mit Spanne. Die Züge vor jeder Spur eines Blocks von 16 wie bei der
 // Kongruenz über die Spuren summiert, der Sprung dorthin aus zwei Tafeln (um
 // 0 bis 15 und um 16 × 0 bis 7 Züge), die mit dem Inkrement dieses Laufs
-// einmal je Aufruf entstehen. Vier Blöcke nebeneinander, damit die Ketten der
-// Schritte nicht aufeinander warten.
+// einmal je Aufruf entstehen. Die Anfänge aller Felder entstehen in einem
+// eigenen Durchgang vorab: dort überlappen die Blöcke einander, während sie vor
+// jeder Runde auf ihre Sprünge warten ließen. Dann vier Blöcke nebeneinander,
+// damit die Ketten der Schritte nicht aufeinander warten.
 template <class E>
 KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                       uint32_t* Gewinn)
 {
   constexpr int32_t Teile = 4;  // Blöcke von 16 je Runde
   constexpr int32_t Breite = Blockfelder * Teile;
-  static_assert(BlockVon + (Ende - BlockVon + Breite - 1) / Breite * Breite <= Orte);
+  constexpr int32_t Runden = (Ende - BlockVon + Breite - 1) / Breite;
+  static_assert(BlockVon + Runden * Breite <= Orte);
   const uint64_t Inkrement = G.Inkrement;
   uint64_t Zustand = G.Zustand;
   alignas(64) uint64_t Faktor1[16], Summand1[16], Faktor16[8], Summand16[8];
@@ -635,46 +638,67 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Socke
   const __m512i F1a = _mm512_load_si512(Faktor1), F1b = _mm512_load_si512(Faktor1 + 8);
   const __m512i S1a = _mm512_load_si512(Summand1), S1b = _mm512_load_si512(Summand1 + 8);
   const __m512i F16 = _mm512_load_si512(Faktor16), S16 = _mm512_load_si512(Summand16);
-  const __m512i Faktor = _mm512_set1_epi64(static_cast<int64_t>(PcgFaktor));
-  const __m512i Ink = _mm512_set1_epi64(static_cast<int64_t>(Inkrement));
   const __m512i Null = _mm512_setzero_si512();
   const __m512i Fuenfzehn = _mm512_set1_epi64(15);
-  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Breite) {
-    constexpr int32_t Vektoren = 2 * Teile;
-    __m512i z[Vektoren], Summe[Vektoren];
-    for (int32_t t = 0; t < Teile; ++t) {
-      const int32_t i = i0 + Blockfelder * t;
-      const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + i)));
-      __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
-      const __m512i Davor = _mm512_sub_epi32(Bis, n);
-      const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
-      for (int32_t h = 0; h < 2; ++h) {
-        const __m512i D =
-            _mm512_cvtepu32_epi64(h == 0 ? _mm512_castsi512_si256(Davor) : _mm512_extracti64x4_epi64(Davor, 1));
-        const __m512i Einer = _mm512_and_si512(D, Fuenfzehn), Sechzehner = _mm512_srli_epi64(D, 4);
-        __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, Einer, F1b)),
-                                     _mm512_permutex2var_epi64(S1a, Einer, S1b));
-        v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(Sechzehner, F16)),
-                             _mm512_permutexvar_epi64(Sechzehner, S16));
-        z[2 * t + h] = v;
-        Summe[2 * t + h] = ladeAcht64(Sockel + i + 8 * h);
-      }
-      const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
-      Zustand = PcgSprungtafel[static_cast<size_t>(Alle)](Zustand, Inkrement);
+  alignas(64) uint64_t Anfang[Runden * Breite];
+  for (int32_t k = 0; k < Runden * Breite; k += Blockfelder) {
+    const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + BlockVon + k)));
+    __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
+    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
+    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
+    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
+    const __m512i Davor = _mm512_sub_epi32(Bis, n);
+    const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
+    for (int32_t h = 0; h < 2; ++h) {
+      const __m512i D =
+          _mm512_cvtepu32_epi64(h == 0 ? _mm512_castsi512_si256(Davor) : _mm512_extracti64x4_epi64(Davor, 1));
+      const __m512i Einer = _mm512_and_si512(D, Fuenfzehn), Sechzehner = _mm512_srli_epi64(D, 4);
+      __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, Einer, F1b)),
+                                   _mm512_permutex2var_epi64(S1a, Einer, S1b));
+      v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(Sechzehner, F16)),
+                           _mm512_permutexvar_epi64(Sechzehner, S16));
+      _mm512_store_si512(Anfang + k + 8 * h, v);
     }
-    for (int32_t d = 0; d < 8; ++d)
+    const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
+    Zustand = PcgSprungtafel[static_cast<size_t>(Alle)](Zustand, Inkrement);
+  }
+  const __m512i Faktor = _mm512_set1_epi64(static_cast<int64_t>(PcgFaktor));
+  const __m512i Ink = _mm512_set1_epi64(static_cast<int64_t>(Inkrement));
+  // Die Summe steht in der oberen Hälfte jeder Spur, wo das Produkt mit der
+  // Spanne seinen Anteil hat: Addieren in 32 Bit statt Verschieben und Addieren.
+  // Die untere Hälfte sammelt Reste und trägt nie in die obere über.
+  const __m512i Ungerade = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  for (int32_t k = 0; k < Runden * Breite; k += Breite) {
+    constexpr int32_t Vektoren = 2 * Teile;
+    const int32_t i0 = BlockVon + k;
+    __m512i z[Vektoren], Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b) {
+      z[b] = _mm512_load_si512(Anfang + k + 8 * b);
+      Summe[b] = _mm512_slli_epi64(ladeAcht64(Sockel + i0 + 8 * b), 32);
+    }
+    for (int32_t d = 0; d < 8; ++d) {
+      // Welche der 64 Felder ziehen, mit einem Vergleich, wo die Spannen Bytes sind
+      uint64_t Ziehen = 0;
+      if constexpr (sizeof(E) == 1) {
+        const __m512i Alle = _mm512_loadu_si512(&Spanne[d][i0]);
+        Ziehen = _cvtmask64_u64(_mm512_test_epi8_mask(Alle, Alle));
+      }
       for (int32_t b = 0; b < Vektoren; ++b) {
         const __m512i n = ladeAcht64(&Spanne[d][i0 + 8 * b]);
         const __m512i x = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(z[b], 18), z[b]), 27);
         const __m512i Ausgabe = _mm512_rorv_epi32(x, _mm512_srli_epi64(z[b], 59));
-        Summe[b] = _mm512_add_epi64(Summe[b], _mm512_srli_epi64(_mm512_mul_epu32(Ausgabe, n), 32));
-        z[b] = _mm512_mask_add_epi64(z[b], _mm512_test_epi64_mask(n, n), _mm512_mullo_epi64(z[b], Faktor), Ink);
+        Summe[b] = _mm512_add_epi32(Summe[b], _mm512_mul_epu32(Ausgabe, n));
+        __mmask8 Zieht;
+        if constexpr (sizeof(E) == 1)
+          Zieht = _cvtu32_mask8(static_cast<uint32_t>(Ziehen >> (8 * b)) & 0xFFu);
+        else
+          Zieht = _mm512_test_epi64_mask(n, n);
+        z[b] = _mm512_mask_add_epi64(z[b], Zieht, _mm512_mullo_epi64(z[b], Faktor), Ink);
       }
+    }
     for (int32_t b = 0; b < Vektoren; ++b)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b), _mm512_cvtepi64_epi32(Summe[b]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b),
+                          _mm512_castsi512_si256(_mm512_permutexvar_epi32(Ungerade, Summe[b])));
   }
   G.Zustand = Zustand;
 }
