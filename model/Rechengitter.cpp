@@ -638,29 +638,35 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Socke
   const __m512i F1a = _mm512_load_si512(Faktor1), F1b = _mm512_load_si512(Faktor1 + 8);
   const __m512i S1a = _mm512_load_si512(Summand1), S1b = _mm512_load_si512(Summand1 + 8);
   const __m512i F16 = _mm512_load_si512(Faktor16), S16 = _mm512_load_si512(Summand16);
-  const __m512i Null = _mm512_setzero_si512();
-  const __m512i Fuenfzehn = _mm512_set1_epi64(15);
+  const PcgSpruengeMit Springe(Inkrement);
   alignas(64) uint64_t Anfang[Runden * Breite];
   for (int32_t k = 0; k < Runden * Breite; k += Blockfelder) {
-    const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + BlockVon + k)));
-    __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
-    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
-    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
-    Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
-    const __m512i Davor = _mm512_sub_epi32(Bis, n);
+    // Die Züge vor jedem Feld, acht Bytes auf einmal: das Produkt mit
+    // 0x0101…0100 summiert in jedem Byte alle davor (höchstens 8 × 15 = 120).
+    uint64_t Zug[2];
+    std::memcpy(Zug, Zuege + BlockVon + k, sizeof Zug);
+    constexpr uint64_t Davorsumme = 0x0101010101010100u, Einser = 0x0101010101010101u;
+    const uint64_t Erste = Zug[0] * Einser;  // einschließlich; Byte 7: alle acht
+    const uint64_t Halbe = Erste >> 56;
+    alignas(8) uint8_t Einer[16], Sechzehner[16];
+    const uint64_t Davor[2] = {Zug[0] * Davorsumme, Zug[1] * Davorsumme + Halbe * Einser};
+    for (int32_t h = 0; h < 2; ++h) {
+      const uint64_t E1 = Davor[h] & 0x0F0F0F0F0F0F0F0Fu, E16 = (Davor[h] >> 4) & 0x0F0F0F0F0F0F0F0Fu;
+      std::memcpy(Einer + 8 * h, &E1, 8);
+      std::memcpy(Sechzehner + 8 * h, &E16, 8);
+    }
     const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
     for (int32_t h = 0; h < 2; ++h) {
-      const __m512i D =
-          _mm512_cvtepu32_epi64(h == 0 ? _mm512_castsi512_si256(Davor) : _mm512_extracti64x4_epi64(Davor, 1));
-      const __m512i Einer = _mm512_and_si512(D, Fuenfzehn), Sechzehner = _mm512_srli_epi64(D, 4);
-      __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, Einer, F1b)),
-                                   _mm512_permutex2var_epi64(S1a, Einer, S1b));
-      v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(Sechzehner, F16)),
-                           _mm512_permutexvar_epi64(Sechzehner, S16));
+      const __m512i E1 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Einer + 8 * h)));
+      const __m512i E16 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Sechzehner + 8 * h)));
+      __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, E1, F1b)),
+                                   _mm512_permutex2var_epi64(S1a, E1, S1b));
+      v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(E16, F16)),
+                           _mm512_permutexvar_epi64(E16, S16));
       _mm512_store_si512(Anfang + k + 8 * h, v);
     }
-    const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
-    Zustand = PcgSprungtafel[static_cast<size_t>(Alle)](Zustand, Inkrement);
+    const uint64_t Alle = (Davor[1] >> 56) + (Zug[1] >> 56);
+    Zustand = Springe(static_cast<uint32_t>(Alle), Zustand);
   }
   const __m512i Faktor = _mm512_set1_epi64(static_cast<int64_t>(PcgFaktor));
   const __m512i Ink = _mm512_set1_epi64(static_cast<int64_t>(Inkrement));
