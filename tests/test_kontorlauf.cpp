@@ -511,11 +511,11 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
       return !Dateien.isEmpty() && Dateien.front().size() > 1000;
     };
     for (int i = 0; i < 2000 && !rechnet(); ++i) QThread::msleep(5);
+    // Angehalten, damit der Lauf nicht fertig wird, bevor der Ordner weg ist
+    ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGSTOP), 0);
     ASSERT_TRUE(rechnet());
-    // Die Prüfung des Bildordners legt dort kurz eine Probedatei an.
-    bool weg = false;
-    for (int i = 0; i < 200 && !(weg = QDir(Ordner.path()).rmdir("bilder")); ++i) QThread::msleep(5);
-    ASSERT_TRUE(weg);
+    ASSERT_TRUE(QDir(Ordner.path()).rmdir("bilder"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGCONT), 0);
     ASSERT_TRUE(P.waitForFinished(120000));
     EXPECT_EQ(P.exitCode(), 1);
     const std::string Fehler = P.readAllStandardError().toStdString();
