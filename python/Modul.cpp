@@ -12,6 +12,7 @@
 #include "Laufschleife.h"
 #include "Optionen.h"
 #include "Stand.h"
+#include "Ueberlappung.h"
 #include "Versuchsplan.h"
 
 #include "model/uWelt.h"
@@ -434,6 +435,18 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
                                            .c_str());
     throw py::error_already_set();
   }
+  // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
+  // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
+  // den Arrays: das Zählen braucht bei über 2^24 Läufen kurz 512 MB.
+  if (O.Zufall == Zufallsart::Kongruenz) {
+    std::string Warnung;
+    {
+      py::gil_scoped_release ohneGIL;
+      Warnung = Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch.Irrtum > 0, Schreibweise::Python);
+    }
+    if (!Warnung.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, Warnung.c_str(), 2) < 0) throw py::error_already_set();
+  }
+
   py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen), py::ssize_t{3}});
   py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen)});
   py::array_t<int64_t> Ende({static_cast<py::ssize_t>(K), py::ssize_t{Endspalten}});

@@ -1,6 +1,8 @@
 """reihe gegen kontorlauf: dieselben Zeilen wie --csv, dieselben Spalten wie
 --ergebnis, für jede Zahl von Threads."""
 
+import warnings
+
 import numpy as np
 import pytest
 
@@ -243,3 +245,28 @@ def test_dataframe_mit_bis_wie_kontorlauf(kontorlauf, tmp_path):
     kontorlauf("--seed", 10, "--laeufe", 6, "--generationen", 500, "--bis", "ohne-boese", "--jede", 7, "--csv", csv)
     r = kontorspiel.reihe(10, 6, 500, bis="ohne-boese", jede=7)
     pd.testing.assert_frame_equal(r.als_dataframe(), pd.read_csv(csv), check_dtype=False)
+
+
+@pytest.mark.parametrize("irrtum", [0, 10])
+def test_warnt_vor_ueberlappung_wie_kontorlauf(kontorlauf, irrtum):
+    """Ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, warnt reihe mit dem
+    Text von kontorlauf (dieselbe Zahl von Paaren, die Wahl des Zufalls in der
+    Schreibweise von Python), an der Stelle des Aufrufs, und rechnet trotzdem."""
+    argumente = ["--seed", 1000, "--laeufe", 200, "--generationen", 50, "--irrtum", irrtum]
+    vorbild = kontorlauf(*argumente, "--ergebnis", "/dev/null").stderr
+    assert vorbild.startswith("kontorlauf: Warnung: ")
+    erwartet = (vorbild.removeprefix("kontorlauf: Warnung: ")
+                .replace("--zufall lcg", 'zufall="lcg"').replace("--zufall pcg", 'zufall="pcg"'))
+    with pytest.warns(RuntimeWarning) as gewarnt:
+        r = kontorspiel.reihe(1000, 200, 50, irrtum=irrtum)
+    assert [str(w.message) for w in gewarnt] == [erwartet]
+    assert gewarnt[0].filename == __file__
+    assert r.zaehlung.shape == (200, 51, 3)
+
+
+@pytest.mark.parametrize("seed,laeufe,generationen,zufall", [(1000, 200, 50, "pcg"), (1000, 20, 30, "lcg")])
+def test_ohne_ueberlappung_keine_warnung(seed, laeufe, generationen, zufall):
+    """PCG32 hat je Startwert einen eigenen Strom; wenige kurze Läufe treffen sich nicht."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        kontorspiel.reihe(seed, laeufe, generationen, zufall=zufall)

@@ -104,21 +104,28 @@ uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, ui
   return Laeufe <= Listengrenze ? paareInListe(Erster, Laeufe, Zuege) : paareInBits(Erster, Laeufe, Zuege);
 }
 
-std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum)
+std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum,
+                                 Schreibweise Art)
 {
   const uint64_t Zuege = hoechsteZuege(Generationen, mitIrrtum);
   const uint64_t Paare = ueberlappendePaare(Erster, Laeufe, Zuege);
   // Nach einem Abbruch ist die Zahl unvollständig; die Läufe beginnen dann gar nicht erst.
   if (Paare == 0 || Abbruchsignal != 0) return "";
-  std::string T = "kontorlauf: Warnung: " + Anzahl(Paare, "Paar", "Paare") + " von Läufen " +
-                  (Paare == 1 ? "zieht" : "ziehen") + " zum Teil dieselben Zufallszahlen.\n";
-  T += "  Die Kongruenz (--zufall lcg) durchläuft einen Zyklus von 2^32 Zuständen, und jeder\n"
+  const bool Befehlszeile = Art == Schreibweise::Befehlszeile;
+  const std::string Lcg = Befehlszeile ? "--zufall lcg" : "zufall=\"lcg\"";
+  const std::string Pcg = Befehlszeile ? "--zufall pcg" : "zufall=\"pcg\"";
+  std::string T = std::string(Befehlszeile ? "kontorlauf: Warnung: " : "") + Anzahl(Paare, "Paar", "Paare") +
+                  " von Läufen " + (Paare == 1 ? "zieht" : "ziehen") + " zum Teil dieselben Zufallszahlen.\n";
+  T += "  Die Kongruenz (" + Lcg +
+       ") durchläuft einen Zyklus von 2^32 Zuständen, und jeder\n"
        "  Startwert ist einer davon. Ein Lauf zieht hier höchstens " +
        std::to_string(Zuege) + " Zahlen (2500 beim\n  Zurücksetzen, je Generation 20000" +
        (mitIrrtum ? " und 5000 für den Irrtum" : "") +
        "). Liegt der Startwert eines anderen Laufs\n"
        "  auf dem Zyklus näher dahinter, zieht dieser dieselben Zahlen, um einige Züge versetzt:\n"
-       "  die beiden Läufe sind nicht unabhängig. Abhilfe: --zufall pcg, ein eigener Strom je\n"
+       "  die beiden Läufe sind nicht unabhängig. Abhilfe: " +
+       Pcg +
+       ", ein eigener Strom je\n"
        "  Startwert; oder weniger Läufe oder Generationen. Die Läufe werden trotzdem gerechnet.\n";
   return T;
 }

@@ -19,5 +19,12 @@ uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum);
 uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege,
                             uint64_t Listengrenze = uint64_t{1} << 24);
 
-// Die Warnung dazu, mit Zeilenende; leer, wenn kein Paar sich überschneidet
-std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum);
+// Wie die Warnung die Wahl des Zufalls nennt: als Option von kontorlauf
+// (--zufall pcg) oder als Argument des Python-Moduls (zufall="pcg")
+enum class Schreibweise { Befehlszeile, Python };
+
+// Die Warnung dazu, mit Zeilenende; leer, wenn kein Paar sich überschneidet.
+// Auf der Befehlszeile beginnt sie mit "kontorlauf: Warnung: ", in Python nennt
+// das die Art der Warnung.
+std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum,
+                                 Schreibweise Art = Schreibweise::Befehlszeile);
