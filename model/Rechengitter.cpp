@@ -609,13 +609,13 @@ KONTOR_AVX512 inline __m512i ladeAcht64(const E* Adresse)
 
 // Mit AVX-512 in Vektoren von 512 Bit, acht Felder je Vektor in Laufreihenfolge:
 // das Produkt 64 × 64 in einem Befehl, die Rotation ebenso, der Schritt nur in
-// den Spuren mit Spanne. Die Züge vor jeder Spur eines Blocks von 16 wie bei der
-// Kongruenz über die Spuren summiert, der Sprung dorthin aus zwei Tafeln (um
-// 0 bis 15 und um 16 × 0 bis 7 Züge), die mit dem Inkrement dieses Laufs
-// einmal je Aufruf entstehen. Die Anfänge aller Felder entstehen in einem
-// eigenen Durchgang vorab: dort überlappen die Blöcke einander, während sie vor
-// jeder Runde auf ihre Sprünge warten ließen. Dann vier Blöcke nebeneinander,
-// damit die Ketten der Schritte nicht aufeinander warten.
+// den Spuren mit Spanne. Die Züge vor jedem Feld eines Blocks von 16 kommen
+// aus einem Produkt je acht Bytes, der Sprung dorthin aus zwei Tafeln (um 0 bis
+// 15 und um 16 × 0 bis 7 Züge), die mit dem Inkrement dieses Laufs einmal je
+// Aufruf entstehen. Die Anfänge aller Felder entstehen in einem eigenen
+// Durchgang vorab: dort überlappen die Blöcke einander, während sie vor jeder
+// Runde auf ihre Sprünge warten ließen. Dann vier Blöcke nebeneinander, damit
+// die Ketten der Schritte nicht aufeinander warten.
 template <class E>
 KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                       uint32_t* Gewinn)
