@@ -626,19 +626,14 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Socke
   static_assert(BlockVon + Runden * Breite <= Orte);
   const uint64_t Inkrement = G.Inkrement;
   uint64_t Zustand = G.Zustand;
-  alignas(64) uint64_t Faktor1[16], Summand1[16], Faktor16[8], Summand16[8];
-  for (size_t j = 0; j < 16; ++j) {
-    Faktor1[j] = PcgSprungtafel[j].Faktor;
-    Summand1[j] = PcgSprungtafel[j].Teil * Inkrement;
-  }
-  for (size_t j = 0; j < 8; ++j) {
-    Faktor16[j] = PcgSprungtafel[16 * j].Faktor;
-    Summand16[j] = PcgSprungtafel[16 * j].Teil * Inkrement;
-  }
-  const __m512i F1a = _mm512_load_si512(Faktor1), F1b = _mm512_load_si512(Faktor1 + 8);
-  const __m512i S1a = _mm512_load_si512(Summand1), S1b = _mm512_load_si512(Summand1 + 8);
-  const __m512i F16 = _mm512_load_si512(Faktor16), S16 = _mm512_load_si512(Summand16);
   const PcgSpruengeMit Springe(Inkrement);
+  // Die Sprünge um 0 bis 15 Züge stehen vorn in Springe, die um 16 × 0 bis 7 jeder sechzehnte
+  const auto lade = [](const uint64_t* Tafel) KONTOR_AVX512 { return _mm512_loadu_si512(Tafel); };
+  const __m512i F1a = lade(Springe.Faktor.data()), F1b = lade(Springe.Faktor.data() + 8);
+  const __m512i S1a = lade(Springe.Summand.data()), S1b = lade(Springe.Summand.data() + 8);
+  const __m512i Sechzehntel = _mm512_setr_epi64(0, 16, 32, 48, 64, 80, 96, 112);
+  const __m512i F16 = _mm512_i64gather_epi64(Sechzehntel, Springe.Faktor.data(), 8);
+  const __m512i S16 = _mm512_i64gather_epi64(Sechzehntel, Springe.Summand.data(), 8);
   alignas(64) uint64_t Anfang[Runden * Breite];
   for (int32_t k = 0; k < Runden * Breite; k += Blockfelder) {
     // Die Züge vor jedem Feld, acht Bytes auf einmal: das Produkt mit
