@@ -838,11 +838,16 @@ TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
     if (Rohr[1] >= 0) ::close(Rohr[1]);
     // Warten, bis das Programm dort ist, wo es warten soll: eine Zwischendatei
     // zeigt, dass die Ziele geöffnet werden; eine Pipe ist nach 64 KiB voll, die
-    // Rechnung nach einer Weile im Gang. Vor dem Zählen der Überlappungen ist noch nichts offen.
-    for (int i = 0; i < 500 && F.Wo != Lage::ZaehltUeberlappung &&
-                    QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
-         ++i)
-      QThread::msleep(10);
+    // Rechnung nach einer Weile im Gang. Vor dem Zählen der Überlappungen ist noch
+    // nichts offen; dort zeigt der Speicher, dass es zählt: ein Bit je Lage, 512 MB.
+    const auto bereit = [&] {
+      if (F.Wo != Lage::ZaehltUeberlappung) return !QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
+      QFile Status(QString("/proc/%1/statm").arg(K.Pid));
+      if (!Status.open(QIODevice::ReadOnly)) return false;
+      const QList<QByteArray> Seiten = Status.readAll().split(' ');
+      return Seiten.size() > 1 && Seiten[1].toLongLong() * ::sysconf(_SC_PAGESIZE) > (int64_t{64} << 20);
+    };
+    for (int i = 0; i < 1000 && !bereit(); ++i) QThread::msleep(10);
     if (F.Wo == Lage::LeserGeht) {
       char Zeile[64];
       ASSERT_GT(::read(Rohr[0], Zeile, sizeof Zeile), 0);
