@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ./kontor ohne echtes apt, cmake oder systemd: an ihrer Stelle stehen im PATH
 # Attrappen, die nur aufschreiben, wie sie gerufen wurden. Geprüft wird, dass ein
-# vertippter Befehl vor allem anderen mit der Aufrufhilfe und Code 2 endet, dass
+# vertippter Befehl vor allem anderen mit der Aufrufhilfe und Code 2 endet, --help mit Code 0, dass
 # starten keins der Testwerkzeuge installiert, testen sie alle, und dass nach einer
 # Installation genau die Dienste der eben installierten Pakete abgeschaltet werden.
 #   kontor_skript.sh KONTOR
@@ -89,8 +89,18 @@ pakete start
 pakete starten testen
 einrichten
 einrichten paket2
---hilfe
+--help starten
 FAELLE
+
+# Die Hilfe: Code 0, auf der Standardausgabe, jeder Befehl mit seiner Zeile, nichts gerufen.
+for Hilfe in --help -h --hilfe; do
+  kontor "$Hilfe"
+  [ "$Code" -eq 0 ] || fehler "./kontor $Hilfe: Code $Code statt 0"
+  [ -z "$Meldungen" ] && [ -z "$Protokoll" ] || fehler "./kontor $Hilfe: Meldungen $Meldungen, gerufen: $Protokoll"
+  for Befehl in starten testen pruefen paket web pakete einrichten; do
+    grep -q "^  ./kontor $Befehl " <<<"$Ausgabe" || fehler "./kontor $Hilfe beschreibt $Befehl nicht: $Ausgabe"
+  done
+done
 
 # Was nur Tests, Messungen, die Prüfung des Pakets und die Webseite brauchen
 Testwerkzeuge=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb x11-utils xauth xdotool openbox
