@@ -16,7 +16,7 @@
 // Das Hauptfenster "Kontorspiel": das Gitter unter der Knopfleiste. Was die
 // Knöpfe und der Zeitgeber tun, steht in der Laufsteuerung; das Fenster leitet
 // ihr die Klicks und Ticks zu und zeigt, was sie meldet. Das Gitter wird in ein
-// behaltenes Bild von der Größe der Client-Fläche gezeichnet, das FormPaint nur
+// behaltenes Gitterbild in Pixeln des Geräts gezeichnet, das FormPaint nur
 // zeigt: ein Neuzeichnen des Fensters kann so weder die Welt noch den Zähler
 // anfassen.
 class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung, private Ui::TForm1 {
