@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-tGezeichnet::tGezeichnet(tPartner* Alle, size_t Zahl)
-    : Partner(Alle), Anzahl(Zahl), Typ((Anzahl + 7) / 8 * 8), Farben(Anzahl), Geaendert(Typ.size())
+tGezeichnet::tGezeichnet(tPartner* Alle, size_t Zahl, const tGitterlage& Lage_)
+    : Lage(Lage_), Partner(Alle), Anzahl(Zahl), Typ((Anzahl + 7) / 8 * 8), Farben(Anzahl), Geaendert(Typ.size())
 {
   // Geaendert hat auch für die Bytes hinter dem letzten Partner einen Platz:
   // zeichneGeaenderte schreibt jeden Kandidaten, bevor es ihn zählt.
@@ -47,7 +47,8 @@ void tGezeichnet::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
   }
   // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
   Flaeche.Pen.Color = clBlack;
-  Flaeche.RasterFelder(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Fuellung, Liste, n);
+  Flaeche.RasterFelder(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Fuellung, Liste,
+                       n);
   nachDemZeichnen(Flaeche, Typen);
 }
 
@@ -63,7 +64,7 @@ void tGezeichnet::nachDemZeichnen(TCanvas& Flaeche, const uint8_t* Typen)
 void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
 {
   std::memcpy(Typ.data(), Typen, Anzahl);
-  if (Flaeche.Pen.Width > 1) {
+  if (Flaeche.Pen.Width > 1 && &Flaeche == Partner[0].Canvas) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
     for (size_t p = 0; p < Anzahl; ++p) Partner[p].zeichne(Typen[p]);
   } else {
@@ -71,7 +72,7 @@ void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
     const TColor* Farbe = Farbsatz->Quadrat;
     for (size_t p = 0; p < Anzahl; ++p) Fuellung[p] = Farbe[Typen[p]];
     Flaeche.Pen.Color = clBlack;
-    Flaeche.Raster(0, GitterOben, Rasterweite, Quadratseite, Groesse, Groesse, Farben.data());
+    Flaeche.Raster(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Farben.data());
   }
   merke(Flaeche);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Gitterlage.h"
 #include "model/uAutomat.h"
 #include "platform/TCanvas.h"
 
@@ -7,13 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-// Was die Welt zuletzt auf ihre Fläche zeichnete: das Feld, wie sie es verließ,
-// und den Typ jedes Quadrats darauf. Solange seither niemand sonst dort
-// zeichnete, reicht es, die Quadrate neu zu zeichnen, deren Typ sich änderte.
+// Was die Welt zuletzt in ein Gitter zeichnete (auf ihre Fläche oder ein
+// Gitterbild): das Feld, wie sie es verließ, und den Typ jedes Quadrats darauf.
+// Solange seither niemand sonst dort zeichnete, reicht es, die Quadrate neu zu
+// zeichnen, deren Typ sich änderte.
 class tGezeichnet {
  public:
-  // Alle: die Partner der Welt in Laufreihenfolge, Zahl Stück
-  tGezeichnet(tPartner* Alle, size_t Zahl);
+  // Alle: die Partner der Welt in Laufreihenfolge, Zahl Stück; ihre Quadrate in Lage_
+  tGezeichnet(tPartner* Alle, size_t Zahl, const tGitterlage& Lage_);
+
+  const tGitterlage Lage;
 
   // Die Quadrate nach Typen (ein Byte je Partner in Laufreihenfolge, auf volle
   // acht Bytes mit 0 aufgefüllt): nur die geänderten, solange das Gezeichnete

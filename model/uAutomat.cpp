@@ -6,8 +6,8 @@
 #include <algorithm>
 
 tPartner::tPartner(TCanvas* Flaeche, int32_t c, int32_t r)
-    : PixelX(c * Rasterweite),
-      PixelY(r * Rasterweite + GitterOben),
+    : PixelX(Flaechengitter.QuadratLinks(c)),
+      PixelY(Flaechengitter.QuadratOben(r)),
       Spalte(c),
       Zeile(r),
       Breite(Quadratseite),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Gitterlage.h"
 #include "platform/TCanvas.h"
 
 #include <cstdint>
@@ -15,15 +16,14 @@ constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zu
 // Die Namen der Strategien, wie der Benutzer sie liest; [0]: noch ohne Strategie
 inline constexpr const char* Strategiename[4] = {"keine", "naiv", "böse", "gewitzt"};
 
-// Wo die Quadrate liegen, in Pixeln: alle 11 Pixel eines, unter der 40 Pixel
-// hohen Knopfleiste des Hauptfensters, jedes 10 breit und hoch; so bleibt ein
-// Pixel Fensterfarbe zwischen Nachbarn.
-constexpr int32_t Rasterweite = 11;
-constexpr int32_t GitterOben = 40;
-constexpr int32_t Quadratseite = 10;
-
 constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters
 constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500
+
+// Wo die Quadrate auf der Fläche der Welt liegen: unter der 40 Pixel hohen
+// Knopfleiste des Hauptfensters, in der Teilung des Entwurfs
+constexpr int32_t GitterOben = 40;
+constexpr tGitterlage Flaechengitter = lageInTeilung(Groesse, Groesse, Grundteilung(Groesse, Groesse), 0, GitterOben);
+constexpr int32_t Quadratseite = Flaechengitter.Seite();  // 10
 
 // Richtungen 1..8 im Uhrzeigersinn, links beginnend; Zeilen wachsen nach unten.
 constexpr int32_t RichtungSpalte[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};

@@ -26,7 +26,7 @@ tWelt::tWelt(TCanvas* Canvas)
   // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
   // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
   Typen.resize(Rechengitter::Typenlaenge);
-  Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size());
+  Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size(), Flaechengitter);
 }
 
 tWelt::~tWelt() = default;
@@ -140,14 +140,16 @@ void tWelt::zeichne()
   Gezeichnet->zeichne(Flaeche, Typen.data());
 }
 
-void tWelt::zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke)
+void tWelt::Gitterbild(TBitmap& Ziel, int32_t Teilung)
 {
+  const tGitterlage Lage = Bildlage(Teilung);
+  if (Ziel.Breite() != Lage.Breite() || Ziel.Hoehe() != Lage.Hoehe()) Ziel.neu(Lage.Breite(), Lage.Hoehe(), clBtnFace);
+  if (!Bildgezeichnet || Bildgezeichnet->Lage != Lage)
+    Bildgezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size(), Lage);
+  // Breite Rahmen reichten in die Lücken, die sonst niemand zeichnet.
+  Ziel.Canvas.Pen.Width = 1;
   liesTypen();
-  Fuellungen.resize(Partner.size());
-  for (size_t p = 0; p < Partner.size(); ++p) Fuellungen[p] = Farbsatz->Quadrat[Typen[p]];
-  Ziel.Pen.Color = clBlack;
-  Ziel.Pen.Width = 1;
-  Ziel.Raster(0, 0, Teilung, Teilung - Luecke, Groesse, Groesse, Fuellungen.data());
+  Bildgezeichnet->zeichne(Ziel.Canvas, Typen.data());
 }
 
 void tWelt::liesTypen()

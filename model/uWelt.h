@@ -2,6 +2,7 @@
 
 #include "model/Versuch.h"
 #include "model/uAutomat.h"
+#include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 
 #include <cstdint>
@@ -9,7 +10,15 @@
 #include <vector>
 
 // Das Gitter in Pixeln, vom linken Rand des ersten bis zum rechten des letzten Quadrats
-constexpr int32_t GitterSeite = (Groesse - 1) * Rasterweite + Quadratseite;  // 549
+constexpr int32_t GitterSeite = Flaechengitter.Breite();  // 549
+static_assert(Flaechengitter.Hoehe() == GitterSeite);
+
+// Das Gitterbild in Teilung, links oben bei 0, 0: so schreibt kontorlauf es, so
+// zeigen es das Fenster und die Seite in jedem Maßstab.
+constexpr tGitterlage Bildlage(int32_t Teilung = Flaechengitter.Teilung)
+{
+  return lageInTeilung(Groesse, Groesse, Teilung);
+}
 // Die Fläche, auf der die Welt zeichnet: die Client-Fläche des Hauptfensters,
 // Knopfleiste und Gitter, mit einer Zeile Fensterfarbe darunter.
 constexpr int32_t FlaecheBreite = GitterSeite;
@@ -60,11 +69,11 @@ class tWelt {
   // das Bild ersetzt oder die Größe geändert wurde, oder der Stift breiter ist.
   void zeichne();
 
-  // Das Gitter allein auf Ziel, links oben bei 0, 0: jedes Quadrat Teilung −
-  // Luecke Pixel groß mit schwarzem Rand, dazwischen Luecke Pixel, die bleiben,
-  // wie sie sind. Für Anzeigen, die das Gitter größer oder kleiner zeigen und
-  // dabei jedes Quadrat auf ganze Pixel legen; die Fläche der Welt bleibt.
-  void zeichneInTeilung(TCanvas& Ziel, int32_t Teilung, int32_t Luecke);
+  // Das Gitterbild in Ziel, in Bildlage(Teilung): jedes Quadrat mit schwarzem
+  // Rand, dazwischen Fensterfarbe. Ein Ziel anderer Größe beginnt neu in
+  // Fensterfarbe; in dasselbe Ziel wieder gezeichnet, kommen nur die Quadrate
+  // neu, deren Typ sich änderte, wie auf der Fläche. Die Fläche der Welt bleibt.
+  void Gitterbild(TBitmap& Ziel, int32_t Teilung = Flaechengitter.Teilung);
 
   // Die Typen aller Partner als Startbild, jeder fest: so kann ein Lauf dort weitergehen.
   tStartbild Bild() const;
@@ -101,7 +110,7 @@ class tWelt {
   // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
   std::vector<uint8_t> Typen;  // wie Generation sie setzte oder liesTypen sie las
   std::unique_ptr<tGezeichnet> Gezeichnet;
-  std::vector<TColor> Fuellungen;  // je Quadrat, für zeichneInTeilung
+  std::unique_ptr<tGezeichnet> Bildgezeichnet;  // das letzte Gitterbild; in dessen Lage
 };
 
 // Die eine Welt des Programms (je Thread eine in kontorlauf); nullptr bis zum Aufbau.

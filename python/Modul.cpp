@@ -187,7 +187,7 @@ class Einzelwelt {
     Zufall.Art = A.O.Zufall;
     Aufbauwerte = A.B;
     W.Versuch = A.B.Versuch;
-    Flaeche.Canvas.Bild = nullptr;  // gezeichnet wird erst für bild()
+    Flaeche.Canvas.Bild = nullptr;  // die Welt zeichnet nicht; bild() zeichnet das Gitterbild
     neu(Startwert);
   }
 
@@ -299,12 +299,10 @@ class Einzelwelt {
     gesperrt([&] {
       Threadzustand T(Zufall, &W);
       Farbsatz = Satz;
-      Flaeche.neu(Flaeche.Breite(), Flaeche.Hoehe(), clBtnFace);
-      Flaeche.Canvas.Bild = &Flaeche.Bild;
-      W.zeichne();
-      Flaeche.Canvas.Bild = nullptr;
+      TBitmap Bild(1, 1);
+      W.Gitterbild(Bild);
       for (int32_t y = 0; y < GitterSeite; ++y) {
-        const uint32_t* Zeile = Flaeche.Bild.Zeile(GitterOben + y);
+        const uint32_t* Zeile = Bild.Bild.Zeile(y);
         for (int32_t x = 0; x < GitterSeite; ++x) {
           const uint32_t p = Zeile[x];
           *Ziel++ = static_cast<uint8_t>(p >> 16);
@@ -328,7 +326,7 @@ class Einzelwelt {
   }
 
   std::mutex M;
-  TBitmap Flaeche;  // wie die Fläche des Hauptfensters, das Gitter ab y = 40
+  TBitmap Flaeche;  // die Fläche der Welt, ohne Bild
   tWelt W;
   Zufallszustand Zufall;  // zwischen den Aufrufen
   uint32_t Startwert = 0;

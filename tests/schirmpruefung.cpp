@@ -20,11 +20,11 @@
 // schwarzem Rand, einer Farbe innen und gleichen Lücken, ohne andere Farben.
 namespace {
 
-// Die Teilung eines Gitters der Breite Breite: 50 Quadrate, die Lücke ein Pixel je 11
+// Die Teilung eines Gitterbildes der Breite Breite
 int teilungZu(int Breite)
 {
   for (int T = 3; T <= 200; ++T)
-    if (Groesse * T - std::max(1, T / Rasterweite) == Breite) return T;
+    if (Bildlage(T).Breite() == Breite) return T;
   return 0;
 }
 
@@ -48,11 +48,12 @@ int pruefeScharf(const QImage& Bild)
     std::fprintf(stderr, "Das Gitter ist %d × %d Pixel groß: keine Teilung in ganzen Pixeln.\n", Breite, U - O + 1);
     return 1;
   }
-  const int Seite = T - std::max(1, T / Rasterweite);
+  const tGitterlage Lage = lageInTeilung(Groesse, Groesse, T, L, O);
+  const int Seite = Lage.Seite();
   int falsch = 0;
   for (int c = 0; c < Groesse; ++c)
     for (int r = 0; r < Groesse; ++r) {
-      const int x = L + c * T, y = O + r * T;
+      const int x = Lage.QuadratLinks(c), y = Lage.QuadratOben(r);
       const TColor Innen = alsFarbe(Bild.pixel(x + 1, y + 1));
       bool gut = Strategie(Innen);
       for (int dy = 0; dy < Seite && gut; ++dy)
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     Bild.save(QString::fromLocal8Bit(argv[2]));
     return pruefeScharf(Bild);
   }
+  const tGitterlage& Lage = Flaechengitter;
   constexpr int32_t GitterUnten = GitterOben + GitterSeite;
   if (Bild.width() < GitterSeite || Bild.height() < GitterUnten) {
     std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht %d × %d.\n", Bild.width(), Bild.height(),
@@ -104,9 +106,10 @@ int main(int argc, char** argv)
   int gruen = 0, rot = 0, gelb = 0, fremd = 0;
   for (int c = 0; c < Groesse; ++c)
     for (int r = 0; r < Groesse; ++r) {
-      const int x = Rasterweite * c, y = GitterOben + Rasterweite * r;
-      const TColor Mitte = alsFarbe(Bild.pixel(x + 5, y + 5));
-      const bool Rand = alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + 9, y + 9)) == clBlack;
+      const int x = Lage.QuadratLinks(c), y = Lage.QuadratOben(r), Seite = Lage.Seite();
+      const TColor Mitte = alsFarbe(Bild.pixel(x + Seite / 2, y + Seite / 2));
+      const bool Rand =
+          alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == clBlack;
       if (Rand && Mitte == clGreen)
         ++gruen;
       else if (Rand && Mitte == clRed)

@@ -1,6 +1,7 @@
 #include "ui/uMarktgitterFenster.h"
 
 #include "Gitterfarben.h"
+#include "Treffertafel.h"
 #include "Zufallsschritt.h"
 
 #include "model/uWelt.h"
@@ -664,6 +665,32 @@ TEST_F(Hauptfenster, QuadrateMitDerMausSetzen)
   EXPECT_EQ(vergleicheGitter(Schirm()), "");
   EXPECT_EQ(Form->Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
   EXPECT_EQ(Generation, 0);
+}
+
+// Welches Quadrat ein Klick und ein Zug der Maus treffen, an jeder Kante wie in
+// der Treffertafel des Kerns, in Pixeln des Fensters und in mehreren Maßstäben
+TEST_F(Hauptfenster, QuadratBeiWieDieTreffertafel)
+{
+  for (const double Faktor : {1.0, 0.6, 1.5}) {
+    SCOPED_TRACE(Faktor);
+    Form->zoome(Faktor);
+    QApplication::processEvents();
+    const QRect G = Form->Gitterbereich();
+    const tGitterlage L = Form->Lage();
+    for (const tTreffer& T : Treffertafel) {
+      SCOPED_TRACE(T.Was);
+      const QPoint Stelle(G.left() + stelleX(L, T), G.top() + stelleY(L, T));
+      for (const bool mitLuecke : {false, true}) {
+        const std::optional<tQuadrat> Soll = mitLuecke ? T.Mit : T.Ohne;
+        const std::optional<QPoint> Ist = Form->QuadratBei(Stelle, mitLuecke);
+        ASSERT_EQ(Ist.has_value(), Soll.has_value()) << mitLuecke;
+        if (Soll) {
+          EXPECT_EQ(*Ist, QPoint(Soll->Spalte, Soll->Zeile)) << mitLuecke;
+        }
+      }
+    }
+  }
+  Form->zoome(1.0);
 }
 
 // Das Fenster "Versuch": ein ungültiger Wert wird abgewiesen, mit Hinweis, und

@@ -105,17 +105,22 @@ bool TForm1::wieFlaeche() const { return Massstab == 1.0 && Gitterzoom == 1.0 &&
 
 int32_t TForm1::Teilung() const
 {
-  if (wieFlaeche()) return Rasterweite;
-  return std::max(3,
-                  static_cast<int32_t>(std::floor(Rasterweite * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
+  const int32_t Entwurf = Flaechengitter.Teilung;
+  if (wieFlaeche()) return Entwurf;
+  return std::max(3, static_cast<int32_t>(std::floor(Entwurf * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
 }
 
 QRect TForm1::Gitterbereich() const
 {
   if (wieFlaeche()) return Gitter;
   const double Dichte = devicePixelRatioF();
-  const int32_t Seite = static_cast<int32_t>(std::ceil((Groesse * Teilung() - Luecke()) / Dichte));
+  const int32_t Seite = static_cast<int32_t>(std::ceil(Lage().Breite() / Dichte));
   return QRect(0, Panel1->height(), Seite, Seite);
+}
+
+int32_t TForm1::Geraetepixel(int32_t Stelle) const
+{
+  return static_cast<int32_t>(std::floor(Stelle * devicePixelRatioF()));
 }
 
 void TForm1::zoome(double Faktor)
@@ -192,16 +197,12 @@ void TForm1::zeigeGitter()
 
 std::optional<QPoint> TForm1::QuadratBei(QPoint Stelle, bool mitLuecke) const
 {
-  // In Pixeln des Geräts, wo die Quadrate auf ganzen Pixeln liegen
+  if (!Welt) return std::nullopt;
+  // In Pixeln des Geräts ab der Ecke des Gitters, wo die Quadrate auf ganzen Pixeln liegen
   const QRect G = Gitterbereich();
-  const double Dichte = wieFlaeche() ? 1.0 : devicePixelRatioF();
-  const int32_t T = Teilung(), Seite = T - (wieFlaeche() ? 1 : Luecke());
-  const auto x = static_cast<int32_t>(std::floor((Stelle.x() - G.left()) * Dichte));
-  const auto y = static_cast<int32_t>(std::floor((Stelle.y() - G.top()) * Dichte));
-  if (!Welt || x < 0 || y < 0 || x >= Groesse * T || y >= Groesse * T) return std::nullopt;
-  // Zwischen zwei Quadraten liegt Fensterfarbe: kein Partner.
-  if (!mitLuecke && (x % T >= Seite || y % T >= Seite)) return std::nullopt;
-  return QPoint(x / T, y / T);
+  const auto Q = Lage().QuadratBei(Geraetepixel(Stelle.x() - G.left()), Geraetepixel(Stelle.y() - G.top()), mitLuecke);
+  if (!Q) return std::nullopt;
+  return QPoint(Q->Spalte, Q->Zeile);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* Ereignis)
@@ -257,13 +258,12 @@ void TForm1::zeigeTipp(QPoint Stelle)
   }
   // Nur über seinem Quadrat: die Maus daneben schließt den Tooltip.
   const QRect G = Gitterbereich();
-  const double Dichte = wieFlaeche() ? 1.0 : devicePixelRatioF();
-  const int32_t T = Teilung(), Seite = T - (wieFlaeche() ? 1 : Luecke());
-  const auto Spalte = static_cast<int32_t>(std::floor((Stelle.x() - G.left()) * Dichte)) / T;
-  const auto Zeile = static_cast<int32_t>(std::floor((Stelle.y() - G.top()) * Dichte)) / T;
-  const QRect Quadrat(G.left() + static_cast<int32_t>(std::floor(Spalte * T / Dichte)),
-                      G.top() + static_cast<int32_t>(std::floor(Zeile * T / Dichte)),
-                      static_cast<int32_t>(std::ceil(Seite / Dichte)), static_cast<int32_t>(std::ceil(Seite / Dichte)));
+  const double Dichte = devicePixelRatioF();
+  const tGitterlage L = Lage();
+  const QPoint Q = *QuadratBei(Stelle);
+  const auto Seite = static_cast<int32_t>(std::ceil(L.Seite() / Dichte));
+  const QRect Quadrat(G.left() + static_cast<int32_t>(std::floor(L.QuadratLinks(Q.x()) / Dichte)),
+                      G.top() + static_cast<int32_t>(std::floor(L.QuadratOben(Q.y()) / Dichte)), Seite, Seite);
   QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadrat);
 }
 
@@ -282,26 +282,14 @@ void TForm1::paintEvent(QPaintEvent* Ereignis) { FormPaint(Ereignis->rect()); }
 // Belegung und der Zähler bleiben.
 void TForm1::FormPaint(const QRect& Bereich)
 {
+  // Das Gitterbild in Pixeln des Geräts, jedes Quadrat gleich groß; der Rest in Fensterfarbe
+  if (!GrossGilt && Welt) Welt->Gitterbild(Gross, Teilung());
+  GrossGilt = true;
+  QImage Bild = ueber(Gross.Bild);
+  Bild.setDevicePixelRatio(devicePixelRatioF());
   QPainter Maler(this);
-  if (!wieFlaeche()) {
-    // Das Gitter in Pixeln des Geräts, jedes Quadrat gleich groß; der Rest in Fensterfarbe
-    const int32_t T = Teilung(), Seite = Groesse * T - Luecke();
-    if (Gross.Breite() != Seite) Gross.neu(Seite, Seite, clBtnFace);
-    if (!GrossGilt && Welt) Welt->zeichneInTeilung(Gross.Canvas, T, Luecke());
-    GrossGilt = true;
-    QImage Bild = ueber(Gross.Bild);
-    Bild.setDevicePixelRatio(devicePixelRatioF());
-    const QRect G = Gitterbereich();
-    Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
-    Maler.drawImage(G.topLeft(), Bild);
-    return;
-  }
-  const QImage Bild = ueber(Flaeche.Bild);
-  const QRect Sichtbar = Bereich & Bild.rect();
-  if (!Sichtbar.isEmpty()) Maler.drawImage(Sichtbar.topLeft(), Bild, Sichtbar);
-  // Jenseits der Fläche, wenn das Fenster vergrößert wurde
-  const QRegion Uebrig = QRegion(Bereich) - QRegion(Bild.rect());
-  for (const QRect& Stueck : Uebrig) Maler.fillRect(Stueck, QColor::fromRgb(alsPixel(clBtnFace)));
+  Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
+  Maler.drawImage(Gitterbereich().topLeft(), Bild);
 }
 
 // Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.

@@ -16,7 +16,7 @@
 // Das Hauptfenster "Kontorspiel": das Gitter unter der Knopfleiste. Was die
 // Knöpfe und der Zeitgeber tun, steht in der Laufsteuerung; das Fenster leitet
 // ihr die Klicks und Ticks zu und zeigt, was sie meldet. Das Gitter wird in ein
-// behaltenes Bild von der Größe der Client-Fläche gezeichnet, das FormPaint nur
+// behaltenes Gitterbild in Pixeln des Geräts gezeichnet, das FormPaint nur
 // zeigt: ein Neuzeichnen des Fensters kann so weder die Welt noch den Zähler
 // anfassen.
 class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung, private Ui::TForm1 {
@@ -57,6 +57,9 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   QRect Gitterbereich() const;
   // Der Abstand der Quadrate in Pixeln des Geräts
   int32_t Teilung() const;
+  // Wo die Quadrate jetzt liegen, in Pixeln des Geräts ab der linken oberen Ecke
+  // des Gitterbereichs: das Gitterbild, wie das Fenster es zeigt
+  tGitterlage Lage() const { return Bildlage(Teilung()); }
 
   void FormPaint(const QRect& Bereich);
 
@@ -98,13 +101,14 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   double MassstabVorher = 1.0;
   QPoint LageVorher;
   QRect DiagrammVorher;
-  // Das Gitter in Pixeln des Geräts, wenn es nicht das der Fläche ist
+  // Das Gitterbild, wie das Fenster es zeigt, in Pixeln des Geräts
   TBitmap Gross{1, 1, clBtnFace};
   bool GrossGilt = false;
   QWidget* Gitterfeld;  // der Platz des Gitters für Bildschirmleser
   // Ob das Gitter Pixel für Pixel das der Fläche ist (Maßstab 1 auf einem Schirm einfacher Dichte)
   bool wieFlaeche() const;
-  int32_t Luecke() const { return std::max(1, Teilung() / Rasterweite); }
+  // Ein Abstand in Pixeln des Fensters in Pixeln des Geräts, abgerundet
+  int32_t Geraetepixel(int32_t Stelle) const;
   // Der Platz des Gitters und der Zeile darunter nach Maßstab und Dichte
   void ordneGitterAn();
   // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht

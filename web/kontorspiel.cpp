@@ -170,11 +170,10 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 
   TDiagrammTafel* Tafel = nullptr;  // gehört dem Diagramm
   Leinwandbild Gitter, Legende, Anzeige;
-  // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des
-  // Geräts; bei Rasterweite zeigt sie die Fläche selbst, sonst ein eigenes Bild.
-  int32_t Teilung = Rasterweite;
-  double Dichte = 1.0;  // Pixel des Geräts je Pixel der Seite, für die Legende
-  TBitmap Gross{1, 1, clBtnFace};
+  // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des Geräts
+  int32_t Teilung = Flaechengitter.Teilung;
+  double Dichte = 1.0;             // Pixel des Geräts je Pixel der Seite, für die Legende
+  TBitmap Gross{1, 1, clBtnFace};  // das Gitterbild, wie die Leinwand es zeigt
   bool GitterNeu = false;
   bool Beendet = false;
   double LetzterSchritt = 0;  // Dauer des letzten Ticks, in Millisekunden
@@ -185,23 +184,13 @@ TProgramm Programm;
 TSeite* Seite = nullptr;
 tVersuch Anfang;  // der Aufbau aus der Adresse, bis es die Welt gibt
 
-// Die Lücke zwischen zwei Quadraten: ein Pixel je volle Rasterweite, mindestens eines
-int32_t luecke(int32_t Teilung) { return std::max(1, Teilung / Rasterweite); }
-
 // Nach jedem Handler: was sich geändert hat, auf die Leinwände
 void zeigeGeaendertes()
 {
   TSeite& F = *Seite;
   if (F.GitterNeu) {
-    if (F.Teilung == Rasterweite) {
-      F.Gitter.uebernimm(F.Flaeche.Bild, 0, GitterOben, GitterSeite, GitterSeite);
-    } else {
-      const int32_t Luecke = luecke(F.Teilung);
-      const int32_t Kante = Groesse * F.Teilung - Luecke;
-      if (F.Gross.Breite() != Kante) F.Gross.neu(Kante, Kante, clBtnFace);
-      Welt->zeichneInTeilung(F.Gross.Canvas, F.Teilung, Luecke);
-      F.Gitter.uebernimm(F.Gross.Bild, 0, 0, Kante, Kante);
-    }
+    Welt->Gitterbild(F.Gross, F.Teilung);
+    F.Gitter.uebernimm(F.Gross.Bild, 0, 0, F.Gross.Breite(), F.Gross.Hoehe());
     F.Gitter.male(lwGitter);
     F.GitterNeu = false;
   }
@@ -310,7 +299,7 @@ EMSCRIPTEN_KEEPALIVE void kontor_farben(int32_t i)
 
 // Die Teilung des Gitters auf der Leinwand in Pixeln des Geräts, wie die Seite
 // sie für ihr Fenster wählt (Rasterweite: das Gitter wie im Programm); gibt die
-// Seitenlänge des Bildes zurück.
+// Seitenlänge des Gitterbildes zurück.
 EMSCRIPTEN_KEEPALIVE int32_t kontor_teilung(int32_t Teilung)
 {
   Teilung = std::clamp(Teilung, 3, 64);
@@ -320,7 +309,7 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_teilung(int32_t Teilung)
     Seite->GitterNeu = true;
     zeigeGeaendertes();
   }
-  return Teilung == Rasterweite ? GitterSeite : Groesse * Teilung - luecke(Teilung);
+  return Bildlage(Teilung).Breite();
 }
 
 // Die Dichte des Schirms in Hundertsteln: die Legende kommt in seinen Pixeln,
@@ -334,20 +323,27 @@ EMSCRIPTEN_KEEPALIVE void kontor_dichte(int32_t Hundertstel)
   zeigeGeaendertes();
 }
 
-// Ein Quadrat von Hand, wie ein Klick im Fenster: gibt den neuen Typ, 0 im Lauf
-EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeQuadrat(int32_t Spalte, int32_t Zeile)
+// Ein Quadrat von Hand, wie ein Klick im Fenster, am Pixel x, y der Leinwand
+// (das Skript rechnet die Stelle des Zeigers in ihre Pixel um); gibt den neuen
+// Typ, 0 im Lauf oder neben dem Gitter. Auch die Lücke rechts und unter einem
+// Quadrat trifft es: auf dem Schirm ist sie kaum zu sehen.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeBei(int32_t x, int32_t y)
 {
   if (!Seite || Seite->Beendet) return 0;
-  const int32_t Typ = Seite->klickeQuadrat(Spalte, Zeile);
+  const auto Q = Bildlage(Seite->Teilung).QuadratBei(x, y, true);
+  if (!Q) return 0;
+  const int32_t Typ = Seite->klickeQuadrat(Q->Spalte, Q->Zeile);
   zeigeGeaendertes();
   return Typ;
 }
 
-// Beim Ziehen: das Quadrat auf den Typ des ersten
-EMSCRIPTEN_KEEPALIVE void kontor_maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
+// Beim Ziehen: das Quadrat am Pixel x, y der Leinwand auf den Typ des ersten
+EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
 {
   if (!Seite || Seite->Beendet) return;
-  Seite->maleQuadrat(Spalte, Zeile, Typ);
+  const auto Q = Bildlage(Seite->Teilung).QuadratBei(x, y, true);
+  if (!Q) return;
+  Seite->maleQuadrat(Q->Spalte, Q->Zeile, Typ);
   zeigeGeaendertes();
 }
 

@@ -112,11 +112,9 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
 
 QImage Rechner::Gitterbild()
 {
-  Flaeche.neu(Flaeche.Breite(), Flaeche.Hoehe(), clBtnFace);
-  Flaeche.Canvas.Bild = &Flaeche.Bild;
-  W.zeichne();
-  Flaeche.Canvas.Bild = nullptr;
-  return ueber(Flaeche.Bild).copy(0, GitterOben, GitterSeite, GitterSeite);
+  TBitmap Bild(1, 1);
+  W.Gitterbild(Bild);
+  return alsQImage(Bild);
 }
 
 QImage Legendenbild()

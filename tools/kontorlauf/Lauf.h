@@ -79,7 +79,7 @@ class Rechner {
  private:
   Laufwunsch Wunsch;
   uint64_t Letzte = 0;  // die letzte Generation des letzten Laufs
-  TBitmap Flaeche;      // wie die Fläche des Hauptfensters, das Gitter ab y = 40; ein Bild erst am Ende
+  TBitmap Flaeche;      // die Fläche der Welt, ohne Bild: die Läufe zeichnen nicht
   tWelt W;
   std::unique_ptr<TDiagramm> D;
 };

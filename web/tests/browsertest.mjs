@@ -114,6 +114,19 @@ function ohneAnfragenUndFehler(Tab) {
 const text = (Tab, Auswahl) => Tab.$eval(Auswahl, (E) => E.textContent);
 const generation = (Tab) => Tab.$eval('#gAnzeige', (E) => E.value);
 
+// Die Treffertafel des Kerns (tests/Treffertafel.h), wie sie dort steht: die
+// Seite trifft mit der Lücke, wie dort "Mit"
+function treffertafel() {
+  const Text = fs.readFileSync(new URL('../../tests/Treffertafel.h', import.meta.url), 'utf8');
+  const Quadrat = String.raw`(?:tQuadrat\{(\d+), (\d+)\}|std::nullopt)`;
+  const Muster = new RegExp(String.raw`\{(-?\d+), Pixel::(\w+), (-?\d+), Pixel::(\w+),\s+` + Quadrat + String.raw`,\s+` +
+    Quadrat + String.raw`,\s+"([^"]*)"\}`, 'g');
+  return [...Text.matchAll(Muster)].map((m) => ({
+    Spalte: Number(m[1]), InSpalte: m[2], Zeile: Number(m[3]), InZeile: m[4],
+    Mit: m[7] === undefined ? null : [Number(m[7]), Number(m[8])], Was: m[9],
+  }));
+}
+
 // Die Pixel einer Leinwand als RGBA-Bytes
 async function leinwand(Tab, Id) {
   const Kodiert = await Tab.evaluate((Id) => {
@@ -410,6 +423,36 @@ async function knoepfe() {
       pruefe(Liste.length > 0 && Liste.every((x) => (x >= 16 && x <= 19) || (x >= 21 && x <= 24)),
         `geänderte Spalten ${Liste.join(',')}`);
       pruefe(Liste.some((x) => x >= 22), 'kein Punkt 5 Pixel weiter');
+    });
+    await Fall('Welches Quadrat ein Klick auf die Leinwand trifft: an jeder Kante wie die Treffertafel des Kerns', async (Tab) => {
+      const Tafel = treffertafel();
+      pruefe(Tafel.length >= 15, `Treffertafel mit ${Tafel.length} Fällen`);
+      const Falsch = await Tab.evaluate((Tafel) => {
+        // Die Seite zeigt das Gitter hier wie das Programm: Teilung 11, Quadrate 10 Pixel
+        const T = 11, S = 10;
+        const Versatz = { Erstes: 0, Mitte: S >> 1, Letztes: S - 1, Luecke: S, LueckeEnde: T - 1 };
+        const Breite = document.getElementById('gitter').width;
+        const Fehler = [];
+        for (const F of Tafel) {
+          const x = F.Spalte * T + Versatz[F.InSpalte], y = F.Zeile * T + Versatz[F.InZeile];
+          const Vorher = window.kontorPixel('gitter');
+          const Typ = Module._kontor_klickeBei(x, y);
+          const Nachher = window.kontorPixel('gitter');
+          // Geändert sein dürfen nur Pixel im getroffenen Quadrat, und seine Mitte muss es sein.
+          let fremd = 0;
+          for (let i = 0; i < Nachher.length; i += 4) {
+            if (Nachher[i] === Vorher[i] && Nachher[i + 1] === Vorher[i + 1] && Nachher[i + 2] === Vorher[i + 2]) continue;
+            const px = (i / 4) % Breite, py = Math.floor(i / 4 / Breite);
+            if (!F.Mit || Math.floor(px / T) !== F.Mit[0] || Math.floor(py / T) !== F.Mit[1]) ++fremd;
+          }
+          const Mitte = F.Mit ? ((F.Mit[1] * T + (S >> 1)) * Breite + F.Mit[0] * T + (S >> 1)) * 4 : -1;
+          const MitteGeaendert = F.Mit !== null && [0, 1, 2].some((k) => Nachher[Mitte + k] !== Vorher[Mitte + k]);
+          if ((Typ !== 0) !== (F.Mit !== null) || fremd > 0 || (F.Mit !== null) !== MitteGeaendert)
+            Fehler.push(`${F.Was} bei ${x},${y}: Typ ${Typ}, ${fremd} fremde Pixel geändert`);
+        }
+        return Fehler;
+      }, Tafel);
+      gleich(Falsch.join('; '), '', 'Treffer');
     });
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
       await laufeBis(Tab, 5);
