@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // Aufbauten, einmal aufgeschrieben: die Tests, die die Welt an die Regel des
@@ -41,6 +42,8 @@ struct Versuchsfall {
   const char* Name;
   tVersuch V;
 };
+
+inline void PrintTo(const Versuchsfall& F, std::ostream* Aus) { *Aus << F.Name; }
 
 // Jeder Fall deckt einen Weg des Rechengitters ab: die Vorgabe, eigene
 // Auszahlungen in Bytes, feste Auszahlungen ohne Zug, Spannen und Sockel über

@@ -61,16 +61,6 @@ void belegeAufbau(tWelt& W, int32_t i)
   });
 }
 
-// Alle Partner boese, jedes Gedächtnis nein, kein Gewinn
-void alleBoese(tWelt& W)
-{
-  jederPartner(W, [](tPartner& Q) {
-    Q.Typ = Q.NeuerTyp = boese;
-    Q.Gewinn = 0;
-    for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
-  });
-}
-
 // Jedes Geschäft der Tabelle zwischen (c, r) und seinem rechten Nachbarn unter
 // lauter boesen, an Stellen über das ganze Gitter: am Anfang und Ende eines
 // Blocks der Auszahlung und mittendrin
