@@ -6,6 +6,7 @@
 #include "platform/Zufall.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // Der Zustand des Erzeugers, aus dem dieser Thread zieht
@@ -17,6 +18,9 @@ inline void setzeZufallsstand(uint64_t Z)
   else
     RandSeed = static_cast<uint32_t>(Z);
 }
+
+// Für die Namen der Fälle und die Meldungen von GoogleTest
+inline void PrintTo(Zufallsart Art, std::ostream* Aus) { *Aus << (Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"); }
 
 // Für die Dauer eines Tests ein Erzeuger; danach wieder die Kongruenz
 struct MitErzeuger {

@@ -288,14 +288,12 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
   ASSERT_EQ(L.vergleiche(W), "");
 }
 
-std::string Erzeugername(Zufallsart Art) { return Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"; }
-
 INSTANTIATE_TEST_SUITE_P(JederFall, GitterGleichtRegel,
                          ::testing::Combine(::testing::ValuesIn(Faelle()), ::testing::ValuesIn(Fassungen),
                                             ::testing::Values(Zufallsart::Kongruenz, Zufallsart::Pcg)),
                          [](const ::testing::TestParamInfo<Parameter>& Info) {
                            return std::get<0>(Info.param).Name + "_" + std::get<1>(Info.param).Name + "_" +
-                                  Erzeugername(std::get<2>(Info.param));
+                                  ::testing::PrintToString(std::get<2>(Info.param));
                          });
 
 // Ohne Wahl rechnet die schnellste Fassung, die dieser Bau hat und der Prozessor ausführt.
