@@ -1,12 +1,25 @@
 #pragma once
 
+#include "JederPartner.h"
+
 #include "model/uAutomat.h"
+#include "model/uWelt.h"
 
 #include <array>
 #include <cstdint>
 
 // Die Fälle der Regel, einmal aufgeschrieben: die Tests des Partners und die,
 // die beide Rechnungen (Partner für Partner, Rechengitter) an sie halten, lesen dieselben.
+
+// Der Grund, auf dem die Fälle stehen: alle Partner boese, jedes Gedächtnis nein, kein Gewinn
+inline void alleBoese(tWelt& W)
+{
+  jederPartner(W, [](tPartner& Q) {
+    Q.Typ = Q.NeuerTyp = boese;
+    Q.Gewinn = 0;
+    for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
+  });
+}
 
 // Ein Geschäft von "ich" mit "er", seinem Nachbarn in Richtung 5
 struct Handelsfall {

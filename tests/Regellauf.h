@@ -6,6 +6,7 @@
 #include "platform/Zufall.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // Der Zustand des Erzeugers, aus dem dieser Thread zieht
@@ -17,6 +18,9 @@ inline void setzeZufallsstand(uint64_t Z)
   else
     RandSeed = static_cast<uint32_t>(Z);
 }
+
+// Für die Namen der Fälle und die Meldungen von GoogleTest
+inline void PrintTo(Zufallsart Art, std::ostream* Aus) { *Aus << (Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"); }
 
 // Für die Dauer eines Tests ein Erzeuger; danach wieder die Kongruenz
 struct MitErzeuger {
@@ -104,6 +108,30 @@ struct Regellauf {
         for (int d = 0; d <= 8; ++d)
           if (Q.Gedaechtnis[d] != R.Gedaechtnis[d]) return Ort + "Gedächtnis in Richtung " + std::to_string(d);
       }
+    return "";
+  }
+
+  // Dasselbe für Zählung und Bild von W, die lesen, ohne die Partner
+  // zurückzuschreiben; leer, wenn gleich
+  std::string vergleicheLeser(const tWelt& W)
+  {
+    const tZaehlung Z = W.Zaehlung();
+    const tStartbild B = W.Bild();
+    tZaehlung Soll;
+    for (int c = 0; c < Groesse; ++c)
+      for (int r = 0; r < Groesse; ++r) {
+        const tPartner& R = P(c, r);
+        ++Soll.Anzahl[R.Typ & 3];
+        Soll.Gesamtgewinn += R.Gewinn;
+        if (B[static_cast<size_t>(c)][static_cast<size_t>(r)] != R.Typ)
+          return "Bild bei " + std::to_string(c) + "," + std::to_string(r);
+      }
+    for (int t = 0; t < 4; ++t)
+      if (Z.Anzahl[t] != Soll.Anzahl[t])
+        return "Anzahl von Typ " + std::to_string(t) + ": " + std::to_string(Z.Anzahl[t]) + " statt " +
+               std::to_string(Soll.Anzahl[t]);
+    if (Z.Gesamtgewinn != Soll.Gesamtgewinn)
+      return "Gesamtgewinn " + std::to_string(Z.Gesamtgewinn) + " statt " + std::to_string(Soll.Gesamtgewinn);
     return "";
   }
 };

@@ -7,51 +7,34 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace {
 
-// Die Regel zweimal gerechnet: Partner für Partner in Laufreihenfolge, wie man
-// sie liest, und auf dem Rechengitter der Welt, wie das Programm sie rechnet.
-// Jeder Fall der Regel muss in beiden dasselbe ergeben.
-struct Rechnung {
-  const char* Name;
-  void (*Handel)(tWelt&);
-  void (*Wahl)(tWelt&);
-};
-
-const Rechnung JePartner{"JePartner", [](tWelt& W) { jederPartner(W, [&](tPartner& P) { P.spiele(); }); },
-                         [](tWelt& W) { jederPartner(W, [&](tPartner& P) { P.waehle(); }); }};
-const Rechnung ImGitter{"ImGitter", [](tWelt& W) { W.Handel(); }, [](tWelt& W) { W.Wahl(); }};
-
-void PrintTo(const Rechnung* R, std::ostream* Aus) { *Aus << R->Name; }
-
-class Regel : public ::testing::TestWithParam<const Rechnung*> {
+// Die Regel, wie man sie liest: spiele und waehle Partner für Partner in
+// Laufreihenfolge, Fall für Fall gegen die Tabellen. Das Rechengitter hält
+// test_gitterregel.cpp an diese Regel, mit denselben Fällen.
+class Regel : public ::testing::Test {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
   tPartner& P(int c, int r) { return W.aendereFeld(c, r); }
-  void handle() { GetParam()->Handel(W); }
-  void waehle() { GetParam()->Wahl(W); }
-  // Alle Partner boese, jedes Gedächtnis nein, kein Gewinn
-  void alleBoese()
+  void handle()
   {
-    jederPartner(W, [&](tPartner& Q) {
-      Q.Typ = Q.NeuerTyp = boese;
-      Q.Gewinn = 0;
-      for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
-    });
+    jederPartner(W, [&](tPartner& Q) { Q.spiele(); });
+  }
+  void waehle()
+  {
+    jederPartner(W, [&](tPartner& Q) { Q.waehle(); });
   }
 };
 
 // Ein Fall zwischen (5,5) und (6,5) unter lauter boesen. Vor (5,5) spielen im
 // Lauf 255 boese Partner mit je acht Zügen; die übrigen sieben Geschäfte von
 // (5,5) sind mit boesen Nachbarn, die nie kooperieren.
-TEST_P(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
+TEST_F(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
 {
   for (const Handelsfall& F : Handelsfaelle)
     for (uint32_t Start : {1u, 99u, 4000000000u}) {
-      alleBoese();
+      alleBoese(W);
       tPartner& Ich = P(5, 5);
       tPartner& Er = P(6, 5);
       Ich.Typ = F.meinTyp;
@@ -83,10 +66,10 @@ TEST_P(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
     }
 }
 
-TEST_P(Regel, GewitztesPaarFolgtDemErstenImLauf)
+TEST_F(Regel, GewitztesPaarFolgtDemErstenImLauf)
 {
   for (const Paarfall& F : Paarfaelle) {
-    alleBoese();
+    alleBoese(W);
     P(5, 5).Typ = P(6, 5).Typ = gewitzt;
     P(5, 5).Gedaechtnis[5] = F.linksWeiss;
     P(6, 5).Gedaechtnis[1] = F.rechtsWeiss;
@@ -101,12 +84,12 @@ TEST_P(Regel, GewitztesPaarFolgtDemErstenImLauf)
 
 // Der Typ hat nur zwei Bits, also wird die gewählte Richtung (0 bis 8) Bit für
 // Bit erkannt: im Durchgang b hat der Nachbar in Richtung d den Typ 1 + Bit b von d.
-TEST_P(Regel, WahlNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
+TEST_F(Regel, WahlNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
 {
   for (const Wahlfall& F : Wahlfaelle) {
     int32_t Richtung = 0;
     for (int b = 0; b < 4; ++b) {
-      alleBoese();
+      alleBoese(W);
       tPartner& Mitte = P(10, 10);
       Mitte.Typ = naiv;
       Mitte.Gewinn = F.eigener;
@@ -121,8 +104,5 @@ TEST_P(Regel, WahlNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
     EXPECT_EQ(Richtung, F.erwartet) << F.Name;
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(BeideRechnungen, Regel, ::testing::Values(&JePartner, &ImGitter),
-                         [](const ::testing::TestParamInfo<const Rechnung*>& Info) { return Info.param->Name; });
 
 }  // namespace

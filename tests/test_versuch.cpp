@@ -1,11 +1,12 @@
 #include "JederPartner.h"
 #include "model/Versuch.h"
 
+#include "Aufbauten.h"
+#include "Fassungen.h"
 #include "Nachrechnung.h"
 #include "Regellauf.h"
 #include "Zufallsschritt.h"
 
-#include "model/Rechengitter.h"
 #include "model/uWelt.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
@@ -13,9 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -137,15 +136,6 @@ TEST(Versuch, FalscheTexteGebenEineDeutscheMeldungUndAendernNichts)
 
 // --- Startbilder -----------------------------------------------------------
 
-// Ein Bild mit allen vier Zeichen, in jeder Zeile und Spalte anders
-tStartbild Muster()
-{
-  tStartbild B{};
-  for (size_t c = 0; c < Groesse; ++c)
-    for (size_t r = 0; r < Groesse; ++r) B[c][r] = static_cast<int8_t>((c * 7 + r * 3 + c * r) % 4);
-  return B;
-}
-
 TEST(Startbild, TextZeileFuerZeileVonObenZeichenFuerSpalte)
 {
   tStartbild B{};
@@ -233,53 +223,8 @@ TEST(Startbild, DieVierSzenarien)
 
 // --- Die Regel mit einem Aufbau --------------------------------------------
 
-// Ein Aufbau aus Texten, wie ihn die Optionen lesen
-tVersuch Aufbau(const char* Auszahlung, const char* Anteile, int32_t Irrtum)
-{
-  tVersuch V;
-  liesAuszahlung(Auszahlung, V);
-  liesAnteile(Anteile, V);
-  V.Irrtum = Irrtum;
-  return V;
-}
-
-tVersuch mitBild(tVersuch V, const tStartbild& Bild)
-{
-  V.Startbild = Bild;
-  return V;
-}
-
-struct Versuchsfall {
-  const char* Name;
-  tVersuch V;
-};
-
-void PrintTo(const Versuchsfall& F, std::ostream* Aus) { *Aus << F.Name; }
-
-// Jeder Fall deckt einen Weg des Rechengitters ab: die Vorgabe, eigene
-// Auszahlungen in Bytes, feste Auszahlungen ohne Zug, Spannen und Sockel über
-// ein Byte, und der Irrtum von selten bis immer.
-const Versuchsfall Versuchsfaelle[] = {
-    {"Vorgabe", tVersuch{}},
-    {"Vorgabe mit Irrtum", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 10)},
-    {"andere Auszahlungen in Bytes", Aufbau("1-12,0-3,5-30,0-2", "3:1:2", 0)},
-    {"feste Auszahlungen", Aufbau("3-3,0-0,5-5,1-1", "1:1:1", 0)},
-    {"feste mit Sockel ueber Null ohne Zug", Aufbau("31-31,31-31,0-0,31-31", "1:2:3", 25)},
-    {"groesste Sockel in Bytes", Aufbau("31-286,0-255,30-31,0-1", "1:1:1", 0)},
-    {"Spanne ueber ein Byte", Aufbau("0-1000,0-0,0-19,0-1", "1:1:1", 0)},
-    {"Sockel ueber ein Byte", Aufbau("2-10,0-0,32-40,0-1", "1:0:1", 0)},
-    {"alles gross", Aufbau("700-1000,0-999,1000-1000,3-600", "0:5:2", 50)},
-    {"Irrtum immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1000)},
-    {"Irrtum fast immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 999)},
-    {"Irrtum ein Promille", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1)},
-    {"boeser unter naiven", mitBild(tVersuch{}, *Szenario("boeser-unter-naiven"))},
-    {"gewitzter unter boesen mit Irrtum",
-     mitBild(Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 5), *Szenario("gewitzter-unter-boesen"))},
-    {"Muster halb offen", mitBild(Aufbau("0-300,0-0,0-19,1-1", "2:7:1", 3), Muster())},
-};
-
 // Jeder Aufbau in jeder Fassung der Auszahlung, die dieser Bau hat und der Prozessor ausführt
-class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Auszahlungsweg>> {
+class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Fassung>> {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
@@ -287,14 +232,14 @@ class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Ausza
   void SetUp() override
   {
     W.Versuch = Aufbau();
-    if (!ausfuehrbar(std::get<1>(GetParam()))) GTEST_SKIP() << "diese Fassung gibt es hier nicht";
-    Vorher = gewaehlteAuszahlung();
-    ASSERT_TRUE(waehleAuszahlung(std::get<1>(GetParam())));
+    const std::string Fehlt = warumNicht(std::get<1>(GetParam()));
+    if (!Fehlt.empty()) GTEST_SKIP() << Fehlt;
+    Weg = std::make_unique<InFassung>(std::get<1>(GetParam()));
+    ASSERT_TRUE(Weg->gewaehlt());
   }
-  void TearDown() override { waehleAuszahlung(Vorher); }
 
  private:
-  Auszahlungsweg Vorher = gewaehlteAuszahlung();
+  std::unique_ptr<InFassung> Weg;
 };
 
 // Die Welt, wie Schritt sie rechnet, gegen die schlichte Nachrechnung mit
@@ -345,60 +290,11 @@ TEST_P(MitAufbau, GenerationenMitPcgGleichenDerNachrechnung)
   }
 }
 
-// Das Rechengitter gegen die Regel des Partners (spiele, waehle mit dem
-// Irrtum, Wechsel), in einem Gang und in drei Aufrufen (Handel, Wahl,
-// Wechsel), ab Belegungen, die kein Init so hinterließe: beliebige Typen, auch
-// 0, und beliebiges Gedächtnis.
-TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
-{
-  for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
-    for (bool einzeln : {false, true})
-      for (uint32_t Start : {5u, 2026u}) {
-        MitErzeuger Erzeuger(Art, Start);
-        jederPartner(W, [&](tPartner& Q) {
-          Q.Typ = Random(4);
-          Q.NeuerTyp = Random(4);
-          for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
-        });
-        auto L = std::make_unique<Regellauf>();
-        L->uebernimm(W);
-        for (int g = 1; g <= 5; ++g) {
-          if (!einzeln) {
-            ASSERT_EQ(L->vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
-            continue;
-          }
-          const uint64_t Anfang = Zufallsstand();
-          W.Handel();
-          W.Wahl();
-          W.Wechsel();
-          const uint64_t Nachher = Zufallsstand();
-          L->spiele(Anfang);
-          L->waehle();
-          ASSERT_EQ(Zufallsstand(), Nachher) << "einzeln, Start " << Start;
-          L->wechsle();
-          for (int c = 0; c < Groesse; ++c)
-            for (int r = 0; r < Groesse; ++r) {
-              const tPartner& Q = W.Feld(c, r);
-              const tPartner& R = L->P(c, r);
-              ASSERT_EQ(Q.Typ, R.Typ) << c << "," << r << " Generation " << g;
-              ASSERT_EQ(Q.Gewinn, R.Gewinn) << c << "," << r;
-              for (int d = 1; d <= 8; ++d) ASSERT_EQ(Q.Gedaechtnis[d], R.Gedaechtnis[d]) << c << "," << r << " " << d;
-            }
-        }
-      }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Aufbauten, MitAufbau,
-    ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
-                       ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512)),
-    [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
-      std::string n;
-      for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-      const Auszahlungsweg Weg = std::get<1>(Info.param);
-      return n + (Weg == Auszahlungsweg::Avx512 ? "_Avx512" : Weg == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
-    });
+INSTANTIATE_TEST_SUITE_P(Aufbauten, MitAufbau,
+                         ::testing::Combine(::testing::ValuesIn(Versuchsfaelle), ::testing::ValuesIn(Fassungen)),
+                         [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Fassung>>& Info) {
+                           return alsTestname(std::get<0>(Info.param).Name) + "_" + std::get<1>(Info.param).Name;
+                         });
 
 // Ein Geschäft zahlt min + Random(max − min + 1), bei min = max ohne Zug; jeder
 // Ausgang, auch mit gewitzt, über den Partner allein.

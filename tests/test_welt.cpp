@@ -3,7 +3,6 @@
 #include "model/uWelt.h"
 
 #include "Nachrechnung.h"
-#include "Regellauf.h"
 #include "Zufallsschritt.h"
 
 #include "platform/TImage.h"
@@ -101,24 +100,6 @@ TEST_F(WeltTest, QuadrateHabenRahmenFuellungUndAbstand)
   EXPECT_EQ(Flaeche.Pixel(548, 588), clBlack);
 }
 
-// Zwei gewitzte Nachbarn: wer im Lauf zuerst spielt, entscheidet, wenn nur einer misstraut.
-TEST_F(WeltTest, GewitztesPaarFolgtDemErstenImLauf)
-{
-  for (const Paarfall& F : Paarfaelle) {
-    RandSeed = 3;
-    W.Init();
-    alle(boese);
-    P(5, 5).Typ = P(6, 5).Typ = gewitzt;
-    P(5, 5).Gedaechtnis[5] = F.linksWeiss;
-    P(6, 5).Gedaechtnis[1] = F.rechtsWeiss;
-    for (int g = 0; g < 3; ++g) {
-      W.Handel();
-      EXPECT_EQ(P(5, 5).Gedaechtnis[5], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
-      EXPECT_EQ(P(6, 5).Gedaechtnis[1], F.erwartet) << F.linksWeiss << F.rechtsWeiss << " Generation " << g;
-    }
-  }
-}
-
 TEST_F(WeltTest, WaehleNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
 {
   for (const Wahlfall& F : Wahlfaelle) {
@@ -182,66 +163,6 @@ TEST_F(WeltTest, GenerationenGleichenEinerSchlichtenNachrechnung)
           for (int d = 1; d <= 8; ++d) ASSERT_EQ(P(c, r).Gedaechtnis[d], R->Ged[c][r][d]);
         }
     }
-  }
-}
-
-// Die Welt rechnet Handel und Wahl für alle Felder zugleich; herauskommen muss,
-// was spiele und waehle Partner für Partner in Laufreihenfolge ergeben. Auch für
-// Belegungen, die kein Init so hinterließe: Felder ohne Strategie, beliebiges
-// Gedächtnis auf beiden Seiten jedes Paars, und Gewinne mit vielen Gleichständen.
-TEST_F(WeltTest, HandelUndWahlGleichenDemLaufPartnerFuerPartner)
-{
-  Regellauf L;
-  const auto beide = [&](auto setzen) {
-    jederPartner(W, [&](tPartner& Q) { setzen(Q); });
-    L.uebernimm(W);
-  };
-  for (uint32_t Start : {1u, 77u, 123456789u}) {
-    RandSeed = Start;
-    beide([](tPartner& Q) {
-      Q.Typ = Random(4);
-      for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
-    });
-    for (int Runde = 0; Runde < 4; ++Runde) {
-      const uint32_t Vorher = RandSeed;
-      W.Handel();
-      const uint32_t Nachher = RandSeed;
-      ASSERT_EQ(L.spiele(Vorher), Nachher) << "Start " << Start << " Runde " << Runde;
-      for (int c = 0; c < Groesse; ++c)
-        for (int r = 0; r < Groesse; ++r) {
-          ASSERT_EQ(P(c, r).Gewinn, L.P(c, r).Gewinn) << c << "," << r << " Start " << Start;
-          for (int d = 1; d <= 8; ++d)
-            ASSERT_EQ(P(c, r).Gedaechtnis[d], L.P(c, r).Gedaechtnis[d]) << c << "," << r << " Richtung " << d;
-        }
-
-      // Gewinne aus dem Handel und solche mit vielen Gleichständen
-      if (Runde % 2 == 1) beide([](tPartner& Q) { Q.Gewinn = Random(3); });
-      W.Wahl();
-      L.waehle();
-      for (int c = 0; c < Groesse; ++c)
-        for (int r = 0; r < Groesse; ++r)
-          ASSERT_EQ(P(c, r).NeuerTyp, L.P(c, r).NeuerTyp) << c << "," << r << " Start " << Start;
-      W.Wechsel();
-      L.uebernimm(W);
-    }
-  }
-}
-
-// Handel, Wahl und Wechsel in einem Gang, wie Schritt sie nimmt: dasselbe wie
-// spiele, waehle und der Wechsel Partner für Partner, auch ohne Init davor.
-TEST_F(WeltTest, GenerationGleichtDemLaufPartnerFuerPartner)
-{
-  Regellauf L;
-  for (uint32_t Start : {5u, 2026u, 4000000000u}) {
-    RandSeed = Start;
-    jederPartner(W, [&](tPartner& Q) {
-      Q.Typ = Random(4);
-      Q.NeuerTyp = Random(4);
-      // Byte 0 liest und schreibt die Regel nie; das Gitter schreibt es mit und muss es lassen, wie es ist.
-      for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
-    });
-    L.uebernimm(W);
-    for (int g = 1; g <= 6; ++g) ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << " Generation " << g;
   }
 }
 
