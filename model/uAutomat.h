@@ -57,8 +57,8 @@ constexpr int32_t RichtungAusSchluessel(int32_t Schluessel) { return 15 - (Schlu
 // die Welt rechnet Handel und Wahl auf dem Rechengitter (model/Rechengitter.h),
 // und die Tests halten das Gitter an diese Regel, Fall für Fall und über ganze
 // Generationen. Wer die Regel ändert, ändert sie hier und an den Daten oben,
-// sieht den Vergleich des Gitters mit dem Partner (tests/test_regel.cpp,
-// tests/test_welt.cpp) fehlschlagen und trägt die Änderung dann ins Gitter nach.
+// sieht den Vergleich des Gitters mit dem Partner (tests/test_gitterregel.cpp)
+// fehlschlagen und trägt die Änderung dann ins Gitter nach.
 //
 // Auf 32 Byte ausgerichtet: bei 160 Byte je Partner liegen so Typ, Gewinn und
 // Gedächtnis jedes Partners in einer Cache-Zeile, die die Welt in jeder
