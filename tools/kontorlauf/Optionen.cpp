@@ -189,6 +189,20 @@ const Option<Optionen> Tafel[] = {
        if (Wert == "-") throw Eingabefehler(Name + ": die Standardausgabe geht nicht; bitte einen Dateinamen");
        O.Protokoll = Wert;
      }},
+    {{{"--zusammenfassung"},
+      "DATEI",
+      "die Zusammenfassung in DATEI statt auf die Standardausgabe,\nauch wenn --csv oder --ergebnis dorthin gehen"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Zusammenfassung = Wert; }},
+    {{{"--zusammenfuehren"},
+      "ORDNER",
+      "nichts rechnen, sondern die Teile einer Reihe aus ORDNER\nprüfen und zusammenfügen (unten); so endet "
+      "kontorlauf-slurm"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Zusammenfuehren = Wert; }},
+    {{{"--je-teil"}, "R", "beim Zusammenführen: R Läufe je Teil (Vorgabe: K)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       O.JeTeil = liesZahl(Name, Wert, uint64_t{GroessterStartwert} + 1, "1 bis 4294967296");
+       if (*O.JeTeil == 0) throw Eingabefehler(Name + ": 0 Läufe; erlaubt ist 1 bis 4294967296");
+     }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
