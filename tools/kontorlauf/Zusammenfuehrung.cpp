@@ -223,6 +223,7 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
   Teildatei D(Pfad, Name);
   Textsenke Zeilen;
   const auto Schreiber = std::make_unique<CsvSchreiber>(Zeilen);
+  Schreiber->Vorsatz = T.Vorsatz;
   constexpr size_t Block = 1 << 16;  // in Bytes, so viel sammelt sich vor jedem Schreiben
   uint64_t s = T.erster, g = 0;
   gehDurch(D, P.Csvkopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
@@ -242,8 +243,9 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
       Schreiber->zeile(static_cast<uint32_t>(Seed), Generation, S);
       Schreiber->leere();
     }
-    if (!gut || Zeilen.Text.size() != Vorher + Zeile.size() + 1 ||
-        Zeilen.Text.compare(Vorher, Zeile.size(), Zeile) != 0)
+    const size_t v = T.Vorsatz.size();
+    if (!gut || Zeilen.Text.size() != Vorher + v + Zeile.size() + 1 ||
+        Zeilen.Text.compare(Vorher + v, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
     const uint64_t letzte = Enden[s - T.erster].Generationen;
     if (Generation == letzte) {
