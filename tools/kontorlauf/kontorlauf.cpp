@@ -634,11 +634,12 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
   Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, Laeufe, Angaben.Generationen);
 
-  if (!Zusammen)
+  if (!Zusammen) {
     rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
-  else if (std::vector<std::string> Teile = fuegeZusammen(Angaben, Bedingungen, ersterStartwert, Ausgaben.Csv, Sammle);
-           Bericht)
-    Bericht->Teile = std::move(Teile);
+  } else {
+    std::vector<std::string> Teile = fuegeZusammen(Angaben, Bedingungen, ersterStartwert, Ausgaben.Csv, Sammle);
+    if (Bericht) Bericht->Teile = std::move(Teile);
+  }
   Balken.schliesse();
 
   // Was der Abbruch an Fehlern auslöst (ein unterbrochenes write), ist keiner.
