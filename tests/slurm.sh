@@ -59,9 +59,10 @@ fertige=$(grep -c 'Name=kontorlauf JobState=COMPLETED' "$tmp/log/jobcomp.txt" ||
 [ "$fertige" = $((4 + 9)) ] || { echo "FEHLER: $fertige statt 13 Aufgaben COMPLETED" >&2; exit 1; }
 
 # --bis und --jede gehen an die Aufgaben: Läufe, die früher enden, und
-# ausgedünnte Zeilen fügt das Skript geprüft zusammen, wie lokal. Das Protokoll
-# ist gültiges JSON, nennt die drei Dateien mit Größe und SHA-256 (hier mit
-# Pythons hashlib nachgerechnet) und enthält je Aufgabe das von kontorlauf.
+# ausgedünnte Zeilen fügt kontorlauf geprüft zusammen, wie lokal. Das Protokoll
+# ist das von kontorlauf beim Zusammenfügen, gültiges JSON, nennt die drei Dateien
+# neben ihm mit Größe und SHA-256 (hier mit Pythons hashlib nachgerechnet), die
+# Reihe wie ein lokaler Lauf und enthält je Aufgabe deren Protokoll.
 mkdir "$tmp/ziel-bis"
 s --seed 26 --laeufe 10 --je-aufgabe 3 --generationen 120 --bis einheitlich --jede 7 --ziel "$tmp/ziel-bis" \
   --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-bis.err" || { cat "$tmp/log/skript-bis.err" >&2; exit 1; }
@@ -71,15 +72,18 @@ grep -q '^28,84,' "$tmp/ziel-bis/ergebnis.csv" || { echo "FEHLER: Lauf 28 endete
 import hashlib, json, os, sys
 ziel = sys.argv[1]
 p = json.load(open(os.path.join(ziel, "protokoll.json")))
-namen = [os.path.basename(d["pfad"]) for d in p["dateien"]]
+assert p["programm"] == "kontorlauf", p["programm"]
+namen = [d["pfad"] for d in p["dateien"]]
 assert namen == ["alle.csv", "ergebnis.csv", "zusammenfassung.txt"], namen
 for d in p["dateien"]:
-    daten = open(d["pfad"], "rb").read()
+    daten = open(os.path.join(ziel, d["pfad"]), "rb").read()
     assert d["bytes"] == len(daten) and d["sha256"] == hashlib.sha256(daten).hexdigest(), d
+assert p["startwerte"] == {"erster": 26, "letzter": 35, "laeufe_je_bedingung": 10, "aus_der_uhr": False}, p
+assert p["generationen"] == 120 and p["bis"] == "einheitlich" and p["jede"] == 7 and p["zufall"] == "lcg", p
 assert [t["startwerte"]["erster"] for t in p["teile"]] == [26, 29, 32, 35], p["teile"]
 assert all(t["bis"] == "einheitlich" and t["jede"] == 7 for t in p["teile"])
-assert p["befehlszeile"][-4:] == ["--ziel", ziel, "--kontorlauf", p["befehlszeile"][-1]], p["befehlszeile"]
-assert "--bis" in p["befehlszeile"] and p["beginn"] <= p["ende"]
+assert "--zusammenfuehren" in p["befehlszeile"] and "--bis" in p["befehlszeile"], p["befehlszeile"]
+assert p["beginn"] <= p["ende"]
 PY
 # Fehlt einem Teil eine der ausgedünnten Zeilen (Aufgabe 2: Startwert 32,
 # Generation 14), fällt es beim Zusammenfügen auf.

@@ -321,7 +321,9 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"NAME", "kontrast"},
                                                        {"BEDINGUNG", "ohne-boese"},
                                                        {"DATEI.json", "x.json"},
-                                                       {"lcg|pcg", "pcg"}};
+                                                       {"lcg|pcg", "pcg"},
+                                                       {"ORDNER", "teile"},
+                                                       {"R", "3"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);

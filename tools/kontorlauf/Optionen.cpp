@@ -189,6 +189,20 @@ const Option<Optionen> Tafel[] = {
        if (Wert == "-") throw Eingabefehler(Name + ": die Standardausgabe geht nicht; bitte einen Dateinamen");
        O.Protokoll = Wert;
      }},
+    {{{"--zusammenfassung"},
+      "DATEI",
+      "die Zusammenfassung in DATEI statt auf die Standardausgabe,\nauch wenn --csv oder --ergebnis dorthin gehen"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Zusammenfassung = Wert; }},
+    {{{"--zusammenfuehren"},
+      "ORDNER",
+      "nichts rechnen, sondern die Teile einer Reihe aus ORDNER\nprüfen und zusammenfügen (unten); so endet "
+      "kontorlauf-slurm"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Zusammenfuehren = Wert; }},
+    {{{"--je-teil"}, "R", "beim Zusammenführen: R Läufe je Teil (Vorgabe: K)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       O.JeTeil = liesZahl(Name, Wert, uint64_t{GroessterStartwert} + 1, "1 bis 4294967296");
+       if (*O.JeTeil == 0) throw Eingabefehler(Name + ": 0 Läufe; erlaubt ist 1 bis 4294967296");
+     }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
@@ -313,7 +327,25 @@ std::string Hilfetext()
        "rechner, beginn und ende (UTC, ISO 8601) und dateien: jede Ausgabe mit option,\n"
        "pfad, bytes und sha256 (null für die Standardausgabe, Geräte und Pipes).\n"
        "\n"
-       "Exit-Code: 0 fertig, 1 Fehler beim Schreiben, 2 falsche Eingabe; nach einem Abbruch\n"
-       "128 + Signal: 129 SIGHUP, 130 SIGINT (Strg+C), 141 SIGPIPE, 143 SIGTERM.\n";
+       "--zusammenfuehren ORDNER rechnet nichts, sondern fügt eine Reihe aus Teilen\n"
+       "zusammen, die kontorlauf mit --bedingung, --seed und --laeufe gerechnet hat (so\n"
+       "verteilt kontorlauf-slurm sie auf ein Job-Array). Die Reihe steht in denselben\n"
+       "Optionen wie bei einem Aufruf, der sie rechnet (--seed, --laeufe, --generationen,\n"
+       "Aufbau oder Plan, --bis, --jede, --zufall), dazu die Ausgaben. Teil P in ORDNER\n"
+       "ist ergebnis-P.csv (sein --ergebnis), mit --csv auch teil-P.csv (sein --csv), und\n"
+       "teil-P.json (sein --protokoll). Mit --je-teil R und J = ⌈K/R⌉ Teilen je Bedingung\n"
+       "rechnet Teil P die Bedingung P/J (ab 0) mit den Startwerten S + (P mod J)·R bis\n"
+       "höchstens S+K-1. Jeder Teil wird gegen genau diese Startwerte geprüft: Kopfzeile,\n"
+       "Felder der Bedingung, jede Zeile so, wie kontorlauf sie schreibt, je Lauf N\n"
+       "Generationen oder mit --bis die, die seine Spalte nennt, in der Zeitreihe die\n"
+       "Generationen, die --jede nennt, und das Ende jedes Laufs. Stimmt jeder, gleichen\n"
+       "die Ausgaben Byte für Byte denen des Aufrufs, der die Reihe rechnet, und das\n"
+       "Protokoll nennt unter teile die der Teile. Sonst endet kontorlauf mit 1, nennt\n"
+       "jeden falschen Teil in einer Zeile „  Teil P (Startwerte …): Grund“ und schreibt\n"
+       "nichts.\n"
+       "\n"
+       "Exit-Code: 0 fertig, 1 Fehler beim Schreiben oder ein Teil fehlt oder stimmt nicht,\n"
+       "2 falsche Eingabe; nach einem Abbruch 128 + Signal: 129 SIGHUP, 130 SIGINT\n"
+       "(Strg+C), 141 SIGPIPE, 143 SIGTERM.\n";
   return T;
 }

@@ -36,7 +36,10 @@ struct Optionen {
   Zufallsart Zufall = Zufallsart::Kongruenz;
   bool Hilfe = false;
   bool Version = false;
-  std::string Protokoll;  // leer: keins
+  std::string Protokoll;           // leer: keins
+  std::string Zusammenfassung;     // leer: auf die Standardausgabe, wenn dort keine CSV steht
+  std::string Zusammenfuehren;     // leer: rechnen; sonst der Ordner der Teile, die zusammenkommen
+  std::optional<uint64_t> JeTeil;  // Läufe je Teil beim Zusammenführen; ohne: --laeufe
 };
 
 // Liest die Argumente ohne den Programmnamen; wirft Eingabefehler.

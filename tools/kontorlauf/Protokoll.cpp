@@ -139,6 +139,18 @@ std::string Protokoll::Text() const
          ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") + ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") +
          "}";
   }
-  T += "\n  ]\n}\n";
+  T += "\n  ]";
+  if (!Teile.empty()) {
+    // Eingerückt wie der Rest; JSON-Texte enthalten kein rohes Zeilenende, das Einrücken trifft also keinen.
+    T += ",\n  \"teile\": [";
+    for (size_t i = 0; i < Teile.size(); ++i) {
+      T += std::string(i ? "," : "") + "\n    ";
+      const std::string& Teil = Teile[i];
+      const size_t Laenge = Teil.find_last_not_of('\n') + 1;
+      for (size_t k = 0; k < Laenge; ++k) T += Teil[k] == '\n' ? std::string("\n    ") : std::string(1, Teil[k]);
+    }
+    T += "\n  ]";
+  }
+  T += "\n}\n";
   return T;
 }

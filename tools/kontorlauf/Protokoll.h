@@ -43,6 +43,9 @@ struct Protokoll {
   uint64_t ThreadsGewuenscht = 0, Threads = 0;
   std::chrono::system_clock::time_point Beginn, Ende;
   std::vector<Protokolldatei> Dateien;
+  // Beim Zusammenführen: die Protokolle der Teile, je ein JSON-Objekt; leer sonst,
+  // und dann fehlt das Feld
+  std::vector<std::string> Teile;
 
   std::string Text() const;
 };

@@ -12,6 +12,7 @@
 #include "Verdichter.h"
 #include "Versuchsplan.h"
 #include "Zusammenfassung.h"
+#include "Zusammenfuehrung.h"
 
 #include "platform/Befehlszeile.h"
 #include "platform/QtSchrift.h"
@@ -242,9 +243,13 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
 {
   const bool mehrereLaeufe = Laeufe > 1;
   const std::tuple<const char*, const std::string*, bool> Dateien[] = {
-      {"--csv", &Angaben.Csv, true},          {"--ergebnis", &Angaben.Ergebnis, true},
-      {"--gitter", &Angaben.Gitter, false},   {"--diagramm", &Angaben.Diagramm, false},
-      {"--legende", &Angaben.Legende, false}, {"--protokoll", &Angaben.Protokoll, true}};
+      {"--csv", &Angaben.Csv, true},
+      {"--ergebnis", &Angaben.Ergebnis, true},
+      {"--gitter", &Angaben.Gitter, false},
+      {"--diagramm", &Angaben.Diagramm, false},
+      {"--legende", &Angaben.Legende, false},
+      {"--protokoll", &Angaben.Protokoll, true},
+      {"--zusammenfassung", &Angaben.Zusammenfassung, true}};
   std::vector<Ausgabeort> Orte;
   for (const auto& [Option, Pfad, Text] : Dateien)
     if (!Pfad->empty())
@@ -277,6 +282,8 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
                              Vorsatz + CsvSchreiber::Ergebniskopf);
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
+  if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus))
+    pruefeZiel("--zusammenfassung", Angaben.Zusammenfassung);
   // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
   const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
@@ -551,7 +558,9 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
     P.Bedingungen.push_back({B.Nummer, B.Auszahlung, B.Anteile, B.Irrtum, B.Startbild});
   P.ThreadsGewuenscht = gewuenscht;
   P.Threads = Threads;
-  for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv}, {"--ergebnis", &Angaben.Ergebnis}})
+  for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv},
+                                     {"--ergebnis", &Angaben.Ergebnis},
+                                     {"--zusammenfassung", &Angaben.Zusammenfassung}})
     if (!Pfad->empty()) P.Dateien.push_back({Option, aufStandardausgabe(*Pfad, Aus) ? "-" : *Pfad});
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
     if (!Pfad->empty())
@@ -591,7 +600,10 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const bool Spalten = mitBedingungsspalten(Angaben);
   const Laufnamen Namen{K > 1, mehrereBedingungen};
   Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, K, Namen, Bedingungen.front().Nummer, Spalten, Aus);
-  const uint64_t gewuenscht = std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
+  // Zusammengeführt wird auf einem Thread.
+  const bool Zusammen = !Angaben.Zusammenfuehren.empty();
+  const uint64_t gewuenscht =
+      Zusammen ? 1 : std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
   const uint64_t Vorsprung =
       erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
   // Mehr Threads als Läufe im Vorsprung warteten nur.
@@ -608,20 +620,26 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Plan.Wunsch.Zufall = Angaben.Zufall;
 
   std::vector<Zusammenfassung> Summen(Bedingungen.size());
-  GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, [&](uint64_t Lauf, const Stand& Ende) {
+  const auto Sammle = [&](uint64_t Lauf, const Stand& Ende) {
     const size_t b = static_cast<size_t>(Lauf / K);
     Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
     std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf % K), Ende);
     if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
-  });
+  };
+  GeordneteAusgabe Ausgabe(Ausgaben.Csv, Ausgaben.Teilordner, Laeufe, Vorsprung, Sammle);
   Threadlage Lage;
   // Geht eine Zeitreihe selbst auf das Terminal, würde der Balken sie zerreißen.
   const bool TextAufTerminal = Ausgaben.Standardausgabe && ::isatty(::fileno(Aus)) == 1;
   Fortschritt Balken(TextAufTerminal ? nullptr : Fehler, Laeufe, Angaben.Generationen);
 
-  rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
+  if (!Zusammen) {
+    rechneAlle(Threads, Plan, Ausgabe, Lage, Balken);
+  } else {
+    std::vector<std::string> Teile = fuegeZusammen(Angaben, Bedingungen, ersterStartwert, Ausgaben.Csv, Sammle);
+    if (Bericht) Bericht->Teile = std::move(Teile);
+  }
   Balken.schliesse();
 
   // Was der Abbruch an Fehlern auslöst (ein unterbrochenes write), ist keiner.
@@ -630,15 +648,22 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
     std::fprintf(Fehler, "kontorlauf: %s\n", Lage.Fehlertext.c_str());
     return 1;
   }
-  Ausgaben.uebernimm(Angaben);
-  if (!Ausgaben.Standardausgabe) {
-    std::string Text;
-    for (size_t b = 0; b < Bedingungen.size(); ++b) {
-      if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
-      Text += Summen[b].Text(ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
-    }
-    schreibeText(Aus, Text);
+  std::string Text;
+  for (size_t b = 0; b < Bedingungen.size(); ++b) {
+    if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
+    Text += Summen[b].Text(ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
   }
+  // In eine Datei geschrieben, bevor die übrigen erscheinen: scheitert sie, erscheint keine.
+  std::optional<Zieldatei> Summe;
+  if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus)) {
+    Summe.emplace("--zusammenfassung", Angaben.Zusammenfassung);
+    Summe->schreibe(Text.data(), Text.size());
+  }
+  Ausgaben.uebernimm(Angaben);
+  if (Summe)
+    Summe->uebernimm();
+  else if (!Ausgaben.Standardausgabe || !Angaben.Zusammenfassung.empty())
+    schreibeText(Aus, Text);
   if (Bericht) schreibeProtokoll(*Bericht, Angaben, Bedingungen, ersterStartwert, gewuenscht, Threads, Namen, Aus);
   return 0;
 }
@@ -651,6 +676,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
   try {
     const Optionen Angaben = liesOptionen(Argumente);
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
+    pruefeZusammenfuehren(Angaben);
     RechteNeuerDateien();
     // Plan und Startbilder vor allem anderen: eine falsche Angabe soll keinen Startwert melden.
     std::vector<Bedingung> Bedingungen = liesBedingungen(Angaben);
@@ -665,7 +691,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     }
     const Wecker Wachhalter;
     const uint32_t Startwert = waehleStartwert(Angaben, Fehler);
-    warneVorUeberlappung(Angaben, Bedingungen, Startwert, Fehler);
+    // Die Teile warnten schon, als sie gerechnet wurden.
+    if (Angaben.Zusammenfuehren.empty()) warneVorUeberlappung(Angaben, Bedingungen, Startwert, Fehler);
     std::optional<Protokoll> Bericht;
     if (!Angaben.Protokoll.empty()) {
       Bericht.emplace();

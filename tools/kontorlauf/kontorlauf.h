@@ -6,6 +6,7 @@
 
 // Das ganze Programm ohne main: Argumente ohne den Programmnamen, Ausgabe und
 // Fehlerausgabe als Ströme. Gibt den Exit-Code zurück: 0 fertig, 1 Fehler beim
-// Schreiben, 2 falsche Eingabe; nach einem Abbruch durch Signal (Abbruchsignal
-// in Abbruch.h) 128 + dessen Nummer: 129 SIGHUP, 130 SIGINT, 141 SIGPIPE, 143 SIGTERM.
+// Schreiben oder ein falscher Teil beim Zusammenführen, 2 falsche Eingabe; nach
+// einem Abbruch durch Signal (Abbruchsignal in Abbruch.h) 128 + dessen Nummer:
+// 129 SIGHUP, 130 SIGINT, 141 SIGPIPE, 143 SIGTERM.
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler);

@@ -1,0 +1,340 @@
+#include "Zusammenfuehrung.h"
+
+#include "Abbruch.h"
+#include "Lauf.h"
+#include "Texte.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Was an einem Teil nicht stimmt, mit dem Namen seiner Datei vorn
+struct Falsch {
+  std::string Grund;
+};
+
+// Eine Datei eines Teils, Zeile für Zeile
+class Teildatei {
+ public:
+  Teildatei(const std::string& Pfad, std::string Name_) : Name(std::move(Name_))
+  {
+    struct stat Info {};
+    if (::stat(Pfad.c_str(), &Info) != 0) {
+      if (errno == ENOENT) throw Falsch{Name + " fehlt"};
+      throw Falsch{Name + " lässt sich nicht lesen: " + std::strerror(errno)};
+    }
+    if (!S_ISREG(Info.st_mode)) throw Falsch{Name + " ist keine Datei"};
+    Datei = std::fopen(Pfad.c_str(), "rb");
+    if (!Datei) throw Falsch{Name + " lässt sich nicht lesen: " + std::strerror(errno)};
+  }
+  ~Teildatei()
+  {
+    if (Datei) std::fclose(Datei);
+    std::free(Puffer);
+  }
+  Teildatei(const Teildatei&) = delete;
+  Teildatei& operator=(const Teildatei&) = delete;
+
+  // Die nächste Zeile ohne Zeilenende; false am Ende der Datei. Vollstaendig:
+  // sie hatte ein Zeilenende, kontorlauf schreibt keine ohne.
+  bool naechste(std::string_view& Zeile, bool& Vollstaendig)
+  {
+    // Ein Abbruch soll nicht warten, bis ein großer Teil gelesen ist.
+    if (++Gelesen % 4096 == 0 && Abbruchsignal) throw std::runtime_error("abgebrochen");
+    const ssize_t n = ::getline(&Puffer, &Groesse, Datei);
+    if (n < 0) {
+      if (std::ferror(Datei)) throw Falsch{Name + " lässt sich nicht lesen: " + std::strerror(errno)};
+      return false;
+    }
+    Vollstaendig = n > 0 && Puffer[n - 1] == '\n';
+    Zeile = std::string_view(Puffer, static_cast<size_t>(n) - (Vollstaendig ? 1 : 0));
+    return true;
+  }
+
+  // Alles auf einmal, für das Protokoll
+  std::string ganz()
+  {
+    std::string Text;
+    char Block[1 << 14];
+    for (size_t n; (n = std::fread(Block, 1, sizeof Block, Datei)) > 0;) Text.append(Block, n);
+    if (std::ferror(Datei)) throw Falsch{Name + " lässt sich nicht lesen: " + std::strerror(errno)};
+    return Text;
+  }
+
+  const std::string Name;
+
+ private:
+  std::FILE* Datei = nullptr;
+  char* Puffer = nullptr;
+  size_t Groesse = 0;
+  uint64_t Gelesen = 0;
+};
+
+// Die Felder einer Zeile an den Kommas; mehr als Hoechstens: Hoechstens + 1
+size_t zerlege(std::string_view Zeile, std::string_view* Feld, size_t Hoechstens)
+{
+  size_t n = 0;
+  for (size_t a = 0;; ++n) {
+    if (n == Hoechstens) return n + 1;
+    const size_t b = Zeile.find(',', a);
+    Feld[n] = Zeile.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a);
+    if (b == std::string_view::npos) return n + 1;
+    a = b + 1;
+  }
+}
+
+bool nurZiffern(std::string_view F)
+{
+  return !F.empty() && F.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+template <class T>
+bool alsZahl(std::string_view F, T& Wert)
+{
+  const auto [Ende, Fehler] = std::from_chars(F.data(), F.data() + F.size(), Wert);
+  return !F.empty() && Fehler == std::errc() && Ende == F.data() + F.size();
+}
+
+bool alsZahl(std::string_view F, std::optional<uint64_t>& Wert)
+{
+  if (F.empty()) return true;
+  uint64_t w = 0;
+  if (!alsZahl(F, w)) return false;
+  Wert = w;
+  return true;
+}
+
+// Was für alle Teile gleich ist
+struct Pruefung {
+  uint64_t Generationen;
+  Endbedingung Bis;
+  uint64_t Jede;
+  std::string Ergebniskopf, Csvkopf;  // ohne Zeilenende
+};
+
+// Ein Teil: Teil Nummer rechnet Anzahl Läufe ab Startwert erster mit Bedingung B
+struct Teil {
+  uint64_t Nummer;
+  uint64_t ersterLauf;  // in der Reihe
+  uint64_t erster, Anzahl;
+  std::string Vorsatz;  // die Felder der Bedingung vor jeder Zeile; leer ohne Spalten
+};
+
+// Wo in einem Teil, für Meldungen: "ergebnis-3.csv: Zeile 7"
+std::string Wo(const Teildatei& D, uint64_t Nummer) { return D.Name + ": Zeile " + std::to_string(Nummer); }
+
+// Zeile für Zeile einer CSV des Teils: Kopf, Zeilenende und Vorsatz geprüft,
+// für jede weitere Zeile ohne Vorsatz Pruefe(Nummer, Zeile). Am Ende der Datei
+// ihre Zeilenzahl, 0 bei einer leeren.
+template <class Zeilenpruefung>
+uint64_t gehDurch(Teildatei& D, const std::string& Kopf, const Teil& T, Zeilenpruefung&& Pruefe)
+{
+  uint64_t Nummer = 0;
+  std::string_view Zeile;
+  bool Vollstaendig = false;
+  while (D.naechste(Zeile, Vollstaendig)) {
+    ++Nummer;
+    if (Nummer == 1) {
+      if (Zeile != Kopf) throw Falsch{D.Name + ": andere Kopfzeile"};
+      continue;
+    }
+    if (!Vollstaendig) throw Falsch{Wo(D, Nummer) + " ist unvollständig (ohne Zeilenende)"};
+    if (!T.Vorsatz.empty()) {
+      if (Zeile.substr(0, T.Vorsatz.size()) != T.Vorsatz)
+        throw Falsch{Wo(D, Nummer) + " gehört zu einer anderen Bedingung"};
+      Zeile.remove_prefix(T.Vorsatz.size());
+    }
+    Pruefe(Nummer, Zeile);
+  }
+  if (Nummer == 0) throw Falsch{D.Name + ": leer"};
+  return Nummer;
+}
+
+std::string keineZeile(const Teildatei& D, uint64_t Nummer)
+{
+  return Wo(D, Nummer) + " ist keine Zeile von kontorlauf";
+}
+
+// Die Endstände des Teils aus ergebnis-P.csv, je Startwert einer
+std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P)
+{
+  Teildatei D(Pfad, Name);
+  std::vector<Stand> Staende;
+  uint64_t s = T.erster;
+  gehDurch(D, P.Ergebniskopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
+    std::string_view F[10];
+    uint64_t Seed = 0;
+    Stand S;
+    if (zerlege(Zeile, F, 10) != 10 || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
+        !alsZahl(F[1], S.Generationen))
+      throw Falsch{keineZeile(D, Nummer)};
+    if (s >= T.erster + T.Anzahl || Seed != s)
+      throw Falsch{Wo(D, Nummer) + ": Startwert " + std::string(F[0]) + "; erwartet " + std::to_string(s)};
+    const std::string_view Halt = P.Bis == Endbedingung::einheitlich ? F[6]
+                                  : P.Bis == Endbedingung::ohneBoese ? F[8]
+                                                                     : std::string_view();
+    uint64_t h = 0;
+    if (!Halt.empty() && !alsZahl(Halt, h)) throw Falsch{keineZeile(D, Nummer)};
+    if (!Halt.empty() && S.Generationen != h)
+      throw Falsch{Wo(D, Nummer) + ": " + std::string(F[1]) + " Generationen statt " + std::string(Halt) + " (--bis " +
+                   Bisname(P.Bis) + ")"};
+    if (Halt.empty() && S.Generationen != P.Generationen)
+      throw Falsch{Wo(D, Nummer) + ": " + std::string(F[1]) + " Generationen statt " + std::to_string(P.Generationen)};
+    bool gut = alsZahl(F[5], S.Gesamtgewinn) && alsZahl(F[6], S.EinheitlichAb);
+    for (int32_t t = naiv; t <= gewitzt; ++t)
+      gut = gut && alsZahl(F[1 + t], S.Anzahl[t]) && alsZahl(F[6 + t], S.AusAb[t]);
+    // Nur was kontorlauf genau so schreibt, geht durch: so kommt es auch genau so wieder heraus.
+    const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S) : std::string();
+    if (!gut || Geschrieben.size() != Zeile.size() + 1 || Geschrieben.compare(0, Zeile.size(), Zeile) != 0)
+      throw Falsch{keineZeile(D, Nummer)};
+    Staende.push_back(S);
+    ++s;
+  });
+  if (s != T.erster + T.Anzahl)
+    throw Falsch{Name + ": endet vor Startwert " + std::to_string(s) + "; erwartet bis " +
+                 std::to_string(T.erster + T.Anzahl - 1)};
+  return Staende;
+}
+
+// Sammelt, was ein CsvSchreiber schreibt, um es mit der gelesenen Zeile zu vergleichen
+class Textsenke final : public Senke {
+ public:
+  void schreibe(const char* Daten, size_t Laenge) override { Text.append(Daten, Laenge); }
+  std::string Text;
+};
+
+// Die Zeitreihe des Teils aus teil-P.csv; geht nach Ziel, solange Ziel nicht nullptr ist.
+void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P,
+                   const std::vector<Stand>& Enden, Senke* Ziel)
+{
+  Teildatei D(Pfad, Name);
+  Textsenke Zeilen;
+  const auto Schreiber = std::make_unique<CsvSchreiber>(Zeilen);
+  Schreiber->Vorsatz = T.Vorsatz;
+  constexpr size_t Block = 1 << 16;  // in Bytes, so viel sammelt sich vor jedem Schreiben
+  uint64_t s = T.erster, g = 0;
+  gehDurch(D, P.Csvkopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
+    std::string_view F[6];
+    uint64_t Seed = 0, Generation = 0;
+    if (zerlege(Zeile, F, 6) != 6 || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
+        !alsZahl(F[1], Generation))
+      throw Falsch{keineZeile(D, Nummer)};
+    if (s >= T.erster + T.Anzahl || Seed != s || Generation != g)
+      throw Falsch{Wo(D, Nummer) + ": Startwert " + std::string(F[0]) + ", Generation " + std::string(F[1]) +
+                   "; erwartet Startwert " + std::to_string(s) + ", Generation " + std::to_string(g)};
+    Stand S;
+    bool gut = alsZahl(F[5], S.Gesamtgewinn);
+    for (int32_t t = naiv; t <= gewitzt; ++t) gut = gut && alsZahl(F[1 + t], S.Anzahl[t]);
+    const size_t Vorher = Zeilen.Text.size();
+    if (gut) {
+      Schreiber->zeile(static_cast<uint32_t>(Seed), Generation, S);
+      Schreiber->leere();
+    }
+    const size_t v = T.Vorsatz.size();
+    if (!gut || Zeilen.Text.size() != Vorher + v + Zeile.size() + 1 ||
+        Zeilen.Text.compare(Vorher + v, Zeile.size(), Zeile) != 0)
+      throw Falsch{keineZeile(D, Nummer)};
+    const uint64_t letzte = Enden[s - T.erster].Generationen;
+    if (Generation == letzte) {
+      ++s;
+      g = 0;
+    } else {
+      g = P.Jede > letzte - g ? letzte : g + P.Jede;
+    }
+    if (Zeilen.Text.size() >= Block) {
+      if (Ziel) Ziel->schreibe(Zeilen.Text.data(), Zeilen.Text.size());
+      Zeilen.Text.clear();
+    }
+  });
+  if (s != T.erster + T.Anzahl || g != 0)
+    throw Falsch{Name + ": endet vor Startwert " + std::to_string(s) + ", Generation " + std::to_string(g) +
+                 "; erwartet bis " + std::to_string(T.erster + T.Anzahl - 1)};
+  if (Ziel) Ziel->schreibe(Zeilen.Text.data(), Zeilen.Text.size());
+}
+
+// Das Protokoll des Teils, wie kontorlauf es schrieb
+std::string liesProtokoll(const std::string& Pfad, const std::string& Name)
+{
+  Teildatei D(Pfad, Name);
+  std::string Text = D.ganz();
+  const QJsonDocument J = QJsonDocument::fromJson(QByteArray::fromStdString(Text));
+  if (!J.isObject() || J.object().value("programm").toString() != "kontorlauf")
+    throw Falsch{Name + " ist kein Protokoll von kontorlauf"};
+  return Text;
+}
+
+}  // namespace
+
+void pruefeZusammenfuehren(const Optionen& Angaben)
+{
+  if (Angaben.Zusammenfuehren.empty()) {
+    if (Angaben.JeTeil) throw Eingabefehler("--je-teil: nur mit --zusammenfuehren");
+    return;
+  }
+  if (!Angaben.Seed) throw Eingabefehler("--zusammenfuehren: ohne --seed; die Teile haben feste Startwerte");
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+    if (!Pfad->empty())
+      throw Eingabefehler(std::string(Option) + ": beim Zusammenführen gibt es keine Bilder der Läufe");
+  struct stat Info {};
+  if (::stat(Angaben.Zusammenfuehren.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode))
+    throw Eingabefehler("--zusammenfuehren: " + inZeichen(Angaben.Zusammenfuehren) + " ist kein Ordner");
+}
+
+std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
+                                       uint32_t ersterStartwert, Senke* Csv, const Laufende& Sammle)
+{
+  const uint64_t K = Angaben.Laeufe;
+  const uint64_t R = std::min(Angaben.JeTeil.value_or(K), K);
+  const uint64_t J = (K + R - 1) / R;  // Teile je Bedingung
+  const bool Spalten = mitBedingungsspalten(Angaben);
+  const std::string Vorsatz = Spalten ? Bedingungskopf : "";
+  std::string Ergebniskopf = Vorsatz + CsvSchreiber::Ergebniskopf, Csvkopf = Vorsatz + CsvSchreiber::Kopf;
+  Ergebniskopf.pop_back();
+  Csvkopf.pop_back();
+  const Pruefung P{Angaben.Generationen, Angaben.Bis, Angaben.Jede, Ergebniskopf, Csvkopf};
+  const std::string Ordner = Angaben.Zusammenfuehren + "/";
+
+  std::vector<std::string> Protokolle, Fehler;
+  for (size_t b = 0; b < Bedingungen.size(); ++b)
+    for (uint64_t c = 0; c < J; ++c) {
+      const Teil T{b * J + c, b * K + c * R, ersterStartwert + c * R, std::min(R, K - c * R),
+                   Spalten ? Bedingungsfelder(Bedingungen[b]) : ""};
+      const std::string n = std::to_string(T.Nummer);
+      // Nach dem ersten Fehler wird nur noch geprüft, damit die Meldung alle nennt.
+      try {
+        const std::vector<Stand> Enden =
+            liesErgebnis(Ordner + "ergebnis-" + n + ".csv", "ergebnis-" + n + ".csv", T, P);
+        if (Csv)
+          liesZeitreihe(Ordner + "teil-" + n + ".csv", "teil-" + n + ".csv", T, P, Enden,
+                        Fehler.empty() ? Csv : nullptr);
+        Protokolle.push_back(liesProtokoll(Ordner + "teil-" + n + ".json", "teil-" + n + ".json"));
+        if (Fehler.empty())
+          for (uint64_t k = 0; k < T.Anzahl; ++k) Sammle(T.ersterLauf + k, Enden[k]);
+      } catch (const Falsch& f) {
+        const std::string Bei =
+            Angaben.Versuchsplan.empty() ? "" : "Bedingung " + std::to_string(Bedingungen[b].Nummer) + ", ";
+        Fehler.push_back("  Teil " + n + " (" + Bei + "Startwerte " + std::to_string(T.erster) + " bis " +
+                         std::to_string(T.erster + T.Anzahl - 1) + "): " + f.Grund);
+      }
+    }
+  if (!Fehler.empty()) {
+    std::string Text = Anzahl(Fehler.size(), "Teil fehlt oder stimmt", "Teile fehlen oder stimmen") +
+                       " nicht; keine Ausgabe geschrieben:";
+    for (const std::string& f : Fehler) Text += "\n" + f;
+    throw Teilfehler(Text);
+  }
+  return Protokolle;
+}
