@@ -3,7 +3,7 @@
 #include "Dateien.h"
 #include "Texte.h"
 
-#include "model/Versuch.h"
+#include "model/Aufbau.h"
 
 #include <limits>
 
@@ -54,18 +54,20 @@ void liesBildname(const std::string& Option, const std::string& Wert, std::strin
   Ziel = Wert;
 }
 
-// Ein Wert des Aufbaus, geprüft wie im Modell; die Meldung bekommt den Namen der Option.
-void liesAufbau(const std::string& Option, const std::string& Wert, void (*lies)(std::string_view, tVersuch&),
-                std::optional<std::string>& Ziel)
+// Ein Wert des Aufbaus, geprüft wie im Modell; die Meldung bekommt den Namen der
+// Option. Was eine Datei sein kann, liest erst liesBedingungen.
+void liesAufbau(Optionen& O, const std::string& Option, const std::string& Wert)
 {
+  const tAufbauteil& Teil = *AufbauteilNamens(std::string_view(Option).substr(2));
   tVersuch V;
-  liesFuerOption(Option, Wert, lies, V);
-  Ziel = Wert;
+  if (!Teil.lade) liesAufbauteil(Teil, Option, Wert, V);
+  O.Aufbau[std::string(Teil.Name())] = Wert;
 }
 
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
-const Option<Optionen> Tafel[] = {
+// Die Optionen vor denen des Aufbaus und danach
+const Option<Optionen> Vorn[] = {
     {{{"--seed"},
       "S",
       "Startwert 0 bis 4294967295; ohne: aus der Uhr, der benutzte\nWert steht dann auf der Fehlerausgabe"},
@@ -131,28 +133,9 @@ const Option<Optionen> Tafel[] = {
      }},
     {{{"--farben"}, "NAME", std::string(FarbenHilfe) + "; die Zahlen bleiben dieselben"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) { O.Farben = &liesFarbsatz(Name, Wert); }},
-    {{{"--auszahlung"},
-      "A",
-      "die vier Auszahlungen min-max: beide kooperieren, nur ich,\nnur er, keiner; 0 bis 1000 (Vorgabe "
-      "2-10,0-0,0-19,0-1)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesAuszahlung, O.Auszahlung);
-     }},
-    {{{"--anteile"}, "a:b:c", "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesAnteile, O.Anteile);
-     }},
-    {{{"--irrtum"},
-      "E",
-      "so viele Promille der Partner nehmen nach der Wahl eine\nzufällige Strategie, 0 bis 1000 (Vorgabe 0)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesIrrtum, O.Irrtum);
-     }},
-    {{{"--startbild"},
-      "DATEI|NAME",
-      "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere und\n"
-      "#-Zeilen zählen nicht) oder boeser-unter-naiven,\nnaiver-unter-boesen, gewitzter-unter-boesen, haelften"},
-     [](Optionen& O, const std::string&, const std::string& Wert) { O.Startbild = Wert; }},
+};
+
+const Option<Optionen> Hinten[] = {
     {{{"--versuchsplan"},
       "DATEI.csv",
       "eine Bedingung je Zeile, Spalten aus auszahlung, anteile,\nirrtum, startbild; jede mit denselben Startwerten"},
@@ -194,6 +177,8 @@ const Option<Optionen> Tafel[] = {
     {{{"--version"}, nullptr, "die Version"},
      [](Optionen& O, const std::string&, const std::string&) { O.Version = true; }},
 };
+
+const std::vector<Option<Optionen>> Tafel = mitAufbau<Optionen>(Vorn, true, liesAufbau, Hinten);
 
 }  // namespace
 
