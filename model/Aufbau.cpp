@@ -183,3 +183,12 @@ void liesAufbauteil(const tAufbauteil& Teil, const std::string& Wo, const std::s
   }
   if (std::string Grund = Teil.pruefe(Wert, V); !Grund.empty()) throw Eingabefehler(Wo + ": " + Grund);
 }
+
+std::string pruefeAdresswert(const tAufbauteil& Teil, std::string_view Wert, tVersuch& V)
+{
+  const std::string Grund = Teil.pruefe(Wert, V);
+  if (Grund.empty()) return Grund;
+  std::string Meldung = "?";
+  Meldung.append(Teil.Name()).append(": ").append(Grund);
+  return Meldung;
+}

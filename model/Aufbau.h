@@ -63,6 +63,10 @@ const tAufbauteil* AufbauteilNamens(std::string_view Name);
 void liesAufbauteil(const tAufbauteil& Teil, const std::string& Wo, const std::string& Wert, tVersuch& V,
                     const std::string& Basis = "");
 
+// Ein Wert aus der Adresse der Seite (?auszahlung=...) nach pruefe: die Meldung
+// mit dem Parameter vorn, leer, wenn er gilt; nur dann ist V geändert.
+std::string pruefeAdresswert(const tAufbauteil& Teil, std::string_view Wert, tVersuch& V);
+
 // Die Zeilen der Tafel als Optionen einer Befehlszeile (Befehlszeile.h), zwischen
 // den eigenen des Programms; setze bekommt den Namen der Option und findet so
 // seinen Teil (AufbauteilNamens(Name.substr(2))).

@@ -497,10 +497,16 @@ PYBIND11_MODULE(_kern, m)
   m.attr("groesse") = Groesse;
   m.attr("partnerzahl") = Partnerzahl;
   m.attr("gitterseite") = GitterSeite;
-  // Die Argumente des Aufbaus: die Teile, die das Modell liest, in der Folge der Spalten
-  py::list Teile;
-  for (const tAufbauteil* Teil : Modellteile()) Teile.append(std::string(Teil->Name()));
-  m.attr("aufbauteile") = py::tuple(Teile);
+  // Die Argumente des Aufbaus: die Teile, die das Modell liest, in der Folge der
+  // Spalten, je mit den Werten seiner Auswahl (leer: ein freier Text)
+  py::dict Teile;
+  for (const tAufbauteil* Teil : Modellteile()) {
+    py::list Werte;
+    for (const tAufbauwahl& W : Teil->Auswahl)
+      if (W.Art == tAufbauwahl::Wertwahl) Werte.append(W.Wert);
+    Teile[py::str(std::string(Teil->Name()))] = py::tuple(Werte);
+  }
+  m.attr("aufbauteile") = Teile;
   m.def("pruefe", [](const std::vector<std::string>& Argumente) {
     const Optionen O = lies(Argumente);
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);

@@ -104,10 +104,13 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
 {
   const tAufbauteil* Teil = aufbauteil(Art);
   if (!Teil) return 0;
-  const std::string Name = ausAdresse ? "?" + std::string(Teil->Name()) : std::string(Teil->Feld);
-  const std::string Grund = setzeSeitenAufbau(*Teil, Wert);
+  std::string Grund;
+  if (ausAdresse)
+    Grund = pruefeAdresswert(*Teil, Wert, SeitenAufbau());
+  else if (Grund = setzeSeitenAufbau(*Teil, Wert); !Grund.empty())
+    Grund = std::string(Teil->Feld) + ": " + Grund;
   if (Grund.empty()) return 1;
-  gelesen(0, Name + ": " + Grund);
+  gelesen(0, std::move(Grund));
   return 0;
 }
 
