@@ -6,42 +6,15 @@
 
 namespace {
 
-// Die Namen der eingebauten Startbilder, durch Kommas getrennt, ab der Spalte
-// Schon der letzten Zeile in Zeilen zu höchstens Breite Zeichen umbrochen
-std::string SzenarienUmbrochen(size_t Schon)
-{
-  constexpr size_t Breite = 59;  // wie die übrigen Zeilen der Hilfe
-  std::string T;
-  size_t Zeile = Schon;
-  for (size_t i = 0; i < std::size(Szenarien); ++i) {
-    const std::string Wort = std::string(Szenarien[i].Name) + (i + 1 < std::size(Szenarien) ? "," : "");
-    if (i > 0 && Zeile + 1 + Wort.size() > Breite) {
-      T += '\n';
-      Zeile = 0;
-    } else if (i > 0) {
-      T += ' ';
-      ++Zeile;
-    }
-    T += Wort;
-    Zeile += Wort.size();
-  }
-  return T;
-}
-
-// Zeichen, nicht Bytes: die Hilfe steht in UTF-8.
-size_t Zeichen(std::string_view Text)
-{
-  size_t n = 0;
-  for (const char z : Text) n += (static_cast<unsigned char>(z) & 0xC0) != 0x80;
-  return n;
-}
-
 std::string StartbildHilfe()
 {
   const std::string Vorn =
       "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere "
       "und\n#-Zeilen zählen nicht) oder ";
-  return Vorn + SzenarienUmbrochen(Zeichen(Vorn.substr(Vorn.rfind('\n') + 1)));
+  std::string Namen;
+  for (const tSzenario& S : Szenarien) Namen += std::string(Namen.empty() ? "" : ", ") + S.Name;
+  const std::string_view Zeile = std::string_view(Vorn).substr(Vorn.rfind('\n') + 1);
+  return Vorn + umbrochen(Namen, Zeile);
 }
 
 // Das Startbild in der Schreibweise der Adresse: leer zufällig nach den Anteilen,
@@ -163,6 +136,15 @@ const std::vector<const tAufbauteil*>& Modellteile()
     return T;
   }();
   return Teile;
+}
+
+std::string Modellnamen(std::string_view Trenner, std::string_view Letzter)
+{
+  std::string T;
+  const auto& Teile = Modellteile();
+  for (size_t k = 0; k < Teile.size(); ++k)
+    T.append(k == 0 ? "" : k + 1 == Teile.size() ? Letzter : Trenner).append(Teile[k]->Name());
+  return T;
 }
 
 const tAufbauteil* AufbauteilNamens(std::string_view Name)

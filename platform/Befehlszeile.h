@@ -91,6 +91,9 @@ void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente
 
 // Die Zeilen der Hilfe zu den Optionen: Namen und Platzhalter, die Erklärung ab einer Spalte
 std::string Optionshilfe(Tafelansicht Tafel);
+// Ein Text der Hilfe, an Leerzeichen in Zeilen zu höchstens 59 Zeichen umbrochen
+// wie die übrigen; Davor: was in seiner ersten Zeile schon vor ihm steht.
+std::string umbrochen(std::string_view Text, std::string_view Davor = {});
 
 template <class Ziel>
 std::vector<const Optionsbeschreibung*> Beschreibungen(const std::vector<Option<Ziel>>& Tafel)

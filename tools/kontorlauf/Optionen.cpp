@@ -138,7 +138,8 @@ const Option<Optionen> Vorn[] = {
 const Option<Optionen> Hinten[] = {
     {{{"--versuchsplan"},
       "DATEI.csv",
-      "eine Bedingung je Zeile, Spalten aus auszahlung, anteile,\nirrtum, startbild; jede mit denselben Startwerten"},
+      umbrochen("eine Bedingung je Zeile, Spalten aus " + Modellnamen(", ", ", ") +
+                "; jede mit denselben Startwerten")},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Versuchsplan = Wert; }},
     {{{"--bedingung"},
       "B",

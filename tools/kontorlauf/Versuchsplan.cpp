@@ -22,16 +22,6 @@ void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wer
   B.Werte[k] = Teil.lade ? Wert : Teil.schreibe(B.Versuch);
 }
 
-// Die Namen der Spalten, "auszahlung, anteile, irrtum und startbild"
-std::string Spaltenliste()
-{
-  std::string T;
-  const auto& Teile = Modellteile();
-  for (size_t k = 0; k < Teile.size(); ++k)
-    T += std::string(k == 0 ? "" : k + 1 == Teile.size() ? " und " : ", ") + std::string(Teile[k]->Name());
-  return T;
-}
-
 }  // namespace
 
 bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
@@ -110,7 +100,7 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
         std::find_if(Spalten.begin(), Spalten.end(), [&](const tAufbauteil* T) { return T->Name() == Name; });
     if (w == Spalten.end())
       throw Eingabefehler(Wo + ", Zeile " + std::to_string(Zeilen[0].Nummer) + ": unbekannte Spalte " +
-                          inZeichen(Name) + "; erlaubt sind " + Spaltenliste());
+                          inZeichen(Name) + "; erlaubt sind " + Modellnamen(", ", " und "));
     const size_t k = static_cast<size_t>(w - Spalten.begin());
     if (std::find(Welche.begin(), Welche.end(), k) != Welche.end())
       throw Eingabefehler(Wo + ": die Spalte " + Name + " steht zweimal in der Kopfzeile");
