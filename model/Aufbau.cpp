@@ -6,15 +6,13 @@
 
 namespace {
 
+// Die Namen der Startbilder umbrochen: die Hilfe nennt jeden.
 std::string StartbildHilfe()
 {
   const std::string Vorn =
       "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere "
       "und\n#-Zeilen zählen nicht) oder ";
-  std::string Namen;
-  for (const tSzenario& S : Szenarien) Namen += std::string(Namen.empty() ? "" : ", ") + S.Name;
-  const std::string_view Zeile = std::string_view(Vorn).substr(Vorn.rfind('\n') + 1);
-  return Vorn + umbrochen(Namen, Zeile);
+  return Vorn + umbrochen(Szenariennamen(), std::string_view(Vorn).substr(Vorn.rfind('\n') + 1));
 }
 
 // Das Startbild in der Schreibweise der Adresse: leer zufällig nach den Anteilen,

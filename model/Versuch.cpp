@@ -312,23 +312,19 @@ std::optional<std::string> liesTextdatei(const std::string& Wo, const std::strin
   return Text;
 }
 
-namespace {
-
-std::string NamenDerSzenarien()
+std::string Szenariennamen()
 {
   std::string T;
   for (const tSzenario& S : Szenarien) T += std::string(T.empty() ? "" : ", ") + S.Name;
   return T;
 }
 
-}  // namespace
-
 tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
 {
   if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
   const std::optional<std::string> Text = liesTextdatei(Wo, Wert, HoechstesStartbild);
   if (!Text)
-    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + NamenDerSzenarien() +
+    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + Szenariennamen() +
                         ") noch eine lesbare Datei");
   try {
     return liesStartbild(*Text);

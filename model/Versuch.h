@@ -108,6 +108,8 @@ struct tSzenario {
 extern const tSzenario Szenarien[4];
 // Das eingebaute Startbild dieses Namens; nullopt für einen anderen
 std::optional<tStartbild> Szenario(std::string_view Name);
+// Ihre Namen, durch Kommas getrennt
+std::string Szenariennamen();
 
 // Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
 // eine versehentlich genannte große Datei soll nicht den Speicher füllen.
