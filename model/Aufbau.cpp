@@ -136,12 +136,12 @@ const std::vector<const tAufbauteil*>& Modellteile()
   return Teile;
 }
 
-std::string Modellnamen(std::string_view Trenner, std::string_view Letzter)
+std::string Modellnamen(std::string_view Trenner, std::string_view Letzter, std::string_view Vorsatz)
 {
   std::string T;
   const auto& Teile = Modellteile();
   for (size_t k = 0; k < Teile.size(); ++k)
-    T.append(k == 0 ? "" : k + 1 == Teile.size() ? Letzter : Trenner).append(Teile[k]->Name());
+    T.append(k == 0 ? "" : k + 1 == Teile.size() ? Letzter : Trenner).append(Vorsatz).append(Teile[k]->Name());
   return T;
 }
 

@@ -55,9 +55,9 @@ struct tAufbauteil {
 std::span<const tAufbauteil> Aufbauteile();
 // Die Teile, die das Modell liest, in derselben Folge: die Spalten des Plans und der Ausgaben von kontorlauf
 const std::vector<const tAufbauteil*>& Modellteile();
-// Die Namen der Modellteile, durch Trenner getrennt, vor dem letzten Letzter:
-// "auszahlung, anteile, irrtum und startbild"
-std::string Modellnamen(std::string_view Trenner, std::string_view Letzter);
+// Die Namen der Modellteile, durch Trenner getrennt, vor dem letzten Letzter,
+// jeder mit Vorsatz davor: "auszahlung, anteile, irrtum und startbild"
+std::string Modellnamen(std::string_view Trenner, std::string_view Letzter, std::string_view Vorsatz = {});
 // Der Teil zu einem Namen ohne Striche; nullptr, wenn es keinen gibt
 const tAufbauteil* AufbauteilNamens(std::string_view Name);
 

@@ -170,9 +170,8 @@ std::string Optionshilfe(Tafelansicht Tafel)
   return T;
 }
 
-std::string umbrochen(std::string_view Text, std::string_view Davor)
+std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Breite)
 {
-  constexpr size_t Breite = 59;
   // Zeichen, nicht Bytes: die Hilfe steht in UTF-8.
   const auto Zeichen = [](std::string_view W) {
     size_t n = 0;

@@ -91,9 +91,10 @@ void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente
 
 // Die Zeilen der Hilfe zu den Optionen: Namen und Platzhalter, die Erklärung ab einer Spalte
 std::string Optionshilfe(Tafelansicht Tafel);
-// Ein Text der Hilfe, an Leerzeichen in Zeilen zu höchstens 59 Zeichen umbrochen
-// wie die übrigen; Davor: was in seiner ersten Zeile schon vor ihm steht.
-std::string umbrochen(std::string_view Text, std::string_view Davor = {});
+// Ein Text der Hilfe, an Leerzeichen in Zeilen zu höchstens Breite Zeichen
+// umbrochen (59: die Erklärung einer Option); Davor: was in seiner ersten Zeile
+// schon vor ihm steht.
+std::string umbrochen(std::string_view Text, std::string_view Davor = {}, size_t Breite = 59);
 
 template <class Ziel>
 std::vector<const Optionsbeschreibung*> Beschreibungen(const std::vector<Option<Ziel>>& Tafel)

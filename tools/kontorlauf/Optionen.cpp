@@ -227,18 +227,27 @@ std::string Hilfetext()
        "8 Nachbarn und bekommt aus einem Handel, gleichverteilt: kooperieren beide, 2 bis\n"
        "10; kooperiert nur er, 0; kooperiert nur der andere, 0 bis 19; keiner, 0 oder 1.\n"
        "Ein Partner gewinnt also 0 bis 152 je Generation. Danach übernimmt jeder die\n"
-       "Strategie des Nachbarn mit dem höchsten Gewinn, wenn der mehr hatte als er.\n"
-       "--auszahlung, --anteile, --irrtum und --startbild ändern das Spiel; die Zahlen\n"
-       "oben gelten dann nicht mehr.\n"
+       "Strategie des Nachbarn mit dem höchsten Gewinn, wenn der mehr hatte als er.\n";
+  // Die Teile des Aufbaus aus ihrer Tafel, umbrochen wie der Text um sie herum
+  constexpr size_t Breite = 80;
+  T += umbrochen(Modellnamen(", ", " und ", "--") + " ändern das Spiel; die Zahlen oben gelten dann nicht mehr.", {},
+                 Breite) +
+       "\n\n" +
+       umbrochen("Ein Versuchsplan ist eine CSV-Datei mit einer Kopfzeile aus einigen der Spalten " +
+                     Modellnamen(", ", ", ") +
+                     " und einer Bedingung je weiterer Zeile, etwa: auszahlung,irrtum / \"2-10,0-0,0-19,0-1\",0 / "
+                     "\"3-3,0-0,5-5,1-1\",10.",
+                 {}, Breite) +
        "\n"
-       "Ein Versuchsplan ist eine CSV-Datei mit einer Kopfzeile aus einigen der Spalten\n"
-       "auszahlung, anteile, irrtum, startbild und einer Bedingung je weiterer Zeile,\n"
-       "etwa: auszahlung,irrtum / \"2-10,0-0,0-19,0-1\",0 / \"3-3,0-0,5-5,1-1\",10.\n"
        "Was der Plan nicht nennt, kommt aus den Optionen; ein Startbild mit relativem\n"
-       "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n"
-       "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und\n"
-       "--ergebnis mit bedingung,auszahlung,anteile,irrtum,startbild: der Nummer der\n"
-       "Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.\n"
+       "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n" +
+       umbrochen(
+           "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
+           "bedingung," +
+               Modellnamen(",", ",") +
+               ": der Nummer der Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.",
+           {}, Breite);
+  T += "\n"
        "\n"
        "Die Zufallszahlen: --zufall lcg (Vorgabe) ist die Quelle des Programms und der\n"
        "Seite, eine lineare Kongruenz auf 32 Bit: Zustand = Zustand · 134775813 + 1\n"
