@@ -106,9 +106,19 @@ std::string pruefeIrrtum(std::string_view Text, tVersuch& V)
   return F;
 }
 
+std::string Tempoliste()
+{
+  std::string T;
+  for (const int32_t Tempo : Tempi) {
+    if (!T.empty()) T += ' ';
+    T += std::to_string(Tempo);
+  }
+  return T;
+}
+
 std::string pruefeTempo(std::string_view Text, tVersuch& V)
 {
-  const std::string Meldung = inZeichen(Text) + " ist keines der Tempi 1 2 5 10 25 50 100 (Generationen je Sekunde)";
+  const std::string Meldung = inZeichen(Text) + " ist keines der Tempi " + Tempoliste() + " (Generationen je Sekunde)";
   const std::string_view Zahl = ohneRand(Text);
   int32_t Wert = 0;
   const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
@@ -248,41 +258,43 @@ tStartbild liesStartbildKurz(std::string_view Kurz)
   return Bild;
 }
 
-std::optional<tStartbild> Szenario(std::string_view Name)
+namespace {
+
+tStartbild alle(int8_t Typ)
 {
-  const auto alle = [](int8_t Typ) {
-    tStartbild Bild;
-    for (auto& Spalte : Bild) Spalte.fill(Typ);
-    return Bild;
-  };
-  constexpr size_t Mitte = 25;  // Spalte und Zeile des einen anderen
   tStartbild Bild;
-  if (Name == "boeser-unter-naiven") {
-    Bild = alle(naiv);
-    Bild[Mitte][Mitte] = boese;
-  } else if (Name == "naiver-unter-boesen") {
-    Bild = alle(boese);
-    Bild[Mitte][Mitte] = naiv;
-  } else if (Name == "gewitzter-unter-boesen") {
-    Bild = alle(boese);
-    Bild[Mitte][Mitte] = gewitzt;
-  } else if (Name == "haelften") {
-    Bild = alle(naiv);
-    for (size_t Spalte = Groesse / 2; Spalte < Groesse; ++Spalte) Bild[Spalte].fill(boese);
-  } else {
-    return std::nullopt;
-  }
+  for (auto& Spalte : Bild) Spalte.fill(Typ);
   return Bild;
 }
 
-void liesFuerOption(const std::string& Option, std::string_view Wert, void (*lies)(std::string_view, tVersuch&),
-                    tVersuch& V)
+// Ein Partner anders als alle übrigen, in der Mitte
+tStartbild einerUnter(int8_t Einer, int8_t Uebrige)
 {
-  try {
-    lies(Wert, V);
-  } catch (const Versuchsfehler& e) {
-    throw Eingabefehler(Option + ": " + e.what());
-  }
+  constexpr size_t Mitte = 25;  // Spalte und Zeile des einen anderen
+  tStartbild Bild = alle(Uebrige);
+  Bild[Mitte][Mitte] = Einer;
+  return Bild;
+}
+
+}  // namespace
+
+const tSzenario Szenarien[4] = {
+    {"boeser-unter-naiven", [] { return einerUnter(boese, naiv); }},
+    {"naiver-unter-boesen", [] { return einerUnter(naiv, boese); }},
+    {"gewitzter-unter-boesen", [] { return einerUnter(gewitzt, boese); }},
+    {"haelften",
+     [] {
+       tStartbild Bild = alle(naiv);
+       for (size_t Spalte = Groesse / 2; Spalte < Groesse; ++Spalte) Bild[Spalte].fill(boese);
+       return Bild;
+     }},
+};
+
+std::optional<tStartbild> Szenario(std::string_view Name)
+{
+  for (const tSzenario& S : Szenarien)
+    if (Name == S.Name) return S.Bild();
+  return std::nullopt;
 }
 
 std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
@@ -300,23 +312,19 @@ std::optional<std::string> liesTextdatei(const std::string& Wo, const std::strin
   return Text;
 }
 
-namespace {
-
-std::string NamenDerSzenarien()
+std::string Szenariennamen()
 {
   std::string T;
-  for (const char* n : Szenarien) T += std::string(T.empty() ? "" : ", ") + n;
+  for (const tSzenario& S : Szenarien) T += std::string(T.empty() ? "" : ", ") + S.Name;
   return T;
 }
-
-}  // namespace
 
 tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
 {
   if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
   const std::optional<std::string> Text = liesTextdatei(Wo, Wert, HoechstesStartbild);
   if (!Text)
-    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + NamenDerSzenarien() +
+    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + Szenariennamen() +
                         ") noch eine lesbare Datei");
   try {
     return liesStartbild(*Text);

@@ -30,6 +30,8 @@ constexpr int32_t Ausgangsnummer(bool meine, bool seine) { return meine ? (seine
 
 // Die erlaubten Tempi in Generationen je Sekunde
 inline constexpr int32_t Tempi[] = {1, 2, 5, 10, 25, 50, 100};
+// Dieselben als Text, durch Leerzeichen getrennt: "1 2 5 10 25 50 100"
+std::string Tempoliste();
 
 // Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den Anteilen
 using tStartbild = std::array<std::array<int8_t, Groesse>, Groesse>;
@@ -97,15 +99,17 @@ std::string schreibeStartbildKurz(const tStartbild& Bild);
 tStartbild liesStartbildKurz(std::string_view Kurz);
 std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Bild);  // ohne Ausnahme
 
-// Die eingebauten Startbilder; nullopt für einen anderen Namen
-inline constexpr const char* Szenarien[] = {"boeser-unter-naiven", "naiver-unter-boesen", "gewitzter-unter-boesen",
-                                            "haelften"};
+// Ein eingebautes Startbild: sein Name, wie ihn --startbild, die Adresse und die
+// Auswahl des Startbilds nennen, und das Bild
+struct tSzenario {
+  const char* Name;
+  tStartbild (*Bild)();
+};
+extern const tSzenario Szenarien[4];
+// Das eingebaute Startbild dieses Namens; nullopt für einen anderen
 std::optional<tStartbild> Szenario(std::string_view Name);
-
-// Ein Wert des Aufbaus für eine Option beider Programme: lies (liesAuszahlung, ...)
-// in V; wirft Eingabefehler mit dem Namen der Option vorn.
-void liesFuerOption(const std::string& Option, std::string_view Wert, void (*lies)(std::string_view, tVersuch&),
-                    tVersuch& V);
+// Ihre Namen, durch Kommas getrennt
+std::string Szenariennamen();
 
 // Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
 // eine versehentlich genannte große Datei soll nicht den Speicher füllen.

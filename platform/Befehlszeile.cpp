@@ -169,3 +169,30 @@ std::string Optionshilfe(Tafelansicht Tafel)
   }
   return T;
 }
+
+std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Breite)
+{
+  // Zeichen, nicht Bytes: die Hilfe steht in UTF-8.
+  const auto Zeichen = [](std::string_view W) {
+    size_t n = 0;
+    for (const char z : W) n += (static_cast<unsigned char>(z) & 0xC0) != 0x80;
+    return n;
+  };
+  std::string T;
+  size_t Zeile = Zeichen(Davor);
+  for (size_t Anfang = 0; Anfang < Text.size();) {
+    const size_t Ende = std::min(Text.find(' ', Anfang), Text.size());
+    const std::string_view Wort = Text.substr(Anfang, Ende - Anfang);
+    if (!T.empty() && Zeile + 1 + Zeichen(Wort) > Breite) {
+      T += '\n';
+      Zeile = 0;
+    } else if (!T.empty()) {
+      T += ' ';
+      ++Zeile;
+    }
+    T += Wort;
+    Zeile += Zeichen(Wort);
+    Anfang = Ende + 1;
+  }
+  return T;
+}

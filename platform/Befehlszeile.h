@@ -91,18 +91,22 @@ void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente
 
 // Die Zeilen der Hilfe zu den Optionen: Namen und Platzhalter, die Erklärung ab einer Spalte
 std::string Optionshilfe(Tafelansicht Tafel);
+// Ein Text der Hilfe, an Leerzeichen in Zeilen zu höchstens Breite Zeichen
+// umbrochen (59: die Erklärung einer Option); Davor: was in seiner ersten Zeile
+// schon vor ihm steht.
+std::string umbrochen(std::string_view Text, std::string_view Davor = {}, size_t Breite = 59);
 
-template <class Ziel, size_t N>
-std::array<const Optionsbeschreibung*, N> Beschreibungen(const Option<Ziel> (&Tafel)[N])
+template <class Ziel>
+std::vector<const Optionsbeschreibung*> Beschreibungen(const std::vector<Option<Ziel>>& Tafel)
 {
-  std::array<const Optionsbeschreibung*, N> B{};
-  for (size_t i = 0; i < N; ++i) B[i] = &Tafel[i];
+  std::vector<const Optionsbeschreibung*> B;
+  for (const Option<Ziel>& O : Tafel) B.push_back(&O);
   return B;
 }
 
 // Liest den Aufruf nach der Tafel in ein Ziel, das mit seinen Vorgaben beginnt.
-template <class Ziel, size_t N>
-Ziel liesBefehlszeile(const Option<Ziel> (&Tafel)[N], const std::vector<std::string>& Argumente,
+template <class Ziel>
+Ziel liesBefehlszeile(const std::vector<Option<Ziel>>& Tafel, const std::vector<std::string>& Argumente,
                       std::span<const FremdeOption> Fremde = {}, std::vector<std::string>* Durchgereicht = nullptr)
 {
   Ziel Z{};
@@ -113,8 +117,8 @@ Ziel liesBefehlszeile(const Option<Ziel> (&Tafel)[N], const std::vector<std::str
   return Z;
 }
 
-template <class Ziel, size_t N>
-std::string Optionshilfe(const Option<Ziel> (&Tafel)[N])
+template <class Ziel>
+std::string Optionshilfe(const std::vector<Option<Ziel>>& Tafel)
 {
   return Optionshilfe(Beschreibungen(Tafel));
 }

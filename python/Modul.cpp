@@ -15,6 +15,7 @@
 #include "Ueberlappung.h"
 #include "Versuchsplan.h"
 
+#include "model/Aufbau.h"
 #include "model/uWelt.h"
 #include "platform/Farben.h"
 #include "platform/TBitmap.h"
@@ -54,6 +55,13 @@ Optionen lies(const std::vector<std::string>& Argumente)
   }
 }
 
+// Die Spalte des Startbilds unter den Modellteilen: Python gibt ein Bild auch selbst an.
+size_t Startbildspalte()
+{
+  const auto& Teile = Modellteile();
+  return static_cast<size_t>(std::find(Teile.begin(), Teile.end(), AufbauteilNamens("startbild")) - Teile.begin());
+}
+
 // Die Argumente samt Aufbau der Welt (Auszahlung, Anteile, Irrtum, Startbild),
 // wie kontorlauf sie zu einer Bedingung liest; Startbildtext, wo Python ein Bild
 // selbst angibt statt eines Namens oder einer Datei.
@@ -75,7 +83,7 @@ Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional
     } catch (const Versuchsfehler& e) {
       throw py::value_error(std::string("startbild: ") + e.what());
     }
-    A.B.Startbild = "(eigenes)";
+    A.B.Werte[Startbildspalte()] = "(eigenes)";
   }
   return A;
 }
@@ -84,10 +92,7 @@ Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional
 py::dict alsDict(const Bedingung& B)
 {
   py::dict D;
-  D["auszahlung"] = B.Auszahlung;
-  D["anteile"] = B.Anteile;
-  D["irrtum"] = B.Irrtum;
-  D["startbild"] = B.Startbild;
+  for (size_t k = 0; k < B.Werte.size(); ++k) D[py::str(std::string(Modellteile()[k]->Name()))] = B.Werte[k];
   return D;
 }
 
@@ -490,6 +495,16 @@ PYBIND11_MODULE(_kern, m)
   m.attr("groesse") = Groesse;
   m.attr("partnerzahl") = Partnerzahl;
   m.attr("gitterseite") = GitterSeite;
+  // Die Argumente des Aufbaus: die Teile, die das Modell liest, in der Folge der
+  // Spalten, je mit den Werten seiner Auswahl (leer: ein freier Text)
+  py::dict Teile;
+  for (const tAufbauteil* Teil : Modellteile()) {
+    py::list Werte;
+    for (const tAufbauwahl& W : Teil->Auswahl)
+      if (W.Art == tAufbauwahl::Wertwahl) Werte.append(W.Wert);
+    Teile[py::str(std::string(Teil->Name()))] = py::tuple(Werte);
+  }
+  m.attr("aufbauteile") = Teile;
   m.def("pruefe", [](const std::vector<std::string>& Argumente) {
     const Optionen O = lies(Argumente);
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);

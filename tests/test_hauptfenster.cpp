@@ -701,21 +701,27 @@ TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
   ASSERT_NE(Form->Versuchsfenster, nullptr);
   TVersuchFenster& V = *Form->Versuchsfenster;
   EXPECT_TRUE(V.isVisible());
-  EXPECT_EQ(V.Auszahlung->text(), QStringLiteral("2-10,0-0,0-19,0-1"));
+  QLineEdit* const Auszahlung = V.Textfeld("auszahlung");
+  QLineEdit* const Anteile = V.Textfeld("anteile");
+  QLineEdit* const Irrtum = V.Textfeld("irrtum");
+  QComboBox* const Tempo = V.Auswahl("tempo");
+  QComboBox* const Startbild = V.Auswahl("startbild");
+  ASSERT_TRUE(Auszahlung && Anteile && Irrtum && Tempo && Startbild);
+  EXPECT_EQ(Auszahlung->text(), QStringLiteral("2-10,0-0,0-19,0-1"));
   const struct {
     QLineEdit* Feld;
     const char* Text;
     const char* Hinweis;  // leer: gültig
     const char* Danach;
   } Faelle[] = {
-      {V.Auszahlung, "3-12,0-3,1-25,0-2", "", "3-12,0-3,1-25,0-2"},
-      {V.Auszahlung, "3-12,0-3", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
-      {V.Auszahlung, "5-2,0-0,0-19,0-1", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
-      {V.Anteile, "2:1:1", "", "2:1:1"},
-      {V.Anteile, "0:0:0", "Anteile:", "2:1:1"},
-      {V.Irrtum, "10", "", "10"},
-      {V.Irrtum, "1001", "Irrtum:", "10"},
-      {V.Irrtum, "-1", "Irrtum:", "10"},
+      {Auszahlung, "3-12,0-3,1-25,0-2", "", "3-12,0-3,1-25,0-2"},
+      {Auszahlung, "3-12,0-3", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
+      {Auszahlung, "5-2,0-0,0-19,0-1", "Auszahlungen:", "3-12,0-3,1-25,0-2"},
+      {Anteile, "2:1:1", "", "2:1:1"},
+      {Anteile, "0:0:0", "Anteile:", "2:1:1"},
+      {Irrtum, "10", "", "10"},
+      {Irrtum, "1001", "Irrtum:", "10"},
+      {Irrtum, "-1", "Irrtum:", "10"},
   };
   for (const auto& F : Faelle) {
     SCOPED_TRACE(F.Text);
@@ -732,13 +738,13 @@ TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
   EXPECT_EQ(Form->Aufbau().Irrtum, 10);
 
   // Das Tempo gilt im Lauf sofort; das Startbild beim nächsten Neustart.
-  V.Tempo->setCurrentIndex(3);
-  emit V.Tempo->activated(3);
+  Tempo->setCurrentIndex(3);
+  emit Tempo->activated(3);
   klicke(Form->bStart);
   EXPECT_EQ(Form->Timer1->Interval(), 1000 / Tempi[3]);
   klicke(Form->bStop);
-  V.Startbild->setCurrentIndex(4);
-  emit V.Startbild->activated(4);  // haelften
+  Startbild->setCurrentIndex(4);
+  emit Startbild->activated(4);  // haelften
   klicke(Form->bNeustart);
   EXPECT_EQ(Welt->Bild(), *Szenario("haelften"));
 

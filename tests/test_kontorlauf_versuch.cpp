@@ -72,10 +72,9 @@ TEST(KontorlaufVersuch, OptionenDesAufbausWerdenGeprueftUndNennenSich)
 {
   const Optionen O = liesOptionen({"--auszahlung", "3-3,0-0,5-5,1-1", "--anteile=1:2:3", "--irrtum", "10",
                                    "--startbild", "haelften", "--versuchsplan", "p.csv", "--gitter", "g.TXT"});
-  EXPECT_EQ(O.Auszahlung, "3-3,0-0,5-5,1-1");
-  EXPECT_EQ(O.Anteile, "1:2:3");
-  EXPECT_EQ(O.Irrtum, "10");
-  EXPECT_EQ(O.Startbild, "haelften");
+  EXPECT_EQ(O.Aufbau,
+            (std::map<std::string, std::string, std::less<>>{
+                {"auszahlung", "3-3,0-0,5-5,1-1"}, {"anteile", "1:2:3"}, {"irrtum", "10"}, {"startbild", "haelften"}}));
   EXPECT_EQ(O.Versuchsplan, "p.csv");
   EXPECT_EQ(O.Gitter, "g.TXT");
   EXPECT_FALSE(mitBedingungsspalten(liesOptionen({"--seed", "3"})));

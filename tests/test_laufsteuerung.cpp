@@ -195,13 +195,13 @@ TEST_F(Laufsteuerung, TempoBestimmtDenTakt)
   } Faelle[] = {{100, Taktdauer}, {50, 20}, {25, 40}, {10, 100}, {5, 200}, {2, 500}, {1, 1000}};
   for (const auto& F : Faelle) {
     Form->bStopClick();
-    Form->setzeTempo(F.Tempo);
+    EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("tempo"), std::to_string(F.Tempo)), "");
     EXPECT_EQ(Form->Interval(), 0) << "im Halt startet das Tempo nichts";
     Form->bStartClick();
     EXPECT_EQ(Form->Interval(), F.Intervall) << F.Tempo;
   }
   // Im Lauf gilt ein neues Tempo sofort.
-  Form->setzeTempo(100);
+  EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("tempo"), "100"), "");
   EXPECT_EQ(Form->Interval(), Taktdauer);
 }
 

@@ -215,7 +215,7 @@ TEST(Startbild, DieVierSzenarien)
   ASSERT_TRUE(H);
   for (size_t c = 0; c < 50; ++c)
     for (size_t r = 0; r < 50; ++r) ASSERT_EQ((*H)[c][r], c < 25 ? naiv : boese) << c << "," << r;
-  for (const char* Name : Szenarien) EXPECT_TRUE(Szenario(Name)) << Name;
+  for (const tSzenario& S : Szenarien) EXPECT_EQ(Szenario(S.Name), S.Bild()) << S.Name;
   EXPECT_FALSE(Szenario("zufall"));
   EXPECT_FALSE(Szenario("Haelften"));
   EXPECT_FALSE(Szenario(""));
@@ -461,11 +461,11 @@ TEST(Versuch, IrrtumZiehtNachDerWahlInLaufreihenfolge)
 // Das Startbild kurz, für eine Adresse: hin und zurück dasselbe, kurz für Szenarien, Fehler benannt
 TEST(StartbildKurz, HinUndZurueckUndFehler)
 {
-  for (const char* Name : Szenarien) {
-    const tStartbild B = *Szenario(Name);
+  for (const tSzenario& S : Szenarien) {
+    const tStartbild B = S.Bild();
     const std::string K = schreibeStartbildKurz(B);
-    EXPECT_LE(K.size(), 300u) << Name << ": " << K;
-    EXPECT_EQ(liesStartbildKurz(K), B) << Name;
+    EXPECT_LE(K.size(), 300u) << S.Name << ": " << K;
+    EXPECT_EQ(liesStartbildKurz(K), B) << S.Name;
   }
   EXPECT_EQ(schreibeStartbildKurz(*Szenario("boeser-unter-naiven")), "n1275bn1224");
   tStartbild Gemischt{};

@@ -1,34 +1,20 @@
 #include "ui/Aufruf.h"
 
+#include "model/Aufbau.h"
+
 #include <utility>
 
 namespace {
 
-const Option<Aufruf> Tafel[] = {
+// Die Optionen vor denen des Aufbaus und danach
+const Option<Aufruf> Vorn[] = {
     {{{"--seed"}, "S", "Startwert der Zufallsquelle (0 bis 4294967295)\nstatt der Uhr"},
      [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Seed = liesStartwert(Name, Wert); }},
     {{{"--farben"}, "NAME", FarbenHilfe},
      [](Aufruf& A, const std::string& Name, const std::string& Wert) { A.Farben = &liesFarbsatz(Name, Wert); }},
-    {{{"--auszahlung"}, "A", "die vier Auszahlungen min-max wie bei kontorlauf (Vorgabe\n2-10,0-0,0-19,0-1)"},
-     [](Aufruf& A, const std::string& Name, const std::string& Wert) {
-       liesFuerOption(Name, Wert, liesAuszahlung, A.Versuch);
-     }},
-    {{{"--anteile"}, "a:b:c", "Anteile naiv:böse:gewitzt beim Zurücksetzen (Vorgabe 1:1:1)"},
-     [](Aufruf& A, const std::string& Name, const std::string& Wert) {
-       liesFuerOption(Name, Wert, liesAnteile, A.Versuch);
-     }},
-    {{{"--irrtum"}, "E", "Promille der Partner mit zufälliger Strategie nach der Wahl\n(Vorgabe 0)"},
-     [](Aufruf& A, const std::string& Name, const std::string& Wert) {
-       liesFuerOption(Name, Wert, liesIrrtum, A.Versuch);
-     }},
-    {{{"--startbild"}, "DATEI|NAME", "das Gitter beim Zurücksetzen: eine Textdatei oder ein\neingebautes Startbild"},
-     [](Aufruf& A, const std::string& Name, const std::string& Wert) {
-       A.Versuch.Startbild = ladeStartbild(Name, Wert);
-     }},
-    {{{"--tempo"}, "G", "Generationen je Sekunde nach „Start“: 1 2 5 10 25 50 100\n(Vorgabe 100)"},
-     [](Aufruf& A, const std::string& Name, const std::string& Wert) {
-       liesFuerOption(Name, Wert, liesTempo, A.Versuch);
-     }},
+};
+
+const Option<Aufruf> Hinten[] = {
     {{{"--vollbild"},
       nullptr,
       "füllt den Schirm mit beiden Fenstern, Gitter und Plot so groß\nes passt (F11 schaltet um, Esc zurück)"},
@@ -38,6 +24,13 @@ const Option<Aufruf> Tafel[] = {
     {{{"--hilfe", "--help", "-h"}, nullptr, "zeigt diese Hilfe"},
      [](Aufruf& A, const std::string&, const std::string&) { A.Hilfe = true; }},
 };
+
+const std::vector<Option<Aufruf>> Tafel = mitAufbau<Aufruf>(
+    Vorn, false,
+    [](Aufruf& A, const std::string& Name, const std::string& Wert) {
+      liesAufbauteil(*AufbauteilNamens(std::string_view(Name).substr(2)), Name, Wert, A.Versuch);
+    },
+    Hinten);
 
 // Was QGuiApplication und QApplication selbst lesen, dazu die Optionen der
 // X11-Plattform. Nur diese gehen an Qt; jede andere Option mit einem Strich ist

@@ -67,10 +67,11 @@ namespace {
 int32_t Taktintervall(const tVersuch& V) { return V.Tempo == Standardversuch.Tempo ? Taktdauer : 1000 / V.Tempo; }
 }  // namespace
 
-void TLaufsteuerung::setzeTempo(int32_t Tempo)
+std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_view Text)
 {
-  Aufbau().Tempo = Tempo;
-  if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+  std::string Grund = Teil.pruefe(Text, Aufbau());
+  if (Grund.empty() && Takt != 0) setInterval(Taktintervall(Aufbau()));
+  return Grund;
 }
 
 int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)

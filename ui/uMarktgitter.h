@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Aufbau.h"
 #include "model/uWelt.h"
 #include "platform/TBitmap.h"
 #include "ui/uDiagramm.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Die Laufsteuerung des Hauptfensters ohne Qt: was "Start", "Einzelschritt",
 // "Neustart" und der Takt mit Welt, Zähler und Zeitgeber tun, einmal für das
@@ -70,9 +72,10 @@ class TLaufsteuerung {
   // Der Aufbau des Versuchs, den die Welt liest: Auszahlung und Irrtum gelten ab
   // der nächsten Generation, Anteile und Startbild beim nächsten Zurücksetzen.
   tVersuch& Aufbau();
-  // Generationen je Sekunde, einer der Tempi: nach "Start" ein Tick alle 1000 / Tempo
-  // Millisekunden; läuft es, gleich im neuen Takt.
-  void setzeTempo(int32_t Tempo);
+  // Ein Teil des Aufbaus aus seinem Text, wie ein Feld ihn gibt; läuft es, gleich
+  // im Takt des Tempos (nach "Start" ein Tick alle 1000 / Tempo Millisekunden).
+  // Gibt die Meldung, leer, wenn der Text gilt; sonst bleibt der Aufbau.
+  std::string setzeAufbau(const tAufbauteil& Teil, std::string_view Text);
   // Ein Quadrat von Hand, nur im Halt: ein Klick wechselt naiv → böse → gewitzt →
   // naiv. Gedächtnis, Gewinn und Zähler bleiben; der nächste Punkt des Plots zeigt
   // die neue Zählung. Gibt den neuen Typ, 0 im Lauf oder neben dem Gitter.

@@ -1,6 +1,5 @@
 #include "ui/uVersuchFenster.h"
 
-#include "model/Versuch.h"
 #include "platform/Befehlszeile.h"
 #include "ui/uMarktgitter.h"
 
@@ -13,50 +12,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-namespace {
-
-// Die Einträge des Startbilds vor den eingebauten und nach ihnen
-constexpr int Zufaellig = 0;
-constexpr int ErstesSzenario = 1;
-constexpr int GitterJetzt = ErstesSzenario + static_cast<int>(std::size(Szenarien));
-constexpr int AusDatei = GitterJetzt + 1;
-
-}  // namespace
 
 TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(Eltern, Qt::Window), Steuerung(S)
 {
   setWindowTitle(QStringLiteral("Versuch"));
   setObjectName(QStringLiteral("Versuch"));
   auto* Form = new QFormLayout;
-  Auszahlung = new QLineEdit;
-  Auszahlung->setToolTip(QStringLiteral(
-      "Vier Bereiche min-max (0 bis 1000): beide kooperieren, nur ich, nur der andere, keiner. Gilt ab der "
-      "nächsten Generation."));
-  Anteile = new QLineEdit;
-  Anteile->setToolTip(
-      QStringLiteral("naiv:böse:gewitzt beim Zurücksetzen, zusammen 1 bis 1000. Gilt beim nächsten "
-                     "„Neustart“."));
-  Irrtum = new QLineEdit;
-  Irrtum->setToolTip(
-      QStringLiteral("So viele von 1000 Händlern nehmen nach der Wahl eine zufällige Strategie. Gilt "
-                     "ab der nächsten Generation."));
-  Startbild = new QComboBox;
-  Startbild->addItem(QStringLiteral("zufällig nach den Anteilen"));
-  for (const char* Name : Szenarien) Startbild->addItem(QString::fromUtf8(Name));
-  Startbild->addItem(QStringLiteral("das Gitter, wie es jetzt ist"));
-  Startbild->addItem(QStringLiteral("aus einer Datei …"));
-  Startbild->setToolTip(QStringLiteral("Gilt beim nächsten „Neustart“."));
-  Tempo = new QComboBox;
-  for (const int32_t T : Tempi) Tempo->addItem(QString::number(T));
-  Form->addRow(QStringLiteral("&Auszahlungen:"), Auszahlung);
-  Form->addRow(QStringLiteral("A&nteile naiv:böse:gewitzt:"), Anteile);
-  Form->addRow(QStringLiteral("&Irrtum in Promille:"), Irrtum);
-  Form->addRow(QStringLiteral("&Startbild:"), Startbild);
-  Form->addRow(QStringLiteral("&Tempo (Generationen je Sekunde):"), Tempo);
+  for (const tAufbauteil& Teil : Aufbauteile()) {
+    QWidget* Neu = nullptr;
+    if (Teil.Auswahl.empty()) {
+      auto* Text = new QLineEdit;
+      connect(Text, &QLineEdit::editingFinished, this, [this, &Teil, Text] { uebernimm(Teil, Text); });
+      Neu = Text;
+    } else {
+      auto* Wahl = new QComboBox;
+      for (const tAufbauwahl& W : Teil.Auswahl) Wahl->addItem(QString::fromStdString(W.Text));
+      connect(Wahl, &QComboBox::activated, this, [this, &Teil](int i) { waehle(Teil, i); });
+      Neu = Wahl;
+    }
+    if (*Teil.Hinweis) Neu->setToolTip(QString::fromUtf8(Teil.Hinweis));
+    Form->addRow(QString::fromUtf8(Teil.Beschriftung), Neu);
+    Felder.push_back(Neu);
+  }
 
   Hinweis = new QLabel;
   Hinweis->setWordWrap(true);
@@ -75,17 +56,6 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
   Ganz->addWidget(Hinweis);
   Ganz->addLayout(Knoepfe);
 
-  connect(Auszahlung, &QLineEdit::editingFinished, this,
-          [this] { uebernimm(Auszahlung, QStringLiteral("Auszahlungen"), liesAuszahlung); });
-  connect(Anteile, &QLineEdit::editingFinished, this,
-          [this] { uebernimm(Anteile, QStringLiteral("Anteile"), liesAnteile); });
-  connect(Irrtum, &QLineEdit::editingFinished, this,
-          [this] { uebernimm(Irrtum, QStringLiteral("Irrtum"), liesIrrtum); });
-  connect(Startbild, &QComboBox::activated, this, [this](int i) { waehleStartbild(i); });
-  connect(Tempo, &QComboBox::activated, this, [this](int i) {
-    Steuerung.setzeTempo(Tempi[i]);
-    Hinweis->clear();
-  });
   connect(Sichern, &QPushButton::clicked, this, [this] {
     const QString Pfad =
         QFileDialog::getSaveFileName(this, QStringLiteral("Gitter als Startbild sichern"),
@@ -99,58 +69,90 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
 TVersuchFenster::~TVersuchFenster()
 {
   // Beim Abbau meldet ein Feld mit Fokus noch das Ende seiner Eingabe.
-  for (QLineEdit* Feld : {Auszahlung, Anteile, Irrtum}) Feld->disconnect(this);
+  for (QWidget* Feld : Felder)
+    if (auto* Text = qobject_cast<QLineEdit*>(Feld)) Text->disconnect(this);
 }
+
+QWidget* TVersuchFenster::Feld(std::string_view Name) const
+{
+  const std::span<const tAufbauteil> Teile = Aufbauteile();
+  for (size_t k = 0; k < Teile.size(); ++k)
+    if (Teile[k].Name() == Name) return Felder[k];
+  return nullptr;
+}
+
+QLineEdit* TVersuchFenster::Textfeld(std::string_view Name) const { return qobject_cast<QLineEdit*>(Feld(Name)); }
+QComboBox* TVersuchFenster::Auswahl(std::string_view Name) const { return qobject_cast<QComboBox*>(Feld(Name)); }
 
 void TVersuchFenster::zeigeAufbau()
 {
   const tVersuch& V = Steuerung.Aufbau();
-  Auszahlung->setText(QString::fromStdString(schreibeAuszahlung(V)));
-  Anteile->setText(QString::fromStdString(schreibeAnteile(V)));
-  Irrtum->setText(QString::fromStdString(schreibeIrrtum(V)));
-  for (int i = 0; i < Tempo->count(); ++i)
-    if (Tempi[i] == V.Tempo) Tempo->setCurrentIndex(i);
+  const std::span<const tAufbauteil> Teile = Aufbauteile();
+  for (size_t k = 0; k < Teile.size(); ++k) {
+    const tAufbauteil& Teil = Teile[k];
+    const std::string Text = Teil.schreibe(V);
+    if (auto* Feld = qobject_cast<QLineEdit*>(Felder[k])) {
+      Feld->setText(QString::fromStdString(Text));
+      continue;
+    }
+    auto* Wahl = static_cast<QComboBox*>(Felder[k]);
+    const auto setzt = [](const tAufbauwahl& W) { return W.Art == tAufbauwahl::Wertwahl; };
+    const auto Passend = std::find_if(Teil.Auswahl.begin(), Teil.Auswahl.end(),
+                                      [&](const tAufbauwahl& W) { return setzt(W) && W.Wert == Text; });
+    // Ein Wert ohne eigenen Eintrag (das Gitter von Hand, eine Datei): der
+    // Eintrag, der ihn setzte, bleibt stehen, sonst der erste, der keinen Wert setzt.
+    if (Passend != Teil.Auswahl.end())
+      Wahl->setCurrentIndex(static_cast<int>(Passend - Teil.Auswahl.begin()));
+    else if (setzt(Teil.Auswahl[static_cast<size_t>(Wahl->currentIndex())]))
+      Wahl->setCurrentIndex(
+          static_cast<int>(std::find_if_not(Teil.Auswahl.begin(), Teil.Auswahl.end(), setzt) - Teil.Auswahl.begin()));
+  }
 }
 
-void TVersuchFenster::uebernimm(QLineEdit* Feld, const QString& Name, void (*lies)(std::string_view, tVersuch&))
+void TVersuchFenster::uebernimm(const tAufbauteil& Teil, QLineEdit* Feld)
 {
-  try {
-    lies(Feld->text().toStdString(), Steuerung.Aufbau());
+  const std::string Grund = Steuerung.setzeAufbau(Teil, Feld->text().toStdString());
+  if (Grund.empty())
     Hinweis->clear();
-  } catch (const Versuchsfehler& e) {
-    Hinweis->setText(Name + QStringLiteral(": ") + QString::fromUtf8(e.what()) +
+  else
+    Hinweis->setText(QString::fromUtf8(Teil.Feld) + QStringLiteral(": ") + QString::fromStdString(Grund) +
                      QStringLiteral(". Es gilt weiter der vorige Wert."));
-  }
   zeigeAufbau();
 }
 
-void TVersuchFenster::waehleStartbild(int Eintrag)
+void TVersuchFenster::waehle(const tAufbauteil& Teil, int Eintrag)
 {
-  tVersuch& V = Steuerung.Aufbau();
-  Hinweis->setText(QStringLiteral("Das Startbild gilt beim nächsten „Neustart“."));
-  if (Eintrag == Zufaellig) {
-    V.Startbild = {};
-  } else if (Eintrag < GitterJetzt) {
-    V.Startbild = *Szenario(Szenarien[Eintrag - ErstesSzenario]);
-  } else if (Eintrag == GitterJetzt) {
+  if (Eintrag < 0 || static_cast<size_t>(Eintrag) >= Teil.Auswahl.size()) return;
+  const tAufbauwahl& W = Teil.Auswahl[static_cast<size_t>(Eintrag)];
+  Hinweis->setText(QString::fromUtf8(Teil.Gewaehlt));
+  if (W.Art == tAufbauwahl::Wertwahl) {
+    Steuerung.setzeAufbau(Teil, W.Wert);
+  } else if (W.Art == tAufbauwahl::GitterJetzt) {
     Steuerung.merkeGitterAlsStartbild();
-  } else if (Eintrag == AusDatei) {
+  } else {
     const QString Pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Startbild laden"), QString(),
                                                       QStringLiteral("Startbilder (*.txt);;Alle Dateien (*)"));
     if (Pfad.isEmpty()) return;
     const QString Meldung = ladeStartbildDatei(Pfad);
     if (!Meldung.isEmpty()) Hinweis->setText(Meldung);
   }
+  zeigeAufbau();
 }
 
 QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
 {
-  try {
-    Steuerung.Aufbau().Startbild = ladeStartbild("Startbild", Pfad.toStdString());
-    return {};
-  } catch (const Eingabefehler& e) {
-    return QString::fromUtf8(e.what());
-  }
+  // Der Teil, dessen Auswahl eine Datei liest: das Startbild
+  for (const tAufbauteil& Teil : Aufbauteile())
+    for (const tAufbauwahl& W : Teil.Auswahl) {
+      if (W.Art != tAufbauwahl::AusDatei) continue;
+      try {
+        liesAufbauteil(Teil, Teil.Feld, Pfad.toStdString(), Steuerung.Aufbau());
+        return {};
+      } catch (const Eingabefehler& e) {
+        return QString::fromUtf8(e.what());
+      }
+    }
+  return {};
 }
 
 QString TVersuchFenster::sichereGitter(const QString& Pfad)

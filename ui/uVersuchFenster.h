@@ -1,18 +1,20 @@
 #pragma once
 
-#include "model/Versuch.h"
+#include "model/Aufbau.h"
 
 #include <QWidget>
 
 #include <string_view>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class TLaufsteuerung;
 
-// Das Fenster "Versuch": Auszahlungen, Anteile, Irrtum, Startbild und Tempo des
-// Laufs, den die Laufsteuerung steuert; dazu das Gitter als Startbild sichern.
+// Das Fenster "Versuch": je Teil der Tafel des Aufbaus (Auszahlungen, Anteile,
+// Irrtum, Startbild, Tempo) ein Feld für den Lauf, den die Laufsteuerung steuert;
+// dazu das Gitter als Startbild sichern.
 // Ein ungültiger Wert wird beim Verlassen des Feldes abgewiesen, mit einem
 // Hinweis, und das Feld zeigt wieder den Wert, der gilt.
 class TVersuchFenster : public QWidget {
@@ -21,13 +23,14 @@ class TVersuchFenster : public QWidget {
   explicit TVersuchFenster(TLaufsteuerung& Steuerung, QWidget* Eltern = nullptr);
   ~TVersuchFenster() override;
 
-  QLineEdit* Auszahlung;
-  QLineEdit* Anteile;
-  QLineEdit* Irrtum;
-  QComboBox* Startbild;  // zufällig, die eingebauten, das Gitter jetzt, aus einer Datei
-  QComboBox* Tempo;
+  // Je Teil der Tafel des Aufbaus sein Feld, in ihrer Folge: ein Textfeld oder,
+  // mit Auswahl, ein Kombifeld
+  std::vector<QWidget*> Felder;
   QLabel* Hinweis;
 
+  // Das Feld des Teils dieses Namens (auszahlung, ...); nullptr, wenn er keines dieser Art hat
+  QLineEdit* Textfeld(std::string_view Name) const;
+  QComboBox* Auswahl(std::string_view Name) const;
   // Die Felder nach dem Aufbau, der gilt
   void zeigeAufbau();
   // Das Gitter, wie es ist, als Startbild in die Datei Pfad; gibt eine Meldung, leer bei Erfolg
@@ -37,7 +40,8 @@ class TVersuchFenster : public QWidget {
 
  private:
   TLaufsteuerung& Steuerung;
-  // Ein Feld übernehmen: lies liest den Text in den Aufbau, sonst Hinweis und der alte Wert
-  void uebernimm(QLineEdit* Feld, const QString& Name, void (*lies)(std::string_view, tVersuch&));
-  void waehleStartbild(int Eintrag);
+  QWidget* Feld(std::string_view Name) const;
+  // Ein Feld übernehmen: der Text in den Aufbau, sonst Hinweis und der alte Wert
+  void uebernimm(const tAufbauteil& Teil, QLineEdit* Feld);
+  void waehle(const tAufbauteil& Teil, int Eintrag);
 };

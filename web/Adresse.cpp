@@ -1,6 +1,6 @@
-// Die Werte aus der Adresse der Seite (?seed=, ?messen=, ?farben=), geprüft nach den
-// Regeln der Befehlszeile: ?seed= gilt wie --seed beider Programme und wird mit
-// derselben Meldung abgelehnt.
+// Die Werte aus der Adresse der Seite (?seed=, ?messen=, ?farben= und die des
+// Aufbaus), geprüft nach den Regeln der Befehlszeile: ?seed= gilt wie --seed
+// beider Programme und wird mit derselben Meldung abgelehnt.
 
 #include "platform/Befehlszeile.h"
 #include "platform/Farben.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,22 @@ double gelesen(uint64_t Zahl, std::string Grund)
   if (Stelle != std::string::npos) Grund.replace(Stelle, Ganz.size(), inZeichen(zumZeigen(Wert)));
   Meldung = std::move(Grund);
   return -1;
+}
+
+const tAufbauteil* aufbauteil(int32_t Art)
+{
+  return Art >= 0 && Art < static_cast<int32_t>(Aufbauteile().size()) ? &Aufbauteile()[static_cast<size_t>(Art)]
+                                                                      : nullptr;
+}
+
+// Die Einträge der Auswahl, die die Seite zeigt: ohne "aus einer Datei", denn sie liest keine Dateien
+std::vector<const tAufbauwahl*> Seitenwahlen(int32_t Art)
+{
+  std::vector<const tAufbauwahl*> W;
+  if (const tAufbauteil* Teil = aufbauteil(Art))
+    for (const tAufbauwahl& Wahl : Teil->Auswahl)
+      if (Wahl.Art != tAufbauwahl::AusDatei) W.push_back(&Wahl);
+  return W;
 }
 
 }  // namespace
@@ -79,34 +96,21 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesFarben()
   return gelesen(Nummer, std::move(Grund));
 }
 
-// Der Wert im Platz als Teil des Aufbaus: 0 Auszahlung, 1 Anteile, 2 Irrtum,
-// 3 Tempo, 4 Startbild (ein eingebautes, das kurze Bild oder leer: zufällig).
+// Der Wert im Platz als Teil Art des Aufbaus, nach seiner Nummer in der Tafel.
 // Die Meldung nennt den Parameter der Adresse (?auszahlung) oder, aus einem Feld,
 // dessen Namen (Auszahlungen). Gibt 1, wenn er gilt; sonst 0, und der Aufbau
 // bleibt, wie er war.
 EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
 {
-  static std::string (*const Pruefe[4])(std::string_view, tVersuch&) = {pruefeAuszahlung, pruefeAnteile, pruefeIrrtum,
-                                                                        pruefeTempo};
-  static const char* const Parameter[5] = {"?auszahlung", "?anteile", "?irrtum", "?tempo", "?startbild"};
-  static const char* const Felder[5] = {"Auszahlungen", "Anteile", "Irrtum", "Tempo", "Startbild"};
-  if (Art < 0 || Art > 4) return 0;
-  const std::string Name = (ausAdresse ? Parameter : Felder)[Art];
-  tVersuch& V = SeitenAufbau();
+  const tAufbauteil* Teil = aufbauteil(Art);
+  if (!Teil) return 0;
   std::string Grund;
-  if (Art < 4) {
-    Grund = Pruefe[Art](Wert, V);
-  } else if (Wert.empty()) {
-    V.Startbild = {};
-  } else if (const auto B = Szenario(Wert)) {
-    V.Startbild = *B;
-  } else {
-    tStartbild Bild{};
-    Grund = pruefeStartbildKurz(Wert, Bild);
-    if (Grund.empty()) V.Startbild = Bild;
-  }
+  if (ausAdresse)
+    Grund = pruefeAdresswert(*Teil, Wert, SeitenAufbau());
+  else if (Grund = setzeSeitenAufbau(*Teil, Wert); !Grund.empty())
+    Grund = std::string(Teil->Feld) + ": " + Grund;
   if (Grund.empty()) return 1;
-  gelesen(0, Name + ": " + Grund);
+  gelesen(0, std::move(Grund));
   return 0;
 }
 
@@ -114,20 +118,56 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
 EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauText(int32_t Art)
 {
   static std::string Text;
-  const tVersuch& V = SeitenAufbau();
-  static std::string (*const Schreibe[4])(const tVersuch&) = {schreibeAuszahlung, schreibeAnteile, schreibeIrrtum,
-                                                              schreibeTempo};
-  if (Art >= 0 && Art < 4) {
-    Text = Schreibe[Art](V);
-    return Text.c_str();
-  }
-  // Das Startbild: leer für zufällig, sonst sein Name oder kurz
-  Text.clear();
-  if (V.Startbild == tStartbild{}) return Text.c_str();
-  for (const char* Name : Szenarien)
-    if (Szenario(Name) == V.Startbild) Text = Name;
-  if (Text.empty()) Text = schreibeStartbildKurz(V.Startbild);
+  const tAufbauteil* Teil = aufbauteil(Art);
+  Text = Teil ? Teil->schreibe(SeitenAufbau()) : "";
   return Text.c_str();
+}
+
+// Die Tafel des Aufbaus für die Felder der Seite: je Teil Name, Beschriftung
+// (ohne das Kürzel des Fensters), Tooltip, Hinweis nach einer Wahl, Breite des
+// Textfeldes und die Einträge seiner Auswahl (keine: ein Textfeld)
+EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauteile() { return static_cast<int32_t>(Aufbauteile().size()); }
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauName(int32_t Art)
+{
+  static std::string Name;
+  Name = aufbauteil(Art) ? std::string(aufbauteil(Art)->Name()) : "";
+  return Name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauBeschriftung(int32_t Art)
+{
+  static std::string Text;
+  Text = aufbauteil(Art) ? aufbauteil(Art)->Beschriftung : "";
+  std::erase(Text, '&');
+  return Text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauHinweis(int32_t Art)
+{
+  return aufbauteil(Art) ? aufbauteil(Art)->Hinweis : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauGewaehlt(int32_t Art)
+{
+  return aufbauteil(Art) ? aufbauteil(Art)->Gewaehlt : "";
+}
+EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauZeichen(int32_t Art)
+{
+  return aufbauteil(Art) ? aufbauteil(Art)->Zeichen : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauWahlen(int32_t Art) { return static_cast<int32_t>(Seitenwahlen(Art).size()); }
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauWahltext(int32_t Art, int32_t i)
+{
+  const auto W = Seitenwahlen(Art);
+  return i >= 0 && i < static_cast<int32_t>(W.size()) ? W[static_cast<size_t>(i)]->Text.c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauWahlwert(int32_t Art, int32_t i)
+{
+  const auto W = Seitenwahlen(Art);
+  return i >= 0 && i < static_cast<int32_t>(W.size()) ? W[static_cast<size_t>(i)]->Wert.c_str() : "";
+}
+// 1, wenn der Eintrag das Gitter, wie es ist, zum Startbild macht; 0, wenn er einen Wert setzt
+EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauWahlGitter(int32_t Art, int32_t i)
+{
+  const auto W = Seitenwahlen(Art);
+  return i >= 0 && i < static_cast<int32_t>(W.size()) && W[static_cast<size_t>(i)]->Art == tAufbauwahl::GitterJetzt;
 }
 
 // Warum der letzte Wert abgelehnt wurde

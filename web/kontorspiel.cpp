@@ -229,6 +229,11 @@ uint32_t startwertAusDerUhr()
 
 tVersuch& SeitenAufbau() { return Seite ? Seite->Aufbau() : Anfang; }
 
+std::string setzeSeitenAufbau(const tAufbauteil& Teil, std::string_view Text)
+{
+  return Seite ? Seite->setzeAufbau(Teil, Text) : Teil.pruefe(Text, Anfang);
+}
+
 extern "C" {
 
 // Der Start des Programms. MitStartwert: RandSeed = Startwert statt der Uhr.
@@ -345,19 +350,6 @@ EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
   if (!Q) return;
   Seite->maleQuadrat(Q->Spalte, Q->Zeile, Typ);
   zeigeGeaendertes();
-}
-
-// Das Tempo, wie das Feld der Seite es wählt; im Lauf gleich im neuen Takt
-EMSCRIPTEN_KEEPALIVE void kontor_tempo(int32_t Tempo)
-{
-  if (Seite && !Seite->Beendet) Seite->setzeTempo(Tempo);
-}
-
-// Die eingebauten Startbilder, nach Nummer
-EMSCRIPTEN_KEEPALIVE int32_t kontor_szenarien() { return static_cast<int32_t>(std::size(Szenarien)); }
-EMSCRIPTEN_KEEPALIVE const char* kontor_szenario(int32_t i)
-{
-  return i >= 0 && i < kontor_szenarien() ? Szenarien[i] : "";
 }
 
 // Das Gitter, wie es ist, als Startbild des nächsten Neustarts

@@ -50,43 +50,60 @@ def _argumente(**werte):
 _Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g"}
 
 
-def _aufbau(auszahlung, anteile, irrtum, startbild):
+def _auszahlung(wert):
+    """Vier Paare (min, max) oder einzelne Zahlen als Text"""
+    try:
+        return ",".join(
+            f"{_ganz('auszahlung', b)}-{_ganz('auszahlung', b)}" if not hasattr(b, "__len__")
+            else "-".join(str(_ganz("auszahlung", x)) for x in b)
+            for b in wert
+        )
+    except TypeError:
+        raise TypeError("auszahlung: erwartet ist ein Text wie \"2-10,0-0,0-19,0-1\" "
+                        "oder vier Paare (min, max)") from None
+
+
+def _anteile(wert):
+    try:
+        return ":".join(str(_ganz("anteile", a)) for a in wert)
+    except TypeError:
+        raise TypeError("anteile: erwartet ist ein Text wie \"1:1:1\" oder drei ganze Zahlen") from None
+
+
+# Was Python außer Text und ganzen Zahlen annimmt, je Teil des Aufbaus: Folgen
+# statt Text; ein Startbild auch als Text oder Array, das hier zum Text wird
+_Folgen = {"auszahlung": _auszahlung, "anteile": _anteile}
+
+
+def _aufbau(aufruf, angaben):
     """Der Aufbau als Optionen von kontorlauf, dazu ein Startbild als Text, wo
-    es als Array oder Text kam; kontorlauf prüft, was es bedeutet."""
+    es als Array oder Text kam; kontorlauf prüft, was es bedeutet. Die Namen
+    sind die Teile des Aufbaus im Kern, wie kontorlauf sie als Optionen kennt."""
     argumente, text = [], None
-    if auszahlung is not None:
-        if not isinstance(auszahlung, str):
-            try:
-                auszahlung = ",".join(
-                    f"{_ganz('auszahlung', b)}-{_ganz('auszahlung', b)}" if not hasattr(b, "__len__")
-                    else "-".join(str(_ganz("auszahlung", x)) for x in b)
-                    for b in auszahlung
-                )
-            except TypeError:
-                raise TypeError("auszahlung: erwartet ist ein Text wie \"2-10,0-0,0-19,0-1\" "
-                                "oder vier Paare (min, max)") from None
-        argumente.append(f"--auszahlung={auszahlung}")
-    if anteile is not None:
-        if not isinstance(anteile, str):
-            try:
-                anteile = ":".join(str(_ganz("anteile", a)) for a in anteile)
-            except TypeError:
-                raise TypeError("anteile: erwartet ist ein Text wie \"1:1:1\" oder drei ganze Zahlen") from None
-        argumente.append(f"--anteile={anteile}")
-    if irrtum is not None:
-        argumente += _argumente(irrtum=irrtum)
-    if startbild is not None:
-        if isinstance(startbild, str) and "\n" not in startbild:
-            argumente.append(f"--startbild={startbild}")  # ein eingebauter Name oder eine Datei
-        elif isinstance(startbild, str):
-            text = startbild
+    for name, wert in angaben.items():
+        if name not in _kern.aufbauteile:
+            raise TypeError(f"{aufruf}() got an unexpected keyword argument '{name}'")
+        if wert is None:
+            continue
+        if name == "startbild" and not (isinstance(wert, str) and "\n" not in wert):
+            text = _startbildtext(wert)
+        elif isinstance(wert, str):
+            argumente.append(f"--{name}={wert}")  # beim Startbild ein eingebauter Name oder eine Datei
+        elif name in _Folgen:
+            argumente.append(f"--{name}={_Folgen[name](wert)}")
         else:
-            bild = np.asarray(startbild)
-            if bild.shape != (GROESSE, GROESSE) or not np.isin(bild, list(_Zeichen)).all():
-                raise ValueError("startbild: erwartet ist ein Array 50 × 50 [zeile][spalte] aus 0 (nach den "
-                                 "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
-            text = "".join("".join(_Zeichen[int(t)] for t in zeile) + "\n" for zeile in bild)
+            argumente += _argumente(**{name: wert})
     return argumente, text
+
+
+def _startbildtext(startbild):
+    if isinstance(startbild, str):
+        return startbild
+    bild = np.asarray(startbild)
+    if bild.shape != (GROESSE, GROESSE) or not np.isin(bild, list(_Zeichen)).all():
+        raise ValueError("startbild: erwartet ist ein Array 50 × 50 [zeile][spalte] aus 0 (nach den "
+                         "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
+    return "".join("".join(_Zeichen[int(t)] for t in zeile) + "\n" for zeile in bild)
 
 
 # Die Spalten von kontorlauf --ergebnis nach seed, wie der Kern sie je Lauf liefert
@@ -217,8 +234,7 @@ def _zufall(zufall):
     return [f"--zufall={zufall}"]
 
 
-def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=None, irrtum=None, startbild=None,
-          zufall="lcg", bis=None, jede=1):
+def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede=1, **aufbau):
     """Rechnet laeufe Läufe zu je generationen Generationen, mit den Startwerten
     seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
 
@@ -250,7 +266,7 @@ def reihe(seed, laeufe, generationen, threads=0, *, auszahlung=None, anteile=Non
     argumente = _argumente(seed=seed, laeufe=laeufe, generationen=generationen)
     if threads != 0:
         argumente += _argumente(threads=threads)
-    angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+    angaben, text = _aufbau("reihe", aufbau)
     argumente += angaben + _zufall(zufall) + _argumente(jede=jede)
     if bis is not None:
         if not isinstance(bis, str):
@@ -282,11 +298,11 @@ class Welt:
     gewinn  50 × 50 int32, ebenso: der Gewinn jedes Partners in der letzten Generation
     """
 
-    def __init__(self, seed, *, auszahlung=None, anteile=None, irrtum=None, startbild=None, zufall="lcg"):
+    def __init__(self, seed, *, zufall="lcg", **aufbau):
         """Der Aufbau und der Erzeuger wie bei reihe; Auszahlung und Irrtum
         gelten für jede Generation, Anteile und Startbild bei jedem neustart,
         der Erzeuger für die ganze Welt, auch nach neustart(seed)."""
-        angaben, text = _aufbau(auszahlung, anteile, irrtum, startbild)
+        angaben, text = _aufbau("Welt.__init__", aufbau)
         self._welt = _kern.Welt(_argumente(seed=seed) + angaben + _zufall(zufall), text)
 
     def __repr__(self):

@@ -3,7 +3,7 @@
 #include "Dateien.h"
 #include "Texte.h"
 
-#include "model/Versuch.h"
+#include "model/Aufbau.h"
 
 #include <limits>
 
@@ -54,18 +54,20 @@ void liesBildname(const std::string& Option, const std::string& Wert, std::strin
   Ziel = Wert;
 }
 
-// Ein Wert des Aufbaus, geprüft wie im Modell; die Meldung bekommt den Namen der Option.
-void liesAufbau(const std::string& Option, const std::string& Wert, void (*lies)(std::string_view, tVersuch&),
-                std::optional<std::string>& Ziel)
+// Ein Wert des Aufbaus, geprüft wie im Modell; die Meldung bekommt den Namen der
+// Option. Was eine Datei sein kann, liest erst liesBedingungen.
+void liesAufbau(Optionen& O, const std::string& Option, const std::string& Wert)
 {
+  const tAufbauteil& Teil = *AufbauteilNamens(std::string_view(Option).substr(2));
   tVersuch V;
-  liesFuerOption(Option, Wert, lies, V);
-  Ziel = Wert;
+  if (!Teil.lade) liesAufbauteil(Teil, Option, Wert, V);
+  O.Aufbau[std::string(Teil.Name())] = Wert;
 }
 
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
-const Option<Optionen> Tafel[] = {
+// Die Optionen vor denen des Aufbaus und danach
+const Option<Optionen> Vorn[] = {
     {{{"--seed"},
       "S",
       "Startwert 0 bis 4294967295; ohne: aus der Uhr, der benutzte\nWert steht dann auf der Fehlerausgabe"},
@@ -131,31 +133,13 @@ const Option<Optionen> Tafel[] = {
      }},
     {{{"--farben"}, "NAME", std::string(FarbenHilfe) + "; die Zahlen bleiben dieselben"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) { O.Farben = &liesFarbsatz(Name, Wert); }},
-    {{{"--auszahlung"},
-      "A",
-      "die vier Auszahlungen min-max: beide kooperieren, nur ich,\nnur er, keiner; 0 bis 1000 (Vorgabe "
-      "2-10,0-0,0-19,0-1)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesAuszahlung, O.Auszahlung);
-     }},
-    {{{"--anteile"}, "a:b:c", "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesAnteile, O.Anteile);
-     }},
-    {{{"--irrtum"},
-      "E",
-      "so viele Promille der Partner nehmen nach der Wahl eine\nzufällige Strategie, 0 bis 1000 (Vorgabe 0)"},
-     [](Optionen& O, const std::string& Name, const std::string& Wert) {
-       liesAufbau(Name, Wert, liesIrrtum, O.Irrtum);
-     }},
-    {{{"--startbild"},
-      "DATEI|NAME",
-      "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere und\n"
-      "#-Zeilen zählen nicht) oder boeser-unter-naiven,\nnaiver-unter-boesen, gewitzter-unter-boesen, haelften"},
-     [](Optionen& O, const std::string&, const std::string& Wert) { O.Startbild = Wert; }},
+};
+
+const Option<Optionen> Hinten[] = {
     {{{"--versuchsplan"},
       "DATEI.csv",
-      "eine Bedingung je Zeile, Spalten aus auszahlung, anteile,\nirrtum, startbild; jede mit denselben Startwerten"},
+      umbrochen("eine Bedingung je Zeile, Spalten aus " + Modellnamen(", ", ", ") +
+                "; jede mit denselben Startwerten")},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Versuchsplan = Wert; }},
     {{{"--bedingung"},
       "B",
@@ -209,6 +193,8 @@ const Option<Optionen> Tafel[] = {
      [](Optionen& O, const std::string&, const std::string&) { O.Version = true; }},
 };
 
+const std::vector<Option<Optionen>> Tafel = mitAufbau<Optionen>(Vorn, true, liesAufbau, Hinten);
+
 }  // namespace
 
 Optionen liesOptionen(const std::vector<std::string>& Argumente)
@@ -255,18 +241,27 @@ std::string Hilfetext()
        "8 Nachbarn und bekommt aus einem Handel, gleichverteilt: kooperieren beide, 2 bis\n"
        "10; kooperiert nur er, 0; kooperiert nur der andere, 0 bis 19; keiner, 0 oder 1.\n"
        "Ein Partner gewinnt also 0 bis 152 je Generation. Danach übernimmt jeder die\n"
-       "Strategie des Nachbarn mit dem höchsten Gewinn, wenn der mehr hatte als er.\n"
-       "--auszahlung, --anteile, --irrtum und --startbild ändern das Spiel; die Zahlen\n"
-       "oben gelten dann nicht mehr.\n"
+       "Strategie des Nachbarn mit dem höchsten Gewinn, wenn der mehr hatte als er.\n";
+  // Die Teile des Aufbaus aus ihrer Tafel, umbrochen wie der Text um sie herum
+  constexpr size_t Breite = 80;
+  T += umbrochen(Modellnamen(", ", " und ", "--") + " ändern das Spiel; die Zahlen oben gelten dann nicht mehr.", {},
+                 Breite) +
+       "\n\n" +
+       umbrochen("Ein Versuchsplan ist eine CSV-Datei mit einer Kopfzeile aus einigen der Spalten " +
+                     Modellnamen(", ", ", ") +
+                     " und einer Bedingung je weiterer Zeile, etwa: auszahlung,irrtum / \"2-10,0-0,0-19,0-1\",0 / "
+                     "\"3-3,0-0,5-5,1-1\",10.",
+                 {}, Breite) +
        "\n"
-       "Ein Versuchsplan ist eine CSV-Datei mit einer Kopfzeile aus einigen der Spalten\n"
-       "auszahlung, anteile, irrtum, startbild und einer Bedingung je weiterer Zeile,\n"
-       "etwa: auszahlung,irrtum / \"2-10,0-0,0-19,0-1\",0 / \"3-3,0-0,5-5,1-1\",10.\n"
        "Was der Plan nicht nennt, kommt aus den Optionen; ein Startbild mit relativem\n"
-       "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n"
-       "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und\n"
-       "--ergebnis mit bedingung,auszahlung,anteile,irrtum,startbild: der Nummer der\n"
-       "Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.\n"
+       "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n" +
+       umbrochen(
+           "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
+           "bedingung," +
+               Modellnamen(",", ",") +
+               ": der Nummer der Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.",
+           {}, Breite);
+  T += "\n"
        "\n"
        "Die Zufallszahlen: --zufall lcg (Vorgabe) ist die Quelle des Programms und der\n"
        "Seite, eine lineare Kongruenz auf 32 Bit: Zustand = Zustand · 134775813 + 1\n"

@@ -6,6 +6,8 @@
 #include "ui/uDiagramm.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +28,10 @@ struct Optionen {
   std::string Legende;                              // leer: kein Bild
   const TFarbsatz* Farben = &Standardfarben;        // der Bilder
   int32_t SchrittweiteIndex = SchrittweiteVorgabe;  // Eintrag des Kombifelds, 0 bis SchrittweitenAnzahl − 1
-  // Der Aufbau der Welt, wie angegeben und geprüft; ohne: die Vorgabe. Das
-  // Startbild (ein Name oder eine Datei) wird erst beim Lesen der Bedingungen geladen.
-  std::optional<std::string> Auszahlung, Anteile, Irrtum, Startbild;
+  // Der Aufbau der Welt je Name seines Teils (auszahlung, ...), wie angegeben und
+  // geprüft; ohne: die Vorgabe. Ein Startbild (ein Name oder eine Datei) wird erst
+  // beim Lesen der Bedingungen geladen.
+  std::map<std::string, std::string, std::less<>> Aufbau;
   std::string Versuchsplan;           // leer: keiner
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   Endbedingung Bis = Endbedingung::keine;

@@ -117,10 +117,10 @@ std::string Protokoll::Text() const
   T += "  \"bedingungen\": [";
   for (size_t i = 0; i < Bedingungen.size(); ++i) {
     const Bedingung& B = Bedingungen[i];
-    T += std::string(i ? "," : "") + "\n    {\"nummer\": " + Zahl(B.Nummer) +
-         ", \"auszahlung\": " + JsonText(B.Auszahlung) + ", \"anteile\": " + JsonText(B.Anteile) +
-         ", \"irrtum\": " + JsonText(B.Irrtum) +
-         ", \"startbild\": " + (B.Startbild.empty() ? std::string("null") : JsonText(B.Startbild)) + "}";
+    T += std::string(i ? "," : "") + "\n    {\"nummer\": " + Zahl(B.Nummer);
+    for (const auto& [Name, Wert] : B.Werte)
+      T += ", " + JsonText(Name) + ": " + (Wert.empty() ? std::string("null") : JsonText(Wert));
+    T += "}";
   }
   T += "\n  ],\n";
   T += "  \"threads\": {\"gewuenscht\": " + Zahl(ThreadsGewuenscht) + ", \"benutzt\": " + Zahl(Threads) + "},\n";

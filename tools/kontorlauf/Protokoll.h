@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Ein Text als JSON-Zeichenkette in Anführungszeichen: " und \ maskiert,
@@ -34,10 +35,10 @@ struct Protokoll {
   uint64_t Generationen = 0;
   std::string Bis;  // leer: ohne --bis
   uint64_t Jede = 1;
-  // Je Bedingung: Nummer, auszahlung, anteile, irrtum, startbild
+  // Je Bedingung: Nummer und je Teil des Aufbaus Name und Wert (leer: null)
   struct Bedingung {
     uint64_t Nummer;
-    std::string Auszahlung, Anteile, Irrtum, Startbild;
+    std::vector<std::pair<std::string, std::string>> Werte;
   };
   std::vector<Bedingung> Bedingungen;
   uint64_t ThreadsGewuenscht = 0, Threads = 0;

@@ -2,6 +2,8 @@
 
 #include "Texte.h"
 
+#include "model/Aufbau.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -11,46 +13,18 @@
 namespace {
 
 constexpr size_t HoechsterPlan = 16 * 1024 * 1024;  // in Bytes
-constexpr std::array<const char*, 4> Spalten = {"auszahlung", "anteile", "irrtum", "startbild"};
 
-// Setzt Spalte k in B aus Wert; Basis: der Ordner, gegen den ein relativer Pfad eines Startbilds gilt.
+// Setzt Teil k der Modellteile in B aus Wert; Basis: der Ordner, gegen den ein relativer Pfad eines Startbilds gilt.
 void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wert, const std::string& Basis)
 {
-  try {
-    switch (k) {
-      case 0:
-        liesAuszahlung(Wert, B.Versuch);
-        B.Auszahlung = schreibeAuszahlung(B.Versuch);
-        return;
-      case 1:
-        liesAnteile(Wert, B.Versuch);
-        B.Anteile = schreibeAnteile(B.Versuch);
-        return;
-      case 2:
-        liesIrrtum(Wert, B.Versuch);
-        B.Irrtum = schreibeIrrtum(B.Versuch);
-        return;
-      default:
-        B.Startbild = Wert;
-        if (Wert.empty()) {
-          B.Versuch.Startbild = {};
-          return;
-        }
-        const bool relativ = !Szenario(Wert) && !Basis.empty() && std::filesystem::path(Wert).is_relative();
-        B.Versuch.Startbild = ladeStartbild(Wo, relativ ? (std::filesystem::path(Basis) / Wert).string() : Wert);
-        return;
-    }
-  } catch (const Versuchsfehler& e) {
-    throw Eingabefehler(Wo + ": " + e.what());
-  }
+  const tAufbauteil& Teil = *Modellteile()[k];
+  liesAufbauteil(Teil, Wo, Wert, B.Versuch, Basis);
+  B.Werte[k] = Teil.lade ? Wert : Teil.schreibe(B.Versuch);
 }
 
 }  // namespace
 
-bool mitBedingungsspalten(const Optionen& O)
-{
-  return O.Auszahlung || O.Anteile || O.Irrtum || O.Startbild || !O.Versuchsplan.empty();
-}
+bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
 
 std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text)
 {
@@ -104,13 +78,12 @@ std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text)
 
 std::vector<Bedingung> liesBedingungen(const Optionen& O)
 {
+  const std::vector<const tAufbauteil*>& Spalten = Modellteile();
   Bedingung Basis;
-  Basis.Auszahlung = schreibeAuszahlung(Basis.Versuch);
-  Basis.Anteile = schreibeAnteile(Basis.Versuch);
-  Basis.Irrtum = schreibeIrrtum(Basis.Versuch);
-  const std::optional<std::string>* Optionswerte[4] = {&O.Auszahlung, &O.Anteile, &O.Irrtum, &O.Startbild};
-  for (size_t k = 0; k < 4; ++k)
-    if (*Optionswerte[k]) setze(Basis, k, std::string("--") + Spalten[k], **Optionswerte[k], "");
+  for (const tAufbauteil* Teil : Spalten) Basis.Werte.push_back(Teil->lade ? "" : Teil->schreibe(Basis.Versuch));
+  const auto angegeben = [&](size_t k) { return O.Aufbau.find(Spalten[k]->Name()); };
+  for (size_t k = 0; k < Spalten.size(); ++k)
+    if (const auto w = angegeben(k); w != O.Aufbau.end()) setze(Basis, k, Spalten[k]->Option, w->second, "");
   if (O.Versuchsplan.empty()) return {Basis};
 
   const std::string Wo = "--versuchsplan: " + O.Versuchsplan;
@@ -123,14 +96,15 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
   // Die Kopfzeile: welche Spalte welchen Wert setzt
   std::vector<size_t> Welche;
   for (const std::string& Name : Zeilen[0].Felder) {
-    const auto w = std::find(Spalten.begin(), Spalten.end(), Name);
+    const auto w =
+        std::find_if(Spalten.begin(), Spalten.end(), [&](const tAufbauteil* T) { return T->Name() == Name; });
     if (w == Spalten.end())
       throw Eingabefehler(Wo + ", Zeile " + std::to_string(Zeilen[0].Nummer) + ": unbekannte Spalte " +
-                          inZeichen(Name) + "; erlaubt sind auszahlung, anteile, irrtum und startbild");
+                          inZeichen(Name) + "; erlaubt sind " + Modellnamen(", ", " und "));
     const size_t k = static_cast<size_t>(w - Spalten.begin());
     if (std::find(Welche.begin(), Welche.end(), k) != Welche.end())
       throw Eingabefehler(Wo + ": die Spalte " + Name + " steht zweimal in der Kopfzeile");
-    if (*Optionswerte[k])
+    if (angegeben(k) != O.Aufbau.end())
       throw Eingabefehler(Wo + ": die Spalte " + Name + " und --" + Name +
                           " widersprechen sich; bitte nur eines von beiden");
     Welche.push_back(k);
@@ -149,7 +123,8 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
     Bedingung B = Basis;
     B.Nummer = z;
     for (size_t f = 0; f < Welche.size(); ++f)
-      setze(B, Welche[f], Zeile + ", Spalte " + Spalten[Welche[f]], Z.Felder[f], Ordner.empty() ? "." : Ordner);
+      setze(B, Welche[f], Zeile + ", Spalte " + std::string(Spalten[Welche[f]]->Name()), Z.Felder[f],
+            Ordner.empty() ? "." : Ordner);
     Bedingungen.push_back(std::move(B));
   }
   return Bedingungen;
@@ -166,8 +141,16 @@ std::string CsvFeld(const std::string& Wert)
   return T + '"';
 }
 
+std::string Bedingungskopf()
+{
+  std::string T = "bedingung,";
+  for (const tAufbauteil* Teil : Modellteile()) T += std::string(Teil->Name()) + ',';
+  return T;
+}
+
 std::string Bedingungsfelder(const Bedingung& B)
 {
-  return std::to_string(B.Nummer) + ',' + CsvFeld(B.Auszahlung) + ',' + CsvFeld(B.Anteile) + ',' + CsvFeld(B.Irrtum) +
-         ',' + CsvFeld(B.Startbild) + ',';
+  std::string T = std::to_string(B.Nummer) + ',';
+  for (const std::string& Wert : B.Werte) T += CsvFeld(Wert) + ',';
+  return T;
 }

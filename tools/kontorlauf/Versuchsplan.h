@@ -13,8 +13,9 @@
 struct Bedingung {
   size_t Nummer = 1;  // die Zeile im Plan, ab 1
   tVersuch Versuch;
-  std::string Auszahlung, Anteile, Irrtum;  // in der Schreibweise der Optionen
-  std::string Startbild;                    // wie angegeben; leer: zufällig nach den Anteilen
+  // Je Teil der Modellteile() sein Wert in der Schreibweise der Optionen; was
+  // eine Datei sein kann (das Startbild), wie angegeben, leer ohne Angabe.
+  std::vector<std::string> Werte;
 };
 
 // Ob die Ausgabe die Spalten der Bedingung bekommt: mit einem Versuchsplan oder
@@ -38,5 +39,5 @@ std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text);
 std::string CsvFeld(const std::string& Wert);
 
 // Der Kopf der Spalten einer Bedingung und ihre Felder in einer Zeile, beide mit dem Komma dahinter
-inline constexpr const char* Bedingungskopf = "bedingung,auszahlung,anteile,irrtum,startbild,";
+std::string Bedingungskopf();
 std::string Bedingungsfelder(const Bedingung& B);

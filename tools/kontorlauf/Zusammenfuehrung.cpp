@@ -300,7 +300,7 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   const uint64_t R = std::min(Angaben.JeTeil.value_or(K), K);
   const uint64_t J = (K + R - 1) / R;  // Teile je Bedingung
   const bool Spalten = mitBedingungsspalten(Angaben);
-  const std::string Vorsatz = Spalten ? Bedingungskopf : "";
+  const std::string Vorsatz = Spalten ? Bedingungskopf() : "";
   std::string Ergebniskopf = Vorsatz + CsvSchreiber::Ergebniskopf, Csvkopf = Vorsatz + CsvSchreiber::Kopf;
   Ergebniskopf.pop_back();
   Csvkopf.pop_back();

@@ -14,6 +14,7 @@
 #include "Zusammenfassung.h"
 #include "Zusammenfuehrung.h"
 
+#include "model/Aufbau.h"
 #include "platform/Befehlszeile.h"
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
@@ -277,7 +278,7 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  const std::string Vorsatz = Spalten ? Bedingungskopf : "";
+  const std::string Vorsatz = Spalten ? Bedingungskopf() : "";
   Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + CsvSchreiber::Kopf);
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
                              Vorsatz + CsvSchreiber::Ergebniskopf);
@@ -396,8 +397,12 @@ struct Threadlage {
 // Die Bedingung über ihrer Zusammenfassung
 std::string Bedingungszeile(const Bedingung& B)
 {
-  return "Bedingung " + std::to_string(B.Nummer) + ": auszahlung " + B.Auszahlung + ", anteile " + B.Anteile +
-         ", irrtum " + B.Irrtum + ", startbild " + (B.Startbild.empty() ? "zufällig" : B.Startbild);
+  std::string T = "Bedingung " + std::to_string(B.Nummer) + ": ";
+  for (size_t k = 0; k < B.Werte.size(); ++k) {
+    const tAufbauteil& Teil = *Modellteile()[k];
+    T += (k ? ", " : "") + std::string(Teil.Name()) + " " + (B.Werte[k].empty() && Teil.Leer ? Teil.Leer : B.Werte[k]);
+  }
+  return T;
 }
 
 // Was jeder Thread über die Läufe wissen muss. Lauf L rechnet Bedingung L / K
@@ -554,8 +559,11 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
   P.Generationen = Angaben.Generationen;
   P.Bis = Bisname(Angaben.Bis);
   P.Jede = Angaben.Jede;
-  for (const Bedingung& B : Bedingungen)
-    P.Bedingungen.push_back({B.Nummer, B.Auszahlung, B.Anteile, B.Irrtum, B.Startbild});
+  for (const Bedingung& B : Bedingungen) {
+    P.Bedingungen.push_back({B.Nummer, {}});
+    for (size_t k = 0; k < B.Werte.size(); ++k)
+      P.Bedingungen.back().Werte.emplace_back(Modellteile()[k]->Name(), B.Werte[k]);
+  }
   P.ThreadsGewuenscht = gewuenscht;
   P.Threads = Threads;
   for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv},

@@ -1,0 +1,174 @@
+#include "model/Aufbau.h"
+
+#include "platform/Befehlszeile.h"
+
+#include <filesystem>
+
+namespace {
+
+// Die Namen der Startbilder umbrochen: die Hilfe nennt jeden.
+std::string StartbildHilfe()
+{
+  const std::string Vorn =
+      "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere "
+      "und\n#-Zeilen zählen nicht) oder ";
+  return Vorn + umbrochen(Szenariennamen(), std::string_view(Vorn).substr(Vorn.rfind('\n') + 1));
+}
+
+// Das Startbild in der Schreibweise der Adresse: leer zufällig nach den Anteilen,
+// ein eingebautes mit seinem Namen, jedes andere kurz
+std::string pruefeStartbildAngabe(std::string_view Text, tVersuch& V)
+{
+  if (Text.empty()) {
+    V.Startbild = {};
+  } else if (const auto B = Szenario(Text)) {
+    V.Startbild = *B;
+  } else {
+    tStartbild Bild{};
+    if (std::string Grund = pruefeStartbildKurz(Text, Bild); !Grund.empty()) return Grund;
+    V.Startbild = Bild;
+  }
+  return {};
+}
+
+std::string schreibeStartbildAngabe(const tVersuch& V)
+{
+  if (V.Startbild == tStartbild{}) return {};
+  for (const tSzenario& S : Szenarien)
+    if (S.Bild() == V.Startbild) return S.Name;
+  return schreibeStartbildKurz(V.Startbild);
+}
+
+// Auf der Befehlszeile und im Plan ist ein Startbild ein eingebautes oder eine Datei.
+void ladeStartbildAngabe(const std::string& Wo, const std::string& Wert, tVersuch& V, const std::string& Basis)
+{
+  if (Wert.empty()) {
+    V.Startbild = {};
+    return;
+  }
+  const bool relativ = !Szenario(Wert) && !Basis.empty() && std::filesystem::path(Wert).is_relative();
+  V.Startbild = ladeStartbild(Wo, relativ ? (std::filesystem::path(Basis) / Wert).string() : Wert);
+}
+
+std::vector<tAufbauwahl> Startbildwahlen()
+{
+  std::vector<tAufbauwahl> W = {{"", "zufällig nach den Anteilen"}};
+  for (const tSzenario& S : Szenarien) W.push_back({S.Name, S.Name});
+  W.push_back({"", "das Gitter, wie es jetzt ist", tAufbauwahl::GitterJetzt});
+  W.push_back({"", "aus einer Datei …", tAufbauwahl::AusDatei});
+  return W;
+}
+
+std::vector<tAufbauwahl> Tempowahlen()
+{
+  std::vector<tAufbauwahl> W;
+  for (const int32_t T : Tempi) W.push_back({std::to_string(T), std::to_string(T)});
+  return W;
+}
+
+}  // namespace
+
+std::span<const tAufbauteil> Aufbauteile()
+{
+  static const std::vector<tAufbauteil> Tafel = {
+      {"--auszahlung",
+       "A",
+       "die vier Auszahlungen min-max: beide kooperieren, nur ich,\nnur er, keiner; 0 bis 1000 (Vorgabe "
+       "2-10,0-0,0-19,0-1)",
+       "&Auszahlungen:",
+       "Auszahlungen",
+       "Vier Bereiche min-max (0 bis 1000): beide kooperieren, nur ich, nur der andere, keiner. Gilt ab der "
+       "nächsten Generation.",
+       "",
+       {},
+       22,
+       true,
+       nullptr,
+       pruefeAuszahlung,
+       schreibeAuszahlung,
+       nullptr},
+      {"--anteile",
+       "a:b:c",
+       "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1)",
+       "A&nteile naiv:böse:gewitzt:",
+       "Anteile",
+       "naiv:böse:gewitzt beim Zurücksetzen, zusammen 1 bis 1000. Gilt beim nächsten „Neustart“.",
+       "",
+       {},
+       10,
+       true,
+       nullptr,
+       pruefeAnteile,
+       schreibeAnteile,
+       nullptr},
+      {"--irrtum",
+       "E",
+       "so viele Promille der Partner nehmen nach der Wahl eine\nzufällige Strategie, 0 bis 1000 (Vorgabe 0)",
+       "&Irrtum in Promille:",
+       "Irrtum",
+       "So viele von 1000 Händlern nehmen nach der Wahl eine zufällige Strategie. Gilt ab der nächsten Generation.",
+       "",
+       {},
+       5,
+       true,
+       nullptr,
+       pruefeIrrtum,
+       schreibeIrrtum,
+       nullptr},
+      {"--startbild", "DATEI|NAME", StartbildHilfe(), "&Startbild:", "Startbild", "Gilt beim nächsten „Neustart“.",
+       "Das Startbild gilt beim nächsten „Neustart“.", Startbildwahlen(), 0, true, "zufällig", pruefeStartbildAngabe,
+       schreibeStartbildAngabe, ladeStartbildAngabe},
+      {"--tempo", "G", "Generationen je Sekunde nach „Start“: " + Tempoliste() + "\n(Vorgabe 100)",
+       "&Tempo (Generationen je Sekunde):", "Tempo", "", "", Tempowahlen(), 0, false, nullptr, pruefeTempo,
+       schreibeTempo, nullptr},
+  };
+  return Tafel;
+}
+
+const std::vector<const tAufbauteil*>& Modellteile()
+{
+  static const std::vector<const tAufbauteil*> Teile = [] {
+    std::vector<const tAufbauteil*> T;
+    for (const tAufbauteil& Teil : Aufbauteile())
+      if (Teil.Modell) T.push_back(&Teil);
+    return T;
+  }();
+  return Teile;
+}
+
+std::string Modellnamen(std::string_view Trenner, std::string_view Letzter, std::string_view Vorsatz)
+{
+  std::string T;
+  const auto& Teile = Modellteile();
+  for (size_t k = 0; k < Teile.size(); ++k)
+    T.append(k == 0 ? "" : k + 1 == Teile.size() ? Letzter : Trenner).append(Vorsatz).append(Teile[k]->Name());
+  return T;
+}
+
+const tAufbauteil* AufbauteilNamens(std::string_view Name)
+{
+  for (const tAufbauteil& T : Aufbauteile())
+    if (T.Name() == Name) return &T;
+  return nullptr;
+}
+
+void liesAufbauteil(const tAufbauteil& Teil, const std::string& Wo, const std::string& Wert, tVersuch& V,
+                    const std::string& Basis)
+{
+  if (Teil.lade) {
+    tVersuch Neu = V;
+    Teil.lade(Wo, Wert, Neu, Basis);
+    V = Neu;
+    return;
+  }
+  if (std::string Grund = Teil.pruefe(Wert, V); !Grund.empty()) throw Eingabefehler(Wo + ": " + Grund);
+}
+
+std::string pruefeAdresswert(const tAufbauteil& Teil, std::string_view Wert, tVersuch& V)
+{
+  const std::string Grund = Teil.pruefe(Wert, V);
+  if (Grund.empty()) return Grund;
+  std::string Meldung = "?";
+  Meldung.append(Teil.Name()).append(": ").append(Grund);
+  return Meldung;
+}
