@@ -9,11 +9,11 @@
 // das Modul in einem Thread mit eigener Welt lädt, findet seine danach wieder.
 
 #include "KontorVersion.h"
-#include "Laufschleife.h"
-#include "Optionen.h"
-#include "Stand.h"
-#include "Ueberlappung.h"
-#include "Versuchsplan.h"
+#include "reihe/Laufschleife.h"
+#include "reihe/Optionen.h"
+#include "reihe/Stand.h"
+#include "reihe/Ueberlappung.h"
+#include "reihe/Versuchsplan.h"
 
 #include "model/uWelt.h"
 #include "platform/Farben.h"

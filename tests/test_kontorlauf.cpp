@@ -2,7 +2,7 @@
 #include "kontorlauf.h"
 
 #include "Fortschritt.h"
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
 #include "Nachrechnung.h"
 

@@ -1,5 +1,5 @@
-#include "Optionen.h"
-#include "Ueberlappung.h"
+#include "reihe/Optionen.h"
+#include "reihe/Ueberlappung.h"
 
 #include "KontorlaufAufruf.h"
 #include "Nachrechnung.h"

@@ -1,6 +1,6 @@
 #include "Lauf.h"
 
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include "platform/Zufall.h"
 

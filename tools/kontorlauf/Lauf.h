@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Dateien.h"
-#include "Laufschleife.h"
-#include "Optionen.h"
-#include "Stand.h"
+#include "reihe/Laufschleife.h"
+#include "reihe/Optionen.h"
+#include "reihe/Stand.h"
 
 #include "model/uWelt.h"
 #include "platform/TImage.h"

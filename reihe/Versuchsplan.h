@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
 #include "model/Versuch.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lauf.h"
+#include "reihe/Stand.h"
 
 #include <cstdint>
 #include <string>

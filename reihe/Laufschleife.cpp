@@ -1,4 +1,4 @@
-#include "Laufschleife.h"
+#include "reihe/Laufschleife.h"
 
 #include <sched.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "Zusammenfassung.h"
+#include "reihe/Zusammenfassung.h"
 
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "Ueberlappung.h"
+#include "reihe/Ueberlappung.h"
 
 #include "Abbruch.h"
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include "platform/Zufall.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Optionen.h"
-#include "Stand.h"
+#include "reihe/Optionen.h"
+#include "reihe/Stand.h"
 
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
