@@ -68,7 +68,7 @@ TEST_P(Auszahlung, GenerationGleichtDemLaufPartnerFuerPartner)
 {
   for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
     for (uint32_t Start : {5u, 2026u, 4000000000u}) {
-      MitErzeuger Erzeuger(Art, Start);
+      Zufallsbereich Erzeuger(Art, Start);
       jederPartner(W, [&](tPartner& Q) {
         Q.Typ = Q.NeuerTyp = Random(4);
         for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
@@ -95,7 +95,7 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
       P(c + 1, r).Gedaechtnis[1] = F.seinGedaechtnis;
       L.uebernimm(W);
       for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg}) {
-        MitErzeuger Erzeuger(Art, 99u + static_cast<uint32_t>(c * Groesse + r));
+        Zufallsbereich Erzeuger(Art, 99u + static_cast<uint32_t>(c * Groesse + r));
         ASSERT_EQ(L.vergleicheGeneration(W), "") << F.Name << " bei " << c << "," << r;
       }
     }
@@ -133,7 +133,7 @@ TEST(AuszahlungUntereinander, JedeFassungRechnetWieDieAllgemeine)
       std::vector<std::unique_ptr<tWelt>> Welten;
       std::vector<std::pair<uint32_t, tPcg32>> Zufall;
       TCanvas OhneBild;
-      MitErzeuger Erzeuger(Art, 31337);
+      Zufallsbereich Erzeuger(Art, 31337);
       const std::pair<uint32_t, tPcg32> Anfang{RandSeed, RandPcg};
       for (size_t w = 0; w < Wege.size(); ++w) {
         std::tie(RandSeed, RandPcg) = Anfang;

@@ -385,9 +385,12 @@ TEST(KontorlaufGitter, TextLaedtAlsStartbildUndWiederholtDenLauf)
   const uint32_t Seed = 11;
   ASSERT_EQ(rufe({"--seed", std::to_string(Seed), "--generationen", "0", "--gitter", O + "/start.txt"}).Code, 0);
   // Nach dem Zurücksetzen hat jeder der 2500 Partner einmal gezogen.
-  RandSeed = Seed;
-  for (int i = 0; i < Partnerzahl; ++i) Random(3);
-  const std::string Weiter = std::to_string(static_cast<uint32_t>(RandSeed));
+  std::string Weiter;
+  {
+    const Zufallsbereich Zufall(Zufallsart::Kongruenz, Seed);
+    for (int i = 0; i < Partnerzahl; ++i) Random(3);
+    Weiter = std::to_string(Zufallsbereich::jetzt().Kongruenz);
+  }
   const Ausgang Original = rufe({"--seed", std::to_string(Seed), "--generationen", "80", "--csv", "-"});
   const Ausgang Geladen =
       rufe({"--seed", Weiter, "--generationen", "80", "--startbild", O + "/start.txt", "--csv", "-"});

@@ -326,7 +326,7 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
 TEST_P(MitAufbau, GenerationenMitPcgGleichenDerNachrechnung)
 {
   for (uint32_t Start : {0u, 31337u, 4294967295u}) {
-    MitErzeuger Pcg(Zufallsart::Pcg, Start);
+    Zufallsbereich Pcg(Zufallsart::Pcg, Start);
     W.Init();
     auto R = std::make_unique<Nachrechnung>(Start, Aufbau(), true);
     ASSERT_EQ(RandPcg.Zustand, R->Pcg->Zustand) << "Init, Start " << Start;
@@ -354,7 +354,7 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
   for (Zufallsart Art : {Zufallsart::Kongruenz, Zufallsart::Pcg})
     for (bool einzeln : {false, true})
       for (uint32_t Start : {5u, 2026u}) {
-        MitErzeuger Erzeuger(Art, Start);
+        Zufallsbereich Erzeuger(Art, Start);
         jederPartner(W, [&](tPartner& Q) {
           Q.Typ = Random(4);
           Q.NeuerTyp = Random(4);

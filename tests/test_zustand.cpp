@@ -69,7 +69,7 @@ TEST_P(Zustand, TausendGenerationenOhneLesenGleichenDerRegel)
 {
   const Fall& F = GetParam();
   for (uint32_t Start : {11u, 4242u, 3000000017u}) {
-    MitErzeuger Erzeuger(F.Art, Start);
+    Zufallsbereich Erzeuger(F.Art, Start);
     W.Versuch = F.Versuch;
     W.Init();
     auto L = std::make_unique<Regellauf>();
@@ -91,7 +91,7 @@ TEST_P(Zustand, TausendGenerationenOhneLesenGleichenDerRegel)
 TEST_P(Zustand, JederLeserSiehtNachJederFolgeDieRegel)
 {
   const Fall& F = GetParam();
-  MitErzeuger Erzeuger(F.Art, 99);
+  Zufallsbereich Erzeuger(F.Art, 99);
   W.Versuch = F.Versuch;
   W.Init();
   auto L = std::make_unique<Regellauf>();
