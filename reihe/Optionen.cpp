@@ -1,6 +1,6 @@
 #include "reihe/Optionen.h"
 
-#include "Dateien.h"
+#include "reihe/Ausgabenamen.h"
 #include "reihe/Texte.h"
 
 #include "model/Versuch.h"

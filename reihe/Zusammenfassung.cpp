@@ -19,6 +19,13 @@ std::string Mittel(uint64_t Summe, uint64_t Anzahl)
   return Text;
 }
 
+// Die Bedingung über ihrer Zusammenfassung
+std::string Bedingungszeile(const Bedingung& B)
+{
+  return "Bedingung " + std::to_string(B.Nummer) + ": auszahlung " + B.Auszahlung + ", anteile " + B.Anteile +
+         ", irrtum " + B.Irrtum + ", startbild " + (B.Startbild.empty() ? "zufällig" : B.Startbild);
+}
+
 }  // namespace
 
 void Zusammenfassung::nimm(const Stand& S)
@@ -54,4 +61,15 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, co
   }
   T += "\nGesamtgewinn am Ende, Mittel: " + Mittel(Gewinnsumme, Laeufe) + "\n";
   return T;
+}
+
+std::string Zusammenfassungen(const std::vector<Zusammenfassung>& Summen, const std::vector<Bedingung>& Bedingungen,
+                              bool Spalten, uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis)
+{
+  std::string Text;
+  for (size_t b = 0; b < Bedingungen.size(); ++b) {
+    if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
+    Text += Summen[b].Text(ersterSeed, Generationen, Bis);
+  }
+  return Text;
 }
