@@ -7,7 +7,7 @@
 #include "Nachrechnung.h"
 
 #include "platform/Farben.h"
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 

@@ -6,7 +6,7 @@
 #include "Regellauf.h"
 #include "Zufallsschritt.h"
 
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 #include "platform/Zufall.h"
 #include "tests/Regelfaelle.h"
 

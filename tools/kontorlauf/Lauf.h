@@ -6,7 +6,7 @@
 #include "reihe/Stand.h"
 
 #include "model/uWelt.h"
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 

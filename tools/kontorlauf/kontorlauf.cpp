@@ -17,10 +17,10 @@
 #include "reihe/Zusammenfassung.h"
 
 #include "platform/Befehlszeile.h"
+#include "platform/QtBild.h"
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -52,10 +52,8 @@ namespace {
 
 void speichere(const QImage& Bild, const std::string& Option, const std::string& Pfad)
 {
-  QByteArray Daten;
-  QBuffer Puffer(&Daten);
-  Puffer.open(QIODevice::WriteOnly);
-  if (!Bild.save(&Puffer, Bildformat(Pfad))) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
+  const QByteArray Daten = Bilddatei(Bild, Bildformat(Pfad));
+  if (Daten.isEmpty()) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
   Zieldatei Datei(Option, Pfad);
   Datei.schreibe(Daten.constData(), static_cast<size_t>(Daten.size()));
   Datei.uebernimm();
