@@ -1,8 +1,8 @@
 #include "model/Rechengitter.h"
 #include "model/Versuch.h"
 #include "model/uWelt.h"
+#include "platform/QtBild.h"
 #include "platform/QtSchrift.h"
-#include "platform/TImage.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 

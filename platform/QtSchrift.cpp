@@ -1,6 +1,6 @@
 #include "platform/QtSchrift.h"
 
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -3,14 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-QImage ueber(const TPixelfeld& Feld)
-{
-  return QImage(reinterpret_cast<uchar*>(Feld.Pixel), Feld.Breite, Feld.Hoehe, Feld.Zeilenabstand * qsizetype{4},
-                QImage::Format_RGB32);
-}
-
-QImage alsQImage(const TBitmap& Bitmap) { return ueber(Bitmap.Bild).copy(); }
-
 TImage::TImage(QWidget* Eltern) : QWidget(Eltern) {}
 
 void TImage::paintEvent(QPaintEvent* Ereignis)

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "platform/QtBild.h"
 #include "platform/TBitmap.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <functional>
-
-// Das Bild als QImage (RGB32), eine Kopie: zum Speichern und Vergleichen, unabhängig
-// davon, was danach noch gezeichnet wird.
-QImage alsQImage(const TBitmap& Bitmap);
-
-// Das Pixelfeld als QImage ohne Kopie, solange das Feld lebt und nicht ersetzt wird
-QImage ueber(const TPixelfeld& Feld);
 
 // Bildsteuerelement: zeigt ein TBitmap, das ihm nicht gehört, von links oben an.
 class TImage : public QWidget {

@@ -25,6 +25,25 @@ void Zufallsstart(Zufallsart Art, uint32_t Seed)
 
 namespace {
 
+void setze(const Zufallszustand& Z)
+{
+  RandArt = Z.Art;
+  RandSeed = Z.Kongruenz;
+  RandPcg = Z.Pcg;
+}
+
+}  // namespace
+
+Zufallszustand Zufallsbereich::jetzt() { return {RandArt, RandSeed, RandPcg}; }
+
+Zufallsbereich::Zufallsbereich(const Zufallszustand& Neu) : Vorher(jetzt()) { setze(Neu); }
+
+Zufallsbereich::Zufallsbereich(Zufallsart Art, uint32_t Seed) : Vorher(jetzt()) { Zufallsstart(Art, Seed); }
+
+Zufallsbereich::~Zufallsbereich() { setze(Vorher); }
+
+namespace {
+
 // Die unteren 16 Bit eines Zustands durchlaufen alle Werte in 2^16 Schritten:
 // sie bestimmen die Lage modulo 2^16. Ab dort ändert ein Sprung um 2^16
 // Schritte die unteren 16 Bit nicht und zählt die oberen um einen festen,

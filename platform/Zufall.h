@@ -71,6 +71,33 @@ inline int32_t Random(int32_t n)
 // pcg32_srandom(Seed, Seed), so hat jeder Startwert einen eigenen Strom.
 void Zufallsstart(Zufallsart Art, uint32_t Seed);
 
+// Die Zufallsquelle eines Threads, wie sie zwischen zwei Aufrufen aufgehoben
+// wird: der Erzeuger und die Zustände beider
+struct Zufallszustand {
+  Zufallsart Art = Zufallsart::Kongruenz;
+  uint32_t Kongruenz = 0;
+  tPcg32 Pcg{};
+};
+
+// Solange er lebt, zieht der Thread aus einer eigenen Quelle; danach wieder aus
+// der, die vorher galt, Erzeuger und Zustand. So rechnet ein Aufruf (ein Test,
+// eine Welt des Python-Moduls) mit seiner Quelle, ohne dem Thread seine zu nehmen.
+class Zufallsbereich {
+ public:
+  explicit Zufallsbereich(const Zufallszustand& Neu);
+  // Der Anfang eines Laufs mit Startwert Seed, wie Zufallsstart
+  Zufallsbereich(Zufallsart Art, uint32_t Seed);
+  ~Zufallsbereich();
+  Zufallsbereich(const Zufallsbereich&) = delete;
+  Zufallsbereich& operator=(const Zufallsbereich&) = delete;
+
+  // Die Quelle des Threads jetzt: was ein späterer Bereich fortsetzen soll
+  static Zufallszustand jetzt();
+
+ private:
+  const Zufallszustand Vorher;
+};
+
 // n Züge auf einmal: danach ist der Zustand Faktor * Zustand + Summand (mod 2^32).
 // Wer viele Züge verteilt, rechnet so jeden Zustand aus einem gemeinsamen
 // Anfang, statt auf jeden vorigen Zug zu warten.

@@ -9,11 +9,11 @@
 // das Modul in einem Thread mit eigener Welt lädt, findet seine danach wieder.
 
 #include "KontorVersion.h"
-#include "Laufschleife.h"
-#include "Optionen.h"
-#include "Stand.h"
-#include "Ueberlappung.h"
-#include "Versuchsplan.h"
+#include "reihe/Laufschleife.h"
+#include "reihe/Optionen.h"
+#include "reihe/Stand.h"
+#include "reihe/Ueberlappung.h"
+#include "reihe/Versuchsplan.h"
 
 #include "model/Aufbau.h"
 #include "model/uWelt.h"
@@ -96,27 +96,15 @@ py::dict alsDict(const Bedingung& B)
   return D;
 }
 
-// Der Zustand einer Zufallsquelle zwischen zwei Aufrufen: der Erzeuger und
-// sein Zustand, wie sie je Thread im Kern stehen
-struct Zufallszustand {
-  Zufallsart Art = Zufallsart::Kongruenz;
-  uint32_t Kongruenz = 0;
-  tPcg32 Pcg{};
-};
-
 // Für die Dauer eines Aufrufs die eigene Zufallsquelle, Welt und Farben des
-// Threads; danach wieder, was vorher galt. Diagramm nullptr: geplottet wird
-// nicht, und das Plotten zöge ohnehin keine Zufallszahl.
+// Threads; danach wieder, was vorher galt, und die Quelle der Welt steht, wo
+// der Aufruf sie ließ. Diagramm nullptr: geplottet wird nicht, und das Plotten
+// zöge ohnehin keine Zufallszahl.
 class Threadzustand {
  public:
   Threadzustand(Zufallszustand& Zufall, tWelt* W)
-      : eigenerZufall(Zufall),
-        alterZufall{RandArt, RandSeed, RandPcg},
-        alteWelt(Welt),
-        altesDiagramm(Diagramm),
-        alteFarben(Farbsatz)
+      : eigenerZufall(Zufall), Bereich(Zufall), alteWelt(Welt), altesDiagramm(Diagramm), alteFarben(Farbsatz)
   {
-    setze(Zufall);
     Welt = W;
     Diagramm = nullptr;
     Farbsatz = &Standardfarben;
@@ -125,22 +113,15 @@ class Threadzustand {
   Threadzustand& operator=(const Threadzustand&) = delete;
   ~Threadzustand()
   {
-    eigenerZufall = {RandArt, RandSeed, RandPcg};
-    setze(alterZufall);
+    eigenerZufall = Zufallsbereich::jetzt();
     Welt = alteWelt;
     Diagramm = altesDiagramm;
     Farbsatz = alteFarben;
   }
 
  private:
-  static void setze(const Zufallszustand& Z)
-  {
-    RandArt = Z.Art;
-    RandSeed = Z.Kongruenz;
-    RandPcg = Z.Pcg;
-  }
   Zufallszustand& eigenerZufall;
-  const Zufallszustand alterZufall;
+  const Zufallsbereich Bereich;
   tWelt* const alteWelt;
   TDiagramm* const altesDiagramm;
   const TFarbsatz* const alteFarben;
@@ -346,9 +327,8 @@ class Einzelwelt {
 constexpr int32_t Endspalten = 9;  // die Spalten von --ergebnis ohne seed
 
 struct Reihenauftrag {
-  uint32_t S = 0;
-  uint64_t K = 0;
-  uint64_t Zeilen = 0;          // je Lauf: 0, Jede, 2 · Jede, ..., dazu die letzte
+  Laufzuordnung Zuordnung;      // eine Bedingung, Zuordnung.K Läufe
+  uint64_t Zeilen = 0;          // je Lauf die Plätze des Rasters
   int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
   int64_t* Gewinne = nullptr;   // [K][Zeilen]
   int64_t* Ende = nullptr;      // [K][Endspalten], −1: leer wie in --ergebnis
@@ -364,19 +344,15 @@ struct Reihenauftrag {
 // zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
 class Arrayzeilen final : public Zeilenziel {
  public:
-  Arrayzeilen(int32_t* Z_, int64_t* G_, uint64_t Zeilen_, const Laufvorgabe& V)
-      : Z(Z_), G(G_), Zeilen(Zeilen_), Jede(V.Jede), Letzte(V.Generationen)
+  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_)
+      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen())
   {
   }
   void zeile(uint64_t Generation, const Stand& S) override
   {
-    uint64_t i = 0;
-    if (Generation % Jede == 0)
-      i = Generation / Jede;
-    else if (Generation == Letzte)
-      i = Zeilen - 1;
-    else
-      return;
+    const std::optional<uint64_t> Platz = Plaetze.Platz(Generation);
+    if (!Platz) return;
+    const uint64_t i = *Platz;
     Z[i * 3 + 0] = S.Anzahl[naiv];
     Z[i * 3 + 1] = S.Anzahl[boese];
     Z[i * 3 + 2] = S.Anzahl[gewitzt];
@@ -392,7 +368,8 @@ class Arrayzeilen final : public Zeilenziel {
  private:
   int32_t* const Z;
   int64_t* const G;
-  const uint64_t Zeilen, Jede, Letzte;
+  const Raster Plaetze;
+  const uint64_t Zeilen;
   uint64_t belegt = 0;
 };
 
@@ -403,9 +380,10 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
   tWelt W(&ohneBild);
   Zufallszustand Zufall;
   Threadzustand T(Zufall, &W);
-  for (uint64_t k = A.naechster.fetch_add(1); k < A.K && !Halt.stop_requested(); k = A.naechster.fetch_add(1)) {
-    beginneLauf(W, static_cast<uint32_t>(A.S + k), A.Versuch, A.Vorgabe.Zufall);
-    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Zeilen, A.Vorgabe);
+  for (uint64_t k = A.naechster.fetch_add(1); k < A.Zuordnung.K && !Halt.stop_requested();
+       k = A.naechster.fetch_add(1)) {
+    beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
+    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster());
     const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
     Zeilen.leereRest();
     const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
@@ -421,7 +399,8 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
 }
 
 // Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne, die
-// Spalten von --ergebnis ohne seed je Lauf und den Aufbau zurück.
+// Spalten von --ergebnis ohne seed je Lauf, den Aufbau und die Generation je
+// Zeile zurück.
 py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext,
                 uint64_t Threads)
 {
@@ -429,7 +408,8 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const Optionen& O = Auf.O;
   const uint64_t K = O.Laeufe;
   const uint64_t N = O.Generationen;
-  const uint64_t Zeilen = N / O.Jede + 1 + (N % O.Jede != 0);
+  const Raster Plaetze{N, O.Jede};
+  const uint64_t Zeilen = Plaetze.Zeilen();
   // Mit GIL angelegt; zu große Reihen scheitern hier mit MemoryError, bevor gerechnet wird.
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX) / 24;  // 24 Bytes je Zeile
   if (Zeilen >= Hoechstens || K > Hoechstens / Zeilen) {
@@ -441,22 +421,32 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
   // den Arrays: das Zählen braucht bei über 2^24 Läufen kurz 512 MB.
+  // Das Zählen dauert bei fast 2^32 Läufen Sekunden; Strg+C hält es an wie die Läufe.
   if (O.Zufall == Zufallsart::Kongruenz) {
     std::string Warnung;
+    bool abgebrochen = false;
     {
       py::gil_scoped_release ohneGIL;
-      Warnung = Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch.Irrtum > 0, Schreibweise::Python);
+      rechneNebeneinander(
+          1,
+          [&](const std::stop_token& Halt) {
+            Warnung =
+                Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch.Irrtum > 0, Schreibweise::Python, Halt);
+          },
+          [&] { return abgebrochen = abgebrochen || unterbrochen(); });
     }
+    if (abgebrochen) throw py::error_already_set();
     if (!Warnung.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, Warnung.c_str(), 2) < 0) throw py::error_already_set();
   }
 
   py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen), py::ssize_t{3}});
   py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen)});
   py::array_t<int64_t> Ende({static_cast<py::ssize_t>(K), py::ssize_t{Endspalten}});
+  py::array_t<int64_t> Generation(static_cast<py::ssize_t>(Zeilen));
+  for (uint64_t i = 0; i < Zeilen; ++i) Generation.mutable_data()[i] = static_cast<int64_t>(Plaetze.Generation(i));
 
   Reihenauftrag A;
-  A.S = O.Seed.value_or(0);
-  A.K = K;
+  A.Zuordnung = {O.Seed.value_or(0), K};
   A.Zeilen = Zeilen;
   A.Versuch = Auf.B.Versuch;
   A.Vorgabe.Generationen = N;
@@ -483,7 +473,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   }
   if (abgebrochen) throw py::error_already_set();
   if (Fehler) std::rethrow_exception(Fehler);
-  return py::make_tuple(A.S, Zaehlung, Gewinne, Ende, alsDict(Auf.B));
+  return py::make_tuple(A.Zuordnung.ersterStartwert, Zaehlung, Gewinne, Ende, alsDict(Auf.B), Generation);
 }
 
 }  // namespace
@@ -510,6 +500,7 @@ PYBIND11_MODULE(_kern, m)
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);
   });
   m.def("alle_kerne", &alleKerne);
+  m.def("zeilen", [](uint64_t Generationen, uint64_t Jede) { return Raster{Generationen, Jede}.Zeilen(); });
   m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
 
   py::class_<Einzelwelt>(m, "Welt")

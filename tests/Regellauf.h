@@ -22,14 +22,6 @@ inline void setzeZufallsstand(uint64_t Z)
 // Für die Namen der Fälle und die Meldungen von GoogleTest
 inline void PrintTo(Zufallsart Art, std::ostream* Aus) { *Aus << (Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"); }
 
-// Für die Dauer eines Tests ein Erzeuger; danach wieder die Kongruenz
-struct MitErzeuger {
-  explicit MitErzeuger(Zufallsart Art, uint32_t Seed) { Zufallsstart(Art, Seed); }
-  ~MitErzeuger() { RandArt = Zufallsart::Kongruenz; }
-  MitErzeuger(const MitErzeuger&) = delete;
-  MitErzeuger& operator=(const MitErzeuger&) = delete;
-};
-
 // Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
 // Laufreihenfolge: der Maßstab für das Gitter der ersten.
 struct Regellauf {

@@ -1,7 +1,7 @@
 #include "model/Aufbau.h"
 
-#include "Optionen.h"
-#include "Versuchsplan.h"
+#include "reihe/Optionen.h"
+#include "reihe/Versuchsplan.h"
 
 #include "ui/Aufruf.h"
 

@@ -1,4 +1,4 @@
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
 #include "platform/Befehlszeile.h"
 #include "ui/Aufruf.h"

@@ -1,4 +1,4 @@
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 
 #include <gtest/gtest.h>
 

@@ -173,7 +173,7 @@ TEST_P(GitterGleichtRegel, LangeLaeufeOhneLesenUndMitLesenDazwischen)
   for (uint32_t Start : Startwerte)
     for (int32_t i = 0; i < F().Belegungen; ++i) {
       if (i > 0 && Start != Startwerte[i % std::size(Startwerte)]) continue;
-      MitErzeuger Erzeuger(Art(), Start);
+      Zufallsbereich Erzeuger(Art(), Start);
       belege(i);
       const std::string Wo = "Start " + std::to_string(Start) + ", Belegung " + std::to_string(i);
       const uint64_t Anfang = Zufallsstand();
@@ -202,7 +202,7 @@ TEST_P(GitterGleichtRegel, JedeGenerationGelesen)
 {
   for (uint32_t Start : Startwerte)
     for (int32_t i = 0; i < F().Belegungen; ++i) {
-      MitErzeuger Erzeuger(Art(), Start);
+      Zufallsbereich Erzeuger(Art(), Start);
       belege(i);
       for (int g = 1; g <= 6; ++g)
         ASSERT_EQ(L.vergleicheGeneration(W), "") << "Start " << Start << ", Belegung " << i << ", Generation " << g;
@@ -217,7 +217,7 @@ TEST_P(GitterGleichtRegel, PhasenEinzeln)
 {
   for (uint32_t Start : Startwerte)
     for (int32_t i = 0; i < F().Belegungen; ++i) {
-      MitErzeuger Erzeuger(Art(), Start);
+      Zufallsbereich Erzeuger(Art(), Start);
       belege(i);
       const std::string Wo = "Start " + std::to_string(Start) + ", Belegung " + std::to_string(i);
       const auto waehleUndWechsle = [&](int32_t Runde) {
@@ -241,7 +241,7 @@ TEST_P(GitterGleichtRegel, PhasenEinzeln)
 // Phasen einzeln: nach jedem Schritt sieht jeder Leser, was die Regel ergibt.
 TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
 {
-  MitErzeuger Erzeuger(Art(), 99);
+  Zufallsbereich Erzeuger(Art(), 99);
   belege(0);
   std::mt19937 Folge(2026);
   const auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(Folge); };

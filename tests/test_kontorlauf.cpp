@@ -2,12 +2,12 @@
 #include "kontorlauf.h"
 
 #include "Fortschritt.h"
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
 #include "Nachrechnung.h"
 
 #include "platform/Farben.h"
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 

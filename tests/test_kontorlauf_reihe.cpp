@@ -9,6 +9,7 @@
 
 #include "model/uAutomat.h"
 #include "platform/Zufall.h"
+#include "reihe/Raster.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -131,6 +132,39 @@ TEST(KontorlaufAussterben, ErsteGenerationOhneStrategie)
     ASSERT_EQ(C.Code, 0) << C.Fehler;
     EXPECT_EQ(AusAbNachZeitreihe(C.Aus), F.Erwartet);
   }
+}
+
+// Das Raster, das --csv schreibt und Python als Arrays anlegt: Plätze und
+// Generationen in beide Richtungen dieselben, die letzte Generation immer
+// dabei, auch zwischen zwei Vielfachen; zu viele Zeilen bleiben die größte Zahl.
+TEST(KontorlaufReihe, RasterDerZeitreihe)
+{
+  struct Fall {
+    uint64_t Generationen, Jede;
+    std::vector<uint64_t> Erwartet;
+  };
+  const Fall Faelle[] = {
+      {0, 1, {0}},    {0, 5, {0}}, {4, 1, {0, 1, 2, 3, 4}}, {9, 3, {0, 3, 6, 9}}, {10, 3, {0, 3, 6, 9, 10}},
+      {2, 7, {0, 2}},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(std::to_string(F.Generationen) + " jede " + std::to_string(F.Jede));
+    const Raster R{F.Generationen, F.Jede};
+    ASSERT_EQ(R.Zeilen(), F.Erwartet.size());
+    std::vector<uint64_t> Mit;
+    for (uint64_t g = 0; g <= F.Generationen; ++g) {
+      EXPECT_EQ(R.hatPlatz(g), R.Platz(g).has_value()) << g;
+      if (!R.Platz(g)) continue;
+      EXPECT_EQ(*R.Platz(g), Mit.size()) << g;
+      EXPECT_EQ(R.Generation(*R.Platz(g)), g);
+      Mit.push_back(g);
+    }
+    EXPECT_EQ(Mit, F.Erwartet);
+  }
+  constexpr uint64_t Groesste = ~uint64_t{0};
+  EXPECT_EQ((Raster{Groesste, 1}.Zeilen()), Groesste);
+  EXPECT_EQ((Raster{Groesste, 2}.Zeilen()), Groesste / 2 + 2);
+  EXPECT_EQ((Raster{Groesste, 2}.Platz(Groesste)), Groesste / 2 + 1);
 }
 
 // --bis und --jede gegen die volle Zeitreihe derselben Läufe: jede Zeile, die
@@ -385,9 +419,12 @@ TEST(KontorlaufGitter, TextLaedtAlsStartbildUndWiederholtDenLauf)
   const uint32_t Seed = 11;
   ASSERT_EQ(rufe({"--seed", std::to_string(Seed), "--generationen", "0", "--gitter", O + "/start.txt"}).Code, 0);
   // Nach dem Zurücksetzen hat jeder der 2500 Partner einmal gezogen.
-  RandSeed = Seed;
-  for (int i = 0; i < Partnerzahl; ++i) Random(3);
-  const std::string Weiter = std::to_string(static_cast<uint32_t>(RandSeed));
+  std::string Weiter;
+  {
+    const Zufallsbereich Zufall(Zufallsart::Kongruenz, Seed);
+    for (int i = 0; i < Partnerzahl; ++i) Random(3);
+    Weiter = std::to_string(Zufallsbereich::jetzt().Kongruenz);
+  }
   const Ausgang Original = rufe({"--seed", std::to_string(Seed), "--generationen", "80", "--csv", "-"});
   const Ausgang Geladen =
       rufe({"--seed", Weiter, "--generationen", "80", "--startbild", O + "/start.txt", "--csv", "-"});

@@ -1,6 +1,6 @@
-#include "Optionen.h"
-#include "Versuchsplan.h"
 #include "kontorlauf.h"
+#include "reihe/Optionen.h"
+#include "reihe/Versuchsplan.h"
 
 #include "KontorlaufAufruf.h"
 #include "Nachrechnung.h"

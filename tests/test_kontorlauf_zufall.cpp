@@ -1,5 +1,5 @@
-#include "Optionen.h"
-#include "Ueberlappung.h"
+#include "reihe/Optionen.h"
+#include "reihe/Ueberlappung.h"
 
 #include "KontorlaufAufruf.h"
 #include "Nachrechnung.h"
@@ -55,7 +55,7 @@ TEST(KontorlaufZufall, UeberlappungZaehltJedesPaarEinmal)
     EXPECT_EQ(ueberlappendePaare(F.Erster, F.Laeufe, F.Zuege), Erwartet) << F.Erster << " " << F.Laeufe;
   }
   // Als Bits über den ganzen Zyklus wie als Liste
-  EXPECT_EQ(ueberlappendePaare(1000, 2000, hoechsteZuege(1000, false), 100), paareEinzeln(1000, 2000, 20'002'500));
+  EXPECT_EQ(ueberlappendePaare(1000, 2000, hoechsteZuege(1000, false), {}, 100), paareEinzeln(1000, 2000, 20'002'500));
   EXPECT_EQ(ueberlappendePaare(7, 40, (uint64_t{1} << 31) + 1), 40u * 39u / 2u);
   EXPECT_EQ(hoechsteZuege(1000, false), 20'002'500u);
   EXPECT_EQ(hoechsteZuege(1000, true), 25'002'500u);

@@ -271,7 +271,7 @@ TEST_P(MitAufbau, GenerationenGleichenDerNachrechnung)
 TEST_P(MitAufbau, GenerationenMitPcgGleichenDerNachrechnung)
 {
   for (uint32_t Start : {0u, 31337u, 4294967295u}) {
-    MitErzeuger Pcg(Zufallsart::Pcg, Start);
+    Zufallsbereich Pcg(Zufallsart::Pcg, Start);
     W.Init();
     auto R = std::make_unique<Nachrechnung>(Start, Aufbau(), true);
     ASSERT_EQ(RandPcg.Zustand, R->Pcg->Zustand) << "Init, Start " << Start;

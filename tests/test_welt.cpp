@@ -5,7 +5,7 @@
 #include "Nachrechnung.h"
 #include "Zufallsschritt.h"
 
-#include "platform/TImage.h"
+#include "platform/QtBild.h"
 #include "platform/Zufall.h"
 #include "tests/Regelfaelle.h"
 

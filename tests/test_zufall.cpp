@@ -101,6 +101,40 @@ TEST(Zufall, RandomZiehtAusDemGewaehltenErzeuger)
   EXPECT_EQ(RandSeed, Neu);
 }
 
+// Ein Bereich nimmt dem Thread seine Quelle nur auf Zeit: ineinander
+// geschachtelt stellt jeder beim Verlassen Erzeuger und beide Zustände wieder
+// her, auch nach Zügen darin; jetzt() ist, wo ein späterer weitermacht.
+TEST(Zufall, BereichStelltDieQuelleDesThreadsWiederHer)
+{
+  const Zufallsbereich Aussen({Zufallsart::Kongruenz, 7, pcgSaat(1, 2)});
+  Random(10);
+  const Zufallszustand Vorher = Zufallsbereich::jetzt();
+  Zufallszustand Welt;
+  {
+    const Zufallsbereich Pcg(Zufallsart::Pcg, 42);
+    EXPECT_EQ(RandArt, Zufallsart::Pcg);
+    EXPECT_EQ(RandPcg.Zustand, pcgSaat(42, 42).Zustand);
+    Random(1000);
+    {
+      const Zufallsbereich Innen({Zufallsart::Kongruenz, 3, {}});
+      Random(5);
+      EXPECT_EQ(RandSeed, 3u * RandFaktor + 1u);
+    }
+    EXPECT_EQ(RandArt, Zufallsart::Pcg);
+    Welt = Zufallsbereich::jetzt();
+  }
+  EXPECT_EQ(RandArt, Vorher.Art);
+  EXPECT_EQ(RandSeed, Vorher.Kongruenz);
+  EXPECT_EQ(RandPcg.Zustand, Vorher.Pcg.Zustand);
+  EXPECT_EQ(RandPcg.Inkrement, Vorher.Pcg.Inkrement);
+  // Fortgesetzt zieht die Quelle die Zahl, die ohne Unterbrechung als nächste käme.
+  tPcg32 G = pcgSaat(42, 42);
+  pcgZiehe(G);
+  const int32_t Erwartet = static_cast<int32_t>((uint64_t{pcgZiehe(G)} * 1000u) >> 32);
+  const Zufallsbereich Weiter(Welt);
+  EXPECT_EQ(Random(1000), Erwartet);
+}
+
 TEST(Zufall, PcgSprungGleichtEinzelnenZuegen)
 {
   for (uint32_t Seed : {0u, 1u, 4294967295u}) {

@@ -111,12 +111,6 @@ _Endspalten = ("generationen", "naiv", "boese", "gewitzt", "gesamtgewinn",
                "einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab")
 
 
-def _raster(generationen, jede):
-    """Die Generationen der Zeilen: 0, jede, 2·jede, ... und die letzte, wie kontorlauf --jede"""
-    raster = np.arange(0, generationen + 1, jede, dtype=np.int64)
-    return raster if raster[-1] == generationen else np.append(raster, np.int64(generationen))
-
-
 class Reihe:
     """Die Läufe einer Reihe mit den Startwerten seed, seed+1, ..., seed+laeufe-1.
 
@@ -146,15 +140,15 @@ class Reihe:
     boese, gewitzt, gesamtgewinn dieses Laufs.
     """
 
-    def __init__(self, seed, zaehlung, gesamtgewinn, ende, aufbau, angegeben=False, *,
-                 generationen, zufall="lcg", bis=None, jede=1):
+    def __init__(self, seed, zaehlung, gesamtgewinn, ende, aufbau, generation, angegeben=False, *,
+                 zufall="lcg", bis=None, jede=1):
         laeufe = gesamtgewinn.shape[0]
         self.aufbau = aufbau
         self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
         self.zufall, self.bis, self.jede = zufall, bis, jede
         self.zaehlung = zaehlung
         self.gesamtgewinn = gesamtgewinn
-        self.generation = _raster(generationen, jede)
+        self.generation = generation  # die Generationen der Zeilen, wie kontorlauf --jede sie schreibt
         self.seed = np.arange(seed, seed + laeufe, dtype=np.int64)
         self.ergebnis = {"seed": self.seed.copy()}
         for i, name in enumerate(_Endspalten):
@@ -275,14 +269,15 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     _, k, n, _, jede = _kern.pruefe(argumente)
     try:
         return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
-                     generationen=n, zufall=zufall, bis=bis, jede=jede)
+                     zufall=zufall, bis=bis, jede=jede)
     except (MemoryError, ValueError) as fehler:
         # numpy meldet zu große Arrays auf Englisch; ValueError aus pruefe kam schon oben.
         if isinstance(fehler, ValueError) and "array is too big" not in str(fehler):
             raise
-        groesse = k * (n // jede + 1 + (n % jede != 0)) * 20
+        zeilen = _kern.zeilen(n, jede)
+        groesse = k * zeilen * 20
         raise MemoryError(
-            f"reihe: {k} Läufe × {n + 1} Zeilen brauchen {groesse / 2**20:.0f} MiB für die Arrays; "
+            f"reihe: {k} Läufe × {zeilen} Zeilen brauchen {groesse / 2**20:.0f} MiB für die Arrays; "
             "so viel Speicher ist nicht frei"
         ) from None
 

@@ -143,9 +143,11 @@ def test_farben_wie_kontorlauf(kontorlauf):
     assert str(fehler.value) == meldung
 
 
-def test_zu_grosse_reihe():
+@pytest.mark.parametrize("laeufe,generationen", [(4294967296, 2**40), (1, 2**64 - 1)])
+def test_zu_grosse_reihe(laeufe, generationen):
+    """Auch wo schon die Zahl der Zeilen nicht in 64 Bit passt: MemoryError, kein Absturz."""
     with pytest.raises(MemoryError, match="reihe: "):
-        kontorspiel.reihe(0, 4294967296, 2**40)
+        kontorspiel.reihe(0, laeufe, generationen)
 
 
 def test_ohne_pandas(monkeypatch):

@@ -89,6 +89,42 @@ def test_strg_c_haelt_an():
     assert ausgabe.startswith("angehalten")
 
 
+def resident(pid):
+    """Der belegte Speicher des Prozesses in Bytes"""
+    with open(f"/proc/{pid}/statm") as statm:
+        return int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE")
+
+
+def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
+    """SIGINT, während reihe vor den Läufen zählt, welche Startwerte der
+    Kongruenz sich überschneiden (bei 2^31 Läufen Sekunden auf allen Kernen):
+    KeyboardInterrupt, ohne das Zählen abzuwarten. Das Signal kommt erst, wenn
+    das Zählen sichtbar läuft: es belegt ein Bit je Lage des Zyklus, 512 MB."""
+    skript = textwrap.dedent("""
+        import os, sys, time, kontorspiel
+        with open("/proc/self/statm") as statm:
+            print("los", int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE"), flush=True)
+        try:
+            kontorspiel.reihe(0, 2**31, 0)
+        except KeyboardInterrupt:
+            print("angehalten", flush=True)
+            sys.exit(0)
+        sys.exit(3)
+    """)
+    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
+    wort, vorher = p.stdout.readline().split()
+    assert wort == "los"
+    while p.poll() is None and resident(p.pid) < int(vorher) + (64 << 20):
+        time.sleep(0.01)
+    signal_zeit = time.perf_counter()
+    p.send_signal(signal.SIGINT)
+    ausgabe, _ = p.communicate(timeout=60)
+    # Nur zur Auskunft (pytest -s): wie lange es nach dem Signal noch lief
+    print(f"nach SIGINT beendet in {time.perf_counter() - signal_zeit:.3f} s")
+    assert p.returncode == 0, ausgabe
+    assert ausgabe.strip() == "angehalten"
+
+
 @pytest.mark.skipif("KONTOR_PRUEFBAU" in os.environ, reason="AddressSanitizer hält eigenen Speicher")
 @pytest.mark.parametrize("laeufe,generationen,threads", [(400, 5000, 0), (3000, 500, 4)])
 def test_speicher_arrays_und_50_mb(laeufe, generationen, threads):

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reihe/Senke.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,13 +21,6 @@ std::string OrdnerVon(const std::string& Pfad);
 // Die Nummer des offenen Deskriptors dieses Prozesses, den Pfad nennt
 // (/dev/stdout, /dev/stderr, /dev/fd/3, /proc/self/fd/1); -1, wenn er keinen nennt.
 int genannterDeskriptor(const std::string& Pfad);
-
-// Wohin Text geht: eine Datei, die Standardausgabe, eine Zwischendatei
-class Senke {
- public:
-  virtual ~Senke() = default;
-  virtual void schreibe(const char* Daten, size_t Laenge) = 0;
-};
 
 // Ein offener Datenstrom, der nicht uns gehört (Standardausgabe)
 class StromSenke : public Senke {
@@ -89,21 +84,5 @@ class Zwischendatei : public Senke {
 // beschreibbar, Pfad kein Ordner); wirft sonst Eingabefehler zur Option.
 void pruefeZiel(const std::string& Option, const std::string& Pfad);
 
-// Bildname eines Laufs: mit mehreren Läufen der Startwert vor der Endung
-// ("bild.png", 42 → "bild-42.png"), sonst der Name selbst.
-std::string mitStartwert(const std::string& Pfad, uint32_t Seed, bool mehrereLaeufe);
-// Ebenso mit mehreren Bedingungen deren Nummer ("bild.png", 2 → "bild-b2.png");
-// mit beidem erst die Bedingung, dann der Startwert ("bild-b2-42.png").
-std::string mitBedingung(const std::string& Pfad, size_t Nummer, bool mehrereBedingungen);
-
 // Die Rechte neuer Dateien (0666 ohne umask); einmal vor den Threads bestimmen.
 uint32_t RechteNeuerDateien();
-
-// Das Format, in dem Qt ein Bild unter diesem Namen verlustfrei schreibt
-// ("PNG", "BMP", "PPM"), nach der Endung; nullptr für jede andere.
-const char* Bildformat(const std::string& Pfad);
-
-// Ob der Name auf .txt endet: dann schreibt --gitter das Gitter als Startbild.
-bool istStartbildname(const std::string& Pfad);
-// Ob der Name auf .npy endet: dann schreibt --gitter das Gitter als Feld für numpy.
-bool istNpyname(const std::string& Pfad);

@@ -1,6 +1,6 @@
 #include "Fortschritt.h"
 
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

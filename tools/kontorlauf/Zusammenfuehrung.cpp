@@ -2,7 +2,8 @@
 
 #include "Abbruch.h"
 #include "Lauf.h"
-#include "Texte.h"
+#include "reihe/Schreiber.h"
+#include "reihe/Texte.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Dateien.h"
-#include "Optionen.h"
-#include "Stand.h"
-#include "Versuchsplan.h"
+#include "reihe/Optionen.h"
+#include "reihe/Stand.h"
+#include "reihe/Versuchsplan.h"
 
 #include <cstdint>
 #include <functional>

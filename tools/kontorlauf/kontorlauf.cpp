@@ -5,21 +5,24 @@
 #include "Fortschritt.h"
 #include "KontorVersion.h"
 #include "Lauf.h"
-#include "Optionen.h"
 #include "Protokoll.h"
-#include "Texte.h"
-#include "Ueberlappung.h"
 #include "Verdichter.h"
-#include "Versuchsplan.h"
-#include "Zusammenfassung.h"
 #include "Zusammenfuehrung.h"
+#include "reihe/Ausgabenamen.h"
+#include "reihe/Laufschleife.h"
+#include "reihe/Optionen.h"
+#include "reihe/Schreiber.h"
+#include "reihe/Texte.h"
+#include "reihe/Ueberlappung.h"
+#include "reihe/Versuchsplan.h"
+#include "reihe/Zusammenfassung.h"
 
 #include "model/Aufbau.h"
 #include "platform/Befehlszeile.h"
+#include "platform/QtBild.h"
 #include "platform/QtSchrift.h"
 #include "platform/Zufall.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 
@@ -51,10 +54,8 @@ namespace {
 
 void speichere(const QImage& Bild, const std::string& Option, const std::string& Pfad)
 {
-  QByteArray Daten;
-  QBuffer Puffer(&Daten);
-  Puffer.open(QIODevice::WriteOnly);
-  if (!Bild.save(&Puffer, Bildformat(Pfad))) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
+  const QByteArray Daten = Bilddatei(Bild, Bildformat(Pfad));
+  if (Daten.isEmpty()) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
   Zieldatei Datei(Option, Pfad);
   Datei.schreibe(Daten.constData(), static_cast<size_t>(Daten.size()));
   Datei.uebernimm();
@@ -227,17 +228,6 @@ struct Ziele {
   }
 };
 
-// Der Name des Bildes eines Laufs: mit mehreren Bedingungen deren Nummer, mit
-// mehreren Läufen je Bedingung der Startwert
-struct Laufnamen {
-  bool mehrereLaeufe;       // je Bedingung
-  bool mehrereBedingungen;  // im Versuchsplan, auch wenn --bedingung nur eine rechnet
-  std::string operator()(const std::string& Pfad, size_t Bedingung, uint32_t Startwert) const
-  {
-    return mitStartwert(mitBedingung(Pfad, Bedingung, mehrereBedingungen), Startwert, mehrereLaeufe);
-  }
-};
-
 // Laeufe: je Bedingung; Spalten: die Zeilen tragen die Felder der Bedingung
 Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, const Laufnamen& Namen,
                      size_t ersteBedingung, bool Spalten, std::FILE* Aus)
@@ -394,23 +384,10 @@ struct Threadlage {
   std::atomic<uint64_t> Generationen{0};  // fertig gerechnet, für den Fortschritt
 };
 
-// Die Bedingung über ihrer Zusammenfassung
-std::string Bedingungszeile(const Bedingung& B)
-{
-  std::string T = "Bedingung " + std::to_string(B.Nummer) + ": ";
-  for (size_t k = 0; k < B.Werte.size(); ++k) {
-    const tAufbauteil& Teil = *Modellteile()[k];
-    T += (k ? ", " : "") + std::string(Teil.Name()) + " " + (B.Werte[k].empty() && Teil.Leer ? Teil.Leer : B.Werte[k]);
-  }
-  return T;
-}
-
-// Was jeder Thread über die Läufe wissen muss. Lauf L rechnet Bedingung L / K
-// mit Startwert ersterStartwert + L % K.
+// Was jeder Thread über die Läufe wissen muss
 struct Laufplan {
   const Optionen& Angaben;
-  uint32_t ersterStartwert;
-  uint64_t K;  // Läufe je Bedingung
+  Laufzuordnung Zuordnung;
   const std::vector<Bedingung>& Bedingungen;
   bool Spalten;  // die Zeilen tragen die Felder der Bedingung
   Laufnamen Namen;
@@ -432,8 +409,8 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
   Farbsatz = Plan.Angaben.Farben;
   Rechner Rechnung(Plan.Wunsch);
   while (auto Auftrag = Ausgabe.vergib(Halt)) {
-    const Bedingung& B = Plan.Bedingungen[static_cast<size_t>(Auftrag->Lauf / Plan.K)];
-    const uint32_t Startwert = static_cast<uint32_t>(Plan.ersterStartwert + Auftrag->Lauf % Plan.K);
+    const Bedingung& B = Plan.Bedingungen[Plan.Zuordnung.Bedingung(Auftrag->Lauf)];
+    const uint32_t Startwert = Plan.Zuordnung.Startwert(Auftrag->Lauf);
     std::unique_ptr<CsvSchreiber> Zeilen;
     if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
     if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
@@ -584,14 +561,22 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
 }
 
 // Mit der Kongruenz: ob Läufe einer Bedingung dieselben Zahlen ziehen. Die
-// Bedingungen untereinander teilen die Startwerte mit Absicht.
+// Bedingungen untereinander teilen die Startwerte mit Absicht. Das Zählen
+// hört auf ein Abbruchsignal, wie die Läufe danach.
 void warneVorUeberlappung(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, uint32_t Startwert,
                           std::FILE* Fehler)
 {
   if (Angaben.Zufall != Zufallsart::Kongruenz) return;
   const bool mitIrrtum =
       std::any_of(Bedingungen.begin(), Bedingungen.end(), [](const Bedingung& B) { return B.Versuch.Irrtum > 0; });
-  const std::string Warnung = Ueberlappungswarnung(Startwert, Angaben.Laeufe, Angaben.Generationen, mitIrrtum);
+  std::string Warnung;
+  rechneNebeneinander(
+      1,
+      [&](const std::stop_token& Halt) {
+        Warnung = Ueberlappungswarnung(Startwert, Angaben.Laeufe, Angaben.Generationen, mitIrrtum,
+                                       Schreibweise::Befehlszeile, Halt);
+      },
+      [] { return Abbruchsignal != 0; });
   if (Warnung.empty()) return;
   std::fputs(Warnung.c_str(), Fehler);
   std::fflush(Fehler);
@@ -617,7 +602,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   // Mehr Threads als Läufe im Vorsprung warteten nur.
   const uint64_t Threads = std::min(gewuenscht, Vorsprung);
 
-  Laufplan Plan{Angaben, ersterStartwert, K, Bedingungen, Spalten, Namen, {}};
+  const Laufzuordnung Zuordnung{ersterStartwert, K};
+  Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}};
   Plan.Wunsch.Generationen = Angaben.Generationen;
   Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
   Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter) && !istNpyname(Angaben.Gitter);
@@ -629,10 +615,10 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
 
   std::vector<Zusammenfassung> Summen(Bedingungen.size());
   const auto Sammle = [&](uint64_t Lauf, const Stand& Ende) {
-    const size_t b = static_cast<size_t>(Lauf / K);
+    const size_t b = Zuordnung.Bedingung(Lauf);
     Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
-    std::string Zeile = Ergebniszeile(static_cast<uint32_t>(ersterStartwert + Lauf % K), Ende);
+    std::string Zeile = Ergebniszeile(Zuordnung.Startwert(Lauf), Ende);
     if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
   };
@@ -656,11 +642,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
     std::fprintf(Fehler, "kontorlauf: %s\n", Lage.Fehlertext.c_str());
     return 1;
   }
-  std::string Text;
-  for (size_t b = 0; b < Bedingungen.size(); ++b) {
-    if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
-    Text += Summen[b].Text(ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
-  }
+  const std::string Text =
+      Zusammenfassungen(Summen, Bedingungen, Spalten, ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
   // In eine Datei geschrieben, bevor die übrigen erscheinen: scheitert sie, erscheint keine.
   std::optional<Zieldatei> Summe;
   if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus)) {
@@ -701,6 +684,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     const uint32_t Startwert = waehleStartwert(Angaben, Fehler);
     // Die Teile warnten schon, als sie gerechnet wurden.
     if (Angaben.Zusammenfuehren.empty()) warneVorUeberlappung(Angaben, Bedingungen, Startwert, Fehler);
+    // Kam der Abbruch beim Zählen, beginnen die Läufe gar nicht erst.
+    if (Abbruchsignal) return meldeAbbruch(Fehler);
     std::optional<Protokoll> Bericht;
     if (!Angaben.Protokoll.empty()) {
       Bericht.emplace();

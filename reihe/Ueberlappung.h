@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 // Die Kongruenz hat einen einzigen Zyklus von 2^32 Zuständen, und der Startwert
@@ -14,17 +15,18 @@ uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum);
 // Die Paare der Läufe mit den Startwerten Erster bis Erster + Laeufe - 1,
 // deren Strecken von je Zuege Zügen nach dem Startwert sich überschneiden.
 // Bis Listengrenze Läufe als sortierte Liste, darüber als ein Bit je Lage des
-// Zyklus (512 MB); beides zählt gleich. Nach einem Abbruchsignal endet es bald,
-// mit einer unvollständigen Zahl.
-uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege,
+// Zyklus (512 MB); beides zählt gleich. Verlangt Halt den Abbruch, endet es
+// bald, mit einer unvollständigen Zahl: bei fast 2^32 Läufen rechnet es sonst
+// Sekunden auf allen Kernen.
+uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std::stop_token& Halt = {},
                             uint64_t Listengrenze = uint64_t{1} << 24);
 
 // Wie die Warnung die Wahl des Zufalls nennt: als Option von kontorlauf
 // (--zufall pcg) oder als Argument des Python-Moduls (zufall="pcg")
 enum class Schreibweise { Befehlszeile, Python };
 
-// Die Warnung dazu, mit Zeilenende; leer, wenn kein Paar sich überschneidet.
-// Auf der Befehlszeile beginnt sie mit "kontorlauf: Warnung: ", in Python nennt
-// das die Art der Warnung.
+// Die Warnung dazu, mit Zeilenende; leer, wenn kein Paar sich überschneidet
+// oder Halt den Abbruch verlangte. Auf der Befehlszeile beginnt sie mit
+// "kontorlauf: Warnung: ", in Python nennt das die Art der Warnung.
 std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum,
-                                 Schreibweise Art = Schreibweise::Befehlszeile);
+                                 Schreibweise Art = Schreibweise::Befehlszeile, const std::stop_token& Halt = {});

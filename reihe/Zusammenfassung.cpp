@@ -1,6 +1,8 @@
-#include "Zusammenfassung.h"
+#include "reihe/Zusammenfassung.h"
 
-#include "Texte.h"
+#include "reihe/Texte.h"
+
+#include "model/Aufbau.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,17 @@ std::string Mittel(uint64_t Summe, uint64_t Anzahl)
   std::snprintf(Text, sizeof Text, "%llu,%02llu", static_cast<unsigned long long>(Hundertstel / 100),
                 static_cast<unsigned long long>(Hundertstel % 100));
   return Text;
+}
+
+// Die Bedingung über ihrer Zusammenfassung
+std::string Bedingungszeile(const Bedingung& B)
+{
+  std::string T = "Bedingung " + std::to_string(B.Nummer) + ": ";
+  for (size_t k = 0; k < B.Werte.size(); ++k) {
+    const tAufbauteil& Teil = *Modellteile()[k];
+    T += (k ? ", " : "") + std::string(Teil.Name()) + " " + (B.Werte[k].empty() && Teil.Leer ? Teil.Leer : B.Werte[k]);
+  }
+  return T;
 }
 
 }  // namespace
@@ -54,4 +67,15 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, co
   }
   T += "\nGesamtgewinn am Ende, Mittel: " + Mittel(Gewinnsumme, Laeufe) + "\n";
   return T;
+}
+
+std::string Zusammenfassungen(const std::vector<Zusammenfassung>& Summen, const std::vector<Bedingung>& Bedingungen,
+                              bool Spalten, uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis)
+{
+  std::string Text;
+  for (size_t b = 0; b < Bedingungen.size(); ++b) {
+    if (Spalten) Text += std::string(b ? "\n" : "") + Bedingungszeile(Bedingungen[b]) + "\n";
+    Text += Summen[b].Text(ersterSeed, Generationen, Bis);
+  }
+  return Text;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
 #include "model/Versuch.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ struct Bedingung {
   // Je Teil der Modellteile() sein Wert in der Schreibweise der Optionen; was
   // eine Datei sein kann (das Startbild), wie angegeben, leer ohne Angabe.
   std::vector<std::string> Werte;
+};
+
+// Die Läufe eines Aufrufs: jede Bedingung mit denselben K Startwerten, eine
+// nach der anderen. Lauf L rechnet Bedingung L / K mit Startwert
+// ersterStartwert + L % K; so kommt jeder Treiber auf dieselbe Reihenfolge.
+struct Laufzuordnung {
+  uint32_t ersterStartwert = 0;
+  uint64_t K = 1;  // Läufe je Bedingung, 1 oder mehr
+
+  // Die Stelle der Bedingung von Lauf L in der Liste der Bedingungen, ab 0
+  size_t Bedingung(uint64_t Lauf) const { return static_cast<size_t>(Lauf / K); }
+  uint32_t Startwert(uint64_t Lauf) const { return static_cast<uint32_t>(ersterStartwert + Lauf % K); }
 };
 
 // Ob die Ausgabe die Spalten der Bedingung bekommt: mit einem Versuchsplan oder

@@ -1,14 +1,17 @@
-#include "Ueberlappung.h"
+#include "reihe/Ueberlappung.h"
 
-#include "Abbruch.h"
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include "platform/Zufall.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <new>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -17,21 +20,27 @@ namespace {
 constexpr uint64_t Zyklus = uint64_t{1} << 32;
 
 // Bei fast 2^32 Läufen dauert das Zählen auf allen Kernen Sekunden; ein
-// Abbruchsignal soll nicht so lange warten. Geprüft wird alle 2^16 Schritte.
-bool abgebrochen(uint64_t Schritt) { return Schritt % (uint64_t{1} << 16) == 0 && Abbruchsignal != 0; }
+// Abbruch (Strg+C) soll nicht so lange warten. Geprüft wird alle 2^16 Schritte.
+bool abgebrochen(uint64_t Schritt, const std::stop_token& Halt)
+{
+  return Schritt % (uint64_t{1} << 16) == 0 && Halt.stop_requested();
+}
 
 // Wenige Läufe: die Lagen sortiert. Lauf i trifft jeden, der auf dem Zyklus
 // weniger als Zuege nach ihm beginnt; hinter der letzten Lage geht es um 2^32
 // weiter mit der ersten.
-uint64_t paareInListe(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
+uint64_t paareInListe(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std::stop_token& Halt)
 {
   std::vector<uint32_t> Lage(Laeufe);
-  for (uint64_t i = 0; i < Laeufe; ++i) Lage[i] = kongruenzLage(static_cast<uint32_t>(Erster + i));
+  for (uint64_t i = 0; i < Laeufe; ++i) {
+    if (abgebrochen(i, Halt)) return 0;
+    Lage[i] = kongruenzLage(static_cast<uint32_t>(Erster + i));
+  }
   std::sort(Lage.begin(), Lage.end());
   const auto Wert = [&](uint64_t k) { return Lage[k % Laeufe] + k / Laeufe * Zyklus; };
   uint64_t Paare = 0;
   uint64_t Vorn = 1;  // die erste Lage, die Zuege oder mehr hinter der von i liegt
-  for (uint64_t i = 0; i < Laeufe; ++i) {
+  for (uint64_t i = 0; i < Laeufe && !abgebrochen(i, Halt); ++i) {
     Vorn = std::max(Vorn, i + 1);
     while (Wert(Vorn) < Lage[i] + Zuege) ++Vorn;
     Paare += Vorn - i - 1;
@@ -42,10 +51,15 @@ uint64_t paareInListe(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
 // Viele Läufe: ein Bit je Lage des Zyklus (512 MB), gesetzt und gezählt auf
 // allen Kernen. Jeder Teil des Zyklus zählt für seine Lagen die besetzten
 // dahinter, wortweise, ohne auf die anderen Teile zu warten.
-uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
+uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std::stop_token& Halt)
 {
   constexpr uint64_t Worte = Zyklus / 64;
-  std::vector<uint64_t> Bits(Worte, 0);
+  // Mit calloc statt eines Vektors: frische Seiten sind schon null. 512 MB in
+  // einem Thread zu nullen hielte das Zählen auf, und ein Abbruch müsste warten.
+  const std::unique_ptr<uint64_t, decltype(&std::free)> Speicher(
+      static_cast<uint64_t*>(std::calloc(Worte, sizeof(uint64_t))), &std::free);
+  if (!Speicher) throw std::bad_alloc();
+  uint64_t* const Bits = Speicher.get();
   const uint64_t Teile = std::clamp<uint64_t>(std::thread::hardware_concurrency(), 1, 64);
   const auto aufAllen = [&](auto f) {
     std::vector<std::jthread> Arbeiter;
@@ -54,7 +68,7 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
   };
   aufAllen([&](uint64_t t) {
     for (uint64_t i = Laeufe * t / Teile; i < Laeufe * (t + 1) / Teile; ++i) {
-      if (abgebrochen(i)) return;
+      if (abgebrochen(i, Halt)) return;
       const uint32_t p = kongruenzLage(static_cast<uint32_t>(Erster + i));
       std::atomic_ref<uint64_t>(Bits[p / 64]).fetch_or(uint64_t{1} << (p % 64), std::memory_order_relaxed);
     }
@@ -64,7 +78,7 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege)
     const uint64_t Von = Worte * t / Teile, Bis = Worte * (t + 1) / Teile;
     // Besetzt in [64 · Von, q), q über das Ende des Zyklus hinaus von vorn
     uint64_t q = 64 * Von, Besetzt = 0, Gesehen = 0, Paare = 0;
-    for (uint64_t w = Von; w < Bis && !abgebrochen(w); ++w)
+    for (uint64_t w = Von; w < Bis && !abgebrochen(w, Halt); ++w)
       for (uint64_t Rest = Bits[w]; Rest != 0; Rest &= Rest - 1) {
         const uint64_t p = 64 * w + static_cast<uint64_t>(std::countr_zero(Rest));
         const uint64_t Ziel = p + Zuege;
@@ -95,22 +109,23 @@ uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum)
   return 2500 + Generationen * je;
 }
 
-uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, uint64_t Listengrenze)
+uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std::stop_token& Halt,
+                            uint64_t Listengrenze)
 {
   if (Laeufe < 2 || Zuege == 0) return 0;
   // Ab dem halben Zyklus trifft jeder Lauf jeden, in der einen oder der anderen
   // Richtung; darunter zählt jedes Paar nur in einer.
   if (Zuege > Zyklus / 2) return Laeufe * (Laeufe - 1) / 2;
-  return Laeufe <= Listengrenze ? paareInListe(Erster, Laeufe, Zuege) : paareInBits(Erster, Laeufe, Zuege);
+  return Laeufe <= Listengrenze ? paareInListe(Erster, Laeufe, Zuege, Halt) : paareInBits(Erster, Laeufe, Zuege, Halt);
 }
 
 std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum,
-                                 Schreibweise Art)
+                                 Schreibweise Art, const std::stop_token& Halt)
 {
   const uint64_t Zuege = hoechsteZuege(Generationen, mitIrrtum);
-  const uint64_t Paare = ueberlappendePaare(Erster, Laeufe, Zuege);
+  const uint64_t Paare = ueberlappendePaare(Erster, Laeufe, Zuege, Halt);
   // Nach einem Abbruch ist die Zahl unvollständig; die Läufe beginnen dann gar nicht erst.
-  if (Paare == 0 || Abbruchsignal != 0) return "";
+  if (Paare == 0 || Halt.stop_requested()) return "";
   const bool Befehlszeile = Art == Schreibweise::Befehlszeile;
   const std::string Lcg = Befehlszeile ? "--zufall lcg" : "zufall=\"lcg\"";
   const std::string Pcg = Befehlszeile ? "--zufall pcg" : "zufall=\"pcg\"";

@@ -1,4 +1,4 @@
-#include "Laufschleife.h"
+#include "reihe/Laufschleife.h"
 
 #include <sched.h>
 #include <algorithm>
@@ -34,8 +34,9 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
     return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt];
   };
   // Zählt nach Generation g, wo nötig; true, wenn der Lauf hier endet
+  const Raster Plaetze = V.Zeilenraster();
   const auto halteFest = [&](uint64_t g) {
-    const bool mitZeile = Zeilen && (g % V.Jede == 0 || g == V.Generationen);
+    const bool mitZeile = Zeilen && Plaetze.hatPlatz(g);
     if (!mitZeile && V.Bis == Endbedingung::keine && !offen()) return false;
     const Stand S = zaehle(W);
     if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Lauf.h"
+#include "reihe/Stand.h"
+#include "reihe/Versuchsplan.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Die Endstände aller Läufe: je Strategie Mittel, Minimum, Maximum und wie oft
 // sie alle 2.500 Partner hält, dazu der mittlere Gesamtgewinn am Ende. Summen
@@ -22,3 +24,8 @@ class Zusammenfassung {
   uint64_t alle[4] = {};
   uint64_t Gewinnsumme = 0;
 };
+
+// Die Zusammenfassung jeder Bedingung, Summen[b] zu Bedingungen[b]; mit Spalten
+// steht über jeder die Bedingung mit ihren Werten.
+std::string Zusammenfassungen(const std::vector<Zusammenfassung>& Summen, const std::vector<Bedingung>& Bedingungen,
+                              bool Spalten, uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis);

@@ -1,7 +1,7 @@
-#include "Optionen.h"
+#include "reihe/Optionen.h"
 
-#include "Dateien.h"
-#include "Texte.h"
+#include "reihe/Ausgabenamen.h"
+#include "reihe/Texte.h"
 
 #include "model/Aufbau.h"
 

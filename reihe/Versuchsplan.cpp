@@ -1,6 +1,6 @@
-#include "Versuchsplan.h"
+#include "reihe/Versuchsplan.h"
 
-#include "Texte.h"
+#include "reihe/Texte.h"
 
 #include "model/Aufbau.h"
 

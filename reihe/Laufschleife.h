@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Optionen.h"
-#include "Stand.h"
+#include "reihe/Optionen.h"
+#include "reihe/Raster.h"
+#include "reihe/Stand.h"
 
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
@@ -24,10 +25,12 @@ struct Laufvorgabe {
   Endbedingung Bis = Endbedingung::keine;     // in der ersten Generation, in der das gilt, endet der Lauf
   uint64_t Jede = 1;                          // die Zeitreihe nur jede so vielte Generation, dazu die letzte
   Zufallsart Zufall = Zufallsart::Kongruenz;  // der Erzeuger jedes Laufs
+
+  Raster Zeilenraster() const { return {Generationen, Jede}; }
 };
 
-// Nimmt die Zeilen der Zeitreihe eines Laufs: die Generationen 0, Jede,
-// 2 · Jede, ..., die letzte, und die, in der --bis den Lauf beendet.
+// Nimmt die Zeilen der Zeitreihe eines Laufs: die Plätze des Rasters und die
+// Generation, in der --bis den Lauf beendet.
 class Zeilenziel {
  public:
   virtual void zeile(uint64_t Generation, const Stand& S) = 0;

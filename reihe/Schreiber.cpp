@@ -1,0 +1,58 @@
+#include "reihe/Schreiber.h"
+
+#include <charconv>
+#include <cstring>
+
+void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
+{
+  // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen,
+  // dazu den Vorsatz; ein Vorsatz, der nicht in den Puffer passt, geht direkt.
+  if (Pufferlaenge - Belegt < 80 + Vorsatz.size()) leere();
+  if (Vorsatz.size() + 80 > Pufferlaenge)
+    Ziel.schreibe(Vorsatz.data(), Vorsatz.size());
+  else if (!Vorsatz.empty()) {
+    std::memcpy(Puffer + Belegt, Vorsatz.data(), Vorsatz.size());
+    Belegt += Vorsatz.size();
+  }
+  char* p = Puffer + Belegt;
+  char* const Ende = Puffer + Pufferlaenge;
+  p = std::to_chars(p, Ende, Seed).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, Ende, Generation).ptr;
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    *p++ = ',';
+    p = std::to_chars(p, Ende, S.Anzahl[t]).ptr;
+  }
+  *p++ = ',';
+  p = std::to_chars(p, Ende, S.Gesamtgewinn).ptr;
+  *p++ = '\n';
+  Belegt = static_cast<size_t>(p - Puffer);
+}
+
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
+{
+  std::string Z = std::to_string(Seed);
+  Z += ',';
+  Z += std::to_string(Ende.Generationen);
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    Z += ',';
+    Z += std::to_string(Ende.Anzahl[t]);
+  }
+  Z += ',';
+  Z += std::to_string(Ende.Gesamtgewinn);
+  Z += ',';
+  if (Ende.EinheitlichAb) Z += std::to_string(*Ende.EinheitlichAb);
+  for (int32_t t = naiv; t <= gewitzt; ++t) {
+    Z += ',';
+    if (Ende.AusAb[t]) Z += std::to_string(*Ende.AusAb[t]);
+  }
+  Z += '\n';
+  return Z;
+}
+
+void CsvSchreiber::leere()
+{
+  if (Belegt == 0) return;
+  Ziel.schreibe(Puffer, Belegt);
+  Belegt = 0;
+}
