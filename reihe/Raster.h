@@ -31,4 +31,12 @@ struct Raster {
 
   // Die Generation auf Platz i, 0 bis Zeilen() − 1
   uint64_t Generation(uint64_t i) const { return i + 1 == Zeilen() ? Generationen : i * Jede; }
+
+  // Die Generation der Zeile nach der von Generation g, in einem Lauf, der in
+  // Ende (höchstens Generationen) endet: der nächste Platz, höchstens das Ende
+  uint64_t naechste(uint64_t g, uint64_t Ende) const
+  {
+    const uint64_t Schritt = Jede - g % Jede;
+    return Schritt > Ende - g ? Ende : g + Schritt;
+  }
 };

@@ -160,11 +160,20 @@ TEST(KontorlaufReihe, RasterDerZeitreihe)
       Mit.push_back(g);
     }
     EXPECT_EQ(Mit, F.Erwartet);
+    // Von Zeile zu Zeile gegangen, wie das Zusammenführen die Teile liest
+    std::vector<uint64_t> Gegangen{0};
+    while (Gegangen.back() < F.Generationen) Gegangen.push_back(R.naechste(Gegangen.back(), F.Generationen));
+    EXPECT_EQ(Gegangen, F.Erwartet);
   }
+  // Ein Lauf, der mit --bis zwischen zwei Plätzen endet, endet mit der Zeile seines Endes.
+  EXPECT_EQ((Raster{10, 3}.naechste(6, 7)), 7u);
+  EXPECT_EQ((Raster{10, 3}.naechste(3, 5)), 5u);
+  EXPECT_EQ((Raster{10, 3}.naechste(3, 6)), 6u);
   constexpr uint64_t Groesste = ~uint64_t{0};
   EXPECT_EQ((Raster{Groesste, 1}.Zeilen()), Groesste);
   EXPECT_EQ((Raster{Groesste, 2}.Zeilen()), Groesste / 2 + 2);
   EXPECT_EQ((Raster{Groesste, 2}.Platz(Groesste)), Groesste / 2 + 1);
+  EXPECT_EQ((Raster{Groesste, 2}.naechste(Groesste - 1, Groesste)), Groesste);
 }
 
 // --bis und --jede gegen die volle Zeitreihe derselben Läufe: jede Zeile, die

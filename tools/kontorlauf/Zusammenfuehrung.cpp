@@ -2,6 +2,7 @@
 
 #include "Abbruch.h"
 #include "Lauf.h"
+#include "reihe/Raster.h"
 #include "reihe/Schreiber.h"
 #include "reihe/Texte.h"
 
@@ -253,7 +254,7 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
       ++s;
       g = 0;
     } else {
-      g = P.Jede > letzte - g ? letzte : g + P.Jede;
+      g = Raster{P.Generationen, P.Jede}.naechste(g, letzte);
     }
     if (Zeilen.Text.size() >= Block) {
       if (Ziel) Ziel->schreibe(Zeilen.Text.data(), Zeilen.Text.size());
