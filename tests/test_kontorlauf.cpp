@@ -1275,8 +1275,9 @@ TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
     std::fclose(Strom);
     std::string Gelesen;
     char Block[512];
+    // Bis zum Ende: die andere Seite ist zu, poll meldet es, sobald alles gelesen ist.
     pollfd Warten{Haupt, POLLIN, 0};
-    while (::poll(&Warten, 1, 200) > 0 && (Warten.revents & POLLIN)) {
+    while (::poll(&Warten, 1, 10000) > 0 && (Warten.revents & POLLIN)) {
       const ssize_t n = ::read(Haupt, Block, sizeof Block);
       if (n <= 0) break;
       Gelesen.append(Block, static_cast<size_t>(n));
