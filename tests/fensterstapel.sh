@@ -73,23 +73,41 @@ Meldung=$(nebeneinander_im_schirm 1280 1024 "$(rahmen "$Haupt")" "$(rahmen "$Dia
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."
 
 # Die Leertaste gleich nach dem Start drückt "Start", nicht "Ende": das Programm
-# läuft weiter, und der Zähler zählt. Dann hält Tab, Tab, Leertaste (über "Stop") an.
-schirm() { timeout 20 "$Pruefung" "$Haupt" "$Bild" --laufend >/dev/null; }
+# läuft weiter, und das Gitter ändert sich. Dann hält Tab, Tab, Leertaste (über "Stop") an.
+# summe: ein Bild des Gitters (es muss ganz zu sehen sein) und seine Prüfsumme.
+summe() { timeout 20 "$Pruefung" "$Haupt" "$Bild" --laufend >/dev/null && md5sum <"$Bild"; }
+# Bis das Gitter anders als $1 aussieht, in höchstens 50 Blicken.
+aendert_sich() {
+  local S
+  for _ in $(seq 50); do
+    S=$(summe) || return 1
+    [ "$S" != "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Bis zwei Bilder nacheinander gleich sind, in höchstens 50 Blicken: im Lauf
+# zeigt jedes Bild eine andere Generation.
+steht_still() {
+  local A B
+  A=$(summe) || return 1
+  for _ in $(seq 50); do
+    sleep 0.1
+    B=$(summe) || return 1
+    [ "$A" = "$B" ] && return 0
+    A=$B
+  done
+  return 1
+}
+Vorher=$(summe) || fehler "Vor der Leertaste ist das Gitter nicht ganz zu sehen."
 xdotool key --window "$Haupt" space
-sleep 0.5
-kill -0 "$PPid" 2>/dev/null || fehler "Die Leertaste gleich nach dem Start hat das Programm beendet."
-schirm || fehler "Nach der Leertaste ist das Gitter nicht ganz zu sehen."
-Vorher=$(md5sum < "$Bild")
-sleep 0.3
-schirm || fehler "Im Lauf ist das Gitter nicht ganz zu sehen."
-[ "$(md5sum < "$Bild")" != "$Vorher" ] || fehler "Nach der Leertaste läuft nichts: das Gitter steht still."
+aendert_sich "$Vorher" || {
+  kill -0 "$PPid" 2>/dev/null || fehler "Die Leertaste gleich nach dem Start hat das Programm beendet."
+  fehler "Nach der Leertaste läuft nichts: das Gitter steht still oder ist nicht ganz zu sehen."
+}
 xdotool key --window "$Haupt" Tab space
-sleep 0.3
-schirm || fehler "Nach \"Stop\" ist das Gitter nicht ganz zu sehen."
-Vorher=$(md5sum < "$Bild")
-sleep 0.3
-schirm || fehler "Nach \"Stop\" ist das Gitter nicht ganz zu sehen."
-[ "$(md5sum < "$Bild")" = "$Vorher" ] || fehler "Tab und Leertaste haben nicht über \"Stop\" angehalten."
+steht_still || fehler "Tab und Leertaste haben nicht über \"Stop\" angehalten, oder das Gitter ist nicht ganz zu sehen."
+kill -0 "$PPid" 2>/dev/null || fehler "Nach \"Stop\" ist das Programm beendet."
 echo "Tastatur: die Leertaste startet, Tab und Leertaste halten an; das Programm läuft weiter."
 
 # "Diagramm" (320, 8, 75 × 25): verstecken, dann wieder zeigen

@@ -5,13 +5,15 @@
 # in Xvfb mit seinem Fenster und Symbol, und kontorlauf schreibt dieselbe CSV wie
 # im Bauordner, ebenso das Python-Modul, wenn der Bau es hat. Dazu Lizenz,
 # Anleitung und Handbuchseite.
-#   paket.sh BAUORDNER KONTORLAUF SCHIRMPRUEFUNG SYMBOLWERTE QUELLORDNER
+#   paket.sh BAUORDNER KONTORLAUF SCHIRMPRUEFUNG SYMBOLWERTE QUELLORDNER [TESTSEITE]
+# TESTSEITE: die Seite der Browsertests, die das Paket ohne KONTOR_WEBSEITE mitnimmt.
 set -euo pipefail
 Bau=$1
 Kontorlauf=$2
 Pruefung=$3
 Werte=$4
 Quellen=$5
+Testseite=${6:-}
 
 for Werkzeug in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli Xvfb xwininfo xprop xdotool; do
   command -v "$Werkzeug" >/dev/null || { echo "Es fehlt $Werkzeug (./kontor installiert es)." >&2; exit 1; }
@@ -46,6 +48,7 @@ done
 [ "$Fehlt" -eq 0 ] || exit 1
 # Die Webseite kommt mit, wenn der Bau sie kennt.
 Webseite=$(sed -n 's/^KONTOR_WEBSEITE:FILEPATH=//p' "$Bau/CMakeCache.txt")
+[ -n "$Webseite" ] || Webseite=$Testseite
 if [ -n "$Webseite" ] && [ -f "$Webseite" ]; then
   cmp -s "$Webseite" "$Wurzel/usr/share/kontorspiel/$(basename "$Webseite")" ||
     { echo "Die Webseite $Webseite fehlt im Paket oder weicht ab." >&2; exit 1; }

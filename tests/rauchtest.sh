@@ -35,10 +35,14 @@ gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || { echo "Das Gitter ist nicht gan
 # "Start" (56, 8, 41 × 25): danach zeigt das Fenster andere Generationen. Ohne
 # --seed kann bis dahin eine Strategie ausgestorben sein, daher --laufend.
 xdotool mousemove --window "$Haupt" 76 20 click 1
-sleep 0.5
-Zaehlung=$(timeout 20 "$Pruefung" "$Haupt" "$Arbeit/laufend.png" --laufend) ||
-  { echo "Nach \"Start\" ist das Gitter nicht ganz zu sehen. $Zaehlung" >&2; exit 1; }
-if cmp -s "$Bild" "$Arbeit/laufend.png"; then
+Geaendert=0
+for _ in $(seq 50); do
+  Zaehlung=$(timeout 20 "$Pruefung" "$Haupt" "$Arbeit/laufend.png" --laufend) ||
+    { echo "Nach \"Start\" ist das Gitter nicht ganz zu sehen. $Zaehlung" >&2; exit 1; }
+  cmp -s "$Bild" "$Arbeit/laufend.png" || { Geaendert=1; break; }
+  sleep 0.1
+done
+if [ "$Geaendert" = 0 ]; then
   echo "Nach \"Start\" hat sich im Fenster nichts geändert." >&2
   exit 1
 fi

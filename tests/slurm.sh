@@ -194,16 +194,20 @@ done
   { echo "FEHLER: halbe Dateien blieben liegen: $(find "$tmp/zweimal" -maxdepth 1 -name '.*')" >&2; exit 1; }
 
 # Zwei Reihen zugleich im selben Ziel: die zweite wird abgewiesen, solange die
-# erste läuft, und die erste bekommt genau ihre Startwerte.
-cat >"$tmp/langsam" <<LANGSAM
+# erste läuft, und die erste bekommt genau ihre Startwerte. Eine Aufgabe von
+# "angehalten" rechnet erst, wenn es die Datei $WEITER gibt: so läuft die erste
+# Reihe sicher noch, wenn die zweite kommt, wie belastet der Rechner auch ist.
+cat >"$tmp/angehalten" <<ANGEHALTEN
 #!/bin/sh
-[ -n "\${SLURM_ARRAY_TASK_ID:-}" ] && sleep "\${LANGSAM:-3}"
+if [ -n "\${SLURM_ARRAY_TASK_ID:-}" ]; then
+  while [ ! -e "\$WEITER" ]; do sleep 0.1; done
+fi
 exec $(printf %q "$kontorlauf") "\$@"
-LANGSAM
-chmod +x "$tmp/langsam"
+ANGEHALTEN
+chmod +x "$tmp/angehalten"
 mkdir "$tmp/gemeinsam"
-s --seed 1000 --laeufe 4 --je-aufgabe 2 --generationen 5 --ziel "$tmp/gemeinsam" --kontorlauf "$tmp/langsam" \
-  >"$tmp/log/gemeinsam-a.out" 2>"$tmp/log/gemeinsam-a.err" &
+WEITER=$tmp/gemeinsam-weiter s --seed 1000 --laeufe 4 --je-aufgabe 2 --generationen 5 --ziel "$tmp/gemeinsam" \
+  --kontorlauf "$tmp/angehalten" >"$tmp/log/gemeinsam-a.out" 2>"$tmp/log/gemeinsam-a.err" &
 erste=$!
 warte 20 grep -q ' ' "$tmp/gemeinsam/teile/jobs" 2>/dev/null ||
   { echo "FEHLER: die erste Reihe wurde nicht abgeschickt: $(cat "$tmp/log/gemeinsam-a.err")" >&2; exit 1; }
@@ -211,17 +215,19 @@ if s --seed 0 --laeufe 4 --je-aufgabe 2 --generationen 5 --ziel "$tmp/gemeinsam"
   >/dev/null 2>"$tmp/log/gemeinsam-b.err"; then code=0; else code=$?; fi
 [ "$code" = 2 ] && grep -q "läuft noch eine Reihe" "$tmp/log/gemeinsam-b.err" ||
   { echo "FEHLER: die zweite Reihe im selben Ziel: Exit-Code $code, $(cat "$tmp/log/gemeinsam-b.err")" >&2; exit 1; }
+touch "$tmp/gemeinsam-weiter"
 wait "$erste" || { echo "FEHLER: die erste Reihe scheiterte: $(cat "$tmp/log/gemeinsam-a.err")" >&2; exit 1; }
 gleichLokal "$tmp/gemeinsam" 1000 4 5
 
 # Strg+C (SIGINT an die Prozessgruppe) und SIGTERM (an das Skript) während des
-# Wartens: die Jobs werden gestrichen, Exit-Code 130 bzw. 143.
+# Wartens: die Jobs werden gestrichen, Exit-Code 130 bzw. 143. Die Aufgaben warten
+# auf eine Datei, die nie kommt: sie laufen, bis das Signal sie streicht.
 n=0
 while read -r signal ziel_des_signals erwartet; do
   n=$((n + 1))
   mkdir "$tmp/signal$n"
   set -m # eine eigene Prozessgruppe, und SIGINT bleibt, wie eine Shell es einem Vordergrundjob lässt
-  SLURM_CONF=$conf LANGSAM=60 "$skript" --seed 0 --laeufe 2 --je-aufgabe 1 --generationen 3 --ziel "$tmp/signal$n" --kontorlauf "$tmp/langsam" \
+  SLURM_CONF=$conf WEITER=$tmp/nie-weiter "$skript" --seed 0 --laeufe 2 --je-aufgabe 1 --generationen 3 --ziel "$tmp/signal$n" --kontorlauf "$tmp/angehalten" \
     >/dev/null 2>"$tmp/log/signal$n.err" &
   pid=$!
   set +m

@@ -23,13 +23,18 @@ scheitert() {
 }
 
 # Ein kontorlauf, das je Aufgabe festhält, wann es lief und womit, und erst
-# nach LANGSAM Sekunden rechnet; ohne Array-Aufgabe (Prüfen der Eingaben,
-# Kopfzeilen) ist es kontorlauf selbst.
+# rechnet, wenn es die Datei WEITER gibt (so läuft eine Reihe sicher, bis der
+# Test weiter ist) bzw. nach LANGSAM Sekunden (damit sich gedrosselte Aufgaben
+# überlappen könnten); ohne Array-Aufgabe (Prüfen der Eingaben, Kopfzeilen) ist es
+# kontorlauf selbst.
 cat >"$tmp/protokoll" <<PROTOKOLL
 #!/bin/bash
 [ -n "\${SLURM_ARRAY_TASK_ID:-}" ] || exec $(printf %q "$kontorlauf") "\$@"
 echo "\$(date +%s%N) \$*" >"$tmp/aufruf-\$SLURM_ARRAY_JOB_ID-\$SLURM_ARRAY_TASK_ID"
 [ "\${SCHEITERT:-}" = "\$SLURM_ARRAY_TASK_ID" ] && exit 3
+if [ -n "\${WEITER:-}" ]; then
+  while [ ! -e "\$WEITER" ]; do sleep 0.1; done
+fi
 sleep "\${LANGSAM:-0}"
 $(printf %q "$kontorlauf") "\$@" || exit
 echo "\$(date +%s%N)" >>"$tmp/aufruf-\$SLURM_ARRAY_JOB_ID-\$SLURM_ARRAY_TASK_ID"
@@ -48,7 +53,7 @@ ausgang() { [ "$(head -n 1 "$1" 2>/dev/null)" = 0 ]; }
 # Terminals, danach SIGKILL für alles, was noch übrig ist. Array und Zusammenfügen
 # laufen weiter und liefern das Ergebnis.
 mkdir "$tmp/sitzung"
-LANGSAM=2 SLURM_CONF=$conf setsid "$skript" --seed 300 --laeufe 4 --je-aufgabe 2 --generationen 6 \
+WEITER=$tmp/sitzung-weiter SLURM_CONF=$conf setsid "$skript" --seed 300 --laeufe 4 --je-aufgabe 2 --generationen 6 \
   --ziel "$tmp/sitzung" --kontorlauf "$tmp/protokoll" >/dev/null 2>"$tmp/log/sitzung.err" &
 pid=$!
 laeuft() { [ "$(SLURM_CONF=$conf squeue -h -t R -n kontorlauf -o %i | wc -l)" = 2 ]; }
@@ -59,16 +64,18 @@ kill -KILL -- -"$pid" 2>/dev/null || true
 if wait "$pid"; then code=0; else code=$?; fi
 [ "$code" = 129 ] && grep -q "die Jobs laufen weiter" "$tmp/log/sitzung.err" ||
   scheitert "nach SIGHUP: Exit-Code $code, $(cat "$tmp/log/sitzung.err")"
+touch "$tmp/sitzung-weiter"
 warte 60 ausgang "$tmp/sitzung/teile/reihe-300-4-2-6/ausgang" ||
   scheitert "nach dem Ende der Sitzung kam kein Ergebnis: $(cat "$tmp/sitzung/teile/reihe-300-4-2-6/"*.log)"
 gleichLokal "$tmp/sitzung" 300 4 6
 
 # --nicht-warten kehrt gleich zurück, ohne Zusammenfassung; das Ergebnis kommt trotzdem.
 mkdir "$tmp/sofort"
-LANGSAM=2 s --seed 400 --laeufe 3 --je-aufgabe 2 --generationen 4 --ziel "$tmp/sofort" --kontorlauf "$tmp/protokoll" \
+WEITER=$tmp/sofort-weiter s --seed 400 --laeufe 3 --je-aufgabe 2 --generationen 4 --ziel "$tmp/sofort" --kontorlauf "$tmp/protokoll" \
   --nicht-warten >"$tmp/sofort.out" 2>"$tmp/log/sofort.err" || scheitert "--nicht-warten: $(cat "$tmp/log/sofort.err")"
 [ ! -s "$tmp/sofort.out" ] && [ ! -e "$tmp/sofort/ergebnis.csv" ] ||
   scheitert "--nicht-warten wartete doch: $(cat "$tmp/sofort.out")"
+touch "$tmp/sofort-weiter"
 warte 60 ausgang "$tmp/sofort/teile/reihe-400-3-2-4/ausgang" || scheitert "--nicht-warten: kein Ergebnis"
 gleichLokal "$tmp/sofort" 400 3 4
 
@@ -76,10 +83,11 @@ gleichLokal "$tmp/sofort" 400 3 4
 # wurde. Ein Teil mit fremden Startwerten wird erkannt und ändert nichts; mit dem
 # richtigen Teil entsteht das Ergebnis, ohne dass etwas abgeschickt wird.
 mkdir "$tmp/nur"
-LANGSAM=3 s --seed 500 --laeufe 6 --je-aufgabe 2 --generationen 4 --ziel "$tmp/nur" --kontorlauf "$tmp/protokoll" \
+WEITER=$tmp/nur-weiter s --seed 500 --laeufe 6 --je-aufgabe 2 --generationen 4 --ziel "$tmp/nur" --kontorlauf "$tmp/protokoll" \
   --nicht-warten 2>"$tmp/log/nur.err" || scheitert "$(cat "$tmp/log/nur.err")"
 read -r array zusammen <<<"$(jobsVon "$tmp/nur")"
 SLURM_CONF=$conf scancel "$zusammen"
+touch "$tmp/nur-weiter"
 warte 30 warteschlangeLeer || scheitert "das Array der Reihe 500 endet nicht"
 reihe=$tmp/nur/teile/reihe-500-6-2-4
 mv "$reihe/ergebnis-1.csv" "$tmp/ergebnis-1.csv"

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +30,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -41,6 +41,20 @@ namespace {
 
 // Die Client-Fläche des Hauptfensters: Knopfleiste, Gitter und die Zeile darunter
 constexpr int Fensterhoehe = 642;
+
+// Eine Vergleichsuhr, genau geplant wie TTimer, die n-mal im Abstand tickt. Qt
+// liefert abgelaufene Zeitgeber nach ihrer Frist, auch wenn es auf einem
+// belasteten Rechner spät nachsieht: ein Zeitgeber, der vor ihr mit höchstens
+// diesem Abstand lief, hat vor ihrem ersten Tick getickt. So zeigt sich "tickt
+// nicht" an der Reihenfolge, ohne eine Zeit zu messen.
+void warteTakte(int Millisekunden, int n)
+{
+  QTimer Vergleich;
+  Vergleich.setTimerType(Qt::PreciseTimer);
+  QSignalSpy Takte(&Vergleich, &QTimer::timeout);
+  Vergleich.start(Millisekunden);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Takte.count() >= n; }, 30000)) << "die Vergleichsuhr tickt nicht";
+}
 
 // Der Zustand der Zufallsquelle nach n Zügen ab Zustand
 uint32_t nachZuegen(uint32_t Zustand, int n)
@@ -147,18 +161,19 @@ TEST_F(Hauptfenster, StartLaesstImZehnMillisekundenTaktLaufenStopHaeltAn)
 {
   klicke(Form->bStart);
   EXPECT_EQ(Form->Timer1->Interval(), 10);
-  QElapsedTimer Uhr;
-  Uhr.start();
-  warteTicks(11);
-  // Nicht schneller als der Takt: elf Ticks brauchen zehn volle Abstände.
-  EXPECT_GE(Uhr.elapsed(), 95);
+  // Nicht schneller als der Takt: neben einer Vergleichsuhr im selben Takt, gleich
+  // danach gestartet, höchstens ein Tick voraus (bei 9 ms wären es nach 30 Takten drei).
+  const int VorDemTakt = Ticks->count();
+  warteTakte(10, 30);
+  EXPECT_GE(Ticks->count() - VorDemTakt, 1) << "der Zeitgeber tickt nicht";
+  EXPECT_LE(Ticks->count() - VorDemTakt, 31);
 
   klicke(Form->bStop);
   EXPECT_EQ(Form->Timer1->Interval(), 0);
   const int Angehalten = Generation;
   EXPECT_EQ(Angehalten, Ticks->count());
   EXPECT_EQ(anzeige(), Angehalten);
-  QTest::qWait(60);
+  warteTakte(10, 3);
   EXPECT_EQ(Generation, Angehalten);
   EXPECT_EQ(vergleicheGitter(Schirm()), "");
 }
@@ -189,7 +204,7 @@ TEST_F(Hauptfenster, StopImStillstandAendertNichts)
   const QImage Vorher = Schirm().copy(TForm1::Gitter);
   const uint32_t Zufall = RandSeed;
   klicke(Form->bStop);
-  QTest::qWait(30);
+  warteTakte(10, 3);
   EXPECT_EQ(Form->Timer1->Interval(), 0);
   EXPECT_EQ(Ticks->count(), 0);
   EXPECT_EQ(Generation, 0);
@@ -231,7 +246,7 @@ TEST_F(Hauptfenster, NeustartSetztWeltZaehlerUndDiagrammZurueckUndLaesstDenZeitg
       klicke(Form->bStop);
       EXPECT_EQ(Generation, Ticks->count() - TicksBisher) << "läuft von der neuen Belegung weiter";
     } else {
-      QTest::qWait(40);
+      warteTakte(10, 3);
       EXPECT_EQ(Ticks->count(), TicksBisher);
     }
     EXPECT_EQ(anzeige(), Generation);
@@ -760,26 +775,42 @@ TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
   EXPECT_FALSE(V.ladeStartbildDatei(Ordner.path() + "/fehlt.txt").isEmpty());
 }
 
-// Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht. Die Abstände
-// sind weit, damit ein belasteter Rechner das Ergebnis nicht kippt.
+// Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht, an der
+// Reihenfolge seiner Ticks neben genau geplanten Vergleichsuhren im selben Prozess.
 class Zeitgeber : public ::testing::Test {
  protected:
   TTimer Timer;
   QSignalSpy Ticks{&Timer, &TTimer::OnTimer};
-  // Millisekunden vom Aufruf bis zum nächsten Tick
-  qint64 bisZumTick(const std::function<void()>& Aufruf)
+
+  // Startet den Zeitgeber mit 1200 ms; nach 400 ms ruft Aufruf (dann darf er noch
+  // nicht getickt haben), und eine Uhr, gleich nach ihm gestartet, meldet sich nach
+  // 1300 ms. Gibt zurück, wer zuerst kam. Wer vor den 1300 ms tickt, lief weiter (Frist
+  // 1200); wer nach 400 ms von vorn begann, tickt frühestens nach 1400 ms.
+  std::string zuerst(const std::function<void()>& Aufruf)
   {
-    // Die Zeit im Tick selbst genommen: das Warten prüft nur in Abständen.
-    QElapsedTimer Uhr;
-    qint64 Zeitpunkt = -1;
-    const QMetaObject::Connection Verbindung = QObject::connect(&Timer, &TTimer::OnTimer, [&] {
-      if (Zeitpunkt < 0) Zeitpunkt = Uhr.elapsed();
+    std::vector<std::string> Folge;
+    const QMetaObject::Connection Verbindung =
+        QObject::connect(&Timer, &TTimer::OnTimer, [&] { Folge.push_back("Zeitgeber"); });
+    Timer.setInterval(1200);
+    QTimer Zwischendurch, Vergleich;
+    for (QTimer* Uhr : {&Zwischendurch, &Vergleich}) {
+      Uhr->setTimerType(Qt::PreciseTimer);
+      Uhr->setSingleShot(true);
+    }
+    QObject::connect(&Zwischendurch, &QTimer::timeout, [&] {
+      Folge.push_back(Ticks.isEmpty() ? "Aufruf" : "Aufruf nach einem Tick");
+      Aufruf();
     });
-    Uhr.start();
-    Aufruf();
-    const bool getickt = QTest::qWaitFor([&] { return Zeitpunkt >= 0; }, 3000);
+    QObject::connect(&Vergleich, &QTimer::timeout, [&] { Folge.push_back("Vergleich"); });
+    Zwischendurch.start(400);
+    Vergleich.start(1300);
+    const bool beide = QTest::qWaitFor(
+        [&] { return std::count(Folge.begin(), Folge.end(), "Zeitgeber") > 0 && !Vergleich.isActive(); }, 30000);
     QObject::disconnect(Verbindung);
-    return getickt ? Zeitpunkt : Uhr.elapsed();
+    if (!beide) return "nicht beide";
+    std::string Text;
+    for (const std::string& F : Folge) Text += (Text.empty() ? "" : ", ") + F;
+    return Text;
   }
 };
 
@@ -787,41 +818,35 @@ TEST_F(Zeitgeber, NullTicktNicht)
 {
   EXPECT_EQ(Timer.Interval(), 0);
   Timer.setInterval(0);
-  QTest::qWait(50);
+  warteTakte(20, 3);
   EXPECT_EQ(Ticks.count(), 0);
 
   Timer.setInterval(20);
-  ASSERT_TRUE(Ticks.wait(1000));
+  ASSERT_TRUE(Ticks.wait(30000));
   Timer.setInterval(0);
   EXPECT_EQ(Timer.Interval(), 0);
   const int Angehalten = Ticks.count();
-  QTest::qWait(60);
+  warteTakte(20, 3);
   EXPECT_EQ(Ticks.count(), Angehalten);
 }
 
 TEST_F(Zeitgeber, DerselbeWertNochEinmalStartetNichtVonVorn)
 {
-  Timer.setInterval(1200);
-  QTest::qWait(400);
-  ASSERT_EQ(Ticks.count(), 0);
-  // Nicht neu gestartet: der Tick kommt etwa 800 ms danach, nicht erst nach 1200.
-  EXPECT_LT(bisZumTick([&] { Timer.setInterval(1200); }), 1000);
+  // Nicht neu gestartet: der Tick kommt nach den 1200 ms vom Anfang, vor der Vergleichsuhr.
+  EXPECT_EQ(zuerst([&] { Timer.setInterval(1200); }), "Aufruf, Zeitgeber, Vergleich");
 }
 
 TEST_F(Zeitgeber, EinAndererWertStartetVonVorn)
 {
-  Timer.setInterval(1200);
-  QTest::qWait(400);
-  ASSERT_EQ(Ticks.count(), 0);
-  // Von vorn: der Tick kommt 900 ms danach, nicht nach den 800 ms, die noch übrig waren.
-  EXPECT_GE(bisZumTick([&] { Timer.setInterval(900); }), 890);
-  EXPECT_EQ(Timer.Interval(), 900);
+  // Von vorn: der Tick kommt 1000 ms nach dem Aufruf, nicht nach den 800 ms, die noch übrig waren.
+  EXPECT_EQ(zuerst([&] { Timer.setInterval(1000); }), "Aufruf, Vergleich, Zeitgeber");
+  EXPECT_EQ(Timer.Interval(), 1000);
 }
 
 TEST_F(Zeitgeber, NegativeWerteTickenNicht)
 {
   Timer.setInterval(-5);
-  QTest::qWait(40);
+  warteTakte(20, 3);
   EXPECT_EQ(Ticks.count(), 0);
 }
 

@@ -22,11 +22,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,6 +41,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +177,30 @@ std::optional<int> warte(Kind& K, int Sekunden = 30)
     K.Fehler.append(Block, static_cast<size_t>(n));
   ::close(K.Fehlerausgabe);
   return WIFEXITED(Status) ? WEXITSTATUS(Status) : -WTERMSIG(Status);
+}
+
+// Wartet in kurzen Blicken, bis Bedingung gilt; gibt zurück, ob sie galt. Die
+// Frist ist nur eine Schranke gegen Hängen, kein Maß für den Test.
+bool wartetBis(const std::function<bool()>& Bedingung)
+{
+  for (int i = 0; i < 6000; ++i) {
+    if (Bedingung()) return true;
+    QThread::msleep(10);
+  }
+  return Bedingung();
+}
+
+// Ob ein Thread des Prozesses im Systemaufruf Nummer wartet (/proc/PID/task/*/syscall
+// nennt für einen schlafenden Thread dessen Aufruf, für einen rechnenden "running").
+bool wartetIm(pid_t Pid, long Nummer)
+{
+  const QDir Threads(QString("/proc/%1/task").arg(Pid));
+  for (const QString& Thread : Threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile Aufruf(Threads.filePath(Thread + "/syscall"));
+    if (Aufruf.open(QIODevice::ReadOnly) && Aufruf.readAll().split(' ').front() == QByteArray::number(Nummer))
+      return true;
+  }
+  return false;
 }
 
 void nurVorgaben(Optionen&) {}
@@ -512,10 +539,9 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
       const QFileInfoList Dateien = Csv.entryInfoList(QDir::Files | QDir::Hidden);
       return !Dateien.isEmpty() && Dateien.front().size() > 1000;
     };
-    for (int i = 0; i < 2000 && !rechnet(); ++i) QThread::msleep(5);
+    ASSERT_TRUE(wartetBis(rechnet));
     // Angehalten, damit der Lauf nicht fertig wird, bevor der Ordner weg ist
     ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGSTOP), 0);
-    ASSERT_TRUE(rechnet());
     ASSERT_TRUE(QDir(Ordner.path()).rmdir("bilder"));
     ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGCONT), 0);
     ASSERT_TRUE(P.waitForFinished(120000));
@@ -766,10 +792,11 @@ TEST(KontorlaufProgramm, AbbruchHinterlaesstKeineDatei)
   P.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
   P.start(KONTORLAUF_PFAD, {"--seed", "3", "--generationen", "100000000", "--csv", Ordner.path() + "/x.csv"});
   ASSERT_TRUE(P.waitForStarted());
-  // Warten, bis der Lauf rechnet und seine Zeilen schon schreibt
-  for (int i = 0; i < 200 && QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); ++i)
-    QThread::msleep(10);
-  QThread::msleep(200);
+  // Warten, bis der Lauf rechnet: seine Zwischendatei hat schon Zeilen
+  ASSERT_TRUE(wartetBis([&] {
+    const QFileInfoList Dateien = QDir(Ordner.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    return !Dateien.isEmpty() && Dateien.front().size() > 0;
+  }));
   ::kill(static_cast<pid_t>(P.processId()), SIGINT);
   ASSERT_TRUE(P.waitForFinished(10000));
   EXPECT_EQ(P.exitCode(), 130);
@@ -838,25 +865,42 @@ TEST(KontorlaufProgramm, SignaleBeendenAuchWartendeAufrufe)
     Kind K = starte(A);
     ASSERT_GT(K.Pid, 0);
     if (Rohr[1] >= 0) ::close(Rohr[1]);
-    // Warten, bis das Programm dort ist, wo es warten soll: eine Zwischendatei
-    // zeigt, dass die Ziele geöffnet werden; eine Pipe ist nach 64 KiB voll, die
-    // Rechnung nach einer Weile im Gang. Vor dem Zählen der Überlappungen ist noch
-    // nichts offen; dort zeigt der Speicher, dass es zählt: ein Bit je Lage, 512 MB.
+    // Warten, bis das Programm dort ist, wo es warten soll: die Zwischendatei der
+    // CSV ist da und ein Thread wartet in open (an der FIFO); die Pipe ist voll;
+    // die Zwischendatei hat Zeilen, die Rechnung ist im Gang. Vor dem Zählen der
+    // Überlappungen ist noch nichts offen; dort zeigt der Speicher, dass es zählt:
+    // ein Bit je Lage, 512 MB. Wenn der Leser geht, genügt eine erste Zeile.
+    const auto Dateien = [&] { return QDir(Ordner.path()).entryInfoList(QDir::Files | QDir::Hidden); };
     const auto bereit = [&] {
-      if (F.Wo != Lage::ZaehltUeberlappung) return !QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
-      QFile Status(QString("/proc/%1/statm").arg(K.Pid));
-      if (!Status.open(QIODevice::ReadOnly)) return false;
-      const QList<QByteArray> Seiten = Status.readAll().split(' ');
-      return Seiten.size() > 1 && Seiten[1].toLongLong() * ::sysconf(_SC_PAGESIZE) > (int64_t{64} << 20);
+      switch (F.Wo) {
+        case Lage::FifoOhneLeser:
+          return !Dateien().isEmpty() && wartetIm(K.Pid, SYS_openat);
+        case Lage::VollePipe: {
+          int Gefuellt = 0;
+          return ::ioctl(Rohr[0], FIONREAD, &Gefuellt) == 0 && Gefuellt >= ::fcntl(Rohr[0], F_GETPIPE_SZ);
+        }
+        case Lage::Rechnet: {
+          const QFileInfoList D = Dateien();
+          return std::any_of(D.begin(), D.end(), [](const QFileInfo& I) { return I.size() > 0; });
+        }
+        case Lage::LeserGeht:
+          return !Dateien().isEmpty();
+        case Lage::ZaehltUeberlappung: {
+          QFile Status(QString("/proc/%1/statm").arg(K.Pid));
+          if (!Status.open(QIODevice::ReadOnly)) return false;
+          const QList<QByteArray> Seiten = Status.readAll().split(' ');
+          return Seiten.size() > 1 && Seiten[1].toLongLong() * ::sysconf(_SC_PAGESIZE) > (int64_t{64} << 20);
+        }
+      }
+      return false;
     };
-    for (int i = 0; i < 1000 && !bereit(); ++i) QThread::msleep(10);
+    ASSERT_TRUE(wartetBis(bereit)) << K.Fehler;
     if (F.Wo == Lage::LeserGeht) {
       char Zeile[64];
       ASSERT_GT(::read(Rohr[0], Zeile, sizeof Zeile), 0);
       ::close(Rohr[0]);
       Rohr[0] = -1;
     }
-    QThread::msleep(300);
     if (F.Signal) ::kill(K.Pid, F.Signal);
     const std::optional<int> Code = warte(K, 20);
     if (Rohr[0] >= 0) ::close(Rohr[0]);
@@ -1233,8 +1277,9 @@ TEST(KontorlaufFortschritt, BalkenNurAnEinemTerminalDasSteuerzeichenVersteht)
     std::fclose(Strom);
     std::string Gelesen;
     char Block[512];
+    // Bis zum Ende: die andere Seite ist zu, poll meldet es, sobald alles gelesen ist.
     pollfd Warten{Haupt, POLLIN, 0};
-    while (::poll(&Warten, 1, 200) > 0 && (Warten.revents & POLLIN)) {
+    while (::poll(&Warten, 1, 10000) > 0 && (Warten.revents & POLLIN)) {
       const ssize_t n = ::read(Haupt, Block, sizeof Block);
       if (n <= 0) break;
       Gelesen.append(Block, static_cast<size_t>(n));
@@ -1267,11 +1312,13 @@ TEST(KontorlaufFortschritt, BalkenFolgtDerNeuenBreiteDesTerminals)
   ASSERT_EQ(::openpty(&Haupt, &Neben, nullptr, nullptr, &Groesse), 0);
   std::FILE* Strom = ::fdopen(Neben, "w");
   ASSERT_NE(Strom, nullptr);
+  // Jedes Zeichnen schreibt eine ganze Zeile bis zum Löschen ans Zeilenende:
+  // gelesen, bis sie da ist (die Pty reicht sie verzögert weiter).
   const auto liesZeile = [&] {
     std::string Gelesen;
     char Block[512];
     pollfd Warten{Haupt, POLLIN, 0};
-    while (::poll(&Warten, 1, 100) > 0 && (Warten.revents & POLLIN)) {
+    while (!Gelesen.ends_with("\033[K") && ::poll(&Warten, 1, 10000) > 0 && (Warten.revents & POLLIN)) {
       const ssize_t n = ::read(Haupt, Block, sizeof Block);
       if (n <= 0) break;
       Gelesen.append(Block, static_cast<size_t>(n));
@@ -1285,6 +1332,7 @@ TEST(KontorlaufFortschritt, BalkenFolgtDerNeuenBreiteDesTerminals)
   {
     Fortschritt B(Strom, 10, 500);
     B.setzeVerzug(std::chrono::milliseconds(0));
+    B.setzeAbstand(std::chrono::milliseconds(0));
     B.zeige(3, 1500);
     const std::string Breit = liesZeile();
     EXPECT_THAT(Breit, HasSubstr("[#########---------------------] 3/10 Läufe, noch "));
@@ -1293,7 +1341,6 @@ TEST(KontorlaufFortschritt, BalkenFolgtDerNeuenBreiteDesTerminals)
     Groesse.ws_col = 22;
     ASSERT_EQ(::ioctl(Haupt, TIOCSWINSZ, &Groesse), 0);
     ::raise(SIGWINCH);
-    QThread::msleep(250);  // der Balken zeichnet höchstens alle 200 ms
     B.zeige(4, 2000);
     const std::string Schmal = liesZeile();
     EXPECT_THAT(Schmal, HasSubstr("4/10 Läufe"));

@@ -1,92 +1,111 @@
 """reihe gibt den GIL frei, hält bei Strg+C an und braucht kaum mehr Speicher
 als seine Arrays."""
 
+import json
 import os
-import signal
 import subprocess
 import sys
 import textwrap
-import threading
-import time
 
 import pytest
 
+# Ein eigener Prozess, damit Strg+C den Hauptthread trifft, der reihe rechnet.
+# Die Hauptreihe ist so lang, dass sie nur durch das SIGINT früh endet, das der
+# Beobachter schickt, nachdem er (in Python) ihre Rechenthreads gesehen hat: die
+# gibt es nur in der Rechnung, also erst, wenn reihe den GIL freigegeben hat,
+# und ein Signal vor reihe ist ausgeschlossen. Hielte reihe den GIL, liefe der
+# Beobachter erst nach ihr, sähe keinen Rechenthread mehr, und die Reihe liefe
+# durch. Mit Nebenreihe gibt er der Nebenreihe erst dann das Zeichen und schickt
+# das Signal erst, wenn auch ihr Rechenthread da ist: beide rechnen zugleich in
+# C++, was ein gehaltener GIL ausschlösse.
+SKRIPT = r"""
+import json, os, signal, sys, threading, time
 import kontorspiel
 
-# Je Reihe ein Thread, damit zwei nebeneinander Platz haben; so viel Arbeit,
-# dass eine Reihe etwa eine Sekunde rechnet und Rauschen nicht entscheidet.
-ARBEIT = dict(seed=1, laeufe=60, generationen=1000, threads=1)
+haupt_threads, mit_nebenreihe = int(sys.argv[1]), sys.argv[2] == "1"
+# PCG32: ohne das Zählen der Überlappungen, dessen Threads sonst mitzählten; so
+# bringt jede Reihe genau ihre Rechenthreads mit. jede=1000: kleine Arrays.
+HAUPT = dict(seed=1, laeufe=100000, generationen=1000, jede=1000, zufall="pcg", threads=haupt_threads)
+NEBEN = dict(seed=2, laeufe=120, generationen=1000, jede=1000, zufall="pcg", threads=1)
+
+gezaehlt, los, haupt_fertig = threading.Event(), threading.Event(), threading.Event()
+gesehen, nebenreihe = [], []
 
 
-def dauer(anzahl):
-    threads = [threading.Thread(target=kontorspiel.reihe, kwargs=ARBEIT) for _ in range(anzahl)]
-    anfang = time.perf_counter()
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    return time.perf_counter() - anfang
+def neue_threads():
+    return len(set(os.listdir("/proc/self/task")) - vorher)
 
 
-@pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="braucht zwei Kerne")
-def test_zwei_reihen_nebeneinander():
-    """Zwei Python-Threads mit je einer Reihe brauchen weniger als das 1,5-Fache
-    von einer; hielte reihe den GIL, wäre es das Doppelte. Bis zu drei Versuche,
-    falls der Rechner gerade anderes zu tun hat."""
-    verhaeltnisse = []
-    for _ in range(3):
-        eine = dauer(1)
-        zwei = dauer(2)
-        verhaeltnisse.append(zwei / eine)
-        if verhaeltnisse[-1] < 1.5:
-            return
-    pytest.fail(f"zwei Reihen nebeneinander brauchen das {min(verhaeltnisse):.2f}-Fache von einer")
+def warte_auf(anzahl, solange):
+    while neue_threads() < anzahl:
+        if not solange():
+            return False
+        time.sleep(0.001)
+    return True
 
 
-def test_python_laeuft_waehrend_reihe_rechnet():
-    """Während eine Reihe rechnet, läuft ein anderer Python-Thread weiter: er
-    hinterlässt Zeitmarken mitten in ihrer Rechnung. Hielte reihe den GIL, fiele
-    keine hinein."""
-    fertig = threading.Event()
-    dauer_der_reihe, marken = [], []
-
-    def rechne():
-        dauer_der_reihe.append(time.perf_counter())
-        kontorspiel.reihe(1, 30, 1000, threads=1)
-        dauer_der_reihe.append(time.perf_counter())
-        fertig.set()
-
-    t = threading.Thread(target=rechne)
-    t.start()
-    while not fertig.is_set():
-        marken.append(time.perf_counter())
-    t.join()
-    anfang, ende = dauer_der_reihe
-    assert ende - anfang > 0.1
-    innen = [m for m in marken if anfang + 0.02 < m < ende - 0.02]
-    assert len(innen) > 1000
+def beobachte():
+    gezaehlt.wait()
+    if warte_auf(haupt_threads, lambda: not haupt_fertig.is_set()):
+        gesehen.append("hauptreihe")
+        if mit_nebenreihe:
+            los.set()
+            if warte_auf(haupt_threads + 1, lambda: n.is_alive() and not haupt_fertig.is_set()):
+                gesehen.append("beide")
+    gesehen.append("signal, hauptreihe noch drin" if not haupt_fertig.is_set() else "ohne signal")
+    if not haupt_fertig.is_set():
+        os.kill(os.getpid(), signal.SIGINT)
 
 
-def test_strg_c_haelt_an():
-    """SIGINT während einer langen Reihe: KeyboardInterrupt, kein Warten auf das Ende."""
-    skript = textwrap.dedent("""
-        import sys, time, kontorspiel
-        print("los", flush=True)
-        anfang = time.perf_counter()
-        try:
-            kontorspiel.reihe(1, 100000, 1000, threads=2)
-        except KeyboardInterrupt:
-            print(f"angehalten {time.perf_counter() - anfang:.1f}", flush=True)
-            sys.exit(0)
-        sys.exit(3)
-    """)
-    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
-    assert p.stdout.readline().strip() == "los"
-    time.sleep(1)
-    p.send_signal(signal.SIGINT)
-    ausgabe, _ = p.communicate(timeout=60)
+def rechne_neben():
+    los.wait()
+    r = kontorspiel.reihe(**NEBEN)
+    nebenreihe.append(int((r.ergebnis["generationen"] == NEBEN["generationen"]).sum()))
+
+
+b = threading.Thread(target=beobachte)
+n = threading.Thread(target=rechne_neben)
+b.start()
+if mit_nebenreihe:
+    n.start()
+vorher = set(os.listdir("/proc/self/task"))
+gezaehlt.set()
+try:
+    kontorspiel.reihe(**HAUPT)
+    hauptreihe = "durchgelaufen"
+except KeyboardInterrupt:
+    hauptreihe = "KeyboardInterrupt"
+haupt_fertig.set()
+los.set()
+b.join()
+if mit_nebenreihe:
+    n.join()
+print(json.dumps(dict(hauptreihe=hauptreihe, gesehen=gesehen, nebenreihe=nebenreihe)))
+"""
+
+
+@pytest.mark.parametrize("haupt_threads,mit_nebenreihe,gesehen", [
+    (1, False, ["hauptreihe"]),
+    (2, False, ["hauptreihe"]),
+    (1, True, ["hauptreihe", "beide"]),
+], ids=["python_laeuft_waehrend_reihe_rechnet", "strg_c_haelt_zwei_threads_an", "zwei_reihen_nebeneinander"])
+def test_reihe_ohne_gil_und_strg_c(haupt_threads, mit_nebenreihe, gesehen):
+    """reihe gibt den GIL frei, solange gerechnet wird: ein anderer Python-Thread
+    sieht ihre Rechenthreads und hält sie mit SIGINT an (KeyboardInterrupt, kein
+    Warten auf das Ende); eine zweite reihe rechnet unterdessen mit und wird fertig."""
+    p = subprocess.Popen([sys.executable, "-c", SKRIPT, str(haupt_threads), str(int(mit_nebenreihe))],
+                         stdout=subprocess.PIPE, text=True)
+    try:
+        # Nur eine Schranke gegen Hängen: so lange rechnet die Hauptreihe nur, wenn nichts sie anhält.
+        ausgabe, _ = p.communicate(timeout=300)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+        pytest.fail("die Hauptreihe lief weiter: kein Rechenthread gesehen oder SIGINT nicht beachtet")
     assert p.returncode == 0, ausgabe
-    assert ausgabe.startswith("angehalten")
+    bericht = json.loads(ausgabe)
+    assert bericht == dict(hauptreihe="KeyboardInterrupt", gesehen=gesehen + ["signal, hauptreihe noch drin"],
+                           nebenreihe=[120] if mit_nebenreihe else [])
 
 
 def resident(pid):

@@ -66,6 +66,8 @@ void Fortschritt::setzeTerminal(int32_t Spalten_)
 
 void Fortschritt::setzeVerzug(std::chrono::milliseconds Verzug_) { Verzug = Verzug_; }
 
+void Fortschritt::setzeAbstand(std::chrono::milliseconds Abstand_) { Abstand = Abstand_; }
+
 double Fortschritt::Anteil(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen) const
 {
   // Der Anteil nach Generationen, damit auch ein einzelner langer Lauf vorankommt.
@@ -107,7 +109,7 @@ void Fortschritt::zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen)
 {
   if (Spalten <= 0) return;
   const auto Jetzt = Uhr::now();
-  if (Jetzt - Beginn < Verzug || Jetzt - Zuletzt < std::chrono::milliseconds(200)) return;
+  if (Jetzt - Beginn < Verzug || Jetzt - Zuletzt < Abstand) return;
   Zuletzt = Jetzt;
   if (GroesseGeaendert.exchange(false) && !vorgegeben) {
     Spalten = TerminalSpalten(Strom);

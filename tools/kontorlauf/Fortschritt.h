@@ -16,11 +16,12 @@ class Fortschritt {
   // Strom nullptr: nie ein Balken
   Fortschritt(std::FILE* Strom, uint64_t Laeufe, uint64_t Generationen);
   // Für Tests, damit sie den Weg eines Terminals erreichen: den Strom als
-  // Terminal mit so vielen Spalten behandeln (0: als keines) und den Balken
-  // schon nach Verzug zeigen.
+  // Terminal mit so vielen Spalten behandeln (0: als keines), den Balken
+  // schon nach Verzug zeigen und im Abstand neu zeichnen, ohne darauf zu warten.
   void setzeTerminal(int32_t Spalten);
   void setzeVerzug(std::chrono::milliseconds Verzug);
-  // Zeichnet den Balken neu, höchstens alle 200 ms.
+  void setzeAbstand(std::chrono::milliseconds Abstand);
+  // Zeichnet den Balken neu, höchstens einmal im Abstand.
   void zeige(uint64_t fertigeLaeufe, uint64_t fertigeGenerationen);
   // Nimmt den Balken wieder weg.
   void schliesse();
@@ -37,6 +38,7 @@ class Fortschritt {
   uint64_t Laeufe;
   uint64_t Generationen;  // je Lauf
   Uhr::duration Verzug = std::chrono::seconds(1);
+  Uhr::duration Abstand = std::chrono::milliseconds(200);  // zwischen zwei Zeichnungen
   Uhr::time_point Beginn = Uhr::now();
   Uhr::time_point Zuletzt{};
   bool sichtbar = false;

@@ -192,6 +192,14 @@ const Gruen = '0,128,0', Rot = '255,0,0', Orange = '255,200,0', Schwarz = '0,0,0
 // Bis die Bedingung in der Seite gilt
 const warteAuf = (Tab, Ausdruck, Zeit = 10000) => Tab.waitForFunction(Ausdruck, { timeout: Zeit, polling: 5 });
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Bis eine Vergleichsuhr in der Seite, im Takt ihres Zeitgebers (10 ms) und nach
+// ihm gestellt, n-mal getickt hat: liefe der Zeitgeber noch, hätte er vorher
+// getickt, denn der Browser ruft Zeitgeber nach ihrer Frist auf, auch wenn er spät
+// dran ist. So zeigt sich "tickt nicht mehr" an der Reihenfolge, ohne feste Pause.
+const warteTakte = (Tab, n) => Tab.evaluate((n) => new Promise((Fertig) => {
+  let k = 0;
+  const Uhr = setInterval(() => { if (++k >= n) { clearInterval(Uhr); Fertig(); } }, 10);
+}), n);
 const zaehlerAb = (Tab, n, Zeit) => warteAuf(Tab, `Number(document.getElementById("gAnzeige").value) >= ${n}`, Zeit);
 
 // "Start" und laufen lassen, bis der Zähler n erreicht
@@ -204,8 +212,8 @@ async function laufeBis(Tab, n) {
 async function haeltAn(Tab, Knopf) {
   await Tab.click(Knopf);
   const Stand = await generation(Tab);
-  await pause(100);
-  gleich(await generation(Tab), Stand, `Zähler 100 ms nach ${Knopf}`);
+  await warteTakte(Tab, 5);
+  gleich(await generation(Tab), Stand, `Zähler fünf Takte nach ${Knopf}`);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +236,7 @@ async function laden() {
         await Tab.click('#bEinzelschritt');
         await laufeBis(Tab, 5);
         await Tab.click('#bStop');
-        await pause(50);
+        await warteTakte(Tab, 5);
         ohneAnfragenUndFehler(Tab);
         await Tab.close();
       });
@@ -355,7 +363,7 @@ async function knoepfe() {
     });
     await Fall('„Start“ tickt, „Stop“ hält an, „Stop“ im Stand ändert nichts', async (Tab) => {
       await Tab.click('#bStop');
-      await pause(60);
+      await warteTakte(Tab, 5);
       gleich(await generation(Tab), '0', 'nach Stop im Stand');
       await laufeBis(Tab, 10);
       await haeltAn(Tab, '#bStop');
@@ -713,7 +721,9 @@ async function startwertGruppe() {
         return { S, Bilder };
       };
       const Erster = await lauf('');
-      await pause(5);
+      // Die Uhr, aus der die Seite ihren Startwert nimmt, ist inzwischen weiter.
+      const Damals = Date.now();
+      while (Date.now() === Damals) await pause(1);
       const Zweiter = await lauf('');
       pruefe(Erster.S !== Zweiter.S, `zweimal Startwert ${Erster.S}`);
       const Wieder = await lauf(`?seed=${Erster.S}`);
