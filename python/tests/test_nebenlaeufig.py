@@ -3,9 +3,11 @@ als seine Arrays."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
