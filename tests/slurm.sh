@@ -5,10 +5,9 @@
 # muss Byte für Byte einem lokalen Lauf gleichen, auch mit führenden Nullen,
 # einem % und Zielen mit ' und $(...) im Namen; eine gescheiterte Aufgabe und
 # ein Teil, der nicht stimmt, fallen auf, ohne die Ausgaben einer früheren Reihe
-# anzutasten; eine zweite Reihe
-# im selben Ziel wird abgewiesen; Strg+C und SIGTERM streichen die Jobs; was der
-# Cluster nie rechnen kann, wird abgelehnt. Danach darf kein Prozess des Clusters
-# übrig sein.
+# anzutasten; eine zweite Reihe im selben Ziel wird abgewiesen; Strg+C und
+# SIGTERM streichen die Jobs; was der Cluster nie rechnen kann, wird abgelehnt.
+# Danach darf kein Prozess des Clusters übrig sein.
 #   slurm.sh KONTORLAUF KONTORLAUF-SLURM
 # Exit-Code 77 (in CTest: übersprungen) nur, wenn Slurm hier gar nicht laufen
 # kann: Pakete fehlen, oder ohne root starten die Dienste nicht. Als root ist
