@@ -2,12 +2,12 @@
 # tools/kontorlauf-slurm an einem Slurm-Cluster aus einem Knoten zum Wegwerfen
 # (tests/slurmcluster.sh: munged, slurmctld und slurmd aus den Debian-Paketen,
 # alles in einem temporären Ordner, nur auf 127.0.0.1). Eine Reihe als Job-Array
-# muss Byte für Byte einem lokalen Lauf gleichen, auch mit führenden Nullen und
-# einem % im Ziel; eine gescheiterte Aufgabe und ein Teil, der nicht stimmt,
-# fallen auf, ohne die Ausgaben einer früheren Reihe anzutasten; eine zweite Reihe
-# im selben Ziel wird abgewiesen; Strg+C und SIGTERM streichen die Jobs; was der
-# Cluster nie rechnen kann, wird abgelehnt. Danach darf kein Prozess des Clusters
-# übrig sein.
+# muss Byte für Byte einem lokalen Lauf gleichen, auch mit führenden Nullen,
+# einem % und Zielen mit ' und $(...) im Namen; eine gescheiterte Aufgabe und
+# ein Teil, der nicht stimmt, fallen auf, ohne die Ausgaben einer früheren Reihe
+# anzutasten; eine zweite Reihe im selben Ziel wird abgewiesen; Strg+C und
+# SIGTERM streichen die Jobs; was der Cluster nie rechnen kann, wird abgelehnt.
+# Danach darf kein Prozess des Clusters übrig sein.
 #   slurm.sh KONTORLAUF KONTORLAUF-SLURM
 # Exit-Code 77 (in CTest: übersprungen) nur, wenn Slurm hier gar nicht laufen
 # kann: Pakete fehlen, oder ohne root starten die Dienste nicht. Als root ist
@@ -136,6 +136,19 @@ ls "$prozent/teile/reihe-10-3-2-9/"teil-0-job*.log "$prozent/teile/reihe-10-3-2-
   { echo "FEHLER: die Logs der Aufgaben fehlen unter $prozent" >&2; exit 1; }
 [ "$(find "$tmp" -maxdepth 1 -name 'p*')" = "$prozent" ] ||
   { echo "FEHLER: sbatch legte Logs neben $prozent an: $(find "$tmp" -maxdepth 1 -name 'p*')" >&2; exit 1; }
+
+# Ein ' und ein $(...) im Ziel und im Pfad des Startbilds: weder das Skript
+# noch eine Aufgabe noch das Zusammenfügen wertet einen Pfad aus.
+for name in "Lisa's Versuch" "q'\$(touch angefasst)'"; do
+  ziel=$tmp/$name
+  mkdir "$ziel"
+  "$kontorlauf" --seed 0 --generationen 0 --startbild haelften --gitter "$ziel/bild.txt" >/dev/null
+  (cd "$tmp" && s --seed 20 --laeufe 3 --je-aufgabe 2 --generationen 5 --startbild "$ziel/bild.txt" --ziel "$ziel" \
+    --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-name.err") ||
+    { echo "FEHLER: im Ziel „$name“: $(cat "$tmp/log/skript-name.err")" >&2; exit 1; }
+  gleichLokal "$ziel" 20 3 5 --startbild "$ziel/bild.txt"
+done
+[ -z "$(find "$tmp" -name angefasst)" ] || { echo "FEHLER: ein Pfad wurde von einer Shell ausgewertet" >&2; exit 1; }
 
 # Eine gescheiterte Aufgabe (kontorlauf fehlt auf dem Knoten) bemerkt das Skript;
 # die Meldung nennt das Log, das es gibt.

@@ -4,8 +4,9 @@
 # Sitzung, die es abschickte; --nicht-warten; --nur-zusammenfuehren prüft die
 # Startwerte jedes Teils; --fortsetzen rechnet nur, was fehlt oder scheiterte;
 # --hoechstens drosselt das Array; die Threads kommen aus SLURM_CPUS_PER_TASK;
-# mehr Aufgaben als MaxArraySize werden abgelehnt. Jedes Ergebnis muss Byte für
-# Byte einem lokalen Lauf gleichen.
+# mehr Aufgaben als MaxArraySize werden abgelehnt; eine volle Platte beim
+# Zusammenfügen wird genannt. Jedes Ergebnis muss Byte für Byte einem lokalen
+# Lauf gleichen.
 #   slurm_ablauf.sh KONTORLAUF KONTORLAUF-SLURM
 # Exit-Code 77 (in CTest: übersprungen) nur, wenn Slurm hier gar nicht laufen kann.
 set -euo pipefail
@@ -168,7 +169,39 @@ if s --seed 0 --laeufe 6 --je-aufgabe 1 --generationen 4 --ziel "$tmp/gross" --k
   "$tmp/log/gross.err" || scheitert "6 Aufgaben bei MaxArraySize=5: Exit-Code $code, $(cat "$tmp/log/gross.err")"
 warteschlangeLeer || scheitert "trotz MaxArraySize wurde abgeschickt"
 
+# Eine volle Platte beim Zusammenfügen, nachgestellt: kontorlauf scheitert mit
+# „kein Platz“, der Ausgang lässt sich nicht anlegen, und df sieht nichts mehr
+# frei. Der Wartende nennt den Grund, statt mit einer leeren Meldung zu enden.
+mkdir -p "$tmp/voll" "$tmp/bin"
+cat >"$tmp/volles" <<VOLL
+#!/bin/bash
+case " \$* " in
+  *" --zusammenfuehren "*) echo "kontorlauf: --csv: \$PWD/alle.csv: Auf dem Gerät ist kein Speicherplatz mehr verfügbar" >&2
+    exit 1 ;;
+esac
+exec $(printf %q "$kontorlauf") "\$@"
+VOLL
+cat >"$tmp/bin/mktemp" <<'VOLL'
+#!/bin/bash
+case "$*" in */voll/*/.ausgang.*) echo "mktemp: failed to create file: No space left on device" >&2; exit 1 ;; esac
+exec /usr/bin/mktemp "$@"
+VOLL
+cat >"$tmp/bin/df" <<'VOLL'
+#!/bin/bash
+case "$*" in
+  */voll/*) printf 'Filesystem 1024-blocks Used Available Capacity Mounted on\nvoll 1000 1000 0 100%% /voll\n' ;;
+  *) exec /usr/bin/df "$@" ;;
+esac
+VOLL
+chmod +x "$tmp/volles" "$tmp/bin/"*
+if PATH=$tmp/bin:$PATH s --seed 800 --laeufe 2 --je-aufgabe 1 --generationen 4 --ziel "$tmp/voll" \
+  --kontorlauf "$tmp/volles" >/dev/null 2>"$tmp/log/voll.err"; then code=0; else code=$?; fi
+[ "$code" = 1 ] && grep -q "lief nicht zu Ende; auf dem Dateisystem von $tmp/voll ist kein Platz mehr frei; zuletzt im Log: kontorlauf-slurm: --csv: .*kein Speicherplatz" "$tmp/log/voll.err" ||
+  scheitert "eine volle Platte beim Zusammenfügen: Exit-Code $code, $(cat "$tmp/log/voll.err")"
+[ -z "$(ls -A "$tmp/voll/teile/reihe-800-2-1-4" | grep ausgang)" ] ||
+  scheitert "ein halber Ausgang blieb: $(ls -A "$tmp/voll/teile/reihe-800-2-1-4")"
+
 cluster_abbauen_und_pruefen
 rm -rf "$tmp"
 echo "Slurm-Ablauf: Sitzungsende, --nicht-warten, --nur-zusammenfuehren, --fortsetzen, --hoechstens," \
-  "SLURM_CPUS_PER_TASK und MaxArraySize wie erwartet"
+  "SLURM_CPUS_PER_TASK, MaxArraySize und eine volle Platte wie erwartet"

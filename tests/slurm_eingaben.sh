@@ -71,8 +71,8 @@ done <<'FAELLE'
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen|--generationen: Wert fehlt
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen= 3|--generationen: Wert fehlt
 |--seed 1 --laeufe 4 --je-aufgabe 0 --generationen 3|--je-aufgabe: 0 Läufe
-|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 0|--hoechstens: 0 Aufgaben zugleich
-|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 4294967296|--hoechstens: „4294967296“ ist zu groß
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 0|--hoechstens: 0 Aufgaben zugleich; erlaubt ist 1 bis 4294967295
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --hoechstens 4294967296|--hoechstens: „4294967296“ ist zu groß; erlaubt ist 1 bis 4294967295
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --fortsetzen --nur-zusammenfuehren|schließen sich aus
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --ziel a\b|enthält ein \
 MAXARRAY=4|--seed 1 --laeufe 5 --je-aufgabe 1 --generationen 3|höchstens 4 (MaxArraySize); mit --je-aufgabe 2
@@ -133,6 +133,8 @@ while read -r option vorbild stelle; do
     if [ "$vorbild_code" = 2 ]; then
       erwartet=${vorbild_meldung#kontorlauf: }
       [ "$option" = "$vorbild" ] || erwartet=${erwartet//$vorbild/$option}
+      # Ab 1, und so sagt es die Meldung
+      [ "$option" != --hoechstens ] || erwartet=${erwartet//erlaubt ist 0 bis/erlaubt ist 1 bis}
       if [ "$code" != 2 ] || [[ $meldung != *"$erwartet"* ]]; then
         falsch "$option „$w“: kontorlauf lehnt ab („$erwartet“), das Skript: Exit-Code $code, „$meldung“"
       fi
@@ -203,5 +205,88 @@ meldung=$(SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_JOB_ID=7 SLURM_CPUS_PER_TASK=3 bash 
 cmp -s "$tmp/aufgabe/lokal.csv" "$tmp/aufgabe/teile/reihe-5-3-2-4/ergebnis-1.csv" ||
   falsch "Aufgabe 1 rechnete nicht den Startwert 7"
 
+# Ein vertipptes --nur-zusammenfuehren legt keine leere Reihe an und nennt die, die es gibt.
+mkdir "$tmp/leer"
+if meldung=$(cd "$tmp/leer" && "$skript" --seed 5 --laeufe 3 --je-aufgabe 2 --generationen 5 \
+  --kontorlauf "$kontorlauf" --nur-zusammenfuehren 2>&1 >/dev/null); then code=0; else code=$?; fi
+[ "$code" = 2 ] && [ "$meldung" = "kontorlauf-slurm: --nur-zusammenfuehren: in „.“ gibt es keine Reihe (kein Ordner teile)" ] ||
+  falsch "--nur-zusammenfuehren ohne Reihe: Exit-Code $code, „$meldung“"
+[ -z "$(ls -A "$tmp/leer")" ] || falsch "ein abgelehntes --nur-zusammenfuehren legte an: $(ls -A "$tmp/leer")"
+if meldung=$("$skript" --seed 5 --laeufe 3 --je-aufgabe 2 --generationen 5 --ziel "$tmp/aufgabe" \
+  --kontorlauf "$kontorlauf" --nur-zusammenfuehren 2>&1 >/dev/null); then code=0; else code=$?; fi
+[ "$code" = 2 ] && [[ $meldung == *"keine Reihe reihe-5-3-2-5 mit diesen Angaben"*"; da sind: reihe-5-3-2-4" ]] ||
+  falsch "ein vertipptes --nur-zusammenfuehren: Exit-Code $code, „$meldung“"
+[ ! -e "$tmp/aufgabe/teile/reihe-5-3-2-5" ] || falsch "ein vertipptes --nur-zusammenfuehren legte eine Reihe an"
+
+# Die Teile, wie die Aufgaben des Arrays sie rechnen: ohne Cluster, jede Aufgabe
+# von Hand gestartet.
+#   rechneAufgaben ZIEL REIHE ANZAHL
+rechneAufgaben() {
+  local i
+  for ((i = 0; i < $3; ++i)); do
+    SLURM_ARRAY_TASK_ID=$i SLURM_ARRAY_JOB_ID=7 SLURM_CPUS_PER_TASK=1 bash "$1/teile/$2/aufgabe.sh" >/dev/null 2>&1 ||
+      falsch "Aufgabe $i in $1 scheiterte"
+  done
+}
+
+# Ein ZIEL mit ' und mit $(...) im Namen: kein Pfad wird je von einer Shell
+# ausgewertet. Ein Teil mit einem geänderten Gesamtgewinn wird erkannt, nichts
+# bleibt liegen, und --fortsetzen schickt genau ihn neu ab; die Reste einer
+# getöteten Aufgabe räumt das Zusammenfügen fort, nur die dieser Reihe.
+for name in "Lisa's Versuch" "q'\$(touch angefasst)'"; do
+  ziel=$tmp/$name
+  mkdir "$ziel"
+  rm -rf "$AUFRUFE"
+  (cd "$tmp" && "$skript" --seed 3 --laeufe 3 --je-aufgabe 2 --generationen 5 --ziel "$ziel" \
+    --kontorlauf "$kontorlauf" >/dev/null 2>&1) || true
+  reihe=$ziel/teile/reihe-3-3-2-5
+  rechneAufgaben "$ziel" reihe-3-3-2-5 2
+  mkdir "$ziel/teile/reihe-fremd"
+  for r in "$reihe" "$ziel/teile/reihe-fremd"; do : >"$r/.teil-1.csv.Ab12Cd" && : >"$r/.ergebnis-1.csv.Ab12Cd"; done
+  cp "$reihe/teil-1.csv" "$tmp/teil-1.csv"
+  sed -i '3s/[0-9]$/&0/' "$reihe/teil-1.csv"
+  # Noch eine Zeile, wie kontorlauf sie schreibt: erkannt nur an der Prüfsumme
+  awk -F, 'NR == 3 { exit !($6 ~ /^-?[1-9][0-9]*0$/) }' "$reihe/teil-1.csv" || falsch "die Änderung traf keinen Gewinn"
+  if meldung=$(cd "$tmp" && "$skript" --seed 3 --laeufe 3 --je-aufgabe 2 --generationen 5 --ziel "$ziel" \
+    --kontorlauf "$kontorlauf" --nur-zusammenfuehren 2>&1 >/dev/null); then code=0; else code=$?; fi
+  [ "$code" = 1 ] && [[ $meldung == *"Aufgabe 1 (Startwerte 5 bis 5): teil-1.csv ist nicht die Datei, die teil-1.json nennt"* ]] ||
+    falsch "$name: ein geänderter Gewinn: Exit-Code $code, „$meldung“"
+  [ -z "$(cd "$ziel" && ls -A | grep -v '^teile$')" ] && [ -z "$(ls -A "$ziel/teile" | grep '^\.neu')" ] ||
+    falsch "$name: nach dem gescheiterten Zusammenfügen liegt etwas herum: $(ls -AR "$ziel")"
+  [ ! -e "$reihe/.teil-1.csv.Ab12Cd" ] && [ ! -e "$reihe/.ergebnis-1.csv.Ab12Cd" ] ||
+    falsch "$name: die Reste einer getöteten Aufgabe blieben: $(ls -A "$reihe")"
+  [ -e "$ziel/teile/reihe-fremd/.teil-1.csv.Ab12Cd" ] || falsch "$name: die Reste einer anderen Reihe sind fort"
+  if (cd "$tmp" && "$skript" --seed 3 --laeufe 3 --je-aufgabe 2 --generationen 5 --ziel "$ziel" \
+    --kontorlauf "$kontorlauf" --fortsetzen >/dev/null 2>&1); then falsch "$name: die Attrappe schickte ab"; fi
+  grep -q -- "--array=1 " "$AUFRUFE" || falsch "$name: --fortsetzen schickte nicht Aufgabe 1 neu ab: $(cat "$AUFRUFE")"
+  cp "$tmp/teil-1.csv" "$reihe/teil-1.csv"
+  (cd "$tmp" && "$skript" --seed 3 --laeufe 3 --je-aufgabe 2 --generationen 5 --ziel "$ziel" \
+    --kontorlauf "$kontorlauf" --nur-zusammenfuehren >/dev/null 2>&1) || falsch "$name: die richtigen Teile gehen nicht durch"
+  "$kontorlauf" --seed 3 --laeufe 3 --generationen 5 --csv "$tmp/lokal.csv" >/dev/null
+  cmp -s "$tmp/lokal.csv" "$ziel/alle.csv" || falsch "$name: die Zeitreihe gleicht nicht dem einen Aufruf"
+done
+[ -z "$(find "$tmp" -name angefasst)" ] || falsch "ein Pfad wurde von einer Shell ausgewertet"
+
+# Ein Startbild, das sich nach dem Abschicken ändert: --fortsetzen und
+# --nur-zusammenfuehren lehnen ab und nennen es; nichts wird abgeschickt.
+mkdir "$tmp/bild"
+"$kontorlauf" --seed 0 --generationen 0 --startbild haelften --gitter "$tmp/bild/bild.txt" >/dev/null
+rm -rf "$AUFRUFE"
+"$skript" --seed 0 --laeufe 4 --je-aufgabe 2 --generationen 3 --startbild "$tmp/bild/bild.txt" --ziel "$tmp/bild" \
+  --kontorlauf "$kontorlauf" >/dev/null 2>&1 || true
+rechneAufgaben "$tmp/bild" "$(cd "$tmp/bild/teile" && echo reihe-*)" 2
+# Ein n und ein b getauscht: dieselben Anteile, dasselbe erste Ergebnis
+sed -i '$s/^\(.\)\(.*\)\(.\)$/\3\2\1/' "$tmp/bild/bild.txt"
+for art in --fortsetzen --nur-zusammenfuehren; do
+  rm -rf "$AUFRUFE"
+  if meldung=$("$skript" --seed 0 --laeufe 4 --je-aufgabe 2 --generationen 3 --startbild "$tmp/bild/bild.txt" \
+    --ziel "$tmp/bild" --kontorlauf "$kontorlauf" "$art" 2>&1 >/dev/null); then code=0; else code=$?; fi
+  [ "$code" = 2 ] && [[ $meldung == *"startbild „$tmp/bild/bild.txt“ hat nicht mehr den Inhalt, mit dem die Teile 0 und 1 gerechnet wurden"* ]] ||
+    falsch "$art nach einem geänderten Startbild: Exit-Code $code, „$meldung“"
+  abgeschickt && falsch "$art nach einem geänderten Startbild schickte ab"
+done
+[ ! -e "$tmp/bild/ergebnis.csv" ] || falsch "aus zwei Startbildern wurde zusammengefügt"
+
 [ "$fehler" = 0 ] || exit 1
-echo "kontorlauf-slurm: falsche Eingaben abgelehnt, ohne abzuschicken; jede Zahl wie kontorlauf gelesen"
+echo "kontorlauf-slurm: falsche Eingaben abgelehnt, ohne abzuschicken; jede Zahl wie kontorlauf gelesen;" \
+  "Pfade nie ausgewertet; falsche Teile und geänderte Startbilder erkannt"

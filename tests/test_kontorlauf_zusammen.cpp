@@ -6,6 +6,8 @@
 #include "KontorlaufAufruf.h"
 #include "kontorlauf.h"
 
+#include "model/Versuch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -355,6 +357,48 @@ TEST(KontorlaufZusammen, FalscheTeileNenntEsUndSchreibtNichts)
          }
        },
        Kopf + "0 (Bedingung 1, Startwerte 26 bis 27): ergebnis-0.csv: Zeile 2 gehört zu einer anderen Bedingung\n"},
+      // Jede geänderte Zeile, die kontorlauf so geschrieben haben könnte, fällt an der Prüfsumme auf.
+      {"ein anderer Gesamtgewinn",
+       [](const std::string& T, const std::string&) {
+         aendereZeilen(T + "teil-1.csv",
+                       [](std::vector<std::string>& Z) { Z[4].back() = Z[4].back() == '1' ? '2' : '1'; });
+       },
+       Kopf + "1 (Bedingung 1, Startwerte 28 bis 29): teil-1.csv ist nicht die Datei, die teil-1.json nennt (andere "
+              "Größe oder SHA-256)\n"},
+      {"mehr Partner, als das Gitter hat",
+       [](const std::string& T, const std::string&) {
+         aendereZeilen(T + "ergebnis-4.csv", [](std::vector<std::string>& Z) {
+           // seed,generationen,naiv,...: naiv steht hinter dem zweiten Komma nach den Feldern der Bedingung
+           size_t i = Z[1].size();
+           for (int k = 0; k < 8; ++k) i = Z[1].rfind(',', i - 1);
+           const size_t Ende = Z[1].find(',', i + 1);
+           Z[1].replace(i + 1, Ende - i - 1, std::to_string(std::stoi(Z[1].substr(i + 1, Ende - i - 1)) + 1));
+         });
+       },
+       Kopf + "4 (Bedingung 2, Startwerte 28 bis 29): ergebnis-4.csv: Zeile 2: 2501 Partner statt 2500\n"},
+      {"um 3 Bytes gekürzt",
+       [](const std::string& T, const std::string&) {
+         const std::string Text = liesDatei(T + "ergebnis-1.csv");
+         schreibeDatei(T + "ergebnis-1.csv", Text.substr(0, Text.size() - 3));
+       },
+       Kopf + "1 (Bedingung 1, Startwerte 28 bis 29): ergebnis-1.csv: Zeile 3 ist unvollständig (ohne Zeilenende)\n"},
+      {"ein leeres Protokoll", [](const std::string& T, const std::string&) { schreibeDatei(T + "teil-0.json", ""); },
+       Kopf + "0 (Bedingung 1, Startwerte 26 bis 27): teil-0.json ist kein Protokoll von kontorlauf\n"},
+      {"das Protokoll eines anderen Teils",
+       [](const std::string& T, const std::string&) {
+         QFile::remove(QString::fromStdString(T + "teil-1.json"));
+         QFile::copy(QString::fromStdString(T + "teil-0.json"), QString::fromStdString(T + "teil-1.json"));
+       },
+       Kopf + "1 (Bedingung 1, Startwerte 28 bis 29): teil-1.json ist das Protokoll eines anderen Teils: es nennt "
+              "„ergebnis-0.csv“\n"},
+      {"ein Protokoll mit anderen Startwerten",
+       [](const std::string& T, const std::string&) {
+         aendereZeilen(T + "teil-2.json", [](std::vector<std::string>& Z) {
+           for (std::string& z : Z)
+             if (z.find("\"startwerte\"") != std::string::npos) z.replace(z.find("30"), 2, "31");
+         });
+       },
+       Kopf + "2 (Bedingung 1, Startwerte 30 bis 30): teil-2.json nennt nicht die Startwerte 30 bis 30\n"},
       {"zwei falsche Teile, der dazwischen stimmt",
        [](const std::string& T, const std::string&) {
          QFile::remove(QString::fromStdString(T + "ergebnis-1.csv"));
@@ -389,6 +433,55 @@ TEST(KontorlaufZusammen, FalscheTeileNenntEsUndSchreibtNichts)
   const std::string O = Ordner.path().toStdString();
   const Ausgang A = rufe(Zusammenfuehren(Grundreihe, V, O));
   EXPECT_EQ(A.Code, 0) << A.Fehler;
+}
+
+// Ändert sich ein Startbild, nachdem Teile mit ihm gerechnet wurden, wird
+// nicht zusammengeführt: Exit-Code 2, die Meldung nennt das Startbild und die
+// Teile, die es anders lasen, und nichts entsteht; ohne und mit Plan.
+TEST(KontorlaufZusammen, GeaendertesStartbildMischtNicht)
+{
+  struct Fall {
+    Reihe R;
+    size_t Neu;  // dieser Teil und die nach ihm wurden mit dem neuen Bild gerechnet
+    std::string Meldung;
+  };
+  const Fall Faelle[] = {
+      {{{"--generationen", "6", "--startbild", "@/bild.txt"}, 0, 6, 2, 0, "alle.csv"},
+       2,
+       " hat nicht mehr den Inhalt, mit dem die Teile 0 und 1 gerechnet wurden; die Reihe mischte sonst zwei "
+       "Aufbauten\n"},
+      {{{"--generationen", "6", "--versuchsplan", "@/plan.csv"}, 0, 4, 2, 2, ""},
+       3,
+       " (Bedingung 2) hat nicht mehr den Inhalt, mit dem Teil 2 gerechnet wurde; die Reihe mischte sonst zwei "
+       "Aufbauten\n"},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(::testing::PrintToString(F.R.Aufbau));
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    tStartbild Bild = *Szenario("haelften");
+    schreibeDatei(O + "/bild.txt", schreibeStartbild(Bild));
+    schreibeDatei(O + "/plan.csv", "irrtum,startbild\n0,haelften\n0,bild.txt\n");
+    rechneTeile(F.R, O);
+    // Ein n und ein b getauscht: dieselben Anteile, ein anderes Bild
+    std::swap(Bild[0][0], Bild[Groesse - 1][Groesse - 1]);
+    ASSERT_NE(Bild[0][0], Bild[Groesse - 1][Groesse - 1]);
+    schreibeDatei(O + "/bild.txt", schreibeStartbild(Bild));
+    // Die späteren Teile rechnete --fortsetzen schon mit dem neuen Bild.
+    const std::string Teile = O + "/teile/";
+    for (size_t P = F.Neu; QFile::exists(QString::fromStdString(Teile + "teil-" + std::to_string(P) + ".json")); ++P) {
+      const uint64_t J = (F.R.Laeufe + F.R.JeTeil - 1) / F.R.JeTeil, c = P % J;
+      const Ausgang A = rufe(Teilaufruf(F.R, O, P, P / J + 1, F.R.Seed + c * F.R.JeTeil,
+                                        std::min(F.R.JeTeil, F.R.Laeufe - c * F.R.JeTeil)));
+      ASSERT_EQ(A.Code, 0) << A.Fehler;
+    }
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
+    const Ausgang A = rufe(Zusammenfuehren(F.R, O, O + "/ziel"));
+    EXPECT_EQ(A.Code, 2);
+    const std::string Name = F.R.Bedingungen ? "bild.txt" : O + "/bild.txt";
+    EXPECT_EQ(A.Fehler, "kontorlauf: --zusammenfuehren: startbild „" + Name + "“" + F.Meldung);
+    EXPECT_EQ(QDir(QString::fromStdString(O + "/ziel")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  }
 }
 
 // Ein Abbruch mitten im Lesen: Exit-Code wie bei einer Rechnung, keine Ausgabe.

@@ -120,6 +120,7 @@ std::string Protokoll::Text() const
     T += std::string(i ? "," : "") + "\n    {\"nummer\": " + Zahl(B.Nummer);
     for (const auto& [Name, Wert] : B.Werte)
       T += ", " + JsonText(Name) + ": " + (Wert.empty() ? std::string("null") : JsonText(Wert));
+    for (const auto& [Name, Sha256] : B.Inhalte) T += ", " + JsonText(Name + "_sha256") + ": " + JsonText(Sha256);
     T += "}";
   }
   T += "\n  ],\n";

@@ -35,10 +35,12 @@ struct Protokoll {
   uint64_t Generationen = 0;
   std::string Bis;  // leer: ohne --bis
   uint64_t Jede = 1;
-  // Je Bedingung: Nummer und je Teil des Aufbaus Name und Wert (leer: null)
+  // Je Bedingung: Nummer und je Teil des Aufbaus Name und Wert (leer: null);
+  // je Wert aus einer Datei Name und SHA-256 dessen, was gelesen wurde, als
+  // "NAME_sha256"
   struct Bedingung {
     uint64_t Nummer;
-    std::vector<std::pair<std::string, std::string>> Werte;
+    std::vector<std::pair<std::string, std::string>> Werte, Inhalte;
   };
   std::vector<Bedingung> Bedingungen;
   uint64_t ThreadsGewuenscht = 0, Threads = 0;

@@ -6,7 +6,12 @@
 #include "reihe/Schreiber.h"
 #include "reihe/Texte.h"
 
+#include "model/Aufbau.h"
+
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -17,9 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -31,7 +38,7 @@ struct Falsch {
 // Eine Datei eines Teils, Zeile für Zeile
 class Teildatei {
  public:
-  Teildatei(const std::string& Pfad, std::string Name_) : Name(std::move(Name_))
+  Teildatei(const std::string& Pfad, std::string Name_) : Name(std::move(Name_)), Summe(QCryptographicHash::Sha256)
   {
     struct stat Info {};
     if (::stat(Pfad.c_str(), &Info) != 0) {
@@ -61,6 +68,8 @@ class Teildatei {
       if (std::ferror(Datei)) throw Falsch{Name + " lässt sich nicht lesen: " + std::strerror(errno)};
       return false;
     }
+    Summe.addData(QByteArrayView(Puffer, n));
+    Bytes += static_cast<uint64_t>(n);
     Vollstaendig = n > 0 && Puffer[n - 1] == '\n';
     Zeile = std::string_view(Puffer, static_cast<size_t>(n) - (Vollstaendig ? 1 : 0));
     return true;
@@ -76,13 +85,19 @@ class Teildatei {
     return Text;
   }
 
+  // Was bis hierher gelesen ist, wie das Protokoll die Datei nennt; nach dem
+  // letzten naechste() also die ganze Datei
+  std::string Sha256() const { return Summe.result().toHex().toStdString(); }
+
   const std::string Name;
+  uint64_t Bytes = 0;  // bisher gelesen
 
  private:
   std::FILE* Datei = nullptr;
   char* Puffer = nullptr;
   size_t Groesse = 0;
   uint64_t Gelesen = 0;
+  QCryptographicHash Summe;
 };
 
 // Die Felder einer Zeile an den Kommas; mehr als Hoechstens: Hoechstens + 1
@@ -125,7 +140,22 @@ struct Pruefung {
   Endbedingung Bis;
   uint64_t Jede;
   std::string Ergebniskopf, Csvkopf;  // ohne Zeilenende
+  std::string Zufall;                 // wie das Protokoll den Erzeuger nennt
 };
+
+// Eine gelesene Datei eines Teils, wie sein Protokoll sie nennen muss
+struct Gelesen {
+  std::string Option, Name, Sha256;
+  uint64_t Bytes;
+};
+
+// Eine Zeile, deren Strategien nicht alle Partner zählen, hat kontorlauf nie geschrieben.
+void pruefePartner(const Stand& S, const std::string& Wo)
+{
+  const int64_t Summe = int64_t{S.Anzahl[naiv]} + S.Anzahl[boese] + S.Anzahl[gewitzt];
+  if (Summe != Partnerzahl)
+    throw Falsch{Wo + ": " + std::to_string(Summe) + " Partner statt " + std::to_string(Partnerzahl)};
+}
 
 // Ein Teil: Teil Nummer rechnet Anzahl Läufe ab Startwert erster mit Bedingung B
 struct Teil {
@@ -171,7 +201,8 @@ std::string keineZeile(const Teildatei& D, uint64_t Nummer)
 }
 
 // Die Endstände des Teils aus ergebnis-P.csv, je Startwert einer
-std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P)
+std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P,
+                                std::vector<Gelesen>& Dateien)
 {
   Teildatei D(Pfad, Name);
   std::vector<Stand> Staende;
@@ -202,12 +233,14 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
     const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S) : std::string();
     if (!gut || Geschrieben.size() != Zeile.size() + 1 || Geschrieben.compare(0, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
+    pruefePartner(S, Wo(D, Nummer));
     Staende.push_back(S);
     ++s;
   });
   if (s != T.erster + T.Anzahl)
     throw Falsch{Name + ": endet vor Startwert " + std::to_string(s) + "; erwartet bis " +
                  std::to_string(T.erster + T.Anzahl - 1)};
+  Dateien.push_back({"--ergebnis", Name, D.Sha256(), D.Bytes});
   return Staende;
 }
 
@@ -220,7 +253,7 @@ class Textsenke final : public Senke {
 
 // Die Zeitreihe des Teils aus teil-P.csv; geht nach Ziel, solange Ziel nicht nullptr ist.
 void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P,
-                   const std::vector<Stand>& Enden, Senke* Ziel)
+                   const std::vector<Stand>& Enden, Senke* Ziel, std::vector<Gelesen>& Dateien)
 {
   Teildatei D(Pfad, Name);
   Textsenke Zeilen;
@@ -249,6 +282,7 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
     if (!gut || Zeilen.Text.size() != Vorher + v + Zeile.size() + 1 ||
         Zeilen.Text.compare(Vorher + v, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
+    pruefePartner(S, Wo(D, Nummer));
     const uint64_t letzte = Enden[s - T.erster].Generationen;
     if (Generation == letzte) {
       ++s;
@@ -265,16 +299,81 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
     throw Falsch{Name + ": endet vor Startwert " + std::to_string(s) + ", Generation " + std::to_string(g) +
                  "; erwartet bis " + std::to_string(T.erster + T.Anzahl - 1)};
   if (Ziel) Ziel->schreibe(Zeilen.Text.data(), Zeilen.Text.size());
+  Dateien.push_back({"--csv", Name, D.Sha256(), D.Bytes});
 }
 
-// Das Protokoll des Teils, wie kontorlauf es schrieb
-std::string liesProtokoll(const std::string& Pfad, const std::string& Name)
+// Ob eine Zahl des Protokolls w ist; über 2^53 liest JSON sie nur als double.
+bool istZahl(const QJsonValue& v, uint64_t w)
+{
+  if (!v.isDouble()) return false;
+  if (w <= (uint64_t{1} << 53)) return v.toInteger(-1) == static_cast<qint64>(w);
+  return v.toDouble() == static_cast<double>(w);
+}
+
+std::string Bereich(uint64_t erster, uint64_t Anzahl)
+{
+  return std::to_string(erster) + " bis " + std::to_string(erster + Anzahl - 1);
+}
+
+// Ein Teil des Aufbaus, der aus einer Datei las, und was er jetzt liest, für die Meldung
+struct Eingabe {
+  std::string Name, Wert;
+  size_t Bedingung;
+  bool operator<(const Eingabe& a) const { return std::tie(Bedingung, Name) < std::tie(a.Bedingung, a.Name); }
+};
+
+// Das Protokoll des Teils, wie kontorlauf es schrieb, gegen den Teil selbst
+// geprüft: es nennt genau seine Dateien mit ihrer Prüfsumme, seine Startwerte,
+// Generationen, sein Ende, seine Ausdünnung, seinen Erzeuger und seine
+// Bedingung. Ein Wert aus einer Datei, der jetzt anders gelesen wird, kommt
+// nach Geaendert; der Teil selbst stimmt dann.
+std::string liesProtokoll(const std::string& Pfad, const std::string& Name, const Teil& T, const Pruefung& P,
+                          const Bedingung& B, const std::vector<Gelesen>& Dateien, std::vector<Eingabe>& Geaendert)
 {
   Teildatei D(Pfad, Name);
   std::string Text = D.ganz();
   const QJsonDocument J = QJsonDocument::fromJson(QByteArray::fromStdString(Text));
   if (!J.isObject() || J.object().value("programm").toString() != "kontorlauf")
     throw Falsch{Name + " ist kein Protokoll von kontorlauf"};
+  const QJsonObject O = J.object();
+
+  const QJsonArray Genannt = O.value("dateien").toArray();
+  for (const Gelesen& G : Dateien) {
+    const auto Eintrag = std::find_if(Genannt.begin(), Genannt.end(), [&](const QJsonValue& v) {
+      return v.toObject().value("option").toString().toStdString() == G.Option;
+    });
+    if (Eintrag == Genannt.end()) throw Falsch{Name + " nennt keine Datei für " + G.Option};
+    const QJsonObject E = Eintrag->toObject();
+    const std::string Datei = QFileInfo(E.value("pfad").toString()).fileName().toStdString();
+    if (Datei != G.Name) throw Falsch{Name + " ist das Protokoll eines anderen Teils: es nennt " + inZeichen(Datei)};
+    if (!istZahl(E.value("bytes"), G.Bytes) || E.value("sha256").toString().toStdString() != G.Sha256)
+      throw Falsch{G.Name + " ist nicht die Datei, die " + Name + " nennt (andere Größe oder SHA-256)"};
+  }
+
+  const QJsonObject S = O.value("startwerte").toObject();
+  if (!istZahl(S.value("erster"), T.erster) || !istZahl(S.value("letzter"), T.erster + T.Anzahl - 1) ||
+      !istZahl(S.value("laeufe_je_bedingung"), T.Anzahl))
+    throw Falsch{Name + " nennt nicht die Startwerte " + Bereich(T.erster, T.Anzahl)};
+  const std::string Bis = Bisname(P.Bis);
+  if (!istZahl(O.value("generationen"), P.Generationen) || !istZahl(O.value("jede"), P.Jede) ||
+      (Bis.empty() ? !O.value("bis").isNull() : O.value("bis").toString().toStdString() != Bis) ||
+      O.value("zufall").toString().toStdString() != P.Zufall)
+    throw Falsch{Name + " nennt andere Generationen, ein anderes --bis, --jede oder --zufall"};
+
+  const QJsonArray Bs = O.value("bedingungen").toArray();
+  const QJsonObject Bed = Bs.size() == 1 ? Bs[0].toObject() : QJsonObject();
+  if (!istZahl(Bed.value("nummer"), B.Nummer))
+    throw Falsch{Name + " nennt nicht die Bedingung " + std::to_string(B.Nummer) + " allein"};
+  for (size_t k = 0; k < B.Werte.size(); ++k) {
+    const tAufbauteil& Teil = *Modellteile()[k];
+    const QString Feld = QString::fromUtf8(Teil.Name().data(), static_cast<qsizetype>(Teil.Name().size()));
+    const QJsonValue Wert = Bed.value(Feld);
+    if (B.Werte[k].empty() ? !Wert.isNull() : Wert.toString().toStdString() != B.Werte[k])
+      throw Falsch{Name + ": mit einem anderen Wert für " + std::string(Teil.Name()) + " gerechnet"};
+    if (!Teil.lade || B.Werte[k].empty()) continue;
+    if (Bed.value(Feld + "_sha256").toString().toStdString() != Inhaltssumme(Teil, B.Versuch))
+      Geaendert.push_back({std::string(Teil.Name()), B.Werte[k], B.Nummer});
+  }
   return Text;
 }
 
@@ -295,6 +394,13 @@ void pruefeZusammenfuehren(const Optionen& Angaben)
     throw Eingabefehler("--zusammenfuehren: " + inZeichen(Angaben.Zusammenfuehren) + " ist kein Ordner");
 }
 
+std::string Inhaltssumme(const tAufbauteil& Teil, const tVersuch& Versuch)
+{
+  return QCryptographicHash::hash(QByteArray::fromStdString(Teil.schreibe(Versuch)), QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
+}
+
 std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
                                        uint32_t ersterStartwert, Senke* Csv, const Laufende& Sammle)
 {
@@ -306,10 +412,11 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   std::string Ergebniskopf = Vorsatz + CsvSchreiber::Ergebniskopf, Csvkopf = Vorsatz + CsvSchreiber::Kopf;
   Ergebniskopf.pop_back();
   Csvkopf.pop_back();
-  const Pruefung P{Angaben.Generationen, Angaben.Bis, Angaben.Jede, Ergebniskopf, Csvkopf};
+  const Pruefung P{Angaben.Generationen, Angaben.Bis, Angaben.Jede, Ergebniskopf, Csvkopf, Zufallsname(Angaben)};
   const std::string Ordner = Angaben.Zusammenfuehren + "/";
 
   std::vector<std::string> Protokolle, Fehler;
+  std::map<Eingabe, std::vector<uint64_t>> Geaendert;  // je Eingabe die Teile, die sie anders lasen
   for (size_t b = 0; b < Bedingungen.size(); ++b)
     for (uint64_t c = 0; c < J; ++c) {
       const Teil T{b * J + c, b * K + c * R, ersterStartwert + c * R, std::min(R, K - c * R),
@@ -317,13 +424,17 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
       const std::string n = std::to_string(T.Nummer);
       // Nach dem ersten Fehler wird nur noch geprüft, damit die Meldung alle nennt.
       try {
+        std::vector<Gelesen> Dateien;
         const std::vector<Stand> Enden =
-            liesErgebnis(Ordner + "ergebnis-" + n + ".csv", "ergebnis-" + n + ".csv", T, P);
+            liesErgebnis(Ordner + "ergebnis-" + n + ".csv", "ergebnis-" + n + ".csv", T, P, Dateien);
         if (Csv)
           liesZeitreihe(Ordner + "teil-" + n + ".csv", "teil-" + n + ".csv", T, P, Enden,
-                        Fehler.empty() ? Csv : nullptr);
-        Protokolle.push_back(liesProtokoll(Ordner + "teil-" + n + ".json", "teil-" + n + ".json"));
-        if (Fehler.empty())
+                        Fehler.empty() && Geaendert.empty() ? Csv : nullptr, Dateien);
+        std::vector<Eingabe> Anders;
+        Protokolle.push_back(liesProtokoll(Ordner + "teil-" + n + ".json", "teil-" + n + ".json", T, P, Bedingungen[b],
+                                           Dateien, Anders));
+        for (const Eingabe& E : Anders) Geaendert[E].push_back(T.Nummer);
+        if (Fehler.empty() && Geaendert.empty())
           for (uint64_t k = 0; k < T.Anzahl; ++k) Sammle(T.ersterLauf + k, Enden[k]);
       } catch (const Falsch& f) {
         const std::string Bei =
@@ -332,6 +443,21 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
                          std::to_string(T.erster + T.Anzahl - 1) + "): " + f.Grund);
       }
     }
+  // Ein Teil, der mit einem früheren Inhalt einer Eingabe rechnete, ist richtig
+  // gerechnet, gehört aber zu einer anderen Reihe: neu rechnen hieße, zwei zu mischen.
+  if (!Geaendert.empty()) {
+    std::string Text;
+    for (const auto& [E, Teile] : Geaendert) {
+      std::string Liste;
+      for (size_t i = 0; i < Teile.size(); ++i)
+        Liste += (i == 0 ? "" : i + 1 == Teile.size() ? " und " : ", ") + std::to_string(Teile[i]);
+      Text += std::string(Text.empty() ? "" : "\n") + "--zusammenfuehren: " + E.Name + " " + inZeichen(E.Wert) +
+              (Angaben.Versuchsplan.empty() ? "" : " (Bedingung " + std::to_string(E.Bedingung) + ")") +
+              " hat nicht mehr den Inhalt, mit dem " + (Teile.size() == 1 ? "Teil " : "die Teile ") + Liste +
+              " gerechnet " + (Teile.size() == 1 ? "wurde" : "wurden") + "; die Reihe mischte sonst zwei Aufbauten";
+    }
+    throw Eingabefehler(Text);
+  }
   if (!Fehler.empty()) {
     std::string Text = Anzahl(Fehler.size(), "Teil fehlt oder stimmt", "Teile fehlen oder stimmen") +
                        " nicht; keine Ausgabe geschrieben:";

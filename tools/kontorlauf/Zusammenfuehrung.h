@@ -22,9 +22,12 @@
 //
 // Jeder Teil wird gegen genau seinen Bereich geprüft, damit ein falscher nicht
 // alle nach ihm mitreißt: die Kopfzeile, die Felder der Bedingung, jede Zeile
-// so, wie kontorlauf sie schreibt, die Startwerte in Reihenfolge, je Lauf N
-// Generationen oder mit --bis die, die seine Spalte nennt, in der Zeitreihe je
-// Lauf die Generationen 0, K, 2K, … bis zu seinem Ende und das Ende selbst.
+// so, wie kontorlauf sie schreibt und mit allen Partnern gezählt, die Startwerte
+// in Reihenfolge, je Lauf N Generationen oder mit --bis die, die seine Spalte
+// nennt, in der Zeitreihe je Lauf die Generationen 0, K, 2K, … bis zu seinem
+// Ende und das Ende selbst. Sein Protokoll muss genau diesen Teil beschreiben:
+// seine Dateien mit Größe und SHA-256, so dass keine Zeile unbemerkt geändert
+// ist, seine Startwerte, seine Bedingung und den Inhalt ihres Startbilds.
 // Die Zeilen gehen durch dieselben Schreiber wie bei einer Rechnung; was
 // herauskommt, gleicht so Byte für Byte einem einzigen Aufruf.
 
@@ -39,12 +42,22 @@ class Teilfehler : public std::runtime_error {
 // wirft Eingabefehler.
 void pruefeZusammenfuehren(const Optionen& Angaben);
 
+struct tAufbauteil;
+struct tVersuch;
+
+// Die SHA-256 dessen, was ein Teil des Aufbaus aus einer Datei las, in seiner
+// Schreibweise der Adresse; so steht es im Protokoll jeder Bedingung. Am Pfad
+// allein sähe das Zusammenführen nicht, dass sich ein Startbild seit dem
+// Rechnen eines Teils geändert hat.
+std::string Inhaltssumme(const tAufbauteil& Teil, const tVersuch& Versuch);
+
 // Für jeden Lauf in Reihenfolge, Lauf L = Bedingung · K + Startwert − S, mit seinem Endstand
 using Laufende = std::function<void(uint64_t Lauf, const Stand& Ende)>;
 
 // Liest und prüft alle Teile aus Angaben.Zusammenfuehren, schreibt die Zeitreihe
 // nach Csv (nullptr: die Reihe hat keine) und meldet jeden Lauf an Sammle. Gibt
 // die Protokolle der Teile zurück. Wirft Teilfehler, nachdem jeder Teil geprüft
-// ist; bei einem Abbruchsignal hört es auf.
+// ist, und Eingabefehler, wenn ein Teil eine Eingabe (ein Startbild) mit einem
+// anderen Inhalt las als jetzt; bei einem Abbruchsignal hört es auf.
 std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
                                        uint32_t ersterStartwert, Senke* Csv, const Laufende& Sammle);

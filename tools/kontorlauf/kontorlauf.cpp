@@ -537,9 +537,13 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
   P.Bis = Bisname(Angaben.Bis);
   P.Jede = Angaben.Jede;
   for (const Bedingung& B : Bedingungen) {
-    P.Bedingungen.push_back({B.Nummer, {}});
-    for (size_t k = 0; k < B.Werte.size(); ++k)
-      P.Bedingungen.back().Werte.emplace_back(Modellteile()[k]->Name(), B.Werte[k]);
+    P.Bedingungen.push_back({B.Nummer, {}, {}});
+    for (size_t k = 0; k < B.Werte.size(); ++k) {
+      const tAufbauteil& Teil = *Modellteile()[k];
+      P.Bedingungen.back().Werte.emplace_back(Teil.Name(), B.Werte[k]);
+      if (Teil.lade && !B.Werte[k].empty())
+        P.Bedingungen.back().Inhalte.emplace_back(Teil.Name(), Inhaltssumme(Teil, B.Versuch));
+    }
   }
   P.ThreadsGewuenscht = gewuenscht;
   P.Threads = Threads;
