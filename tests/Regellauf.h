@@ -19,8 +19,11 @@ inline void setzeZufallsstand(uint64_t Z)
     RandSeed = static_cast<uint32_t>(Z);
 }
 
-// Für die Namen der Fälle und die Meldungen von GoogleTest
-inline void PrintTo(Zufallsart Art, std::ostream* Aus) { *Aus << (Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"); }
+// Für die Namen der Fälle und, über PrintTo, die Meldungen von GoogleTest. Die
+// Namen rufen Erzeugername selbst: ob GoogleTest PrintTo findet, hängt sonst
+// davon ab, wann der Übersetzer seinen Drucker für Zufallsart bildet.
+inline const char* Erzeugername(Zufallsart Art) { return Art == Zufallsart::Pcg ? "Pcg" : "Kongruenz"; }
+inline void PrintTo(Zufallsart Art, std::ostream* Aus) { *Aus << Erzeugername(Art); }
 
 // Eine zweite Welt, die Partner für Partner nach der Regel rechnet, in
 // Laufreihenfolge: der Maßstab für das Gitter der ersten.

@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(JederFall, GitterGleichtRegel,
                                             ::testing::Values(Zufallsart::Kongruenz, Zufallsart::Pcg)),
                          [](const ::testing::TestParamInfo<Parameter>& Info) {
                            return std::get<0>(Info.param).Name + "_" + std::get<1>(Info.param).Name + "_" +
-                                  ::testing::PrintToString(std::get<2>(Info.param));
+                                  Erzeugername(std::get<2>(Info.param));
                          });
 
 // Ohne Wahl rechnet die schnellste Fassung, die dieser Bau hat und der Prozessor ausführt.
