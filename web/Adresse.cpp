@@ -10,12 +10,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// Ein Wert der Adresse oder eines Feldes hat höchstens so viele Bytes. Der
+// längste, den die Seite selbst schreibt, ist ein Startbild mit 2500 Zeichen;
+// ein längerer (ein Einfügen von Millionen Zeichen) kommt gar nicht erst in den
+// Heap, sondern wird mit einer Meldung abgelehnt.
+constexpr uint32_t Hoechstlaenge = 10000;
+
 std::string Wert;     // wie die Seite ihn zuletzt hineinschrieb, UTF-8
+bool ZuLang = false;  // der letzte Wert war länger als Hoechstlaenge und steht nicht in Wert
 std::string Meldung;  // zum zuletzt abgelehnten Wert
 
 // So gezeigt, dass ein langer Wert die Seite nicht sprengt und ein Nullbyte die
@@ -29,6 +37,13 @@ std::string zumZeigen(const std::string& Text)
   size_t Ende = Hoechstens;
   while (Ende > 0 && (static_cast<unsigned char>(Kurz[Ende]) & 0xC0) == 0x80) --Ende;
   return Kurz.substr(0, Ende) + "…";
+}
+
+// Die Meldung zu einem Wert, der über Hoechstlaenge hinausging, nach dem Namen
+// wie in den Meldungen der Regeln (?seed, Auszahlungen)
+std::string zuLang(std::string_view Name)
+{
+  return std::string(Name) + ": der Wert ist länger als " + std::to_string(Hoechstlaenge) + " Bytes";
 }
 
 // Die Zahl, wenn die Regel den Wert annimmt; sonst −1 und ihre Meldung, mit dem
@@ -63,26 +78,34 @@ std::vector<const tAufbauwahl*> Seitenwahlen(int32_t Art)
 
 extern "C" {
 
-// Platz für einen Wert von Laenge Bytes; die Seite schreibt ihn hinein.
+// Platz für einen Wert von Laenge Bytes; die Seite schreibt ihn hinein. Über
+// Hoechstlaenge: nullptr, die Seite schreibt nichts, und die Regel, die ihn
+// danach liest, lehnt ihn ab.
 EMSCRIPTEN_KEEPALIVE char* kontor_wertplatz(uint32_t Laenge)
 {
-  Wert.assign(Laenge, '\0');
-  return Wert.data();
+  ZuLang = Laenge > Hoechstlaenge;
+  Wert.assign(ZuLang ? 0 : Laenge, '\0');
+  return ZuLang ? nullptr : Wert.data();
 }
+
+// So viele Zeichen nehmen die Textfelder der Seite an
+EMSCRIPTEN_KEEPALIVE uint32_t kontor_wertlaenge() { return Hoechstlaenge; }
 
 // Der Wert im Platz als Startwert, 0 bis 4294967295; −1, wenn er keiner ist
 EMSCRIPTEN_KEEPALIVE double kontor_liesStartwert()
 {
   uint32_t Startwert = 0;
-  std::string Grund = pruefeStartwert("?seed", Wert, Startwert);
+  std::string Grund = ZuLang ? zuLang("?seed") : pruefeStartwert("?seed", Wert, Startwert);
   return gelesen(Startwert, std::move(Grund));
 }
 
-// Der Wert im Platz als Zahl der Messticks, 0 bis 1000000; −1, wenn er keine ist
+// Der Wert im Platz als Zahl der Messticks, 0 bis 10000; −1, wenn er keine ist.
+// Die Messung läuft am Stück, ohne dass die Seite dazwischen zeichnet oder
+// Klicks annimmt: 10.000 Ticks sind wenige Sekunden, eine Million wären Minuten.
 EMSCRIPTEN_KEEPALIVE double kontor_liesMessticks()
 {
   uint64_t Ticks = 0;
-  std::string Grund = pruefeZahl("?messen", Wert, 1000000, "0 bis 1000000", Ticks);
+  std::string Grund = ZuLang ? zuLang("?messen") : pruefeZahl("?messen", Wert, 10000, "0 bis 10000", Ticks);
   return gelesen(Ticks, std::move(Grund));
 }
 
@@ -90,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesMessticks()
 EMSCRIPTEN_KEEPALIVE double kontor_liesFarben()
 {
   const TFarbsatz* Satz = nullptr;
-  std::string Grund = pruefeFarbsatz("?farben", Wert, Satz);
+  std::string Grund = ZuLang ? zuLang("?farben") : pruefeFarbsatz("?farben", Wert, Satz);
   uint64_t Nummer = 0;
   while (Satz && Farbsaetze[Nummer] != Satz) ++Nummer;
   return gelesen(Nummer, std::move(Grund));
@@ -105,7 +128,9 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
   const tAufbauteil* Teil = aufbauteil(Art);
   if (!Teil) return 0;
   std::string Grund;
-  if (ausAdresse)
+  if (ZuLang)
+    Grund = zuLang(ausAdresse ? "?" + std::string(Teil->Name()) : std::string(Teil->Feld));
+  else if (ausAdresse)
     Grund = pruefeAdresswert(*Teil, Wert, SeitenAufbau());
   else if (Grund = setzeSeitenAufbau(*Teil, Wert); !Grund.empty())
     Grund = std::string(Teil->Feld) + ": " + Grund;

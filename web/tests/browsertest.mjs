@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, startwert, messung. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, startwert, messung, groessen, speicher. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -736,7 +736,7 @@ async function startwertGruppe() {
 }
 
 // ---------------------------------------------------------------------------
-// Gruppe messung: ?messen=1000 neben BM_Schritt und BM_Tick, Heap über 100.000 Generationen
+// Gruppe messung: ?messen=1000 neben BM_Schritt und BM_Tick, die Grenze von ?messen, Heap über 100.000 Generationen
 
 function nativeMessung() {
   const Ausgabe = execFileSync(Bench, ['--benchmark_filter=^BM_(Schritt|Tick)$', '--benchmark_repetitions=5',
@@ -778,7 +778,21 @@ async function messung() {
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
-    await fall('der Heap steht fest (≤ 32 MB) und wächst nicht über 100.000 Generationen', async () => {
+    await fall('?messen über 10000: Hinweis, keine Messung, die Seite läuft', async () => {
+      for (const Wert of ['10001', '1000000']) {
+        const Tab = await oeffne(Browser, `?seed=1&messen=${Wert}`, Basis);
+        const Hinweis = await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent));
+        gleich(Hinweis, `?messen: „${Wert}“ ist zu groß; erlaubt ist 0 bis 10000.`, `Hinweis zu ${Wert}`);
+        await Tab.click('#bEinzelschritt');
+        gleich(await generation(Tab), '1', `Zähler nach einem Schritt, ?messen=${Wert}`);
+        gleich(await Tab.evaluate(() => window.kontorMessung === undefined), true, `keine Messung mit ?messen=${Wert}`);
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      }
+    });
+    // Bei 1280 × 800 braucht die Seite nicht mehr als den Heap des Anfangs; wüchse
+    // er im Lauf, fehlte etwas, das nicht wieder freigegeben wird.
+    await fall('der Heap bleibt bei 16 MiB und wächst nicht über 100.000 Generationen', async () => {
       const Tab = await oeffne(Browser, '?seed=99', Basis);
       const stand = () => Tab.evaluate(() => ({
         Speicher: wasmMemory.buffer.byteLength, Belegt: Module._kontor_belegt() >>> 0, Ende: Module._kontor_heapende() >>> 0,
@@ -792,10 +806,10 @@ async function messung() {
       for (let Block = 0; Block < 10; ++Block)
         await Tab.evaluate(() => { for (let i = 0; i < 10000; ++i) document.getElementById('bEinzelschritt').click(); });
       const Nachher = await stand();
-      console.log(`          Speicher ${Vorher.Speicher} Bytes fest; belegt ${Vorher.Belegt} → ${Nachher.Belegt} Bytes, ` +
+      console.log(`          Speicher ${Vorher.Speicher} Bytes; belegt ${Vorher.Belegt} → ${Nachher.Belegt} Bytes, ` +
         `Heapende ${Vorher.Ende} → ${Nachher.Ende}, Generation ${Vorher.Generation} → ${Nachher.Generation}`);
       gleich(Nachher.Generation - Vorher.Generation, 100000, 'Generationen');
-      pruefe(Vorher.Speicher <= 32 * 1024 * 1024, `Speicher ${Vorher.Speicher} Bytes`);
+      gleich(Vorher.Speicher, 16 * 1024 * 1024, 'Speicher nach 1.010 Generationen');
       gleich(Nachher.Speicher, Vorher.Speicher, 'Größe des Speichers');
       gleich(Nachher.Belegt, Vorher.Belegt, 'belegte Bytes');
       gleich(Nachher.Ende, Vorher.Ende, 'Ende des Heaps');
@@ -812,6 +826,27 @@ async function messung() {
 
 // ---------------------------------------------------------------------------
 // Gruppe groessen: die Seite auf Tablet, Telefon und Schirmen hoher Dichte
+
+// Das Gitterbild in jeder Teilung: nur die fünf Farben des Gitters, und jedes
+// Quadrat gleich breit (in der ersten Zeile wechseln Rand und Lücke im festen
+// Takt). Gibt die Teilung in Pixeln.
+function pruefeGitterbild(Bild) {
+  const Farben = [...farbzaehlung(Bild).keys()].sort().join(' ');
+  gleich(Farben, ['240,240,240', Schwarz, Gruen, Rot, '255,255,0'].sort().join(' '), 'Farben des Gitters');
+  const Takt = (Bild.Breite + Math.max(1, Math.floor(Math.round((Bild.Breite + 1) / 50) / 11))) / 50;
+  pruefe(Number.isInteger(Takt), `Teilung ${Takt} ist keine ganze Zahl von Pixeln`);
+  for (let q = 0; q < 50; ++q) gleich(pixel(Bild, q * Takt, 1), Schwarz, `linker Rand von Quadrat ${q}`);
+  return Takt;
+}
+
+// Die Farbe in der Mitte jedes Quadrats, Zeile für Zeile: die Belegung, in jeder Teilung gleich
+function belegung(Bild, Takt) {
+  const M = [];
+  const Mitte = Math.floor((Takt - 1) / 2);
+  for (let Zeile = 0; Zeile < 50; ++Zeile)
+    for (let Spalte = 0; Spalte < 50; ++Spalte) M.push(pixel(Bild, Spalte * Takt + Mitte, Zeile * Takt + Mitte));
+  return M;
+}
 
 const Groessen = [
   { Breite: 1024, Hoehe: 768, Daneben: true },
@@ -849,13 +884,7 @@ async function groessen() {
           }
           // Scharf: die Leinwand liegt Pixel für Pixel auf dem Gerät, und sie zeigt nur die fünf Farben des Gitters.
           gleich(Math.round(M.Gitter.width * Dichte), M.Breite, 'Leinwand in Gerätepixeln');
-          const Bild = await leinwand(Tab, 'gitter');
-          const Farben = [...farbzaehlung(Bild).keys()].sort().join(' ');
-          gleich(Farben, ['240,240,240', Schwarz, Gruen, Rot, '255,255,0'].sort().join(' '), 'Farben des Gitters');
-          // Jedes Quadrat gleich breit: in der ersten Zeile wechseln Rand und Lücke im festen Takt.
-          const Takt = (M.Breite + Math.max(1, Math.floor(Math.round((M.Breite + 1) / 50) / 11))) / 50;
-          pruefe(Number.isInteger(Takt), `Teilung ${Takt} ist keine ganze Zahl von Pixeln`);
-          for (let q = 0; q < 50; ++q) gleich(pixel(Bild, q * Takt, 1), Schwarz, `linker Rand von Quadrat ${q}`);
+          pruefeGitterbild(await leinwand(Tab, 'gitter'));
           if (G.Breite === 1280 && Dichte === 1) gleich(M.Breite, 549, 'die Größe des Programms');
           // Die Legende in den Pixeln des Geräts, ihr Text dort gesetzt statt vergrößert
           if (G.Breite >= 768) {
@@ -871,7 +900,187 @@ async function groessen() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung, groessen };
+// ---------------------------------------------------------------------------
+// Gruppe speicher: große Gitter, die den Heap wachsen lassen, lange Werte und
+// ein Abbruch der Laufzeit
+
+// Beim Laden: Fenster, deren Gitter bei hoher Dichte mehr als die 16 MiB des Anfangs braucht
+const GrosseFenster = [[1400, 1000, 2.5], [1400, 1000, 3], [1400, 1000, 4], [2560, 1440, 3], [412, 915, 3.5]];
+// Mit V ins Vollbild: der Beamer im Klassenraum
+const Vollbilder = [[2560, 1440, 1], [3840, 2160, 1], [3840, 2160, 2], [1920, 1080, 1.5], [1920, 1080, 2]];
+
+// Ein Zufall mit Startwert für die Folge der Ereignisse (mulberry32), damit ein Fehlschlag sich wiederholen lässt
+function zufall(Startwert) {
+  let a = Startwert >>> 0;
+  return () => {
+    a = (a + 0x6D2B79F5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const heapgroesse = (Tab) => Tab.evaluate(() => wasmMemory.buffer.byteLength);
+
+async function speicher() {
+  const Browser = await starteBrowser();
+  const Schritte = 3;
+  // Das Bild einer Seite nach den Schritten: Belegung des Gitters und der Plot
+  const stand = async (Tab) => {
+    for (let i = 0; i < Schritte; ++i) await Tab.click('#bEinzelschritt');
+    const Gitter = await leinwand(Tab, 'gitter');
+    return { Teilung: pruefeGitterbild(Gitter), Belegung: belegung(Gitter, pruefeGitterbild(Gitter)),
+      Plot: await leinwand(Tab, 'anzeige') };
+  };
+  // Wie das Programm bei 1280 × 800 und Dichte 1, mit dem Heap des Anfangs
+  const Bezug = await (async () => {
+    const Tab = await oeffne(Browser, '?seed=11');
+    const S = await stand(Tab);
+    gleich(S.Teilung, 11, 'Teilung des Bezugs');
+    await Tab.close();
+    return S;
+  })();
+  // Nach dem Wachsen zeigt die Seite dasselbe wie der Bezug: ihre Ansichten auf die Pixel sind erneuert.
+  const wieDerBezug = (S, Was) => {
+    const q = S.Belegung.findIndex((F, i) => F !== Bezug.Belegung[i]);
+    pruefe(q < 0, `${Was}: Quadrat (${q % 50}, ${Math.floor(q / 50)}) ${S.Belegung[q]} statt ${Bezug.Belegung[q]}`);
+    gleicheBilder(S.Plot, Bezug.Plot, `${Was}: Plot`);
+  };
+  try {
+    for (const [Breite, Hoehe, Dichte] of GrosseFenster)
+      await fall(`${Breite} × ${Hoehe} bei Dichte ${Dichte}: lädt, der Heap wächst, Gitter und Plot wie bei 1280 × 800`, async () => {
+        const Tab = await oeffne(Browser, '?seed=11', SeitenUrl, { width: Breite, height: Hoehe, deviceScaleFactor: Dichte });
+        const S = await stand(Tab);
+        console.log(`          Teilung ${S.Teilung}, Heap ${await heapgroesse(Tab)} Bytes`);
+        pruefe(S.Teilung > 11, `Teilung ${S.Teilung}`);
+        wieDerBezug(S, 'nach dem Laden');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    for (const [Breite, Hoehe, Dichte] of Vollbilder)
+      await fall(`V bei ${Breite} × ${Hoehe}, Dichte ${Dichte}: das Gitter so groß, wie es passt, Bilder wie bei 1280 × 800`, async () => {
+        const Tab = await oeffne(Browser, '?seed=11', SeitenUrl, { width: Breite, height: Hoehe, deviceScaleFactor: Dichte });
+        const Vorher = await heapgroesse(Tab);
+        const Fenstergitter = await Tab.$eval('#gitter', (E) => E.width);
+        await Tab.keyboard.press('v');
+        await warteAuf(Tab, 'document.fullscreenElement !== null');
+        // Wie passeAn: die Höhe ohne Knopfleiste, Zählung und Startwert; das Diagramm daneben
+        const Platz = Math.min(Breite - 16 - (636 + 16), Hoehe - 16 - 40 - 64);
+        const Soll = Math.min(64, Math.floor((Platz * Dichte + 1) / 50));
+        const S = await stand(Tab);
+        const Nachher = await heapgroesse(Tab);
+        console.log(`          Teilung ${S.Teilung}, Heap ${Vorher} → ${Nachher} Bytes`);
+        gleich(S.Teilung, Soll, 'Teilung im Vollbild');
+        wieDerBezug(S, 'im Vollbild');
+        await Tab.keyboard.press('v');
+        await warteAuf(Tab, `document.fullscreenElement === null && document.getElementById('gitter').width === ${Fenstergitter}`);
+        pruefeGitterbild(await leinwand(Tab, 'gitter'));
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    // Ein langer Wert kommt nicht in den Heap: das Feld nimmt ihn nur gekürzt an, die Adresse gar nicht.
+    const Lang = '1'.repeat(2000000);
+    await fall('2.000.000 Zeichen in das Feld „Irrtum“ eingefügt: gekürzt, abgelehnt, die Seite läuft', async () => {
+      const Tab = await oeffne(Browser, '?seed=11');
+      await Tab.click('#versuch summary');
+      await Tab.focus('#irrtum');
+      await Tab.keyboard.sendCharacter(Lang);
+      const Laenge = await Tab.$eval('#irrtum', (E) => E.value.length);
+      pruefe(Laenge <= 10000, `${Laenge} Zeichen im Feld`);
+      await Tab.keyboard.press('Tab');
+      const Hinweis = await text(Tab, '#versuchHinweis');
+      pruefe(Hinweis.startsWith('Irrtum: „') && Hinweis.endsWith('. Es gilt weiter der vorige Wert.'), `Hinweis „${Hinweis}“`);
+      gleich(await Tab.$eval('#irrtum', (E) => E.value), '0', 'Irrtum im Feld');
+      gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'kein Abbruch');
+      wieDerBezug(await stand(Tab), 'danach');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+    for (const [Anhang, Soll] of [[`?irrtum=${Lang}`, '?irrtum: der Wert ist länger als 10000 Bytes. Es gilt die Vorgabe.'],
+      [`?seed=${Lang}`, '?seed: der Wert ist länger als 10000 Bytes. Stattdessen bestimmt die Uhr den Startwert.']])
+      await fall(`${Anhang.slice(0, 10)}… mit 2.000.000 Zeichen: abgelehnt, die Seite läuft`, async () => {
+        const Tab = await oeffne(Browser, Anhang);
+        gleich(await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent)), Soll, 'Hinweis');
+        await Tab.click('#bEinzelschritt');
+        gleich(await generation(Tab), '1', 'Zähler nach einem Schritt');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    await fall('300 zufällige Ereignisse mit Größen, Dichten, Vollbild und Schritten: kein Abbruch, das Gitter stimmt', async () => {
+      const Tab = await oeffne(Browser, '?seed=11');
+      const z = zufall(20270102);
+      const eins = (Liste) => Liste[Math.floor(z() * Liste.length)];
+      const Folge = [];
+      for (let i = 0; i < 300; ++i) {
+        const r = z();
+        if (r < 0.5) {
+          const A = { width: 320 + Math.floor(z() * 3521), height: 400 + Math.floor(z() * 1761),
+            deviceScaleFactor: eins([1, 1.25, 1.5, 2, 2.5, 3, 3.5, 4]) };
+          Folge.push(`${A.width}×${A.height}@${A.deviceScaleFactor}`);
+          await Tab.setViewport(A);
+        } else if (r < 0.65) {
+          Folge.push('V');
+          await Tab.keyboard.press('v');
+        } else if (r < 0.9) {
+          Folge.push('E');
+          await Tab.click('#bEinzelschritt');
+        } else {
+          Folge.push('D');
+          await Tab.click('#bDiagramm');
+        }
+        const Hinweis = await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent));
+        pruefe(Hinweis === '' && Tab.Protokoll.Konsole.length === 0,
+          `nach Ereignis ${i} (${Folge.slice(-5).join(' ')}): „${Hinweis}“ ${Tab.Protokoll.Konsole.join(' | ')}`);
+      }
+      console.log(`          Heap am Ende ${await heapgroesse(Tab)} Bytes`);
+      if (await Tab.evaluate(() => document.fullscreenElement !== null)) await Tab.keyboard.press('v');
+      await Tab.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+      pruefeGitterbild(await leinwand(Tab, 'gitter'));
+      const Stand = Number(await generation(Tab));
+      await Tab.click('#bEinzelschritt');
+      gleich(Number(await generation(Tab)), Stand + 1, 'Zähler nach einem weiteren Schritt');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
+    await fall('ein Abbruch der Laufzeit im Lauf: deutscher Hinweis, kein Tick mehr, kein Aufruf in den Kern', async () => {
+      const Tab = await oeffne(Browser, '?seed=11');
+      await laufeBis(Tab, 3);
+      // Zählt jeden Aufruf in den Kern, der danach noch käme
+      await Tab.evaluate(() => {
+        window.kontorAufrufe = 0;
+        for (const Name of ['_kontor_Timer1Timer', '_kontor_teilung', '_kontor_dichte']) {
+          const Echt = Module[Name];
+          Module[Name] = function () { ++window.kontorAufrufe; return Echt.apply(null, arguments); };
+        }
+        setTimeout(() => abort('OOM'), 0);
+      });
+      await warteAuf(Tab, '!document.getElementById("hinweis").hidden');
+      const Stand = await generation(Tab);
+      await Tab.evaluate(() => { window.kontorAufrufe = 0; });
+      // Der Takt der Seite (10 ms) käme vor fünf eigenen Takten derselben Länge wenigstens einmal dran.
+      await Tab.setViewport({ width: 1000, height: 700 });
+      await Tab.evaluate(() => new Promise((Fertig) => {
+        let n = 0;
+        const I = setInterval(() => { if (++n === 5) { clearInterval(I); Fertig(); } }, 10);
+      }));
+      gleich(await generation(Tab), Stand, 'Zähler nach dem Abbruch');
+      gleich(await Tab.evaluate(() => window.kontorAufrufe), 0, 'Aufrufe in den Kern nach dem Abbruch');
+      const Hinweis = await text(Tab, '#hinweis');
+      gleich(Hinweis, 'Das Kontorspiel ist stehen geblieben: der Speicher des Browsers reicht nicht (OOM). ' +
+        'Neu laden (F5) startet es von vorn.', 'Hinweis');
+      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'Knöpfe und Auswahl gesperrt');
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung, groessen, speicher };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
