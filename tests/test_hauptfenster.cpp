@@ -12,8 +12,11 @@
 #include "ui/uDiagrammFenster.h"
 #include "ui/uVersuchFenster.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -773,6 +777,160 @@ TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
   klicke(Form->bNeustart);
   EXPECT_EQ(Welt->Bild(), Jetzt);
   EXPECT_FALSE(V.ladeStartbildDatei(Ordner.path() + "/fehlt.txt").isEmpty());
+}
+
+// Beantwortet den nächsten Dateidialog, sobald er offen ist, wie ein Mensch:
+// mit Escape, wenn Pfad leer ist, sonst mit dem Pfad im Namensfeld und Return.
+void beantworteDateidialog(QObject* Besitzer, const QString& Pfad)
+{
+  auto* Wache = new QTimer(Besitzer);
+  Wache->setInterval(5);
+  QObject::connect(Wache, &QTimer::timeout, Wache, [Wache, Pfad] {
+    auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!Dialog || !Dialog->isVisible()) return;
+    Wache->stop();
+    Wache->deleteLater();
+    if (Pfad.isEmpty()) {
+      QTest::keyClick(Dialog, Qt::Key_Escape);
+      return;
+    }
+    auto* Name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(Name, nullptr);
+    Name->setText(Pfad);
+    QTest::keyClick(Name, Qt::Key_Return);
+  });
+  Wache->start();
+}
+
+// Öffnet die Liste des Kombifelds und klickt auf den Eintrag
+void waehleMitDerMaus(QComboBox* Feld, int Eintrag)
+{
+  Feld->showPopup();
+  QAbstractItemView* const Liste = Feld->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Liste->window()));
+  const QRect Zeile = Liste->visualRect(Liste->model()->index(Eintrag, 0));
+  QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, Zeile.center());
+}
+
+// Die Wahl "aus einer Datei …": abgebrochen oder mit einer Datei, die kein
+// Startbild ist, zeigt das Feld wieder den Eintrag, der gilt, und der gilt weiter.
+TEST_F(Hauptfenster, VersuchStartbildAusDateiZeigtDenEintragDerGilt)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  QComboBox* const Startbild = V.Auswahl("startbild");
+  ASSERT_NE(Startbild, nullptr);
+  const int Haelften = Startbild->findText(QStringLiteral("haelften"));
+  const QString AusDatei = QStringLiteral("aus einer Datei …");
+  ASSERT_GT(Haelften, 0);
+  ASSERT_EQ(Startbild->itemText(Startbild->count() - 1), AusDatei);
+  Startbild->setFocus();
+  while (Startbild->currentIndex() < Haelften) QTest::keyClick(Startbild, Qt::Key_Down);
+  ASSERT_EQ(Startbild->currentText(), QStringLiteral("haelften"));
+
+  QTemporaryDir Ordner;
+  const QString Kaputt = Ordner.path() + "/kaputt.txt", Gut = Ordner.path() + "/gut.txt";
+  std::ofstream(Kaputt.toStdString()) << "kein Startbild\n";
+  Form->klickeQuadrat(0, 0);
+  const tStartbild VonHand = Welt->Bild();
+  ASSERT_TRUE(V.sichereGitter(Gut).startsWith(QStringLiteral("Gesichert")));
+
+  const struct {
+    const char* Wie;
+    QString Pfad;  // leer: abgebrochen
+    QString Danach;
+    bool Fehler;
+  } Faelle[] = {
+      {"abgebrochen", QString(), QStringLiteral("haelften"), false},
+      {"kein Startbild", Kaputt, QStringLiteral("haelften"), true},
+      {"geladen", Gut, AusDatei, false},
+      {"danach abgebrochen", QString(), AusDatei, false},
+      {"danach kein Startbild", Kaputt, AusDatei, true},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Wie);
+    V.Hinweis->clear();
+    beantworteDateidialog(&V, F.Pfad);
+    waehleMitDerMaus(Startbild, Startbild->count() - 1);
+    EXPECT_EQ(Startbild->currentText(), F.Danach);
+    if (F.Fehler)
+      EXPECT_THAT(V.Hinweis->text().toStdString(), ::testing::HasSubstr("kaputt.txt"));
+    else if (!F.Pfad.isEmpty())
+      EXPECT_THAT(V.Hinweis->text().toStdString(), ::testing::HasSubstr("„Neustart“"));
+    else
+      EXPECT_EQ(V.Hinweis->text(), QString());
+  }
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Welt->Bild(), VonHand);
+}
+
+// Sichern über den Knopf legt nur die Zieldatei an, was daneben liegt, bleibt;
+// scheitert es, nennt der Hinweis den Grund.
+TEST_F(Hauptfenster, VersuchSichertNurDasZielUndNenntDenGrund)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  QPushButton* Sichern = nullptr;
+  for (QPushButton* Knopf : V.findChildren<QPushButton*>())
+    if (Knopf->text().startsWith(QStringLiteral("Gitter als Startbild"))) Sichern = Knopf;
+  ASSERT_NE(Sichern, nullptr);
+  QTemporaryDir Ordner;
+  const QString Ziel = Ordner.path() + "/bild.txt";
+  std::ofstream((Ziel + ".neu").toStdString()) << "fremd";
+  beantworteDateidialog(&V, Ziel);
+  klicke(Sichern);
+  EXPECT_EQ(V.Hinweis->text(), QStringLiteral("Gesichert: ") + Ziel);
+  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden).join(' '),
+            QStringLiteral("bild.txt bild.txt.neu"));
+  std::ifstream Nachbar((Ziel + ".neu").toStdString());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Nachbar), {}), "fremd");
+  EXPECT_EQ(V.ladeStartbildDatei(Ziel), QString());
+
+  EXPECT_EQ(V.sichereGitter(Ordner.path() + "/fehlt/bild.txt"),
+            QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Ordner.path() +
+                QStringLiteral("/fehlt/bild.txt: den Ordner gibt es nicht"));
+}
+
+// Ein sehr langer ungültiger Wert verbreitert das Fenster nicht, der Hinweis
+// zeigt ihn gekürzt; und wo es auch zuletzt stand, das Fenster öffnet im Schirm.
+TEST_F(Hauptfenster, VersuchBleibtBeiLangemWertSchmalUndOeffnetImSchirm)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&V));
+  const int Breite = V.width(), Hoehe = V.height();
+  QLineEdit* const Auszahlung = V.Textfeld("auszahlung");
+  Auszahlung->setFocus();
+  Auszahlung->selectAll();
+  QTest::keyClicks(Auszahlung, QString(3000, QLatin1Char('x')));
+  QTest::keyClick(Auszahlung, Qt::Key_Return);
+  const QString Hinweis = V.Hinweis->text();
+  EXPECT_TRUE(Hinweis.startsWith(QStringLiteral("Auszahlungen: „xxx"))) << Hinweis.toStdString();
+  EXPECT_TRUE(Hinweis.contains(QStringLiteral("x…x"))) << Hinweis.toStdString();
+  EXPECT_LT(Hinweis.size(), 400);
+  EXPECT_EQ(Auszahlung->text(), QStringLiteral("2-10,0-0,0-19,0-1"));
+  QApplication::processEvents();
+  EXPECT_EQ(V.width(), Breite);
+  EXPECT_LE(V.minimumSizeHint().width(), Breite);
+  // Der umbrochene Hinweis ist ganz zu sehen, und die Felder sind nicht gestaucht.
+  EXPECT_GE(V.Hinweis->height(), V.Hinweis->heightForWidth(V.Hinweis->width()));
+  EXPECT_GE(Auszahlung->height(), Auszahlung->minimumSizeHint().height());
+  // Ist der Hinweis wieder leer, nimmt das Fenster seine Höhe wieder zurück.
+  EXPECT_GT(V.height(), Hoehe);
+  Auszahlung->selectAll();
+  QTest::keyClicks(Auszahlung, QStringLiteral("2-10,0-0,0-19,0-1"));
+  QTest::keyClick(Auszahlung, Qt::Key_Return);
+  EXPECT_EQ(V.Hinweis->text(), QString());
+  EXPECT_EQ(V.height(), Hoehe);
+
+  const QRect Frei = Form->screen()->availableGeometry();
+  for (const QPoint Zuletzt : {QPoint(-466, 50), QPoint(Frei.right() - 10, Frei.bottom() - 10)}) {
+    SCOPED_TRACE(Zuletzt.x());
+    V.move(Zuletzt);
+    V.hide();
+    klicke(Form->bVersuch);
+    EXPECT_TRUE(Frei.contains(V.frameGeometry())) << V.frameGeometry().x() << "," << V.frameGeometry().y();
+  }
 }
 
 // Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht, an der

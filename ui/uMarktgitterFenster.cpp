@@ -23,9 +23,20 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Das Fenster samt Rahmen in Frei, nötigenfalls kleiner
+void haltImSchirm(QWidget& Fenster, const QRect& Frei)
+{
+  const QSize Rahmen = Fenster.frameGeometry().size() - Fenster.size();
+  Fenster.resize(Fenster.size().boundedTo(Frei.size() - Rahmen));
+  const QRect Lage = Fenster.frameGeometry();
+  Fenster.move(std::max(Frei.left(), std::min(Lage.left(), Frei.right() + 1 - Lage.width())),
+               std::max(Frei.top(), std::min(Lage.top(), Frei.bottom() + 1 - Lage.height())));
+}
 
 // Was ein Fenstermanager um ein Fenster legt, geschätzt und eher zu groß, in
 // Pixeln: seitlich zusammen, und oben und unten zusammen mit der Titelleiste
@@ -232,6 +243,10 @@ void TForm1::zeigeVersuch()
     Versuchsfenster->move(frameGeometry().left() + 40, frameGeometry().top() + 80);
   }
   Versuchsfenster->zeigeAufbau();
+  // Das Hauptfenster kann weit an den Rand geschoben sein, oder das
+  // Versuchsfenster liegt noch, wo es zuletzt stand: ganz auf den Schirm damit.
+  if (const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen())
+    haltImSchirm(*Versuchsfenster, Schirm->availableGeometry());
   Versuchsfenster->show();
   Versuchsfenster->raise();
   Versuchsfenster->activateWindow();

@@ -1,5 +1,6 @@
 #include "ui/uVersuchFenster.h"
 
+#include "platform/Ablage.h"
 #include "platform/Befehlszeile.h"
 #include "ui/uMarktgitter.h"
 
@@ -13,9 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(Eltern, Qt::Window), Steuerung(S)
 {
@@ -31,16 +29,22 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     } else {
       auto* Wahl = new QComboBox;
       for (const tAufbauwahl& W : Teil.Auswahl) Wahl->addItem(QString::fromStdString(W.Text));
-      connect(Wahl, &QComboBox::activated, this, [this, &Teil](int i) { waehle(Teil, i); });
+      connect(Wahl, &QComboBox::activated, this, [this, k = Felder.size()](int i) { waehle(k, i); });
       Neu = Wahl;
     }
     if (*Teil.Hinweis) Neu->setToolTip(QString::fromUtf8(Teil.Hinweis));
     Form->addRow(QString::fromUtf8(Teil.Beschriftung), Neu);
     Felder.push_back(Neu);
+    Geltend.push_back(0);
   }
 
   Hinweis = new QLabel;
   Hinweis->setWordWrap(true);
+  // Ein langes Wort im Hinweis (ein ungültiger Wert, ein Pfad) darf das Fenster
+  // nicht verbreitern: der Hinweis nimmt die Breite, die die Felder vorgeben.
+  QSizePolicy Hinweisgroesse = Hinweis->sizePolicy();
+  Hinweisgroesse.setHorizontalPolicy(QSizePolicy::Ignored);
+  Hinweis->setSizePolicy(Hinweisgroesse);
   Hinweis->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
   Hinweis->setAccessibleName(QStringLiteral("Hinweis"));
 
@@ -60,7 +64,7 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     const QString Pfad =
         QFileDialog::getSaveFileName(this, QStringLiteral("Gitter als Startbild sichern"),
                                      QStringLiteral("startbild.txt"), QStringLiteral("Startbilder (*.txt)"));
-    if (!Pfad.isEmpty()) Hinweis->setText(sichereGitter(Pfad));
+    if (!Pfad.isEmpty()) melde(sichereGitter(Pfad));
   });
   connect(Schliessen, &QPushButton::clicked, this, &QWidget::hide);
   zeigeAufbau();
@@ -95,17 +99,17 @@ void TVersuchFenster::zeigeAufbau()
       Feld->setText(QString::fromStdString(Text));
       continue;
     }
-    auto* Wahl = static_cast<QComboBox*>(Felder[k]);
     const auto setzt = [](const tAufbauwahl& W) { return W.Art == tAufbauwahl::Wertwahl; };
     const auto Passend = std::find_if(Teil.Auswahl.begin(), Teil.Auswahl.end(),
                                       [&](const tAufbauwahl& W) { return setzt(W) && W.Wert == Text; });
     // Ein Wert ohne eigenen Eintrag (das Gitter von Hand, eine Datei): der
     // Eintrag, der ihn setzte, bleibt stehen, sonst der erste, der keinen Wert setzt.
     if (Passend != Teil.Auswahl.end())
-      Wahl->setCurrentIndex(static_cast<int>(Passend - Teil.Auswahl.begin()));
-    else if (setzt(Teil.Auswahl[static_cast<size_t>(Wahl->currentIndex())]))
-      Wahl->setCurrentIndex(
-          static_cast<int>(std::find_if_not(Teil.Auswahl.begin(), Teil.Auswahl.end(), setzt) - Teil.Auswahl.begin()));
+      Geltend[k] = static_cast<int>(Passend - Teil.Auswahl.begin());
+    else if (setzt(Teil.Auswahl[static_cast<size_t>(Geltend[k])]))
+      Geltend[k] =
+          static_cast<int>(std::find_if_not(Teil.Auswahl.begin(), Teil.Auswahl.end(), setzt) - Teil.Auswahl.begin());
+    static_cast<QComboBox*>(Felder[k])->setCurrentIndex(Geltend[k]);
   }
 }
 
@@ -113,30 +117,61 @@ void TVersuchFenster::uebernimm(const tAufbauteil& Teil, QLineEdit* Feld)
 {
   const std::string Grund = Steuerung.setzeAufbau(Teil, Feld->text().toStdString());
   if (Grund.empty())
-    Hinweis->clear();
+    melde({});
   else
-    Hinweis->setText(QString::fromUtf8(Teil.Feld) + QStringLiteral(": ") + QString::fromStdString(Grund) +
-                     QStringLiteral(". Es gilt weiter der vorige Wert."));
+    melde(QString::fromUtf8(Teil.Feld) + QStringLiteral(": ") + QString::fromStdString(Grund) +
+          QStringLiteral(". Es gilt weiter der vorige Wert."));
   zeigeAufbau();
 }
 
-void TVersuchFenster::waehle(const tAufbauteil& Teil, int Eintrag)
+void TVersuchFenster::waehle(size_t k, int Eintrag)
 {
+  const tAufbauteil& Teil = Aufbauteile()[k];
   if (Eintrag < 0 || static_cast<size_t>(Eintrag) >= Teil.Auswahl.size()) return;
   const tAufbauwahl& W = Teil.Auswahl[static_cast<size_t>(Eintrag)];
-  Hinweis->setText(QString::fromUtf8(Teil.Gewaehlt));
+  QString Meldung;
   if (W.Art == tAufbauwahl::Wertwahl) {
-    Steuerung.setzeAufbau(Teil, W.Wert);
+    Meldung = QString::fromStdString(Steuerung.setzeAufbau(Teil, W.Wert));
   } else if (W.Art == tAufbauwahl::GitterJetzt) {
     Steuerung.merkeGitterAlsStartbild();
   } else {
     const QString Pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Startbild laden"), QString(),
                                                       QStringLiteral("Startbilder (*.txt);;Alle Dateien (*)"));
-    if (Pfad.isEmpty()) return;
-    const QString Meldung = ladeStartbildDatei(Pfad);
-    if (!Meldung.isEmpty()) Hinweis->setText(Meldung);
+    if (Pfad.isEmpty()) {
+      zeigeAufbau();
+      return;
+    }
+    Meldung = ladeStartbildDatei(Pfad);
   }
+  // Abgebrochen oder gescheitert gilt weiter, was galt, und das Feld zeigt dessen Eintrag.
+  if (Meldung.isEmpty()) {
+    Geltend[k] = Eintrag;
+    Meldung = QString::fromUtf8(Teil.Gewaehlt);
+  }
+  melde(Meldung);
   zeigeAufbau();
+}
+
+void TVersuchFenster::melde(const QString& Meldung)
+{
+  // Ein Wort, das länger ist, als eine Zeile sicher fasst, zeigt Anfang und Ende:
+  // ein Umbruch geht nur zwischen Wörtern, und abgeschnitten fehlte das Ende.
+  constexpr qsizetype Hoechstens = 48, Rand = Hoechstens / 2 - 1;  // in Zeichen
+  QStringList Woerter = Meldung.split(QLatin1Char(' '));
+  for (QString& Wort : Woerter) {
+    if (Wort.size() <= Hoechstens) continue;
+    qsizetype Vorn = Rand, Hinten = Wort.size() - Rand;
+    if (Wort[Vorn - 1].isHighSurrogate()) --Vorn;
+    if (Wort[Hinten].isLowSurrogate()) ++Hinten;
+    Wort = Wort.left(Vorn) + QChar(0x2026) + Wort.mid(Hinten);
+  }
+  Hinweis->setText(Woerter.join(QLatin1Char(' ')));
+  // Die Breite geben die Felder vor; nach der Höhe des umbrochenen Hinweises
+  // fragt das Fenster nicht von selbst: zu niedrig stauchte es die Felder, und
+  // ohne Hinweis bliebe leerer Platz.
+  if (!layout()->hasHeightForWidth()) return;
+  layout()->activate();
+  resize(width(), std::max(minimumHeight(), layout()->totalHeightForWidth(width())));
 }
 
 QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
@@ -158,22 +193,11 @@ QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
 QString TVersuchFenster::sichereGitter(const QString& Pfad)
 {
   if (!Welt) return {};
-  // Erst ganz in eine Zwischendatei, dann unter den Namen: keine halbe Datei.
-  const std::string Ziel = Pfad.toStdString(), Zwischen = Ziel + ".neu";
-  {
-    std::ofstream Datei(Zwischen, std::ios::binary | std::ios::trunc);
-    Datei << "# Startbild aus Kontorspiel: n naiv, b böse, g gewitzt\n" << schreibeStartbild(Welt->Bild());
-    Datei.close();
-    if (!Datei) {
-      std::remove(Zwischen.c_str());
-      return QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Pfad;
-    }
-  }
-  std::error_code Fehler;
-  std::filesystem::rename(Zwischen, Ziel, Fehler);
-  if (Fehler) {
-    std::remove(Zwischen.c_str());
-    return QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Pfad;
-  }
+  const std::string Inhalt =
+      "# Startbild aus Kontorspiel: n naiv, b böse, g gewitzt\n" + schreibeStartbild(Welt->Bild());
+  const std::string Grund = ersetzeDatei(Pfad.toStdString(), Inhalt);
+  if (!Grund.empty())
+    return QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Pfad + QStringLiteral(": ") +
+           QString::fromStdString(Grund);
   return QStringLiteral("Gesichert: ") + Pfad;
 }

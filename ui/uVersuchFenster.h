@@ -43,5 +43,11 @@ class TVersuchFenster : public QWidget {
   QWidget* Feld(std::string_view Name) const;
   // Ein Feld übernehmen: der Text in den Aufbau, sonst Hinweis und der alte Wert
   void uebernimm(const tAufbauteil& Teil, QLineEdit* Feld);
-  void waehle(const tAufbauteil& Teil, int Eintrag);
+  // Eintrag der Auswahl des k-ten Teils gewählt
+  void waehle(size_t k, int Eintrag);
+  // Zeigt Meldung im Hinweis, überlange Wörter gekürzt
+  void melde(const QString& Meldung);
+  // Je Feld mit Auswahl der Eintrag, der gilt: ihn zeigt das Feld wieder, wenn
+  // eine Wahl abgebrochen wird oder scheitert
+  std::vector<int> Geltend;
 };

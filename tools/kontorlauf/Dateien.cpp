@@ -16,41 +16,6 @@
 
 namespace {
 
-// Die häufigen Gründe auf Deutsch; sonst der Text des Systems.
-std::string Grund(int Nummer)
-{
-  switch (Nummer) {
-    case ENOENT:
-      return "den Ordner gibt es nicht";
-    case ENOTDIR:
-      return "ein Teil des Pfads ist kein Ordner";
-    case EACCES:
-    case EPERM:
-      return "keine Schreibberechtigung";
-    case EISDIR:
-      return "das ist ein Ordner";
-    case EROFS:
-      return "das Dateisystem ist nur lesbar";
-    case ENOSPC:
-      return "kein Platz mehr auf dem Datenträger";
-    case EDQUOT:
-      return "das Kontingent ist erschöpft";
-    case ENAMETOOLONG:
-      return "der Name ist zu lang";
-    case EPIPE:
-      return "niemand liest mehr";
-    case EINTR:
-      return "abgebrochen";
-    case EMFILE:
-    case ENFILE:
-      return "zu viele offene Dateien";
-    case EBADF:
-      return "nur zum Lesen offen";
-    default:
-      return std::strerror(Nummer);
-  }
-}
-
 // Kam ein Aufruf nur wegen eines Signals zurück, das keinen Abbruch will? Dann
 // geht es weiter; bei einem Abbruch endet das Warten an einer Pipe oder FIFO hier.
 bool unterbrochen() { return errno == EINTR && !Abbruchsignal; }
@@ -61,48 +26,11 @@ void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& 
     const ssize_t n = ::write(Fd, Daten, Laenge);
     if (n < 0) {
       if (unterbrochen()) continue;
-      throw Schreibfehler(Name + ": " + Grund(errno));
+      throw Schreibfehler(Name + ": " + Dateigrund(errno));
     }
     Daten += n;
     Laenge -= static_cast<size_t>(n);
   }
-}
-
-std::string NameVon(const std::string& Pfad)
-{
-  const size_t Strich = Pfad.rfind('/');
-  return Strich == std::string::npos ? Pfad : Pfad.substr(Strich + 1);
-}
-
-// Der Name der temporären Datei neben Endpfad, ".name.XXXXXX": der Name so weit
-// gekürzt, dass er mit den 8 Zeichen mehr in den Ordner passt (NAME_MAX) und der
-// ganze Pfad kurz genug bleibt (PATH_MAX). Sonst scheiterte ein zulässiger Name
-// erst nach der Rechnung.
-std::string Zwischenname(const std::string& Endpfad)
-{
-  constexpr size_t Zusatz = 8;  // "." vorn, ".XXXXXX" hinten
-  const std::string Ordner = OrdnerVon(Endpfad);
-  std::string Name = NameVon(Endpfad);
-  const long Grenze = ::pathconf(Ordner.c_str(), _PC_NAME_MAX);
-  const size_t Namenslaenge = (Grenze > 0 ? static_cast<size_t>(Grenze) : NAME_MAX) - Zusatz;
-  const size_t Fest = Ordner.size() + 1 + Zusatz + 1;  // mit "/" und der abschließenden Null
-  const size_t Platz = std::min(Namenslaenge, PATH_MAX > Fest ? PATH_MAX - Fest : 0);
-  if (Name.size() > Platz) {
-    size_t n = Platz;
-    while (n > 0 && (static_cast<unsigned char>(Name[n]) & 0xC0) == 0x80) --n;  // kein halbes UTF-8-Zeichen
-    Name.resize(n);
-  }
-  return Ordner + "/." + Name + ".XXXXXX";
-}
-
-// Legt eine neue Datei mit eindeutigem Namen nach Muster (…XXXXXX) an.
-int legeAn(std::string& Muster)
-{
-  std::vector<char> Name(Muster.begin(), Muster.end());
-  Name.push_back('\0');
-  const int Fd = ::mkstemp(Name.data());
-  if (Fd >= 0) Muster.assign(Name.data());
-  return Fd;
 }
 
 std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
@@ -176,33 +104,15 @@ int genannterDeskriptor(const std::string& Pfad)
   return -1;
 }
 
-std::string OrdnerVon(const std::string& Pfad)
-{
-  const size_t Strich = Pfad.rfind('/');
-  if (Strich == std::string::npos) return ".";
-  if (Strich == 0) return "/";
-  return Pfad.substr(0, Strich);
-}
-
-uint32_t RechteNeuerDateien()
-{
-  static const uint32_t Rechte = [] {
-    const mode_t Maske = ::umask(0);
-    ::umask(Maske);
-    return static_cast<uint32_t>(0666 & ~Maske);
-  }();
-  return Rechte;
-}
-
 void pruefeZiel(const std::string& Option, const std::string& Pfad)
 {
   const Ziel Z = bestimmeZiel(Pfad);
-  if (Z.Fehler) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
+  if (Z.Fehler) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Dateigrund(Z.Fehler));
   if (Z.direkt) return;
   // Ob im Ordner eine Datei entstehen kann, zeigt nur ein Versuch.
   std::string Probe = OrdnerVon(Z.Pfad) + "/.kontorlauf-probe.XXXXXX";
-  const int Fd = legeAn(Probe);
-  if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  const int Fd = legeEindeutigAn(Probe);
+  if (Fd < 0) throw Eingabefehler(nichtSchreibbar(Option, Pfad) + Dateigrund(errno));
   ::close(Fd);
   ::unlink(Probe.c_str());
 }
@@ -212,7 +122,7 @@ void StromSenke::schreibe(const char* Daten, size_t Laenge)
   for (;;) {
     const size_t n = std::fwrite(Daten, 1, Laenge, Strom);
     if (n == Laenge) return;
-    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Dateigrund(errno));
     std::clearerr(Strom);
     Daten += n;
     Laenge -= n;
@@ -222,7 +132,7 @@ void StromSenke::schreibe(const char* Daten, size_t Laenge)
 void StromSenke::leere()
 {
   while (std::fflush(Strom) != 0) {
-    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Grund(errno));
+    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Dateigrund(errno));
     std::clearerr(Strom);
   }
 }
@@ -230,25 +140,25 @@ void StromSenke::leere()
 Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(Option_)), Pfad(std::move(Pfad_))
 {
   const Ziel Z = bestimmeZiel(Pfad);
-  if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(Z.Fehler));
+  if (Z.Fehler) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Dateigrund(Z.Fehler));
   Endpfad = Z.Pfad;
   if (Z.Deskriptor >= 0) {
     Fd = ::fcntl(Z.Deskriptor, F_DUPFD_CLOEXEC, 0);
-    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Dateigrund(errno));
     return;
   }
   if (Z.direkt) {
     // Eine FIFO öffnet erst, wenn jemand liest; bis dahin wartet open.
     do Fd = ::open(Endpfad.c_str(), O_WRONLY | O_CLOEXEC);
     while (Fd < 0 && unterbrochen());
-    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+    if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Dateigrund(errno));
     return;
   }
   struct stat Info {};
   Rechte = ::stat(Endpfad.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : RechteNeuerDateien();
   Temporaer = Zwischenname(Endpfad);
-  Fd = legeAn(Temporaer);
-  if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Grund(errno));
+  Fd = legeEindeutigAn(Temporaer);
+  if (Fd < 0) throw Schreibfehler(nichtSchreibbar(Option, Pfad) + Dateigrund(errno));
 }
 
 Zieldatei::~Zieldatei()
@@ -265,7 +175,7 @@ void Zieldatei::uebernimm()
   const int f = Fd;
   Fd = -1;
   if (Temporaer.empty()) {
-    if (::close(f) != 0) throw Schreibfehler(Pfad + ": " + Grund(errno));
+    if (::close(f) != 0) throw Schreibfehler(Pfad + ": " + Dateigrund(errno));
     return;
   }
   const bool gut = ::fchmod(f, Rechte) == 0;
@@ -273,20 +183,20 @@ void Zieldatei::uebernimm()
   if (::close(f) != 0 || !gut) {
     const int Nummer = gut ? errno : FehlerRechte;
     ::unlink(Temporaer.c_str());
-    throw Schreibfehler(Pfad + ": " + Grund(Nummer));
+    throw Schreibfehler(Pfad + ": " + Dateigrund(Nummer));
   }
   if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) {
     const int Nummer = errno;
     ::unlink(Temporaer.c_str());
-    throw Schreibfehler(Pfad + ": " + Grund(Nummer));
+    throw Schreibfehler(Pfad + ": " + Dateigrund(Nummer));
   }
 }
 
 Zwischendatei::Zwischendatei(const std::string& Ordner)
 {
   std::string Name = Ordner + "/.kontorlauf-teil.XXXXXX";
-  Fd = legeAn(Name);
-  if (Fd < 0) throw Schreibfehler(Ordner + ": keine Zwischendatei: " + Grund(errno));
+  Fd = legeEindeutigAn(Name);
+  if (Fd < 0) throw Schreibfehler(Ordner + ": keine Zwischendatei: " + Dateigrund(errno));
   ::unlink(Name.c_str());
 }
 
@@ -305,7 +215,7 @@ void Zwischendatei::kopiereNach(Senke& Ziel)
     const ssize_t n = ::pread(Fd, Block.data(), Block.size(), Stelle);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw Schreibfehler("Zwischendatei: " + Grund(errno));
+      throw Schreibfehler("Zwischendatei: " + Dateigrund(errno));
     }
     if (n == 0) return;
     Ziel.schreibe(Block.data(), static_cast<size_t>(n));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Ablage.h"
 #include "reihe/Senke.h"
 
 #include <cstddef>
@@ -14,9 +15,6 @@ class Schreibfehler : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Der Ordner, in dem Pfad liegt; "." ohne Ordneranteil
-std::string OrdnerVon(const std::string& Pfad);
 
 // Die Nummer des offenen Deskriptors dieses Prozesses, den Pfad nennt
 // (/dev/stdout, /dev/stderr, /dev/fd/3, /proc/self/fd/1); -1, wenn er keinen nennt.
@@ -83,6 +81,3 @@ class Zwischendatei : public Senke {
 // Prüft vor der Rechnung, ob unter Pfad eine Datei entstehen kann (Ordner da und
 // beschreibbar, Pfad kein Ordner); wirft sonst Eingabefehler zur Option.
 void pruefeZiel(const std::string& Option, const std::string& Pfad);
-
-// Die Rechte neuer Dateien (0666 ohne umask); einmal vor den Threads bestimmen.
-uint32_t RechteNeuerDateien();
