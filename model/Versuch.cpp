@@ -132,7 +132,8 @@ std::string pruefeTempo(std::string_view Text, tVersuch& V)
 {
   const std::string Meldung = inZeichen(Text) + " ist keines der Tempi " + Tempoliste() + " (Generationen je Sekunde)";
   uint64_t Wert = 0;
-  if (!Zahlgrund(Text, static_cast<uint64_t>(Tempi[std::size(Tempi) - 1]), Wert).empty()) return (Meldung);
+  // Die Liste entscheidet, nicht der Bereich: jede größere Zahl ist nur keines der Tempi.
+  if (!Zahlgrund(Text, UINT64_MAX, Wert).empty()) return (Meldung);
   for (int32_t T : Tempi)
     if (static_cast<uint64_t>(T) == Wert) {
       V.Tempo = T;
