@@ -238,13 +238,12 @@ std::string Optionshilfe(Tafelansicht Tafel)
 std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Breite)
 {
   // Zeichen, nicht Bytes: die Hilfe steht in UTF-8.
-  const auto Zeichen = Zeichenzahl;
   std::string T;
-  size_t Zeile = Zeichen(Davor);
+  size_t Zeile = Zeichenzahl(Davor);
   for (size_t Anfang = 0; Anfang < Text.size();) {
     const size_t Ende = std::min(Text.find(' ', Anfang), Text.size());
     const std::string_view Wort = Text.substr(Anfang, Ende - Anfang);
-    if (!T.empty() && Zeile + 1 + Zeichen(Wort) > Breite) {
+    if (!T.empty() && Zeile + 1 + Zeichenzahl(Wort) > Breite) {
       T += '\n';
       Zeile = 0;
     } else if (!T.empty()) {
@@ -252,7 +251,7 @@ std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Brei
       ++Zeile;
     }
     T += Wort;
-    Zeile += Zeichen(Wort);
+    Zeile += Zeichenzahl(Wort);
     Anfang = Ende + 1;
   }
   return T;

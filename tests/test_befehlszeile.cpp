@@ -143,7 +143,7 @@ TEST(Befehlszeile, LeerzeichenUmEineZahlGeltenNirgends)
   const struct {
     const char* Option;
     const char* Zahl;  // gilt für sich
-  } Faelle[] = {
+  } Zahlen[] = {
       {"--seed", "5"},        {"--generationen", "5"},
       {"--laeufe", "5"},      {"--threads", "5"},
       {"--bedingung", "1"},   {"--jede", "5"},
@@ -158,7 +158,7 @@ TEST(Befehlszeile, LeerzeichenUmEineZahlGeltenNirgends)
       return std::string(e.what());
     }
   };
-  for (const auto& F : Faelle) {
+  for (const auto& F : Zahlen) {
     SCOPED_TRACE(F.Option);
     EXPECT_EQ(kontorlaufLiest(F.Option, F.Zahl), "");
     for (const std::string& Falsch : {" " + std::string(F.Zahl), std::string(F.Zahl) + " ", "\t" + std::string(F.Zahl)})
@@ -177,7 +177,7 @@ TEST(Befehlszeile, EingabenInMeldungenMaskiert)
 {
   const struct {
     std::string Eingabe, Gezeigt;
-  } Faelle[] = {
+  } Eingaben[] = {
       {"plan.csv", "plan.csv"},
       {"Straße ä € 𝄞", "Straße ä € 𝄞"},
       {std::string("a\0b", 3), "a\\x00b"},
@@ -193,7 +193,7 @@ TEST(Befehlszeile, EingabenInMeldungenMaskiert)
       {"\xC2\xA0", "\xC2\xA0"},                      // geschütztes Leerzeichen bleibt
       {"C:\\x41", "C:\\\\x41"},                      // der Schrägstrich selbst, sonst wäre es mehrdeutig
   };
-  for (const auto& F : Faelle) {
+  for (const auto& F : Eingaben) {
     EXPECT_EQ(lesbar(F.Eingabe), F.Gezeigt) << F.Gezeigt;
     EXPECT_EQ(inZeichen(F.Eingabe), "„" + F.Gezeigt + "“");
   }

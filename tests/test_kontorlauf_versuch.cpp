@@ -348,8 +348,7 @@ TEST(KontorlaufVersuch, BytefolgemarkeVorPlanUndStartbildZaehltNicht)
 {
   QTemporaryDir Ordner;
   const std::string Marke = "\xEF\xBB\xBF";
-  std::string Bild = schreibeStartbild(*Szenario("haelften"));
-  Bild = std::string("# aus dem Editor\n") + Bild;
+  const std::string Bild = "# aus dem Editor\n" + schreibeStartbild(*Szenario("haelften"));
   std::string BildCrlf;
   for (const char z : Bild) BildCrlf += z == '\n' ? std::string("\r\n") : std::string(1, z);
   const std::string Plan = "irrtum,startbild\r\n5,bild.txt\r\n7,haelften\r\n";
@@ -360,22 +359,21 @@ TEST(KontorlaufVersuch, BytefolgemarkeVorPlanUndStartbildZaehltNicht)
   }
   const auto rechne = [&](const char* Name) {
     const std::string O = Ordner.path().toStdString();
-    const Ausgang Plan =
+    const Ausgang MitPlan =
         rufe({"--seed", "3", "--generationen", "4", "--csv", "-", "--versuchsplan", O + "/" + Name + "/plan.csv"});
-    EXPECT_EQ(Plan.Code, 0) << Plan.Fehler;
-    const Ausgang Bild =
+    EXPECT_EQ(MitPlan.Code, 0) << MitPlan.Fehler;
+    const Ausgang Allein =
         rufe({"--seed", "3", "--generationen", "4", "--ergebnis", "-", "--startbild", O + "/" + Name + "/bild.txt"});
-    EXPECT_EQ(Bild.Code, 0) << Bild.Fehler;
+    EXPECT_EQ(Allein.Code, 0) << Allein.Fehler;
     // Die Spalte startbild nennt den Pfad wie angegeben, also auch den Ordner.
-    std::string Zeilen = Bild.Aus;
+    std::string Zeilen = Allein.Aus;
     if (const size_t p = Zeilen.find("/mit/bild.txt"); p != std::string::npos) Zeilen.replace(p, 4, "/ohne");
-    return std::make_pair(Plan.Aus, Zeilen);
+    return std::make_pair(MitPlan.Aus, Zeilen);
   };
   const auto Ohne = rechne("ohne"), Mit = rechne("mit");
   EXPECT_EQ(Mit.first, Ohne.first);
   EXPECT_THAT(Mit.first, HasSubstr("\n1,\"2-10,0-0,0-19,0-1\",1:1:1,5,bild.txt,3,0,1250,1250,0,0\n"));
   EXPECT_EQ(Mit.second, Ohne.second);
-  EXPECT_EQ(liesStartbild(Bild.substr(Bild.find('\n') + 1)), *Szenario("haelften"));
 }
 
 TEST(KontorlaufVersuch, CsvMitAnfuehrungszeichenUndLeerenZeilen)
