@@ -49,8 +49,8 @@ inline constexpr size_t HoechsteBedingungen = 100000;
 
 // Die Zeilen einer CSV-Datei als Felder, mit Anführungszeichen um Felder, die
 // Kommas, Anführungszeichen oder Zeilenenden enthalten; Zeilennummer je Zeile.
-// Nicht leere Zeilen höchstens Hoechstens: was danach kommt, liest sie nicht
-// mehr, so zeigt Hoechstens + 1 Zeilen, dass es mehr gibt.
+// Nach Hoechstens nicht leeren Zeilen liest sie nur noch eine: kommen Hoechstens
+// + 1 zurück, hat der Text mehr, und der Speicher wuchs nicht mit dem Rest.
 struct CsvZeile {
   size_t Nummer;  // der Textzeile, an der sie beginnt, ab 1
   std::vector<std::string> Felder;

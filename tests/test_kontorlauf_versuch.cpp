@@ -390,6 +390,11 @@ TEST(KontorlaufVersuch, CsvMitAnfuehrungszeichenUndLeerenZeilen)
   for (const std::string& Wert :
        {std::string("schlicht"), std::string("a,b"), std::string("\"x\""), std::string("zwei\nZeilen")})
     EXPECT_EQ(liesCsv("t", CsvFeld(Wert) + "\n")[0].Felder, std::vector<std::string>{Wert});
+  // Nach Hoechstens Zeilen nur noch eine, leere zählen nicht; was danach kommt, auch ein Fehler, bleibt ungelesen.
+  const std::vector<CsvZeile> Drei = liesCsv("t", "a\n\nb\nc\nd\n\"offen", 2);
+  ASSERT_EQ(Drei.size(), 3u);
+  EXPECT_EQ(Drei[2].Nummer, 4u);
+  EXPECT_EQ(liesCsv("t", "a\nb\n", 2).size(), 2u);
 }
 
 }  // namespace
