@@ -2,20 +2,15 @@
 
 #include "platform/Befehlszeile.h"
 
-#include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
-
-// Ohne Leerzeichen und Tabulatoren an beiden Enden: wer "2-10, 0-0" tippt, meint dasselbe.
-std::string_view ohneRand(std::string_view s)
-{
-  const size_t Anfang = s.find_first_not_of(" \t");
-  if (Anfang == std::string_view::npos) return {};
-  return s.substr(Anfang, s.find_last_not_of(" \t") - Anfang + 1);
-}
 
 std::vector<std::string_view> teile(std::string_view Text, char Trenner)
 {
@@ -28,22 +23,37 @@ std::vector<std::string_view> teile(std::string_view Text, char Trenner)
   }
 }
 
-// Eine ganze Zahl 0 .. Hoechstens, nur aus Ziffern, nach Wert; Wofuer leitet die
+// Leerzeichen und Tabulatoren gelten nur neben einem Trennzeichen: wer
+// "2-10, 0-0" oder "1 : 2 : 1" tippt, meint dasselbe. Am Anfang und Ende des
+// Werts bleiben sie stehen, und die Zahl dort gilt nicht, wie jede Zahl mit
+// Leerzeichen (Zahlgrund).
+constexpr std::string_view Leer = " \t";
+std::string_view ohneLinks(std::string_view s) { return s.substr(std::min(s.find_first_not_of(Leer), s.size())); }
+std::string_view ohneRechts(std::string_view s) { return s.substr(0, s.find_last_not_of(Leer) + 1); }
+
+// Die Teile einer Liste, jeder ohne die Leerzeichen neben den Trennzeichen
+std::vector<std::string_view> Listenteile(std::string_view Text, char Trenner)
+{
+  std::vector<std::string_view> Teile = teile(Text, Trenner);
+  for (size_t k = 0; k < Teile.size(); ++k) {
+    if (k > 0) Teile[k] = ohneLinks(Teile[k]);
+    if (k + 1 < Teile.size()) Teile[k] = ohneRechts(Teile[k]);
+  }
+  return Teile;
+}
+
+bool istLeer(std::string_view s) { return s.find_first_not_of(Leer) == std::string_view::npos; }
+
+// Eine ganze Zahl 0 .. Hoechstens nach Zahlgrund, nach Ergebnis; Wofuer leitet die
 // Meldung ein, wenn nicht leer. Gibt die Meldung, leer, wenn sie gilt.
-std::string pruefeZahl(std::string_view Wofuer, std::string_view Text, int32_t Hoechstens, int32_t& Ergebnis)
+std::string pruefeZahl(std::string_view Wofuer, std::string_view Zahl, int32_t Hoechstens, int32_t& Ergebnis)
 {
   const std::string Bereich = "erlaubt ist 0 bis " + std::to_string(Hoechstens);
   const std::string Wo = Wofuer.empty() ? std::string() : std::string(Wofuer) + ": ";
-  const std::string_view Zahl = ohneRand(Text);
-  if (Zahl.empty()) return Wo + "die Zahl fehlt; " + Bereich;
-  if (Zahl.size() > 1 && Zahl[0] == '-' && Zahl.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    return Wo + inZeichen(Zahl) + " ist negativ; " + Bereich;
-  if (Zahl.find_first_not_of("0123456789") != std::string_view::npos)
-    return Wo + inZeichen(Zahl) + " ist keine ganze Zahl; " + Bereich;
+  if (istLeer(Zahl)) return Wo + "die Zahl fehlt; " + Bereich;
   uint64_t Wert = 0;
-  const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
-  if (Fehler != std::errc() || Wert > static_cast<uint64_t>(Hoechstens))
-    return Wo + inZeichen(Zahl) + " ist zu groß; " + Bereich;
+  if (const std::string Grund = Zahlgrund(Zahl, static_cast<uint64_t>(Hoechstens), Wert); !Grund.empty())
+    return Wo + inZeichen(Zahl) + " " + Grund + "; " + Bereich;
   Ergebnis = static_cast<int32_t>(Wert);
   return {};
 }
@@ -56,7 +66,7 @@ std::string pruefeAuszahlung(std::string_view Text, tVersuch& V)
 {
   static constexpr const char* Ausgaenge[4] = {"beide kooperieren", "nur ich kooperiere", "nur er kooperiert",
                                                "keiner kooperiert"};
-  const std::vector<std::string_view> Teile = teile(Text, ',');
+  const std::vector<std::string_view> Teile = Listenteile(Text, ',');
   if (Teile.size() != 4)
     return (inZeichen(Text) + " hat " + std::to_string(Teile.size()) + (Teile.size() == 1 ? " Bereich" : " Bereiche") +
             "; erwartet sind 4 der Form min-max, durch Kommas getrennt (beide kooperieren, nur ich, "
@@ -64,13 +74,15 @@ std::string pruefeAuszahlung(std::string_view Text, tVersuch& V)
   std::array<tBereich, 4> Neu{};
   for (size_t k = 0; k < 4; ++k) {
     const std::string Wofuer = "Bereich " + std::to_string(k + 1) + " (" + Ausgaenge[k] + ")";
-    const std::string_view Teil = ohneRand(Teile[k]);
+    const std::string_view Teil = Teile[k];
     const size_t Strich = Teil.find('-', 1);
-    if (Teil.empty() || Strich == std::string_view::npos)
+    if (istLeer(Teil) || Strich == std::string_view::npos)
       return (Wofuer + ": " + inZeichen(Teil) + " ist nicht von der Form min-max, etwa 0-19");
     int32_t Min = 0, Max = 0;
-    if (std::string F = pruefeZahl(Wofuer, Teil.substr(0, Strich), HoechsteAuszahlung, Min); !F.empty()) return F;
-    if (std::string F = pruefeZahl(Wofuer, Teil.substr(Strich + 1), HoechsteAuszahlung, Max); !F.empty()) return F;
+    if (std::string F = pruefeZahl(Wofuer, ohneRechts(Teil.substr(0, Strich)), HoechsteAuszahlung, Min); !F.empty())
+      return F;
+    if (std::string F = pruefeZahl(Wofuer, ohneLinks(Teil.substr(Strich + 1)), HoechsteAuszahlung, Max); !F.empty())
+      return F;
     if (Min > Max)
       return (Wofuer + ": " + inZeichen(Teil) + " hat min " + std::to_string(Min) + " größer als max " +
               std::to_string(Max));
@@ -82,7 +94,7 @@ std::string pruefeAuszahlung(std::string_view Text, tVersuch& V)
 
 std::string pruefeAnteile(std::string_view Text, tVersuch& V)
 {
-  const std::vector<std::string_view> Teile = teile(Text, ':');
+  const std::vector<std::string_view> Teile = Listenteile(Text, ':');
   if (Teile.size() != 3) return (inZeichen(Text) + " sind nicht drei Anteile a:b:c (naiv:böse:gewitzt), etwa 1:1:1");
   static constexpr const char* Namen[3] = {"naiv", "böse", "gewitzt"};
   std::array<int32_t, 3> Neu{};
@@ -119,13 +131,12 @@ std::string Tempoliste()
 std::string pruefeTempo(std::string_view Text, tVersuch& V)
 {
   const std::string Meldung = inZeichen(Text) + " ist keines der Tempi " + Tempoliste() + " (Generationen je Sekunde)";
-  const std::string_view Zahl = ohneRand(Text);
-  int32_t Wert = 0;
-  const auto [Stelle, Fehler] = std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
-  if (Zahl.empty() || Fehler != std::errc() || Stelle != Zahl.data() + Zahl.size()) return (Meldung);
+  uint64_t Wert = 0;
+  // Die Liste entscheidet, nicht der Bereich: jede größere Zahl ist nur keines der Tempi.
+  if (!Zahlgrund(Text, UINT64_MAX, Wert).empty()) return (Meldung);
   for (int32_t T : Tempi)
-    if (T == Wert) {
-      V.Tempo = Wert;
+    if (static_cast<uint64_t>(T) == Wert) {
+      V.Tempo = T;
       return {};
     }
   return (Meldung);
@@ -170,19 +181,22 @@ std::string pruefeStartbild(std::string_view Text, tStartbild& Ergebnis)
   for (std::string_view Z : teile(Text, '\n')) {
     ++Nummer;
     if (!Z.empty() && Z.back() == '\r') Z.remove_suffix(1);  // Zeilenenden von Windows
-    if (ohneRand(Z).empty() || Z[0] == '#') continue;
+    if (istLeer(Z) || Z[0] == '#') continue;
     const std::string Wo = "Startbild, Zeile " + std::to_string(Nummer);
     if (Zeile == Groesse) return (Wo + ": mehr als " + std::to_string(Groesse) + " Zeilen des Gitters");
-    if (Z.size() != static_cast<size_t>(Groesse))
-      return (Wo + ": " + std::to_string(Z.size()) + " Zeichen statt " + std::to_string(Groesse));
+    // Zeichen, nicht Bytes: ein ä ist eines, und die Meldung zeigt es ganz.
+    if (const size_t Anzahl = Zeichenzahl(Z); Anzahl != static_cast<size_t>(Groesse))
+      return (Wo + ": " + std::to_string(Anzahl) + " Zeichen statt " + std::to_string(Groesse));
+    size_t Stelle = 0;
     for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
-      const char z = Z[static_cast<size_t>(Spalte)];
+      const size_t Laenge = Zeichenlaenge(Z, Stelle);
       int32_t Typ = 0;
-      while (Typ < 4 && Zeichen[Typ] != z) ++Typ;
+      while (Typ < 4 && (Laenge != 1 || Zeichen[Typ] != Z[Stelle])) ++Typ;
       if (Typ == 4)
-        return (Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " +
-                inZeichen(std::string_view(&Z[static_cast<size_t>(Spalte)], 1)) + " ist keines von n, b, g und .");
+        return (Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " + inZeichen(Z.substr(Stelle, Laenge)) +
+                " ist keines von n, b, g und .");
       Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)] = static_cast<int8_t>(Typ);
+      Stelle += Laenge;
     }
     ++Zeile;
   }
@@ -232,9 +246,10 @@ std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis)
 {
   std::string Text;
   for (size_t i = 0; i < Kurz.size();) {
-    const char z = Kurz[i++];
+    const char z = Kurz[i];
     if (z != 'n' && z != 'b' && z != 'g' && z != '.')
-      return ("Startbild: " + inZeichen(std::string_view(&Kurz[i - 1], 1)) + " ist keines von n, b, g und .");
+      return ("Startbild: " + inZeichen(Kurz.substr(i, Zeichenlaenge(Kurz, i))) + " ist keines von n, b, g und .");
+    ++i;
     size_t Anzahl = 0, Ziffern = 0;
     while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 5)
       Anzahl = Anzahl * 10 + (Kurz[i++] - '0'), ++Ziffern;
@@ -299,16 +314,40 @@ std::optional<tStartbild> Szenario(std::string_view Name)
 
 std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
 {
-  std::error_code Fehler;
-  if (std::filesystem::is_directory(Pfad, Fehler)) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
-  std::ifstream Datei(Pfad, std::ios::binary);
-  if (!Datei) return std::nullopt;
+  // O_NONBLOCK: eine FIFO ohne Schreiber hielte open sonst für immer an, und ein
+  // Gerät hat kein Ende; beide weist fstat danach ab, bevor gelesen wird.
+  const int Fd = ::open(Pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) {
+    if (errno == EISDIR) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
+    return std::nullopt;
+  }
+  struct Schliesser {
+    int Fd;
+    ~Schliesser() { ::close(Fd); }
+  } Zu{Fd};
+  struct stat Info {};
+  if (::fstat(Fd, &Info) != 0) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
+  if (S_ISDIR(Info.st_mode)) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist ein Ordner");
+  if (!S_ISREG(Info.st_mode))
+    throw Eingabefehler(Wo + ": " + inZeichen(Pfad) +
+                        " ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)");
+  // Eine gewöhnliche Datei liest ohnehin nie "später"; blockierend liest sie ganz.
+  ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
   std::string Text(Hoechstens + 1, '\0');
-  Datei.read(Text.data(), static_cast<std::streamsize>(Text.size()));
-  if (Datei.bad()) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
-  Text.resize(static_cast<size_t>(Datei.gcount()));
+  size_t Gelesen = 0;
+  while (Gelesen < Text.size()) {
+    const ssize_t n = ::read(Fd, Text.data() + Gelesen, Text.size() - Gelesen);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " lässt sich nicht lesen");
+    if (n == 0) break;
+    Gelesen += static_cast<size_t>(n);
+  }
+  Text.resize(Gelesen);
   if (Text.size() > Hoechstens)
     throw Eingabefehler(Wo + ": " + inZeichen(Pfad) + " ist größer als " + std::to_string(Hoechstens / 1024) + " KiB");
+  // Excel ("CSV UTF-8") und der Editor von Windows schreiben eine Bytefolgemarke
+  // vorn; sie ist kein Zeichen des Textes.
+  if (Text.starts_with(Bytefolgemarke)) Text.erase(0, Bytefolgemarke.size());
   return Text;
 }
 
@@ -329,6 +368,6 @@ tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
   try {
     return liesStartbild(*Text);
   } catch (const Versuchsfehler& e) {
-    throw Eingabefehler(Wo + ": " + Wert + ": " + e.what());
+    throw Eingabefehler(Wo + ": " + lesbar(Wert) + ": " + e.what());
   }
 }

@@ -111,10 +111,14 @@ std::optional<tStartbild> Szenario(std::string_view Name);
 // Ihre Namen, durch Kommas getrennt
 std::string Szenariennamen();
 
-// Eine Datei ganz, höchstens Hoechstens Bytes: ein Gerät wie /dev/zero oder
-// eine versehentlich genannte große Datei soll nicht den Speicher füllen.
-// nullopt, wenn sie sich nicht öffnen lässt; wirft Eingabefehler, mit Wo vorn.
+// Eine Textdatei ganz, ohne eine Bytefolgemarke vorn, höchstens Hoechstens
+// Bytes: eine versehentlich genannte große Datei soll nicht den Speicher füllen.
+// Nur eine gewöhnliche Datei: ein Gerät wie /dev/zero endet nie, und eine FIFO
+// ohne Schreiber hielte schon das Öffnen an. nullopt, wenn sie sich nicht öffnen
+// lässt; wirft Eingabefehler, mit Wo vorn.
 std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens);
+
+inline constexpr std::string_view Bytefolgemarke = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
 
 constexpr size_t HoechstesStartbild = 64 * 1024;  // in Bytes; 50 Zeilen zu 50 Zeichen und Kommentare
 

@@ -47,25 +47,90 @@ bool reicheDurch(std::span<const FremdeOption> Fremde, const std::vector<std::st
 
 }  // namespace
 
-std::string inZeichen(std::string_view Text) { return "„" + std::string(Text) + "“"; }
+size_t Zeichenlaenge(std::string_view Text, size_t Stelle)
+{
+  const auto Byte = [&](size_t i) { return static_cast<unsigned char>(Text[i]); };
+  const unsigned char z = Byte(Stelle);
+  // Die Länge nach dem ersten Byte, und wie weit das zweite reichen darf: so
+  // gelten weder überlange Formen noch Surrogate noch mehr als U+10FFFF.
+  size_t Laenge = 1;
+  unsigned char Unten = 0x80, Oben = 0xBF;
+  if (z >= 0xC2 && z <= 0xDF) {
+    Laenge = 2;
+  } else if (z >= 0xE0 && z <= 0xEF) {
+    Laenge = 3;
+    if (z == 0xE0) Unten = 0xA0;
+    if (z == 0xED) Oben = 0x9F;
+  } else if (z >= 0xF0 && z <= 0xF4) {
+    Laenge = 4;
+    if (z == 0xF0) Unten = 0x90;
+    if (z == 0xF4) Oben = 0x8F;
+  } else {
+    return 1;
+  }
+  if (Stelle + Laenge > Text.size()) return 1;
+  if (Byte(Stelle + 1) < Unten || Byte(Stelle + 1) > Oben) return 1;
+  for (size_t k = 2; k < Laenge; ++k)
+    if (Byte(Stelle + k) < 0x80 || Byte(Stelle + k) > 0xBF) return 1;
+  return Laenge;
+}
+
+size_t Zeichenzahl(std::string_view Text)
+{
+  size_t n = 0;
+  for (size_t i = 0; i < Text.size(); i += Zeichenlaenge(Text, i)) ++n;
+  return n;
+}
+
+std::string lesbar(std::string_view Text)
+{
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string T;
+  T.reserve(Text.size());
+  const auto maskiere = [&](unsigned char b) { T.append("\\x").append(1, Hex[b >> 4]).append(1, Hex[b & 15]); };
+  for (size_t i = 0; i < Text.size();) {
+    const size_t n = Zeichenlaenge(Text, i);
+    const unsigned char z = static_cast<unsigned char>(Text[i]);
+    // Auch C1 (U+0080 bis U+009F): manches Terminal liest sie als Steuerfolge.
+    const bool Steuerzeichen =
+        n == 1 ? z < 0x20 || z == 0x7F : z == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0;
+    if (n == 1 && z == '\\') {
+      T += "\\\\";
+    } else if ((n == 1 && z >= 0x80) || Steuerzeichen) {
+      for (size_t k = 0; k < n; ++k) maskiere(static_cast<unsigned char>(Text[i + k]));
+    } else {
+      T.append(Text.substr(i, n));
+    }
+    i += n;
+  }
+  return T;
+}
+
+std::string inZeichen(std::string_view Text) { return "„" + lesbar(Text) + "“"; }
+
+std::string Zahlgrund(std::string_view Text, uint64_t Hoechstens, uint64_t& Zahl)
+{
+  // Nur Ziffern: from_chars nähme sonst ein Minus an, und " 5" oder "+5" sähen
+  // in einem Skript wie eine Zahl aus, die sie nicht sind.
+  const bool nurZiffern = Text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!nurZiffern && Text.size() > 1 && Text[0] == '-' &&
+      Text.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    return "ist negativ";
+  if (!nurZiffern || Text.empty()) return "ist keine ganze Zahl";
+  uint64_t Gelesen = 0;
+  const auto [Stelle, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Gelesen);
+  if (Fehler == std::errc::result_out_of_range || Gelesen > Hoechstens) return "ist zu groß";
+  Zahl = Gelesen;
+  return {};
+}
 
 std::string pruefeZahl(std::string_view Name, std::string_view Wert, uint64_t Hoechstens, std::string_view Bereich,
                        uint64_t& Zahl)
 {
   const std::string Erlaubt = "; erlaubt ist " + std::string(Bereich);
-  const std::string Vorne = std::string(Name) + ": " + inZeichen(Wert);
   if (Wert.empty()) return std::string(Name) + ": Wert fehlt" + Erlaubt;
-  // Nur Ziffern: from_chars nähme sonst ein Minus an, und " 5" oder "+5" sähen
-  // in einem Skript wie eine Zahl aus, die sie nicht sind.
-  const bool nurZiffern = Wert.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!nurZiffern && Wert.size() > 1 && Wert[0] == '-' &&
-      Wert.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    return Vorne + " ist negativ" + Erlaubt;
-  if (!nurZiffern) return Vorne + " ist keine ganze Zahl" + Erlaubt;
-  uint64_t Gelesen = 0;
-  const auto [Stelle, Fehler] = std::from_chars(Wert.data(), Wert.data() + Wert.size(), Gelesen);
-  if (Fehler == std::errc::result_out_of_range || Gelesen > Hoechstens) return Vorne + " ist zu groß" + Erlaubt;
-  Zahl = Gelesen;
+  if (const std::string Grund = Zahlgrund(Wert, Hoechstens, Zahl); !Grund.empty())
+    return std::string(Name) + ": " + inZeichen(Wert) + " " + Grund + Erlaubt;
   return {};
 }
 
@@ -173,17 +238,12 @@ std::string Optionshilfe(Tafelansicht Tafel)
 std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Breite)
 {
   // Zeichen, nicht Bytes: die Hilfe steht in UTF-8.
-  const auto Zeichen = [](std::string_view W) {
-    size_t n = 0;
-    for (const char z : W) n += (static_cast<unsigned char>(z) & 0xC0) != 0x80;
-    return n;
-  };
   std::string T;
-  size_t Zeile = Zeichen(Davor);
+  size_t Zeile = Zeichenzahl(Davor);
   for (size_t Anfang = 0; Anfang < Text.size();) {
     const size_t Ende = std::min(Text.find(' ', Anfang), Text.size());
     const std::string_view Wort = Text.substr(Anfang, Ende - Anfang);
-    if (!T.empty() && Zeile + 1 + Zeichen(Wort) > Breite) {
+    if (!T.empty() && Zeile + 1 + Zeichenzahl(Wort) > Breite) {
       T += '\n';
       Zeile = 0;
     } else if (!T.empty()) {
@@ -191,7 +251,7 @@ std::string umbrochen(std::string_view Text, std::string_view Davor, size_t Brei
       ++Zeile;
     }
     T += Wort;
-    Zeile += Zeichen(Wort);
+    Zeile += Zeichenzahl(Wort);
     Anfang = Ende + 1;
   }
   return T;

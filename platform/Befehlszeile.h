@@ -26,8 +26,24 @@ class Eingabefehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Ein Wert in einer Meldung, in deutschen Anführungszeichen: „Wert“
+// Ein Wert in einer Meldung, in deutschen Anführungszeichen: „Wert“, nach lesbar
 std::string inZeichen(std::string_view Text);
+// Eine Eingabe, wie jede Meldung sie zeigt: ein Steuerzeichen (auch NUL und ESC,
+// die eine Meldung abschnitten oder das Terminal steuerten), ein Byte, das kein
+// UTF-8 ist, und der umgekehrte Schrägstrich selbst als \xNN und \\; alles
+// übrige, auch ä, wie es ist. Was herauskommt, ist gültiges UTF-8.
+std::string lesbar(std::string_view Text);
+// Die Bytes des Zeichens in UTF-8, das bei Stelle beginnt: 1 bis 4, 1 für ein
+// Byte, das kein UTF-8 beginnt; so zählen Meldungen Zeichen, nicht Bytes.
+size_t Zeichenlaenge(std::string_view Text, size_t Stelle);
+size_t Zeichenzahl(std::string_view Text);
+
+// Die eine Regel jeder Zahl beider Programme, des Plans und der Seite: nur
+// Ziffern, ohne Vorzeichen und ohne Leerzeichen davor oder dahinter. Gibt, was
+// an einem nicht leeren Text falsch ist, als Satzende nach dem Wert ("ist
+// negativ", "ist keine ganze Zahl", "ist zu groß"); leer, wenn er eine Zahl 0
+// bis Hoechstens ist, und nur dann steht sie in Zahl.
+std::string Zahlgrund(std::string_view Text, uint64_t Hoechstens, uint64_t& Zahl);
 
 // Eine ganze Zahl aus Ziffern, 0 bis Hoechstens; Bereich sagt in der Meldung,
 // was erlaubt ist ("0 bis 4294967295"). Wirft Eingabefehler zur Option Name.

@@ -2,6 +2,7 @@
 
 #include "reihe/Ausgabenamen.h"
 #include "reihe/Texte.h"
+#include "reihe/Versuchsplan.h"
 
 #include "model/Aufbau.h"
 
@@ -139,11 +140,12 @@ const Option<Optionen> Hinten[] = {
     {{{"--versuchsplan"},
       "DATEI.csv",
       umbrochen("eine Bedingung je Zeile, Spalten aus " + Modellnamen(", ", ", ") +
-                "; jede mit denselben Startwerten")},
+                "; jede mit denselben Startwerten; höchstens " + std::to_string(HoechsteBedingungen) + " Bedingungen")},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Versuchsplan = Wert; }},
     {{{"--bedingung"},
       "B",
-      "nur Bedingung B des Versuchsplans (ab 1), mit ihrer Nummer;\nso verteilt kontorlauf-slurm einen Plan"},
+      "nur Bedingung B des Versuchsplans (ab 1), mit ihrer Nummer;\nso verteilt kontorlauf-slurm einen Plan; "
+      "ohne\n--versuchsplan ein Fehler"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.Bedingung = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (*O.Bedingung == 0) throw Eingabefehler(Name + ": 0; die Bedingungen zählen ab 1");

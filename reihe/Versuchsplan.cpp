@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -26,12 +27,12 @@ void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wer
 
 bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
 
-std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text)
+std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text, size_t Hoechstens)
 {
   std::vector<CsvZeile> Zeilen;
   size_t Nummer = 1;
   size_t i = 0;
-  while (i < Text.size()) {
+  while (i < Text.size() && Zeilen.size() <= Hoechstens) {
     CsvZeile Z{Nummer, {}};
     std::string Feld;
     bool Ende = false;
@@ -86,12 +87,17 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
     if (const auto w = angegeben(k); w != O.Aufbau.end()) setze(Basis, k, Spalten[k]->Option, w->second, "");
   if (O.Versuchsplan.empty()) return {Basis};
 
-  const std::string Wo = "--versuchsplan: " + O.Versuchsplan;
+  const std::string Wo = "--versuchsplan: " + lesbar(O.Versuchsplan);
   const std::optional<std::string> Text = liesTextdatei("--versuchsplan", O.Versuchsplan, HoechsterPlan);
   if (!Text) throw Eingabefehler("--versuchsplan: " + inZeichen(O.Versuchsplan) + " lässt sich nicht lesen");
-  const std::vector<CsvZeile> Zeilen = liesCsv(Wo, *Text);
+  // Die Kopfzeile und eine Bedingung mehr, als es geben darf, zeigen, dass es zu viele sind.
+  std::vector<CsvZeile> Zeilen = liesCsv(Wo, *Text, HoechsteBedingungen + 1);
   if (Zeilen.empty())
     throw Eingabefehler(Wo + ": die Datei ist leer; erwartet ist eine Kopfzeile wie auszahlung,irrtum");
+  if (Zeilen.size() > HoechsteBedingungen + 1)
+    throw Eingabefehler(Wo + ", Zeile " + std::to_string(Zeilen.back().Nummer) + ": mehr als " +
+                        std::to_string(HoechsteBedingungen) +
+                        " Bedingungen; größere Pläne bitte in Teile aufteilen, jeder mit eigenem Aufruf");
 
   // Die Kopfzeile: welche Spalte welchen Wert setzt
   std::vector<size_t> Welche;
@@ -114,8 +120,9 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
   // Startbilder mit relativem Pfad liegen neben dem Plan, wo auch immer er aufgerufen wird.
   const std::string Ordner = std::filesystem::path(O.Versuchsplan).parent_path().string();
   std::vector<Bedingung> Bedingungen;
+  Bedingungen.reserve(Zeilen.size() - 1);
   for (size_t z = 1; z < Zeilen.size(); ++z) {
-    const CsvZeile& Z = Zeilen[z];
+    CsvZeile& Z = Zeilen[z];
     const std::string Zeile = Wo + ", Zeile " + std::to_string(Z.Nummer);
     if (Z.Felder.size() != Welche.size())
       throw Eingabefehler(Zeile + ": " + std::to_string(Z.Felder.size()) + " Felder statt " +
@@ -126,6 +133,8 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
       setze(B, Welche[f], Zeile + ", Spalte " + std::string(Spalten[Welche[f]]->Name()), Z.Felder[f],
             Ordner.empty() ? "." : Ordner);
     Bedingungen.push_back(std::move(B));
+    // Gelesen braucht die Zeile keinen Platz mehr neben ihrer Bedingung.
+    std::vector<std::string>().swap(Z.Felder);
   }
   return Bedingungen;
 }

@@ -40,13 +40,22 @@ bool mitBedingungsspalten(const Optionen& O);
 // Plan und Startbilder; wirft Eingabefehler. --bedingung wählt danach.
 std::vector<Bedingung> liesBedingungen(const Optionen& O);
 
+// Die Bedingungen eines Plans höchstens: jede kostet beim Lesen und Rechnen knapp
+// 4 KB (ihr Aufbau samt Startbild, ihre Werte, ihre Zusammenfassung und ihr
+// Eintrag im Protokoll), so viele also etwa 400 MB. Ein Plan in der Größe, die das
+// Lesen erlaubt (16 MiB), hätte sonst bis zu 8 Millionen und bräuchte an die
+// 28 GB, bevor er am Speicher scheitert.
+inline constexpr size_t HoechsteBedingungen = 100000;
+
 // Die Zeilen einer CSV-Datei als Felder, mit Anführungszeichen um Felder, die
 // Kommas, Anführungszeichen oder Zeilenenden enthalten; Zeilennummer je Zeile.
+// Nach Hoechstens nicht leeren Zeilen liest sie nur noch eine: kommen Hoechstens
+// + 1 zurück, hat der Text mehr, und der Speicher wuchs nicht mit dem Rest.
 struct CsvZeile {
   size_t Nummer;  // der Textzeile, an der sie beginnt, ab 1
   std::vector<std::string> Felder;
 };
-std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text);
+std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text, size_t Hoechstens = SIZE_MAX);
 
 // Ein Feld für CSV, in Anführungszeichen, wo es nötig ist
 std::string CsvFeld(const std::string& Wert);

@@ -96,6 +96,11 @@ TEST(Aufruf, FalscheEingabenWerdenGemeldet)
       {{"--hilfe", "-h"}, "-h: doppelt angegeben"},
       {{"--farben", "bunt"}, "--farben: „bunt“ gibt es nicht; erlaubt sind standard und kontrast"},
       {{"--farben", "Kontrast"}, "„Kontrast“ gibt es nicht"},
+      // Ein Startbild nur aus einer gewöhnlichen Datei: an einem Gerät hinge das Programm vor dem Fenster.
+      {{"--startbild", "/dev/zero"}, "--startbild: „/dev/zero“ ist keine gewöhnliche Datei"},
+      {{"--irrtum", "5 "}, "--irrtum: „5 “ ist keine ganze Zahl"},
+      {{"--tempo", " 25"}, "--tempo: „ 25“ ist keines der Tempi"},
+      {{"--farben", "\x1B[0m"}, "--farben: „\\x1B[0m“ gibt es nicht"},
   };
   for (const Fall& F : Faelle) {
     SCOPED_TRACE(::testing::PrintToString(F.Argumente));

@@ -136,6 +136,79 @@ TEST(Befehlszeile, ZahlenNurAusZiffernImBereich)
   EXPECT_EQ(inZeichen("a b"), "„a b“");
 }
 
+// Jede Zahl jeder Option nach derselben Regel: Leerzeichen davor oder dahinter
+// machen sie ungültig, in kontorlauf wie im Programm, beim Aufbau wie sonst.
+TEST(Befehlszeile, LeerzeichenUmEineZahlGeltenNirgends)
+{
+  const struct {
+    const char* Option;
+    const char* Zahl;  // gilt für sich
+  } Zahlen[] = {
+      {"--seed", "5"},        {"--generationen", "5"},
+      {"--laeufe", "5"},      {"--threads", "5"},
+      {"--bedingung", "1"},   {"--jede", "5"},
+      {"--je-teil", "5"},     {"--irrtum", "5"},
+      {"--anteile", "1:1:1"}, {"--auszahlung", "2-10,0-0,0-19,0-1"},
+  };
+  const auto kontorlaufLiest = [](const std::string& Option, const std::string& Wert) {
+    try {
+      liesOptionen({Option, Wert});
+      return std::string();
+    } catch (const Eingabefehler& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const auto& F : Zahlen) {
+    SCOPED_TRACE(F.Option);
+    EXPECT_EQ(kontorlaufLiest(F.Option, F.Zahl), "");
+    for (const std::string& Falsch : {" " + std::string(F.Zahl), std::string(F.Zahl) + " ", "\t" + std::string(F.Zahl)})
+      EXPECT_THAT(kontorlaufLiest(F.Option, Falsch),
+                  ::testing::AllOf(::testing::StartsWith(std::string(F.Option) + ": "),
+                                   ::testing::HasSubstr(" ist keine ganze Zahl")))
+          << Falsch;
+  }
+  for (const char* Option : {"--irrtum", "--tempo", "--seed"})
+    EXPECT_THAT([&] { liesAufruf({Option, " 5"}); }, ::testing::Throws<Eingabefehler>()) << Option;
+}
+
+// Was ein Benutzer eingab, zeigt jede Meldung so, dass das Terminal es nicht
+// als Steuerfolge nimmt und nichts abgeschnitten wird; gültiges UTF-8 bleibt.
+TEST(Befehlszeile, EingabenInMeldungenMaskiert)
+{
+  const struct {
+    std::string Eingabe, Gezeigt;
+  } Eingaben[] = {
+      {"plan.csv", "plan.csv"},
+      {"Straße ä € 𝄞", "Straße ä € 𝄞"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1B[31mrot", "\\x1B[31mrot"},
+      {"Tab\tZeile\nEnde\r\x7F", "Tab\\x09Zeile\\x0AEnde\\x0D\\x7F"},
+      {"\xFF\xFE", "\\xFF\\xFE"},
+      {"\xC3", "\\xC3"},                             // abgeschnittenes ä
+      {"\xC3(", "\\xC3("},                           // kein Folgebyte
+      {"\xC0\xAF", "\\xC0\\xAF"},                    // überlang
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // Surrogat
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // über U+10FFFF
+      {"\xC2\x9B", "\\xC2\\x9B"},                    // C1-Steuerzeichen CSI
+      {"\xC2\xA0", "\xC2\xA0"},                      // geschütztes Leerzeichen bleibt
+      {"C:\\x41", "C:\\\\x41"},                      // der Schrägstrich selbst, sonst wäre es mehrdeutig
+  };
+  for (const auto& F : Eingaben) {
+    EXPECT_EQ(lesbar(F.Eingabe), F.Gezeigt) << F.Gezeigt;
+    EXPECT_EQ(inZeichen(F.Eingabe), "„" + F.Gezeigt + "“");
+  }
+  EXPECT_EQ(Zeichenzahl("nä\xFF€𝄞"), 5u);
+  // Die Meldung des Aufrufs, nicht nur die Hilfsfunktion
+  EXPECT_THAT(
+      [] {
+        liesOptionen({"--zufall", "x\x1B]0;\x07\xFF"});
+      },
+      ::testing::ThrowsMessage<Eingabefehler>(
+          ::testing::StrEq("--zufall: „x\\x1B]0;\\x07\\xFF“ ist keiner der Erzeuger lcg und pcg")));
+  EXPECT_THAT([] { liesAufruf({"--bild\x1B"}); },
+              ::testing::ThrowsMessage<Eingabefehler>(::testing::HasSubstr("„--bild\\x1B“")));
+}
+
 // Die Webseite fängt keine Ausnahmen und prüft ?seed= darum ohne: dieselbe Regel, dieselbe Meldung.
 TEST(Befehlszeile, StartwertOhneAusnahmeWieMit)
 {

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -777,6 +779,12 @@ TEST_F(Hauptfenster, VersuchWeistUngueltigeWerteAbUndUebernimmtGueltige)
   klicke(Form->bNeustart);
   EXPECT_EQ(Welt->Bild(), Jetzt);
   EXPECT_FALSE(V.ladeStartbildDatei(Ordner.path() + "/fehlt.txt").isEmpty());
+  // Eine FIFO aus dem Dialog hielt das Fenster an; jetzt eine Meldung, und das Startbild bleibt.
+  const QString Fifo = Ordner.path() + "/rohr";
+  ASSERT_EQ(::mkfifo(Fifo.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_THAT(V.ladeStartbildDatei(Fifo).toStdString(), ::testing::HasSubstr("ist keine gewöhnliche Datei"));
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Welt->Bild(), Jetzt);
 }
 
 // Beantwortet den nächsten Dateidialog, sobald er offen ist, wie ein Mensch:

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -266,6 +268,8 @@ TEST(KontorlaufVersuch, GitterAlsTextUndZurueckAlsStartbild)
 // und Spalte, und keine Ausgabedatei.
 TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
 {
+  std::string ZuViele = "irrtum\n";
+  for (size_t b = 0; b <= HoechsteBedingungen; ++b) ZuViele += "1\n";
   const struct {
     std::string Plan;  // leer: kein Plan
     std::vector<std::string> Argumente;
@@ -285,7 +289,30 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       {"", {"--versuchsplan", "@/nichtda.csv"}, {"--versuchsplan: „@/nichtda.csv“ lässt sich nicht lesen"}},
       {"", {"--startbild", "@/kurz.txt"}, {"--startbild: @/kurz.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
       {"", {"--startbild", "@"}, {"--startbild: „@“ ist ein Ordner"}},
-      {"", {"--startbild", "/dev/zero"}, {"--startbild: „/dev/zero“ ist größer als 64 KiB"}},
+      {"", {"--startbild", "@/gross.txt"}, {"--startbild: „@/gross.txt“ ist größer als 64 KiB"}},
+      // Nur gewöhnliche Dateien: ein Gerät endet nie, eine FIFO ohne Schreiber hielte open an.
+      {"", {"--startbild", "/dev/zero"}, {"--startbild: „/dev/zero“ ist keine gewöhnliche Datei"}},
+      {"", {"--startbild", "@/rohr"}, {"--startbild: „@/rohr“ ist keine gewöhnliche Datei"}},
+      {"", {"--versuchsplan", "@/rohr"}, {"--versuchsplan: „@/rohr“ ist keine gewöhnliche Datei"}},
+      {"startbild\nrohr\n", {}, {"Zeile 2, Spalte startbild: „@/rohr“ ist keine gewöhnliche Datei"}},
+      // Die Bytefolgemarke gehört nicht zur ersten Spalte, Eingaben stehen maskiert in der Meldung.
+      {"\xEF\xBB\xBF"
+       "farbe\nrot\n",
+       {},
+       {"Zeile 1: unbekannte Spalte „farbe“; erlaubt sind"}},
+      {"irr\x1B[2Jtum\n1\n", {}, {"Zeile 1: unbekannte Spalte „irr\\x1B[2Jtum“; erlaubt sind"}},
+      {std::string("a\0b\xFF\n1\n", 7), {}, {"Zeile 1: unbekannte Spalte „a\\x00b\\xFF“; erlaubt sind"}},
+      {"", {"--versuchsplan", "@/\x1B]0;x\x07.csv"}, {"--versuchsplan: „@/\\x1B]0;x\\x07.csv“ lässt sich nicht lesen"}},
+      {"", {"--startbild", "@/kurz\x1B.txt"}, {"--startbild: @/kurz\\x1B.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
+      {"irrtum\n1\n", {"--irrtum", " 2"}, {"--irrtum: „ 2“ ist keine ganze Zahl"}},
+      // Ein Plan zu vieler Bedingungen endet an der ersten zu viel, bevor der Speicher wächst.
+      {ZuViele,
+       {},
+       {"Zeile " + std::to_string(HoechsteBedingungen + 2) + ": mehr als " + std::to_string(HoechsteBedingungen) +
+        " Bedingungen"}},
+      // Ohne Plan wählte --bedingung nichts.
+      {"", {"--bedingung", "1"}, {"--bedingung: nur mit --versuchsplan"}},
+      {"", {"--bedingung", "2"}, {"--bedingung: nur mit --versuchsplan"}},
   };
   for (const auto& F : Faelle) {
     QTemporaryDir Ordner;
@@ -295,7 +322,10 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       return s;
     };
     schreibeDatei(Ordner.path() + "/kurz.txt", "nbg\n");
+    schreibeDatei(QString::fromStdString(O + "/kurz\x1B.txt"), "nbg\n");
+    schreibeDatei(Ordner.path() + "/gross.txt", std::string(HoechstesStartbild + 1, '.'));
     schreibeDatei(Ordner.path() + "/leer.csv", "");
+    ASSERT_EQ(::mkfifo((O + "/rohr").c_str(), 0600), 0);
     std::vector<std::string> Argumente = {"--seed", "1",          "--generationen", "2",
                                           "--csv",  O + "/a.csv", "--ergebnis",     O + "/e.csv"};
     if (!F.Plan.empty()) {
@@ -312,6 +342,40 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
   }
 }
 
+// Excel ("CSV UTF-8") und der Editor von Windows schreiben eine Bytefolgemarke
+// vor den Text: Plan und Startbild rechnen damit wie ohne.
+TEST(KontorlaufVersuch, BytefolgemarkeVorPlanUndStartbildZaehltNicht)
+{
+  QTemporaryDir Ordner;
+  const std::string Marke = "\xEF\xBB\xBF";
+  const std::string Bild = "# aus dem Editor\n" + schreibeStartbild(*Szenario("haelften"));
+  std::string BildCrlf;
+  for (const char z : Bild) BildCrlf += z == '\n' ? std::string("\r\n") : std::string(1, z);
+  const std::string Plan = "irrtum,startbild\r\n5,bild.txt\r\n7,haelften\r\n";
+  for (const char* Name : {"ohne", "mit"}) {
+    QDir(Ordner.path()).mkdir(Name);
+    schreibeDatei(Ordner.path() + "/" + Name + "/bild.txt", (std::string(Name) == "mit" ? Marke : "") + BildCrlf);
+    schreibeDatei(Ordner.path() + "/" + Name + "/plan.csv", (std::string(Name) == "mit" ? Marke : "") + Plan);
+  }
+  const auto rechne = [&](const char* Name) {
+    const std::string O = Ordner.path().toStdString();
+    const Ausgang MitPlan =
+        rufe({"--seed", "3", "--generationen", "4", "--csv", "-", "--versuchsplan", O + "/" + Name + "/plan.csv"});
+    EXPECT_EQ(MitPlan.Code, 0) << MitPlan.Fehler;
+    const Ausgang Allein =
+        rufe({"--seed", "3", "--generationen", "4", "--ergebnis", "-", "--startbild", O + "/" + Name + "/bild.txt"});
+    EXPECT_EQ(Allein.Code, 0) << Allein.Fehler;
+    // Die Spalte startbild nennt den Pfad wie angegeben, also auch den Ordner.
+    std::string Zeilen = Allein.Aus;
+    if (const size_t p = Zeilen.find("/mit/bild.txt"); p != std::string::npos) Zeilen.replace(p, 4, "/ohne");
+    return std::make_pair(MitPlan.Aus, Zeilen);
+  };
+  const auto Ohne = rechne("ohne"), Mit = rechne("mit");
+  EXPECT_EQ(Mit.first, Ohne.first);
+  EXPECT_THAT(Mit.first, HasSubstr("\n1,\"2-10,0-0,0-19,0-1\",1:1:1,5,bild.txt,3,0,1250,1250,0,0\n"));
+  EXPECT_EQ(Mit.second, Ohne.second);
+}
+
 TEST(KontorlaufVersuch, CsvMitAnfuehrungszeichenUndLeerenZeilen)
 {
   const std::vector<CsvZeile> Z =
@@ -326,6 +390,11 @@ TEST(KontorlaufVersuch, CsvMitAnfuehrungszeichenUndLeerenZeilen)
   for (const std::string& Wert :
        {std::string("schlicht"), std::string("a,b"), std::string("\"x\""), std::string("zwei\nZeilen")})
     EXPECT_EQ(liesCsv("t", CsvFeld(Wert) + "\n")[0].Felder, std::vector<std::string>{Wert});
+  // Nach Hoechstens Zeilen nur noch eine, leere zählen nicht; was danach kommt, auch ein Fehler, bleibt ungelesen.
+  const std::vector<CsvZeile> Drei = liesCsv("t", "a\n\nb\nc\nd\n\"offen", 2);
+  ASSERT_EQ(Drei.size(), 3u);
+  EXPECT_EQ(Drei[2].Nummer, 4u);
+  EXPECT_EQ(liesCsv("t", "a\nb\n", 2).size(), 2u);
 }
 
 }  // namespace

@@ -7,13 +7,24 @@
 #include "Regellauf.h"
 #include "Zufallsschritt.h"
 
+#include "model/Aufbau.h"
 #include "model/uWelt.h"
+#include "platform/Befehlszeile.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
+
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -48,14 +59,14 @@ TEST(Versuch, GueltigeTexteWerdenGelesenUndGleichGeschrieben)
 {
   const Lesefall Faelle[] = {
       {liesAuszahlung, schreibeAuszahlung, "2-10,0-0,0-19,0-1", "2-10,0-0,0-19,0-1"},
-      {liesAuszahlung, schreibeAuszahlung, " 3-3, 0-5 ,7-1000,1000-1000 ", "3-3,0-5,7-1000,1000-1000"},
+      {liesAuszahlung, schreibeAuszahlung, "3-3, 0-5 ,7-1000,\t1000 - 1000", "3-3,0-5,7-1000,1000-1000"},
       {liesAuszahlung, schreibeAuszahlung, "007-08,0-0,0-0,0-0", "7-8,0-0,0-0,0-0"},
       {liesAnteile, schreibeAnteile, "1:1:1", "1:1:1"},
       {liesAnteile, schreibeAnteile, "0:0:1", "0:0:1"},
       {liesAnteile, schreibeAnteile, "998:1:1", "998:1:1"},
+      {liesAnteile, schreibeAnteile, "1 : 2 :3", "1:2:3"},
       {liesIrrtum, schreibeIrrtum, "0", "0"},
       {liesIrrtum, schreibeIrrtum, "1000", "1000"},
-      {liesIrrtum, schreibeIrrtum, " 15", "15"},
       {liesTempo, schreibeTempo, "1", "1"},
       {liesTempo, schreibeTempo, "25", "25"},
   };
@@ -114,6 +125,17 @@ TEST(Versuch, FalscheTexteGebenEineDeutscheMeldungUndAendernNichts)
       {liesIrrtum, "-5", "„-5“ ist negativ"},
       {liesIrrtum, "1,5", "„1,5“ ist keine ganze Zahl"},
       {liesIrrtum, "", "die Zahl fehlt"},
+      // Leerzeichen nur neben Trennzeichen, wie bei jeder Zahl der Befehlszeile
+      {liesIrrtum, " 15", "„ 15“ ist keine ganze Zahl"},
+      {liesIrrtum, "15\t", "ist keine ganze Zahl"},
+      {liesIrrtum, " ", "die Zahl fehlt"},
+      {liesAuszahlung, " 3-3,0-5,7-1000,1000-1000", "Bereich 1 (beide kooperieren): „ 3“ ist keine ganze Zahl"},
+      {liesAuszahlung, "3-3,0-5,7-1000,1000-1000 ", "Bereich 4 (keiner kooperiert): „1000 “ ist keine ganze Zahl"},
+      {liesAuszahlung, "3-3,0-5,7-1 0,0-0", "„1 0“ ist keine ganze Zahl"},
+      {liesAnteile, "1:1:1 ", "Anteil gewitzt: „1 “ ist keine ganze Zahl"},
+      {liesAnteile, "+1:1:1", "Anteil naiv: „+1“ ist keine ganze Zahl"},
+      {liesTempo, " 10", "„ 10“ ist keines der Tempi"},
+      {liesTempo, "-10", "keines der Tempi"},
       {liesTempo, "3", "„3“ ist keines der Tempi 1 2 5 10 25 50 100"},
       {liesTempo, "0", "keines der Tempi"},
       {liesTempo, "100x", "keines der Tempi"},
@@ -180,6 +202,15 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
       {"", "0 Zeilen des Gitters statt 50"},
       {" " + Gut, "Zeile 1: 51 Zeichen statt 50"},
       {std::string(" ") + Gut.substr(1), "Zeile 1, Zeichen 1: „ “ ist keines"},
+      // Zeichen, nicht Bytes, und jedes ganz gezeigt oder maskiert
+      {"ä" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „ä“ ist keines von n, b, g und ."},
+      {Gut.substr(0, 10) + "€" + Gut.substr(11), "Startbild, Zeile 1, Zeichen 11: „€“ ist keines"},
+      {"ä" + Gut, "Startbild, Zeile 1: 51 Zeichen statt 50"},
+      {"\xFF" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\xFF“ ist keines"},
+      {"\x1B" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\x1B“ ist keines"},
+      {std::string(1, '\0') + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\x00“ ist keines"},
+      // Die Bytefolgemarke nimmt nur das Lesen der Datei weg, nicht der Text.
+      {"\xEF\xBB\xBF" + Gut, "Startbild, Zeile 1: 51 Zeichen statt 50"},
   };
   for (const auto& F : Faelle) {
     try {
@@ -188,6 +219,82 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
     } catch (const Versuchsfehler& e) {
       EXPECT_THAT(e.what(), HasSubstr(F.Meldung));
     }
+  }
+}
+
+// Die eine Stelle, an der Plan und Startbild (beider Programme, des Fensters
+// "Versuch" und von Python) ihre Datei lesen: nur eine gewöhnliche Datei, ohne
+// Bytefolgemarke, höchstens so groß wie erlaubt.
+TEST(Textdatei, NurGewoehnlicheDateienOhneBytefolgemarke)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const auto lege = [&](const std::string& Name, const std::string& Inhalt) {
+    std::ofstream(O + "/" + Name, std::ios::binary) << Inhalt;
+    return O + "/" + Name;
+  };
+  const std::string Marke = "\xEF\xBB\xBF";
+  const struct {
+    std::string Pfad;
+    std::optional<std::string> Text;  // nullopt: lässt sich nicht öffnen
+    std::string Meldung;              // leer: gilt
+  } Faelle[] = {
+      {lege("schlicht.txt", "a\nb"), "a\nb", ""},
+      {lege("marke.txt", Marke + "a,b\n"), "a,b\n", ""},
+      {lege("nur-marke.txt", Marke), "", ""},
+      // Nur eine vorn, und nur die ganze
+      {lege("zwei.txt", Marke + Marke + "x"), Marke + "x", ""},
+      {lege("halb.txt", "\xEF\xBBx"), "\xEF\xBBx", ""},
+      {lege("mitten.txt", "x" + Marke), "x" + Marke, ""},
+      {lege("leer.txt", ""), "", ""},
+      {lege("genau.txt", std::string(100, 'n')), std::string(100, 'n'), ""},
+      {lege("gross.txt", std::string(101, 'n')), std::nullopt, "T: „" + O + "/gross.txt“ ist größer als 0 KiB"},
+      {O + "/fehlt.txt", std::nullopt, ""},
+      {O, std::nullopt, "T: „" + O + "“ ist ein Ordner"},
+      {"/dev/zero", std::nullopt, "T: „/dev/zero“ ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)"},
+      {"/dev/null", std::nullopt, "T: „/dev/null“ ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)"},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Pfad);
+    try {
+      EXPECT_EQ(liesTextdatei("T", F.Pfad, 100), F.Text);
+      EXPECT_EQ(F.Meldung, "");
+    } catch (const Eingabefehler& e) {
+      EXPECT_EQ(e.what(), F.Meldung);
+    }
+  }
+}
+
+// Eine FIFO ohne Schreiber hielte open für immer an, im Fenster "Versuch" samt
+// Fenster; sie wird abgewiesen, bevor gelesen wird. Hinge das Lesen doch, gibt
+// ihm ein Schreiber, der gleich wieder geht, ein Ende, und der Test scheitert.
+TEST(Textdatei, FifoWirdAbgewiesenOhneZuWarten)
+{
+  QTemporaryDir Ordner;
+  const std::string Fifo = Ordner.path().toStdString() + "/rohr";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const tAufbauteil* Startbild = AufbauteilNamens("startbild");
+  ASSERT_NE(Startbild, nullptr);
+  for (const bool alsStartbild : {false, true}) {
+    std::future<std::string> Meldung = std::async(std::launch::async, [&] {
+      try {
+        if (alsStartbild) {
+          tVersuch V;
+          liesAufbauteil(*Startbild, "--startbild", Fifo, V);
+        } else {
+          liesTextdatei("--versuchsplan", Fifo, 100);
+        }
+        return std::string("angenommen");
+      } catch (const Eingabefehler& e) {
+        return std::string(e.what());
+      }
+    });
+    while (Meldung.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+      const int Fd = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (Fd >= 0) ::close(Fd);
+    }
+    EXPECT_EQ(Meldung.get(), std::string(alsStartbild ? "--startbild" : "--versuchsplan") + ": " + inZeichen(Fifo) +
+                                 " ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)");
   }
 }
 
@@ -478,6 +585,8 @@ TEST(StartbildKurz, HinUndZurueckUndFehler)
   } Falsch[] = {{"n2499", "2499 Quadrate statt 2500"},
                 {"n2501", "mehr als 2500"},
                 {"x2500", "„x“ ist keines"},
+                {"n10ä2490", "Startbild: „ä“ ist keines"},
+                {"n10\x1B[2J", "Startbild: „\\x1B“ ist keines"},
                 {"", "0 Quadrate"}};
   for (const auto& F : Falsch)
     EXPECT_THAT([&] { liesStartbildKurz(F.Kurz); },

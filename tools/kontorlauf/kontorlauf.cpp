@@ -677,11 +677,13 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     std::vector<Bedingung> Bedingungen = liesBedingungen(Angaben);
     const bool mehrereBedingungen = Bedingungen.size() > 1;
     if (Angaben.Bedingung) {
+      // Ohne Plan gibt es nur die eine Bedingung der Optionen; eine Nummer dazu
+      // wählte nichts und sähe doch aus, als täte sie es.
+      if (Angaben.Versuchsplan.empty())
+        throw Eingabefehler("--bedingung: nur mit --versuchsplan; ohne Plan gibt es nur die eine Bedingung");
       if (*Angaben.Bedingung > Bedingungen.size())
-        throw Eingabefehler("--bedingung: " + std::to_string(*Angaben.Bedingung) +
-                            (Angaben.Versuchsplan.empty()
-                                 ? ", ohne --versuchsplan gibt es nur Bedingung 1"
-                                 : ", der Plan hat nur " + Anzahl(Bedingungen.size(), "Bedingung", "Bedingungen")));
+        throw Eingabefehler("--bedingung: " + std::to_string(*Angaben.Bedingung) + ", der Plan hat nur " +
+                            Anzahl(Bedingungen.size(), "Bedingung", "Bedingungen"));
       Bedingungen = {Bedingungen[*Angaben.Bedingung - 1]};
     }
     const Wecker Wachhalter;
