@@ -20,25 +20,25 @@
 #include <vector>
 
 // Für die Namen der Fälle: ohne Namensraum, damit GoogleTest sie neben dem Typ findet
-static void PrintTo(Auszahlungsweg Weg, std::ostream* Aus)
+static void PrintTo(Rechenweg Weg, std::ostream* Aus)
 {
-  *Aus << (Weg == Auszahlungsweg::Avx512 ? "Avx512" : Weg == Auszahlungsweg::Avx2 ? "Avx2" : "Allgemein");
+  *Aus << (Weg == Rechenweg::Avx512 ? "Avx512" : Weg == Rechenweg::Avx2 ? "Avx2" : "Allgemein");
 }
 
 namespace {
 
 // Warum eine Fassung hier nicht rechnet, für die Meldung eines übersprungenen Tests
-std::string warumNicht(Auszahlungsweg Weg)
+std::string warumNicht(Rechenweg Weg)
 {
-  const bool kann = Weg == Auszahlungsweg::Avx512 ? prozessorKannAvx512() : prozessorKannAvx2();
-  const char* Name = Weg == Auszahlungsweg::Avx512 ? "AVX-512" : "AVX2";
+  const bool kann = Weg == Rechenweg::Avx512 ? prozessorKannAvx512() : prozessorKannAvx2();
+  const char* Name = Weg == Rechenweg::Avx512 ? "AVX-512" : "AVX2";
   return kann ? std::string("dieser Bau hat keine ") + Name + "-Fassung (KONTOR_NUR_GRUNDBEFEHLE)"
               : std::string("dieser Prozessor kann kein ") + Name + "; die Fassung bleibt ungeprüft";
 }
 
 // Jede Fassung der Auszahlung, die dieser Bau hat, gegen die Regel Partner für
 // Partner: der Prozessor wählt sonst eine, und die andere bliebe ungeprüft.
-class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
+class Auszahlung : public ::testing::TestWithParam<Rechenweg> {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
@@ -47,18 +47,18 @@ class Auszahlung : public ::testing::TestWithParam<Auszahlungsweg> {
   void SetUp() override
   {
     if (!ausfuehrbar(GetParam())) GTEST_SKIP() << warumNicht(GetParam());
-    Vorher = gewaehlteAuszahlung();
-    ASSERT_TRUE(waehleAuszahlung(GetParam()));
+    Vorher = gewaehlterRechenweg();
+    ASSERT_TRUE(waehleRechenweg(GetParam()));
     gewechselt = true;
   }
   void TearDown() override
   {
-    if (gewechselt) waehleAuszahlung(Vorher);
+    if (gewechselt) waehleRechenweg(Vorher);
   }
   tPartner& P(int c, int r) { return W.aendereFeld(c, r); }
 
  private:
-  Auszahlungsweg Vorher = Auszahlungsweg::Allgemein;
+  Rechenweg Vorher = Rechenweg::Allgemein;
   bool gewechselt = false;
 };
 
@@ -102,8 +102,8 @@ TEST_P(Auszahlung, JedesGeschaeftZahltUeberallWieDieRegel)
 }
 
 INSTANTIATE_TEST_SUITE_P(JedeFassung, Auszahlung,
-                         ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512),
-                         [](const ::testing::TestParamInfo<Auszahlungsweg>& Info) {
+                         ::testing::Values(Rechenweg::Allgemein, Rechenweg::Avx2, Rechenweg::Avx512),
+                         [](const ::testing::TestParamInfo<Rechenweg>& Info) {
                            return ::testing::PrintToString(Info.param);
                          });
 
@@ -112,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(JedeFassung, Auszahlung,
 // über Hunderte Generationen, in denen der Zustand im Gitter bleibt.
 TEST(AuszahlungUntereinander, JedeFassungRechnetWieDieAllgemeine)
 {
-  std::vector<Auszahlungsweg> Wege;
+  std::vector<Rechenweg> Wege;
   std::string Fehlt;
-  for (Auszahlungsweg Weg : {Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512})
+  for (Rechenweg Weg : {Rechenweg::Allgemein, Rechenweg::Avx2, Rechenweg::Avx512})
     if (ausfuehrbar(Weg))
       Wege.push_back(Weg);
     else
       Fehlt += warumNicht(Weg) + "; ";
   if (Wege.size() < 2) GTEST_SKIP() << "nur eine Fassung: " << Fehlt;
   if (!Fehlt.empty()) std::cout << "ohne " << Fehlt << "\n";
-  const Auszahlungsweg Vorher = gewaehlteAuszahlung();
+  const Rechenweg Vorher = gewaehlterRechenweg();
   tVersuch Eigener, Breit;
   liesAuszahlung("3-12,0-3,1-25,0-2", Eigener);
   Eigener.Irrtum = 5;
@@ -145,10 +145,10 @@ TEST(AuszahlungUntereinander, JedeFassungRechnetWieDieAllgemeine)
       for (int g = 1; g <= 300; ++g)
         for (size_t w = 0; w < Wege.size(); ++w) {
           std::tie(RandSeed, RandPcg) = Zufall[w];
-          ASSERT_TRUE(waehleAuszahlung(Wege[w]));
+          ASSERT_TRUE(waehleRechenweg(Wege[w]));
           Welten[w]->Generation();
           Zufall[w] = {RandSeed, RandPcg};
-          waehleAuszahlung(Vorher);
+          waehleRechenweg(Vorher);
           if (w == 0 || g % 100 != 0) continue;
           const std::string Wo = ::testing::PrintToString(Wege[w]) + " Generation " + std::to_string(g);
           ASSERT_EQ(Zufall[w].first, Zufall[0].first) << Wo;
@@ -169,10 +169,10 @@ TEST(AuszahlungUntereinander, JedeFassungRechnetWieDieAllgemeine)
 // Ohne Wahl rechnet die schnellste Fassung, die der Prozessor ausführt.
 TEST(AuszahlungBeimStart, DieSchnellsteAusfuehrbare)
 {
-  EXPECT_EQ(gewaehlteAuszahlung(), ausfuehrbar(Auszahlungsweg::Avx512) ? Auszahlungsweg::Avx512
-                                   : ausfuehrbar(Auszahlungsweg::Avx2) ? Auszahlungsweg::Avx2
-                                                                       : Auszahlungsweg::Allgemein);
-  EXPECT_TRUE(ausfuehrbar(Auszahlungsweg::Allgemein));
+  EXPECT_EQ(gewaehlterRechenweg(), ausfuehrbar(Rechenweg::Avx512) ? Rechenweg::Avx512
+                                   : ausfuehrbar(Rechenweg::Avx2) ? Rechenweg::Avx2
+                                                                  : Rechenweg::Allgemein);
+  EXPECT_TRUE(ausfuehrbar(Rechenweg::Allgemein));
 }
 
 }  // namespace

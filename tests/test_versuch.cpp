@@ -279,7 +279,7 @@ const Versuchsfall Versuchsfaelle[] = {
 };
 
 // Jeder Aufbau in jeder Fassung der Auszahlung, die dieser Bau hat und der Prozessor ausführt
-class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Auszahlungsweg>> {
+class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Rechenweg>> {
  protected:
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt W{&OhneBild};
@@ -288,13 +288,13 @@ class MitAufbau : public ::testing::TestWithParam<std::tuple<Versuchsfall, Ausza
   {
     W.Versuch = Aufbau();
     if (!ausfuehrbar(std::get<1>(GetParam()))) GTEST_SKIP() << "diese Fassung gibt es hier nicht";
-    Vorher = gewaehlteAuszahlung();
-    ASSERT_TRUE(waehleAuszahlung(std::get<1>(GetParam())));
+    Vorher = gewaehlterRechenweg();
+    ASSERT_TRUE(waehleRechenweg(std::get<1>(GetParam())));
   }
-  void TearDown() override { waehleAuszahlung(Vorher); }
+  void TearDown() override { waehleRechenweg(Vorher); }
 
  private:
-  Auszahlungsweg Vorher = gewaehlteAuszahlung();
+  Rechenweg Vorher = gewaehlterRechenweg();
 };
 
 // Die Welt, wie Schritt sie rechnet, gegen die schlichte Nachrechnung mit
@@ -391,13 +391,13 @@ TEST_P(MitAufbau, GitterGleichtDerRegelDesPartners)
 INSTANTIATE_TEST_SUITE_P(
     Aufbauten, MitAufbau,
     ::testing::Combine(::testing::ValuesIn(Versuchsfaelle),
-                       ::testing::Values(Auszahlungsweg::Allgemein, Auszahlungsweg::Avx2, Auszahlungsweg::Avx512)),
-    [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Auszahlungsweg>>& Info) {
+                       ::testing::Values(Rechenweg::Allgemein, Rechenweg::Avx2, Rechenweg::Avx512)),
+    [](const ::testing::TestParamInfo<std::tuple<Versuchsfall, Rechenweg>>& Info) {
       std::string n;
       for (const char* p = std::get<0>(Info.param).Name; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-      const Auszahlungsweg Weg = std::get<1>(Info.param);
-      return n + (Weg == Auszahlungsweg::Avx512 ? "_Avx512" : Weg == Auszahlungsweg::Avx2 ? "_Avx2" : "_Allgemein");
+      const Rechenweg Weg = std::get<1>(Info.param);
+      return n + (Weg == Rechenweg::Avx512 ? "_Avx512" : Weg == Rechenweg::Avx2 ? "_Avx2" : "_Allgemein");
     });
 
 // Ein Geschäft zahlt min + Random(max − min + 1), bei min = max ohne Zug; jeder
