@@ -1,7 +1,7 @@
 #pragma once
 
-// Wo die Felder im Gitter liegen und wie weit die Kongruenz in einem Schritt
-// springt: geteilt von allen Durchgängen des Rechengitters.
+// Wo die Felder im Gitter liegen, und die Sprünge der Kongruenz über viele
+// Züge: geteilt von allen Durchgängen des Rechengitters.
 
 #include "model/Rechengitter.h"
 #include "model/uAutomat.h"
