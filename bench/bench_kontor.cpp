@@ -166,10 +166,8 @@ int main(int argc, char** argv)
       return 2;
     }
     const std::string_view w = a.substr(6);
-    const Auszahlungsweg Weg = w == "allgemein" ? Auszahlungsweg::Allgemein
-                               : w == "avx2"    ? Auszahlungsweg::Avx2
-                                                : Auszahlungsweg::Avx512;
-    if ((w != "allgemein" && w != "avx2" && w != "avx512") || !waehleAuszahlung(Weg)) {
+    const Rechenweg Weg = w == "allgemein" ? Rechenweg::Allgemein : w == "avx2" ? Rechenweg::Avx2 : Rechenweg::Avx512;
+    if ((w != "allgemein" && w != "avx2" && w != "avx512") || !waehleRechenweg(Weg)) {
       std::fprintf(stderr, "kontor_bench: die Fassung %s hat dieser Bau oder Prozessor nicht\n", argv[i] + 6);
       return 2;
     }

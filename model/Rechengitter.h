@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Versuch.h"
+#include "model/gitter/Rechenweg.h"
 #include "model/uAutomat.h"
 #include "model/uWelt.h"
 
@@ -11,7 +12,7 @@
 // gegenüberliegende Kante wiederholt (so liegt jeder Nachbar in festem Abstand,
 // ohne Umlauf und ohne Zeiger), und ergibt, was spiele und waehle Partner für
 // Partner in Laufreihenfolge ergäben. Von Generation zu Generation behält es
-// Typ, Gewinn und Gedächtnis selbst; die Partner liest es nur nach lade und
+// Typ, Gewinn und Gedächtnis selbst; die Partner liest es nur in liesEin und
 // schreibt sie nur in schreibeZurueck. Wann das nötig ist, weiß die Welt.
 class Rechengitter {
  public:
@@ -22,13 +23,14 @@ class Rechengitter {
   // Nachbarn; Aufbau: Auszahlungen und Irrtum, in jeder Generation neu gelesen
   Rechengitter(tPartner* Alle, const tVersuch& Aufbau);
 
-  // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus RandSeed.
+  // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus der
+  // Zufallsquelle, die Random zöge (RandSeed oder RandPcg).
   void Handel();
   // NeuerTyp aller Partner, wie waehle ihn setzte.
   void Wahl();
 
   // Typ und Gedächtnis aller Partner ins Gitter, als Zustand vor der nächsten Generation
-  void lade();
+  void liesEin();
   // Handel, Wahl und Wechsel auf dem Zustand im Gitter, ohne einen Partner zu
   // lesen oder zu schreiben. Typen: danach der Typ jedes Partners in Laufreihenfolge.
   void Generation(uint8_t* Typen);
@@ -78,17 +80,3 @@ class Rechengitter {
   alignas(32) int16_t SchluesselKurz[Orte] = {};  // dasselbe, wo jeder Gewinn klein bleibt
   alignas(32) uint8_t Gewaehlt[Orte] = {};        // der Typ, den die Wahl jedem Feld gibt
 };
-
-// Die Auszahlung aller Felder rechnet in einer von drei bitgleichen Fassungen:
-// für jeden Prozessor, mit AVX2 oder mit AVX-512 (16 Felder je Vektor, PCG32
-// mit dem Produkt von 64 Bit). Beim Start gilt die schnellste, die dieser Bau
-// hat und der Prozessor ausführt.
-enum class Auszahlungsweg { Allgemein, Avx2, Avx512 };
-// Ob dieser Bau die Fassung hat und der Prozessor sie ausführt
-bool ausfuehrbar(Auszahlungsweg Weg);
-// Die Fassung, in der jedes Gitter jetzt auszahlt
-Auszahlungsweg gewaehlteAuszahlung();
-// Jedes Gitter zahlt fortan in dieser Fassung aus, damit Tests und Messungen
-// jede prüfen; nur, während keines rechnet. false (und die bisherige bleibt),
-// wenn sie nicht ausführbar ist.
-bool waehleAuszahlung(Auszahlungsweg Weg);

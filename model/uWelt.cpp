@@ -123,7 +123,7 @@ void tWelt::Wechsel()
 
 void tWelt::Generation()
 {
-  if (!GitterAktuell) Gitter->lade();
+  if (!GitterAktuell) Gitter->liesEin();
   Gitter->Generation(Typen.data());
   GitterAktuell = true;
   PartnerAktuell = false;

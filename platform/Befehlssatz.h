@@ -1,27 +1,33 @@
 #pragma once
 
-// Für Schleifen, die der Übersetzer in Vektoren rechnet: auf x86-64 eine Fassung
-// mit AVX2 und eine für jeden Prozessor; beim Start wird die passende gewählt.
-// Nur für Ganzzahlrechnung, damit beide Fassungen bitgleich rechnen.
+// Für Schleifen, die in Vektoren rechnen: auf x86-64 eine Fassung für jeden
+// Prozessor, eine mit AVX2 und eine mit AVX-512. KONTOR_VEKTOREN baut die
+// ersten beiden aus einem Rumpf, und beim Start wird die passende gewählt;
+// eine Funktion mit KONTOR_AVX2 oder KONTOR_AVX512 ruft nur, wer zuvor
+// prozessorKannAvx2() oder prozessorKannAvx512() gefragt hat.
+// Nur für Ganzzahlrechnung, damit alle Fassungen bitgleich rechnen.
 // KONTOR_NUR_GRUNDBEFEHLE baut nur die allgemeine, damit Tests auch sie allein prüfen.
 // WebAssembly kennt keine Wahl beim Start: die eine Fassung rechnet mit
-// -msimd128 in WebAssembly-SIMD, das jeder Browser mit SIMD ausführt.
+// -msimd128 in WebAssembly-SIMD mit 128 Bit, das jeder Browser mit SIMD ausführt.
 //
-// Nur in .cpp-Dateien einbinden, die Vektoren rechnen: die Warnung unten gilt
+// Nur in .cpp-Dateien einbinden, die Vektoren rechnen, auch über eine
+// Kopfdatei, die nur solche einbinden (model/gitter/): die Warnung unten gilt
 // bis zum Ende der Unit.
 
-// Nur GCC und clang auf x86-64 übersetzen Fassungen für AVX2 und wählen beim Start.
+// Nur GCC und clang auf x86-64 übersetzen Fassungen für AVX2 und AVX-512 und wählen beim Start.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KONTOR_AVX2_MOEGLICH
 #endif
 
-// KONTOR_MIT_AVX2: dieser Bau hat die Fassungen mit AVX2. KONTOR_AVX2 vor einer
+// KONTOR_MIT_AVX2: dieser Bau hat die Fassungen mit AVX2 und AVX-512. KONTOR_AVX2 vor einer
 // Funktion, die nur mit AVX2 läuft; sie wird nur gerufen, wenn prozessorKannAvx2().
 #if defined(KONTOR_AVX2_MOEGLICH) && !defined(KONTOR_NUR_GRUNDBEFEHLE)
 #define KONTOR_MIT_AVX2
 #define KONTOR_AVX2 __attribute__((target("avx2")))
 // Vor einer Funktion, die AVX-512 braucht; gerufen nur, wenn prozessorKannAvx512().
 #define KONTOR_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
+// Eine Funktion mit KONTOR_VEKTOREN wird nur in ihrer eigenen Unit gerufen und
+// sonst über ihre Adresse: clang 14 ruft sie aus einer anderen Unit falsch.
 #define KONTOR_VEKTOREN __attribute__((target_clones("avx2", "default")))
 #else
 #define KONTOR_VEKTOREN

@@ -13,16 +13,16 @@ struct Fassung {
   const char* Name;         // im Namen der Tests
   const char* Befehle;      // für die Meldung, wenn sie hier nicht rechnet
   bool (*prozessorKann)();  // nullptr: jeder Prozessor
-  Auszahlungsweg Weg;
+  Rechenweg Weg;
 };
 
 // Von der langsamsten zur schnellsten
-inline constexpr Fassung Fassungen[] = {{"Allgemein", "", nullptr, Auszahlungsweg::Allgemein},
-                                        {"Avx2", "AVX2", &prozessorKannAvx2, Auszahlungsweg::Avx2},
-                                        {"Avx512", "AVX-512", &prozessorKannAvx512, Auszahlungsweg::Avx512}};
+inline constexpr Fassung Fassungen[] = {{"Allgemein", "", nullptr, Rechenweg::Allgemein},
+                                        {"Avx2", "AVX2", &prozessorKannAvx2, Rechenweg::Avx2},
+                                        {"Avx512", "AVX-512", &prozessorKannAvx512, Rechenweg::Avx512}};
 
 inline bool ausfuehrbar(const Fassung& F) { return ausfuehrbar(F.Weg); }
-inline bool gewaehlt(const Fassung& F) { return gewaehlteAuszahlung() == F.Weg; }
+inline bool gewaehlt(const Fassung& F) { return gewaehlterRechenweg() == F.Weg; }
 
 // Leer, wenn dieser Bau die Fassung hat und der Prozessor sie ausführt; sonst,
 // warum nicht, für die Meldung eines übersprungenen Tests
@@ -38,15 +38,15 @@ inline std::string warumNicht(const Fassung& F)
 // in der vorigen; nur, während keines rechnet.
 class InFassung {
  public:
-  explicit InFassung(const Fassung& F) : Vorher(gewaehlteAuszahlung()), Gewaehlt(waehleAuszahlung(F.Weg)) {}
-  ~InFassung() { waehleAuszahlung(Vorher); }
+  explicit InFassung(const Fassung& F) : Vorher(gewaehlterRechenweg()), Gewaehlt(waehleRechenweg(F.Weg)) {}
+  ~InFassung() { waehleRechenweg(Vorher); }
   InFassung(const InFassung&) = delete;
   InFassung& operator=(const InFassung&) = delete;
   // false, wenn sie nicht ausführbar ist und die vorige bleibt
   bool gewaehlt() const { return Gewaehlt; }
 
  private:
-  Auszahlungsweg Vorher;
+  Rechenweg Vorher;
   bool Gewaehlt;
 };
 

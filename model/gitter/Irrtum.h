@@ -1,0 +1,26 @@
+#pragma once
+
+// Der Irrtum einer Generation: nach der Wahl nimmt jeder Partner mit der
+// Wahrscheinlichkeit des Aufbaus einen zufälligen Typ, wie irre ihn zöge.
+
+#include "platform/Befehlssatz.h"
+
+#include <cstdint>
+
+namespace gitter {
+
+// Der Irrtum der Kongruenz in einer Fassung: über alle gewählten Typen in
+// Laufreihenfolge, Irrtum in Promille unter 1000, ab Zustand; gibt den Zustand
+// nach allen Zügen zurück.
+struct Irrtumsfassung {
+  uint32_t (*IrrenAlle)(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand);
+};
+
+// Für jeden Prozessor, acht Züge je Vektor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+extern const Irrtumsfassung IrrtumAllgemein;
+#ifdef KONTOR_MIT_AVX2
+// 32 Züge in zwei Vektoren mit AVX-512
+extern const Irrtumsfassung IrrtumAvx512;
+#endif
+
+}  // namespace gitter

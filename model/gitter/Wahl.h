@@ -1,0 +1,46 @@
+#pragma once
+
+// Die Wahl einer Generation: jedes Feld nimmt den Typ des Nachbarn mit dem
+// höchsten Gewinn, wenn der mehr gewann als es selbst, wie tPartner::waehle.
+
+#include "model/Versuch.h"
+#include "model/gitter/Gitterorte.h"
+#include "platform/Befehlssatz.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace gitter {
+
+// Der höchste Gewinn eines Partners in einer Generation: acht Geschäfte, jedes mit der höchsten Auszahlung
+constexpr int32_t hoechsterGewinn(const tVersuch& V)
+{
+  int32_t Hoechste = 0;
+  for (const tBereich& B : V.Auszahlung) Hoechste = std::max(Hoechste, B.Max);
+  return 8 * Hoechste;
+}
+static_assert(hoechsterGewinn(Standardversuch) == 152);
+
+// Bis zu diesem Gewinn eines Partners passt der Schlüssel in int16_t; der
+// kleinste Schlüssel weniger 4 × 8 bleibt über 0.
+inline constexpr int32_t KurzerGewinn = 511;
+static_assert(Wahlschluessel(KurzerGewinn, 0) * 4 + 3 <= INT16_MAX && Wahlschluessel(0, 0) * 4 - 4 * 8 >= 0);
+
+// Die Wahl in einer Fassung: die Schlüssel aus Gewinn und Typ jedes Ortes,
+// dann der gewählte Typ der Orte von Von bis vor Bis, deren Nachbarn ihre
+// Schlüssel haben. Kurz: für Gewinne bis KurzerGewinn.
+struct Wahlfassung {
+  void (*Schluessel)(const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Nach);
+  void (*SchluesselKurz)(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Nach);
+  void (*Waehlen)(const int32_t* Aus, uint8_t* Gewaehlt, int32_t Von, int32_t Bis);
+  void (*WaehlenKurz)(const int16_t* Aus, uint8_t* Gewaehlt, int32_t Von, int32_t Bis);
+};
+
+// Für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+extern const Wahlfassung WahlAllgemein;
+#ifdef KONTOR_MIT_AVX2
+// Die kurze Wahl mit AVX-512, die lange wie in WahlAllgemein
+extern const Wahlfassung WahlAvx512;
+#endif
+
+}  // namespace gitter

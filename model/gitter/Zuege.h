@@ -1,0 +1,60 @@
+#pragma once
+
+// Die Züge einer Generation: was jedes Feld zeigt und eröffnet, was jedes
+// Geschäft zahlt und wie oft jedes Feld zieht. Alles steht fest, bevor gezogen
+// wird; die Auszahlung verteilt danach nur noch die Zufallszahlen.
+
+#include "model/Versuch.h"
+#include "model/gitter/Gitterorte.h"
+#include "platform/Befehlssatz.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gitter {
+
+// Die Auszahlungen einer Generation, [meine][seine], aus dem Aufbau gelesen
+struct Auszahlungstafel {
+  tAuszahlung A[2][2];
+  explicit constexpr Auszahlungstafel(const tVersuch& V) : A{}
+  {
+    for (int32_t m = 0; m < 2; ++m)
+      for (int32_t s = 0; s < 2; ++s) A[m][s] = alsZug(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(m, s))]);
+  }
+  // Ob jede Spanne und die Summe der Sockel über acht Geschäfte in ein Byte passen
+  constexpr bool inBytes() const
+  {
+    for (const auto& Zeile : A)
+      for (const tAuszahlung& a : Zeile)
+        if (a.Spanne > 255 || 8 * a.Sockel > 255) return false;
+    return true;
+  }
+};
+
+// Welche Tafel die Züge bestimmt: die Vorgabe, eine, die in Bytes passt, oder
+// eine darüber, deren Spannen spannenBreit setzt
+enum class Tafelart { Vorgabe, InBytes, Breit };
+
+// Die Züge in einer Fassung; die Zeiger stehen für die Dauer des Programms.
+struct Zugfassung {
+  // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
+  void (*Zeigen)(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt);
+  // Sein Zug in den Geschäften, die es eröffnet
+  void (*Eroeffnen)(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet);
+  // Die Ausgänge aller Geschäfte, das Gedächtnis danach und die Züge je Feld
+  void (*ZuegeBestimmen)(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
+                         const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art,
+                         uint8_t* Ged, uint8_t* Zieht, Ebenen& Spanne, uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte]);
+  // Spannen und Sockel in 16 Bit, nach ZuegeBestimmen mit Tafelart::Breit
+  void (*SpannenBreit)(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel, EbenenBreit& Spanne,
+                       uint16_t* Sockel);
+};
+
+// In 32 Bytes, für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+extern const Zugfassung ZuegeAllgemein;
+#ifdef KONTOR_MIT_AVX2
+// In 64 Bytes mit AVX-512, nur für einen Prozessor, der es hat
+extern const Zugfassung ZuegeAvx512;
+#endif
+
+}  // namespace gitter
