@@ -132,9 +132,10 @@ std::string Protokoll::Text() const
     const Protokolldatei& D = Dateien[i];
     std::string Sha256;
     uint64_t Groesse = 0;
+    const std::string& Lesen = D.Inhalt.empty() ? D.Pfad : D.Inhalt;
     struct stat Info {};
-    const bool Datei = D.Pfad != "-" && ::stat(D.Pfad.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
-                       Pruefsumme(D.Pfad, Sha256, Groesse);
+    const bool Datei = D.Pfad != "-" && ::stat(Lesen.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+                       Pruefsumme(Lesen, Sha256, Groesse);
     T += std::string(i ? "," : "") + "\n    {\"option\": " + JsonText(D.Option) + ", \"pfad\": " + JsonText(D.Pfad) +
          ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") + ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") +
          "}";

@@ -21,6 +21,7 @@ bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse)
 struct Protokolldatei {
   std::string Option;  // --csv, --gitter, ...
   std::string Pfad;    // wie geschrieben; "-": die Standardausgabe
+  std::string Inhalt;  // wo der Inhalt zum Lesen steht, bevor sie erscheint; leer: unter Pfad
 };
 
 // Das Protokoll eines Aufrufs als JSON-Objekt. Die Felder füllt der Aufruf;
