@@ -2,8 +2,8 @@
 
 #include "KontorVersion.h"
 
-#include <QCryptographicHash>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
