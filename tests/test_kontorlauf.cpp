@@ -578,25 +578,30 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
 
 // Ein Abbruch mitten in der Reihe lässt die Dateien eines früheren Aufrufs
 // stehen: die neuen Bilder erscheinen erst, wenn alle Läufe gelangen. Das Signal
-// kommt, sobald sich im Ordner etwas zeigt (das erste Bild, temporär oder schon
-// unter seinem Namen); angehalten, damit die Reihe derweil nicht fertig wird.
+// kommt, sobald sich im Ordner etwas zeigt: das erste Bild, temporär oder schon
+// unter seinem Namen.
 TEST(KontorlaufProgramm, AbbruchLaesstDieBilderDerReiheStehen)
 {
+  // Viele kurze Läufe: nach dem ersten Bild bleiben viele, bis die Reihe fertig wäre.
+  const QStringList Laeufe = {"--seed", "1", "--laeufe", "40"};
   QTemporaryDir Ordner;
-  const std::string G = Ordner.path().toStdString() + "/g.txt";
-  ASSERT_EQ(rufe({"--seed", "1", "--laeufe", "6", "--generationen", "0", "--gitter", G}).Code, 0);
+  const QString G = Ordner.path() + "/g.txt";
+  {
+    QProcess Alt;
+    Alt.start(KONTORLAUF_PFAD, Laeufe + QStringList{"--generationen", "0", "--gitter", G});
+    ASSERT_TRUE(Alt.waitForFinished(120000));
+    ASSERT_EQ(Alt.exitCode(), 0);
+  }
   const auto Vorher = Inhalt(Ordner.path());
-  ASSERT_EQ(Vorher.size(), 6u);
+  ASSERT_EQ(Vorher.size(), 40u);
   QProcess P;
   P.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
-  P.start(KONTORLAUF_PFAD, {"--seed", "1", "--laeufe", "6", "--threads", "1", "--generationen", "300000", "--gitter",
-                            QString::fromStdString(G)});
+  P.start(KONTORLAUF_PFAD, Laeufe + QStringList{"--threads", "1", "--generationen", "10000", "--gitter", G});
   ASSERT_TRUE(P.waitForStarted());
-  for (int i = 0; i < 20000 && Inhalt(Ordner.path()) == Vorher; ++i) QThread::msleep(5);
-  ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGSTOP), 0);
-  ASSERT_NE(Inhalt(Ordner.path()), Vorher);
+  while (Inhalt(Ordner.path()) == Vorher && !P.waitForFinished(5)) {
+  }
+  ASSERT_EQ(P.state(), QProcess::Running) << "die Reihe war fertig, bevor sich etwas zeigte";
   ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGINT), 0);
-  ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGCONT), 0);
   ASSERT_TRUE(P.waitForFinished(120000));
   EXPECT_EQ(P.exitCode(), 130);
   // Auch keine temporäre Datei bleibt liegen.
