@@ -444,6 +444,48 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
        0,
        {},
        {"v-6.png", "v-7.png", "e.csv"}},
+      // Mit mehreren Bedingungen trägt jeder Name die Nummer der Bedingung, auch mit
+      // einem Lauf; nur die gerechneten zählen, und g-b02 ist keiner ihrer Namen.
+      {{"--seed", "1", "--generationen", "1", "--versuchsplan", "@/plan.csv", "--gitter", "@/g.png", "--csv",
+        "@/g-b2.png", "--protokoll", "@/p.json"},
+       2,
+       {"--gitter: das Bild „g-b2.png“ für Bedingung 2 ist dieselbe Datei wie bei --csv"},
+       {}},
+      {{"--seed", "1", "--generationen", "1", "--versuchsplan", "@/plan.csv", "--laeufe", "2", "--bedingung", "2",
+        "--gitter", "@/g.txt", "--ergebnis", "@/g-b2-2.txt"},
+       2,
+       {"--gitter: das Bild „g-b2-2.txt“ für Bedingung 2 und Startwert 2 ist dieselbe Datei wie bei --ergebnis"},
+       {}},
+      {{"--seed", "1", "--generationen", "1", "--versuchsplan", "@/plan.csv", "--diagramm", "@/d.png", "--legende",
+        "@/d-b1.png"},
+       2,
+       {"--legende: „@/d-b1.png“ ist dieselbe Datei wie das Bild „d-b1.png“ für Bedingung 1 bei --diagramm"},
+       {}},
+      {{"--seed", "1", "--generationen", "1", "--versuchsplan", "@/plan.csv", "--laeufe", "2", "--bedingung", "2",
+        "--gitter", "@/g.txt", "--ergebnis", "@/g-b1-2.txt"},
+       0,
+       {},
+       {"g-b2-1.txt", "g-b2-2.txt", "g-b1-2.txt"}},
+      {{"--seed", "1", "--generationen", "1", "--versuchsplan", "@/plan.csv", "--gitter", "@/g.png", "--ergebnis",
+        "@/g-b02.png"},
+       0,
+       {},
+       {"g-b1.png", "g-b2.png", "g-b02.png"}},
+      // Eine Verknüpfung zählt mit ihrem Ziel, auch wenn es das noch nicht gibt:
+      // haengt.json und w-2.png zeigen auf Dateien, die erst entstünden.
+      {{"--seed", "1", "--generationen", "2", "--protokoll", "@/haengt.json", "--csv", "@/p2.json"},
+       2,
+       {"--protokoll: „@/haengt.json“ ist dieselbe Datei wie bei --csv"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/w.png", "--ergebnis", "@/spaeter-1.png"},
+       2,
+       {"--gitter: das Bild „w-2.png“ für Startwert 2 ist dieselbe Datei wie bei --ergebnis"},
+       {}},
+      {{"--seed", "1", "--laeufe", "2", "--gitter", "@/w.png", "--diagramm", "@/spaeter.png"},
+       2,
+       {"--diagramm: das Bild „spaeter-1.png“ für Startwert 1 ist dieselbe Datei wie das Bild „w-2.png“ für "
+        "Startwert 2 bei --gitter"},
+       {}},
       // Lange Namen bis 255 Zeichen: die temporäre Datei daneben passt auch; ein Name
       // darüber, auch erst beim letzten Startwert, fällt vor der Rechnung auf.
       {{"--seed", "1", "--gitter", "@/" + std::string(246, 'g') + ".png", "--csv", "@/" + std::string(255, 'c')},
@@ -472,6 +514,13 @@ TEST(KontorlaufProgramm, ExitCodesUndKeineHalbenDateien)
       Alt.write("alt\n");
     }
     ASSERT_TRUE(QFile::link("ziel.csv", Ordner.path() + "/v-5.png"));
+    ASSERT_TRUE(QFile::link("p2.json", Ordner.path() + "/haengt.json"));
+    ASSERT_TRUE(QFile::link("spaeter-1.png", Ordner.path() + "/w-2.png"));
+    {
+      QFile Plan(Ordner.path() + "/plan.csv");
+      ASSERT_TRUE(Plan.open(QIODevice::WriteOnly));
+      Plan.write("auszahlung,irrtum\n\"2-10,0-0,0-19,0-1\",0\n\"3-3,0-0,5-5,1-1\",10\n");
+    }
     const auto einsetzen = [&](std::string a) {
       if (const size_t p = a.find('@'); p != std::string::npos) a.replace(p, 1, Ordner.path().toStdString());
       return a;
@@ -553,6 +602,63 @@ TEST(KontorlaufProgramm, SchreibfehlerNachDerPruefungEndetMitEins)
   }
 }
 
+// Ein Abbruch mitten in der Reihe lässt die Dateien eines früheren Aufrufs
+// stehen: die neuen Bilder erscheinen erst, wenn alle Läufe gelangen. Das Signal
+// kommt, sobald sich im Ordner etwas zeigt: das erste Bild, temporär oder schon
+// unter seinem Namen.
+TEST(KontorlaufProgramm, AbbruchLaesstDieBilderDerReiheStehen)
+{
+  // Viele kurze Läufe: nach dem ersten Bild bleiben viele, bis die Reihe fertig wäre.
+  const QStringList Laeufe = {"--seed", "1", "--laeufe", "40"};
+  QTemporaryDir Ordner;
+  const QString G = Ordner.path() + "/g.txt";
+  {
+    QProcess Alt;
+    Alt.start(KONTORLAUF_PFAD, Laeufe + QStringList{"--generationen", "0", "--gitter", G});
+    ASSERT_TRUE(Alt.waitForFinished(120000));
+    ASSERT_EQ(Alt.exitCode(), 0);
+  }
+  const auto Vorher = Inhalt(Ordner.path());
+  ASSERT_EQ(Vorher.size(), 40u);
+  QProcess P;
+  P.setChildProcessModifier([] { ::signal(SIGINT, SIG_DFL); });
+  P.start(KONTORLAUF_PFAD, Laeufe + QStringList{"--threads", "1", "--generationen", "10000", "--gitter", G});
+  ASSERT_TRUE(P.waitForStarted());
+  while (Inhalt(Ordner.path()) == Vorher && !P.waitForFinished(5)) {
+  }
+  ASSERT_EQ(P.state(), QProcess::Running) << "die Reihe war fertig, bevor sich etwas zeigte";
+  ASSERT_EQ(::kill(static_cast<pid_t>(P.processId()), SIGINT), 0);
+  ASSERT_TRUE(P.waitForFinished(120000));
+  EXPECT_EQ(P.exitCode(), 130);
+  // Auch keine temporäre Datei bleibt liegen.
+  EXPECT_EQ(Inhalt(Ordner.path()), Vorher);
+}
+
+// Scheitert zum Schluss das Protokoll oder die Zusammenfassung (ein voller
+// Datenträger), erscheint auch keine andere Ausgabe: die alten bleiben, wie sie waren.
+TEST(KontorlaufProgramm, ScheitertEineAusgabeErscheintKeine)
+{
+  for (const char* Option : {"--protokoll", "--zusammenfassung"}) {
+    SCOPED_TRACE(Option);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    ASSERT_EQ(rufe({"--seed", "1", "--laeufe", "2", "--generationen", "0", "--gitter", O + "/g.txt", "--csv",
+                    O + "/a.csv", "--ergebnis", O + "/e.csv", "--legende", O + "/l.png", "--protokoll", O + "/p.json"})
+                  .Code,
+              0);
+    const auto Vorher = Inhalt(Ordner.path());
+    ASSERT_EQ(Vorher.size(), 6u);
+    std::vector<std::string> Argumente = {
+        "--seed", "1",          "--laeufe",   "2",          "--generationen", "3",          "--gitter", O + "/g.txt",
+        "--csv",  O + "/a.csv", "--ergebnis", O + "/e.csv", "--legende",      O + "/l.png", Option,     "/dev/full"};
+    if (std::string(Option) != "--protokoll") Argumente.insert(Argumente.end(), {"--protokoll", O + "/p.json"});
+    const Ausgang A = rufe(Argumente);
+    EXPECT_EQ(A.Code, 1);
+    EXPECT_THAT(A.Fehler, HasSubstr("/dev/full: kein Platz mehr auf dem Datenträger"));
+    EXPECT_EQ(Inhalt(Ordner.path()), Vorher);
+  }
+}
+
 // Eine Verknüpfung bleibt eine und ihr Ziel bekommt die Datei; eine FIFO (wie
 // /dev/null ein Ziel, das man nicht ersetzen darf) bekommt die Zeilen direkt.
 TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
@@ -570,6 +676,19 @@ TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
   ASSERT_EQ(rufe({"--seed", "9", "--generationen", "5", "--csv", O + "/verweis.csv"}).Code, 0);
   EXPECT_TRUE(QFileInfo(Ordner.path() + "/verweis.csv").isSymLink());
   EXPECT_EQ(liesDatei(Ordner.path() + "/echt.csv"), Vergleich.Aus);
+  // Ebenso eine Verknüpfung, deren Ziel es noch nicht gibt, auch über eine zweite;
+  // fehlt der Ordner des Ziels, ist das eine falsche Eingabe.
+  ASSERT_TRUE(QFile::link("zweite.csv", Ordner.path() + "/haengt.csv"));
+  ASSERT_TRUE(QFile::link("kommt.csv", Ordner.path() + "/zweite.csv"));
+  ASSERT_EQ(rufe({"--seed", "9", "--generationen", "5", "--csv", O + "/haengt.csv"}).Code, 0);
+  EXPECT_TRUE(QFileInfo(Ordner.path() + "/haengt.csv").isSymLink());
+  EXPECT_TRUE(QFileInfo(Ordner.path() + "/zweite.csv").isSymLink());
+  EXPECT_EQ(liesDatei(Ordner.path() + "/kommt.csv"), Vergleich.Aus);
+  ASSERT_TRUE(QFile::link("fehlt/x.csv", Ordner.path() + "/ins-leere.csv"));
+  const Ausgang Leer = rufe({"--seed", "9", "--generationen", "5", "--csv", O + "/ins-leere.csv"});
+  EXPECT_EQ(Leer.Code, 2);
+  EXPECT_THAT(Leer.Fehler, HasSubstr("den Ordner gibt es nicht"));
+  EXPECT_TRUE(QFileInfo(Ordner.path() + "/ins-leere.csv").isSymLink());
 
   const std::string Fifo = O + "/rohr";
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
@@ -585,7 +704,7 @@ TEST(KontorlaufProgramm, VerknuepfungenUndPipesBleibenStehen)
   EXPECT_EQ(Gelesen, Vergleich.Aus);
   EXPECT_TRUE(QFileInfo(QString::fromStdString(Fifo)).exists());
   EXPECT_FALSE(QFileInfo(QString::fromStdString(Fifo)).isFile());
-  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+  EXPECT_EQ(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 7);
 }
 
 // Text an einen schon offenen Deskriptor (/dev/stdout, /dev/stderr, /dev/fd/1)

@@ -9,6 +9,7 @@
 
 #include "model/uAutomat.h"
 #include "platform/Zufall.h"
+#include "reihe/Ausgabenamen.h"
 #include "reihe/Raster.h"
 
 #include <QCryptographicHash>
@@ -25,14 +26,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -396,6 +403,63 @@ TEST(KontorlaufVerdichtung, NichtsBleibtNachEinemSchreibfehler)
   }
 }
 
+// Ein voller Datenträger unter einer Zwischendatei nennt ihren Ordner: sie selbst
+// hat keinen Namen, den man sonst fände. Das Limit der Dateigröße (ulimit -f)
+// lässt write hier scheitern wie eine volle Platte.
+TEST(KontorlaufDateien, ZwischendateiNenntIhrenOrdner)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  Zwischendatei Teil(O);
+  rlimit Vorher{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Vorher), 0);
+  const auto Signal = ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit Klein{16, Vorher.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Klein), 0);
+  const std::string Zeilen(64, 'x');
+  std::string Meldung;
+  try {
+    Teil.schreibe(Zeilen.data(), Zeilen.size());
+  } catch (const Schreibfehler& e) {
+    Meldung = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &Vorher);
+  ::signal(SIGXFSZ, Signal);
+  EXPECT_THAT(Meldung, testing::StartsWith("Zwischendatei in „" + O + "“: "));
+}
+
+// Die Namen je Lauf und je Bedingung und ihre Umkehrung: jeder Name, den ein Lauf
+// bekommt, wird erkannt, mit seinen Nummern, und nichts sonst.
+TEST(KontorlaufNamen, UmkehrungErkenntGenauDieNamenDerLaeufe)
+{
+  struct Fall {
+    Laufnamen Namen;
+    std::string Pfad;
+  };
+  const Fall Faelle[] = {
+      {{true, false}, "o/g.png"}, {{false, true}, "o/g.png"},    {{true, true}, "o/g.png"},  {{true, true}, "o.d/g"},
+      {{true, true}, "o/.png"},   {{true, true}, "o/g.tar.npy"}, {{true, true}, "g-b1.png"}, {{true, false}, "g-1.txt"},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Pfad + (F.Namen.mehrereLaeufe ? " Läufe" : "") + (F.Namen.mehrereBedingungen ? " Bedingungen" : ""));
+    for (const size_t Bedingung : {size_t{1}, size_t{2}, size_t{10}, size_t{123456}})
+      for (const uint32_t Startwert : {0u, 7u, 10u, 4294967295u}) {
+        const std::string Name = F.Namen(F.Pfad, Bedingung, Startwert);
+        const auto L = F.Namen.Lauf(F.Pfad, Name.substr(Name.rfind('/') + 1));
+        ASSERT_TRUE(L) << Name;
+        EXPECT_EQ(L->Bedingung, F.Namen.mehrereBedingungen ? Bedingung : 0u) << Name;
+        EXPECT_EQ(L->Startwert, F.Namen.mehrereLaeufe ? Startwert : 0u) << Name;
+      }
+  }
+  const Laufnamen Beides{true, true}, Laeufe{true, false};
+  EXPECT_EQ(Beides("o/g.png", 2, 42), "o/g-b2-42.png");
+  for (const char* Fremd : {"g.png", "g-b2.png", "g-42.png", "g-b02-42.png", "g-b2-042.png", "g-b2-4294967296.png",
+                            "g-b2-42.PNG", "g-b2-42.png.png", "h-b2-42.png", "g-b-42.png", "g-b2-.png", "g-b2-4x.png"})
+    EXPECT_FALSE(Beides.Lauf("o/g.png", Fremd)) << Fremd;
+  EXPECT_FALSE(Laeufe.Lauf("g.png", "g-b2.png"));
+  EXPECT_FALSE((Laufnamen{false, false}.Lauf("g.png", "g.png")));
+}
+
 // Das Gitter als .npy lädt numpy (Debians, nicht eines anderen Pythons) als 50 × 50
 // uint8, Zeile für Zeile wie das Startbild derselben Rechnung.
 TEST(KontorlaufGitter, NpyLaedtMitNumpyWieDasStartbild)
@@ -457,8 +521,8 @@ TEST(KontorlaufProtokoll, JsonTextMaskiert)
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {"Zeile\nTab\t\x01", "\"Zeile\\u000aTab\\u0009\\u0001\""},
       {"böse „x“", "\"böse „x“\""},
-      {"kaputt\xff\xc3", "\"kaputt\\ufffd\\ufffd\""},
-      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // ein UTF-16-Ersatzzeichen ist kein UTF-8
+      {"kaputt\xff\xc3", "\"kaputt\\udcff\\udcc3\""},
+      {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},  // ein UTF-16-Ersatzzeichen ist kein UTF-8
   };
   for (const auto& [Text, Json] : Faelle) EXPECT_EQ(JsonText(Text), Json) << Text;
   EXPECT_EQ(UtcZeit(std::chrono::system_clock::time_point{} + std::chrono::seconds(1798113600)),
@@ -530,6 +594,30 @@ TEST(KontorlaufProtokoll, PruefsummenStimmenMitDenDateien)
     if (n != "p.json") Vorhanden.insert(O + "/" + n.toStdString());
   EXPECT_EQ(Genannt, Vorhanden);
   EXPECT_EQ(Vorhanden.size(), 3u + 3u + 3u);  // z, e, l; je drei Gitter und Diagramme
+}
+
+// Ein Name, der kein UTF-8 ist, steht im Protokoll mit jedem Byte erkennbar und
+// mit der Prüfsumme der Datei, die er nennt.
+TEST(KontorlaufProtokoll, NameOhneUtf8BehaeltSeinePruefsumme)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  const std::string Csv = O +
+                          "/n\xff"
+                          "e.csv";
+  const Ausgang A = rufe({"--seed", "1", "--generationen", "3", "--csv", Csv, "--protokoll", O + "/p.json"});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  std::ifstream Datei(Csv, std::ios::binary);
+  const std::string Inhalt((std::istreambuf_iterator<char>(Datei)), std::istreambuf_iterator<char>());
+  ASSERT_THAT(Inhalt, testing::StartsWith("seed,generation,"));
+  const std::string Summe =
+      QCryptographicHash::hash(QByteArray::fromStdString(Inhalt), QCryptographicHash::Sha256).toHex().toStdString();
+  EXPECT_THAT(liesDatei(O + "/p.json"),
+              testing::HasSubstr("\"pfad\": " + JsonText(O).substr(0, JsonText(O).size() - 1) +
+                                 "/n\\udcffe.csv\", \"bytes\": " + std::to_string(Inhalt.size()) + ", \"sha256\": \"" +
+                                 Summe + "\""));
+  // QTemporaryDir fände den Namen nicht, den QString nicht fasst.
+  EXPECT_EQ(::unlink(Csv.c_str()), 0);
 }
 
 // Geht eine Ausgabe auf die Standardausgabe, hat sie im Protokoll keine Prüfsumme.

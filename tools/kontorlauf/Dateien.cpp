@@ -40,12 +40,15 @@ std::string nichtSchreibbar(const std::string& Option, const std::string& Pfad)
 
 // Wohin wirklich geschrieben wird. Was schon unter dem Namen steht, muss sich
 // ersetzen lassen: ein Ordner nicht, eine schreibgeschützte Datei auch nicht.
-// Eine Verknüpfung wird aufgelöst, damit ihr Ziel die neue Datei bekommt und
-// nicht sie selbst ersetzt wird. Geräte und Pipes (/dev/null, eine FIFO)
-// bekommen die Daten direkt: ersetzen hieße, sie zu zerstören.
+// Geräte und Pipes (/dev/null, eine FIFO) bekommen die Daten direkt: ersetzen
+// hieße, sie zu zerstören.
 // Ein Name für einen schon offenen Deskriptor (/dev/stderr, /dev/fd/3) meint
 // diesen: dorthin geht es, wie er schreibt (anhängend nach 2>>); die Datei dahinter
 // durch eine neue zu ersetzen, verlöre ihren Inhalt.
+// Für Verknüpfungen gilt eine Regel (Schreibort): jede wird bis zum Ende
+// aufgelöst, auch eine, deren Ziel es noch nicht gibt. Die Datei entsteht an
+// ihrem Ziel, die Verknüpfung bleibt stehen, und die Prüfung, dass zwei
+// Ausgaben nicht dieselbe Datei treffen, vergleicht die Ziele.
 struct Ziel {
   std::string Pfad;
   bool direkt = false;
@@ -62,16 +65,14 @@ Ziel bestimmeZiel(const std::string& Pfad)
     const bool schreibbar = Art != -1 && (Art & O_ACCMODE) != O_RDONLY;
     return {Pfad, true, schreibbar ? 0 : EBADF, Fd};
   }
+  int Fehler = 0;
+  const std::string Ort = Schreibort(Pfad, Fehler);
+  if (Fehler) return {Pfad, false, Fehler};
   struct stat Info {};
-  if (::stat(Pfad.c_str(), &Info) != 0) return {Pfad, false, errno == ENOENT ? 0 : errno};
-  if (S_ISDIR(Info.st_mode)) return {Pfad, false, EISDIR};
-  if (::access(Pfad.c_str(), W_OK) != 0) return {Pfad, false, errno};
-  if (!S_ISREG(Info.st_mode)) return {Pfad, true};
-  char* Echt = ::realpath(Pfad.c_str(), nullptr);
-  if (!Echt) return {Pfad, false, errno};
-  Ziel Z{Echt, false};
-  std::free(Echt);
-  return Z;
+  if (::stat(Ort.c_str(), &Info) != 0) return {Ort, false, errno == ENOENT ? 0 : errno};
+  if (S_ISDIR(Info.st_mode)) return {Ort, false, EISDIR};
+  if (::access(Ort.c_str(), W_OK) != 0) return {Ort, false, errno};
+  return {Ort, !S_ISREG(Info.st_mode)};
 }
 
 }  // namespace
@@ -102,6 +103,41 @@ int genannterDeskriptor(const std::string& Pfad)
     p = Weiter[0] == '/' ? Weiter : Ordner + "/" + Weiter;
   }
   return -1;
+}
+
+std::string Schreibort(const std::string& Pfad, int& Fehler)
+{
+  Fehler = 0;
+  std::string p = Pfad;
+  for (int Verweise = 0;; ++Verweise) {
+    struct stat Info {};
+    if (::lstat(p.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) break;
+    // Wie das System bei open: nach 40 Verweisen ist es ein Kreis.
+    if (Verweise == 40) {
+      Fehler = ELOOP;
+      return Pfad;
+    }
+    char Ziel[PATH_MAX];
+    const ssize_t n = ::readlink(p.c_str(), Ziel, sizeof Ziel);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof Ziel) {
+      Fehler = n < 0 ? errno : ENAMETOOLONG;
+      return Pfad;
+    }
+    const std::string Weiter(Ziel, static_cast<size_t>(n));
+    p = Weiter[0] == '/' ? Weiter : OrdnerVon(p) + "/" + Weiter;
+  }
+  const std::string Name = NameVon(p);
+  // "ordner/", "." und ".." nennen keinen Namen im Ordner, sondern einen Ordner.
+  const bool Ordnername = Name.empty() || Name == "." || Name == "..";
+  char* Echt = ::realpath(Ordnername ? p.c_str() : OrdnerVon(p).c_str(), nullptr);
+  if (!Echt) {
+    Fehler = errno;
+    return Pfad;
+  }
+  std::string Ort = Echt;
+  std::free(Echt);
+  if (Ordnername) return Ort;
+  return (Ort == "/" ? "" : Ort) + "/" + Name;
 }
 
 void pruefeZiel(const std::string& Option, const std::string& Pfad)
@@ -163,40 +199,43 @@ Zieldatei::Zieldatei(std::string Option_, std::string Pfad_) : Option(std::move(
 
 Zieldatei::~Zieldatei()
 {
-  if (Fd < 0) return;
-  ::close(Fd);
+  if (Fd >= 0) ::close(Fd);
   if (!Temporaer.empty()) ::unlink(Temporaer.c_str());
 }
 
 void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, Pfad); }
 
-void Zieldatei::uebernimm()
+void Zieldatei::schliesse()
 {
+  if (Fd < 0) return;
   const int f = Fd;
   Fd = -1;
-  if (Temporaer.empty()) {
-    if (::close(f) != 0) throw Schreibfehler(Pfad + ": " + Dateigrund(errno));
-    return;
-  }
-  const bool gut = ::fchmod(f, Rechte) == 0;
+  const bool gut = Temporaer.empty() || ::fchmod(f, Rechte) == 0;
   const int FehlerRechte = errno;
   if (::close(f) != 0 || !gut) {
     const int Nummer = gut ? errno : FehlerRechte;
-    ::unlink(Temporaer.c_str());
-    throw Schreibfehler(Pfad + ": " + Dateigrund(Nummer));
-  }
-  if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) {
-    const int Nummer = errno;
-    ::unlink(Temporaer.c_str());
+    // Was übrig ist, ist unvollständig: es darf nie erscheinen.
+    if (!Temporaer.empty()) ::unlink(Temporaer.c_str());
+    Temporaer.clear();
+    Kaputt = true;
     throw Schreibfehler(Pfad + ": " + Dateigrund(Nummer));
   }
 }
 
-Zwischendatei::Zwischendatei(const std::string& Ordner)
+void Zieldatei::uebernimm()
+{
+  if (Kaputt) throw Schreibfehler(Pfad + ": unvollständig geschrieben");
+  schliesse();
+  if (Temporaer.empty()) return;
+  if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) throw Schreibfehler(Pfad + ": " + Dateigrund(errno));
+  Temporaer.clear();
+}
+
+Zwischendatei::Zwischendatei(const std::string& Ordner_) : Ordner(Ordner_)
 {
   std::string Name = Ordner + "/.kontorlauf-teil.XXXXXX";
   Fd = legeEindeutigAn(Name);
-  if (Fd < 0) throw Schreibfehler(Ordner + ": keine Zwischendatei: " + Dateigrund(errno));
+  if (Fd < 0) throw Schreibfehler(Beschreibung() + ": " + Dateigrund(errno));
   ::unlink(Name.c_str());
 }
 
@@ -205,7 +244,9 @@ Zwischendatei::~Zwischendatei()
   if (Fd >= 0) ::close(Fd);
 }
 
-void Zwischendatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, "Zwischendatei"); }
+std::string Zwischendatei::Beschreibung() const { return "Zwischendatei in " + inZeichen(Ordner); }
+
+void Zwischendatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, Beschreibung()); }
 
 void Zwischendatei::kopiereNach(Senke& Ziel)
 {
@@ -215,7 +256,7 @@ void Zwischendatei::kopiereNach(Senke& Ziel)
     const ssize_t n = ::pread(Fd, Block.data(), Block.size(), Stelle);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw Schreibfehler("Zwischendatei: " + Dateigrund(errno));
+      throw Schreibfehler(Beschreibung() + ": " + Dateigrund(errno));
     }
     if (n == 0) return;
     Ziel.schreibe(Block.data(), static_cast<size_t>(n));

@@ -16,6 +16,12 @@ class Schreibfehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Wo eine Ausgabe unter Pfad entsteht: jede Verknüpfung aufgelöst, auch die
+// letzte, deren Ziel es noch nicht gibt, der Ordner ohne ".", ".." und
+// Verknüpfungen. Scheitert das (der Ordner fehlt, ein Kreis von Verknüpfungen),
+// steht errno in Fehler und Pfad wird zurückgegeben.
+std::string Schreibort(const std::string& Pfad, int& Fehler);
+
 // Die Nummer des offenen Deskriptors dieses Prozesses, den Pfad nennt
 // (/dev/stdout, /dev/stderr, /dev/fd/3, /proc/self/fd/1); -1, wenn er keinen nennt.
 int genannterDeskriptor(const std::string& Pfad);
@@ -48,7 +54,16 @@ class Zieldatei : public Senke {
   Zieldatei& operator=(const Zieldatei&) = delete;
 
   void schreibe(const char* Daten, size_t Laenge) override;
+  // Schließt die Datei, ohne dass sie schon erscheint: danach kann nur noch das
+  // Umbenennen scheitern. So lassen sich mehrere Dateien erst fertig schreiben
+  // und dann alle zusammen übernehmen.
+  void schliesse();
+  // Schließt, wenn nötig, und benennt um; nur ein Gerät oder eine Pipe war
+  // schon vorher beschrieben.
   void uebernimm();
+  const std::string& Name() const { return Pfad; }
+  // Wo das Geschriebene jetzt steht: die temporäre Datei bis zu uebernimm, sonst das Ziel
+  const std::string& Inhalt() const { return Temporaer.empty() ? Endpfad : Temporaer; }
   // Der Ordner der temporären Datei; leer, wenn direkt geschrieben wird
   std::string Ordner() const { return Temporaer.empty() ? std::string() : OrdnerVon(Endpfad); }
 
@@ -56,8 +71,9 @@ class Zieldatei : public Senke {
   std::string Option;
   std::string Pfad;       // wie angegeben, für Meldungen
   std::string Endpfad;    // aufgelöst: wohin umbenannt bzw. direkt geschrieben wird
-  std::string Temporaer;  // leer: ein Gerät oder eine Pipe, direkt beschrieben
+  std::string Temporaer;  // leer: ein Gerät oder eine Pipe, direkt beschrieben, oder schon übernommen
   int Fd = -1;
+  bool Kaputt = false;  // Schließen scheiterte: nichts darf erscheinen
   uint32_t Rechte = 0;  // die der fertigen Datei
 };
 
@@ -75,6 +91,9 @@ class Zwischendatei : public Senke {
   void kopiereNach(Senke& Ziel);
 
  private:
+  // Für Meldungen: ein voller Datenträger soll den Ordner nennen, der es ist.
+  std::string Beschreibung() const;
+  std::string Ordner;
   int Fd = -1;
 };
 

@@ -2,14 +2,17 @@
 
 #include "KontorVersion.h"
 
+#include <QByteArrayView>
 #include <QCryptographicHash>
-#include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -58,7 +61,11 @@ std::string JsonText(const std::string& Text)
     const unsigned char c = static_cast<unsigned char>(Text[i]);
     const size_t n = Utf8Laenge(Text, i);
     if (n == 0) {
-      J += "\\ufffd";
+      // Wie Pythons surrogateescape: das Byte bleibt erkennbar, und
+      // os.fsencode(json.load(…)["pfad"]) gibt den Namen Byte für Byte zurück.
+      char Maske[8];
+      std::snprintf(Maske, sizeof Maske, "\\udc%02x", c);
+      J += Maske;
       ++i;
       continue;
     }
@@ -89,12 +96,26 @@ std::string UtcZeit(std::chrono::system_clock::time_point Zeit)
 
 bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse)
 {
-  QFile Datei(QString::fromStdString(Pfad));
-  if (!Datei.open(QIODevice::ReadOnly)) return false;
+  // Der Name so, wie er ist: über QString ginge ein Name, der kein UTF-8 ist, verloren.
+  const int Fd = ::open(Pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) return false;
   QCryptographicHash Summe(QCryptographicHash::Sha256);
-  if (!Summe.addData(&Datei)) return false;
+  std::vector<char> Block(1 << 16);
+  uint64_t Bytes = 0;
+  for (;;) {
+    const ssize_t n = ::read(Fd, Block.data(), Block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(Fd);
+      return false;
+    }
+    if (n == 0) break;
+    Summe.addData(QByteArrayView(Block.data(), n));
+    Bytes += static_cast<uint64_t>(n);
+  }
+  ::close(Fd);
   Sha256 = Summe.result().toHex().toStdString();
-  Groesse = static_cast<uint64_t>(Datei.size());
+  Groesse = Bytes;
   return true;
 }
 
@@ -133,9 +154,10 @@ std::string Protokoll::Text() const
     const Protokolldatei& D = Dateien[i];
     std::string Sha256;
     uint64_t Groesse = 0;
+    const std::string& Lesen = D.Inhalt.empty() ? D.Pfad : D.Inhalt;
     struct stat Info {};
-    const bool Datei = D.Pfad != "-" && ::stat(D.Pfad.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
-                       Pruefsumme(D.Pfad, Sha256, Groesse);
+    const bool Datei = D.Pfad != "-" && ::stat(Lesen.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+                       Pruefsumme(Lesen, Sha256, Groesse);
     T += std::string(i ? "," : "") + "\n    {\"option\": " + JsonText(D.Option) + ", \"pfad\": " + JsonText(D.Pfad) +
          ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") + ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") +
          "}";

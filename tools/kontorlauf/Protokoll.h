@@ -7,7 +7,8 @@
 #include <vector>
 
 // Ein Text als JSON-Zeichenkette in Anführungszeichen: " und \ maskiert,
-// Steuerzeichen als \u00XX; Bytes, die kein UTF-8 sind, als U+FFFD, denn JSON ist UTF-8.
+// Steuerzeichen als \u00XX; ein Byte, das kein UTF-8 ist, als \udcXX (XX das Byte):
+// JSON ist UTF-8, und so bleibt ein solcher Name lesbar und eindeutig.
 std::string JsonText(const std::string& Text);
 
 // Ein Zeitpunkt in UTC nach ISO 8601, auf die Sekunde: 2026-12-24T12:00:00Z
@@ -21,6 +22,7 @@ bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse)
 struct Protokolldatei {
   std::string Option;  // --csv, --gitter, ...
   std::string Pfad;    // wie geschrieben; "-": die Standardausgabe
+  std::string Inhalt;  // wo der Inhalt zum Lesen steht, bevor sie erscheint; leer: unter Pfad
 };
 
 // Das Protokoll eines Aufrufs als JSON-Objekt. Die Felder füllt der Aufruf;

@@ -49,17 +49,57 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
-void speichere(const QImage& Bild, const std::string& Option, const std::string& Pfad)
+// Daten in eine Zieldatei, fertig geschrieben und geschlossen, aber noch nicht übernommen
+std::unique_ptr<Zieldatei> alsDatei(const std::string& Option, const std::string& Pfad, const char* Daten,
+                                    size_t Laenge)
+{
+  auto Datei = std::make_unique<Zieldatei>(Option, Pfad);
+  Datei->schreibe(Daten, Laenge);
+  Datei->schliesse();
+  return Datei;
+}
+
+std::unique_ptr<Zieldatei> alsBilddatei(const QImage& Bild, const std::string& Option, const std::string& Pfad)
 {
   const QByteArray Daten = Bilddatei(Bild, Bildformat(Pfad));
   if (Daten.isEmpty()) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
-  Zieldatei Datei(Option, Pfad);
-  Datei.schreibe(Daten.constData(), static_cast<size_t>(Daten.size()));
-  Datei.uebernimm();
+  return alsDatei(Option, Pfad, Daten.constData(), static_cast<size_t>(Daten.size()));
 }
+
+// Die Dateien eines Aufrufs, fertig geschrieben, aber noch unter temporärem
+// Namen: sie erscheinen erst, wenn die ganze Reihe gelang, alle zusammen mit
+// dem Protokoll. Ein Abbruch oder Fehler lässt so jede alte Datei stehen, auch
+// die Bilder früher Läufe. Jede hält nur ihre Namen, keinen offenen Deskriptor;
+// auf der Platte liegen bis zum Schluss die neuen neben den alten.
+class Aufgeschoben {
+ public:
+  void lege(std::unique_ptr<Zieldatei> Datei)
+  {
+    std::lock_guard Sperre(Zugriff);
+    Stelle.emplace(Datei->Name(), Dateien.size());
+    Dateien.push_back(std::move(Datei));
+  }
+  // Wo der Inhalt der Ausgabe unter Pfad jetzt steht; Pfad selbst, wenn sie nicht hier liegt
+  std::string Inhalt(const std::string& Pfad) const
+  {
+    const auto s = Stelle.find(Pfad);
+    return s == Stelle.end() ? Pfad : Dateien[s->second]->Inhalt();
+  }
+  // In der Reihenfolge des Ablegens, das Protokoll zuletzt
+  void uebernimm()
+  {
+    for (const auto& Datei : Dateien) Datei->uebernimm();
+  }
+
+ private:
+  std::mutex Zugriff;
+  std::vector<std::unique_ptr<Zieldatei>> Dateien;
+  std::unordered_map<std::string, size_t> Stelle;  // Name wie angegeben → Platz in Dateien
+};
 
 // Die Legende braucht Schriften, also eine Anwendung und Qts Schriftsatz; die
 // Läufe brauchen beides nicht, denn der Plot hat keinen Text. Einen Bildschirm
@@ -100,73 +140,99 @@ bool aufStandardausgabe(const std::string& Pfad, std::FILE* Aus)
          Datei.st_dev == Offen.st_dev && Datei.st_ino == Offen.st_ino;
 }
 
-// Der Pfad aufgelöst, so weit es ihn schon gibt (Verknüpfungen, "..")
+// Wo eine Ausgabe landet, nach der Regel für Verknüpfungen (Schreibort); wo
+// das nicht geht (der Ordner fehlt), der Pfad nur bereinigt: die Prüfung des
+// Ziels meldet es dann.
 std::filesystem::path aufgeloest(const std::string& Pfad)
 {
-  std::error_code Fehler;
-  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(Pfad, Fehler), Fehler);
-  return Fehler ? std::filesystem::path(Pfad).lexically_normal() : p;
+  int Fehler = 0;
+  const std::string Ort = Schreibort(Pfad, Fehler);
+  if (!Fehler) return Ort;
+  std::error_code Fehlercode;
+  const std::filesystem::path p = std::filesystem::absolute(Pfad, Fehlercode);
+  return (Fehlercode ? std::filesystem::path(Pfad) : p).lexically_normal();
 }
 
-// Wohin eine Option schreibt, zum Vergleich mit den übrigen. Mit mehreren Läufen
-// ist ein Bild eine Reihe: je Lauf Stamm-Startwert.Endung im selben Ordner.
+// Die Läufe, die ein Aufruf rechnet, und die Namen ihrer Ausgaben
+struct Laufbereich {
+  Laufnamen Namen;
+  std::vector<size_t> Bedingungen;  // ihre Nummern im Plan
+  uint32_t ersterStartwert = 0;
+  uint64_t Laeufe = 0;  // je Bedingung
+};
+
+// Wohin eine Option schreibt, zum Vergleich mit den übrigen. Eine Reihe schreibt
+// je Lauf eine Datei im selben Ordner, unter jedem Namen, den Laufnamen einem
+// gerechneten Lauf gibt.
 struct Ausgabeort {
   std::string Option, Pfad;   // wie angegeben
   std::filesystem::path Ort;  // aufgelöst; leer: die Standardausgabe; bei einer Reihe ihr Ordner
   bool Reihe = false;
-  std::string Stamm, Endung;                               // nur bei einer Reihe: "g" und ".png" für g.png
-  std::map<std::filesystem::path, std::string> Vorhanden;  // schon da: aufgelöst → Name im Ordner
+  std::string Name;  // bei einer Reihe: der angegebene ohne Ordner
+  // Die Namen der Reihe, die es schon gibt: wohin sie führen → Name
+  std::map<std::filesystem::path, std::string> Vorhanden;
 };
 
-// Der Startwert, unter dem Name zur Reihe gehört ("g-42.png" zu g.png → 42);
-// nullopt, wenn kein Lauf ab ersterStartwert ihn trägt.
-std::optional<uint32_t> StartwertIm(const std::string& Name, const Ausgabeort& Reihe, uint32_t ersterStartwert,
-                                    uint64_t Laeufe)
+// Der Lauf, dessen Datei der Reihe Name ist; nullopt, wenn kein gerechneter ihn bekommt.
+std::optional<Laufnummer> LaufIm(const std::string& Name, const Ausgabeort& Reihe, const Laufbereich& Bereich)
 {
-  const size_t Rand = Reihe.Stamm.size() + 1 + Reihe.Endung.size();
-  if (Name.size() <= Rand || Name.size() > Rand + 10 || Name.compare(0, Reihe.Stamm.size() + 1, Reihe.Stamm + "-") ||
-      Name.compare(Name.size() - Reihe.Endung.size(), Reihe.Endung.size(), Reihe.Endung))
+  const auto L = Bereich.Namen.Lauf(Reihe.Name, Name);
+  if (!L) return std::nullopt;
+  if (Bereich.Namen.mehrereBedingungen &&
+      std::find(Bereich.Bedingungen.begin(), Bereich.Bedingungen.end(), L->Bedingung) == Bereich.Bedingungen.end())
     return std::nullopt;
-  const std::string Ziffern = Name.substr(Reihe.Stamm.size() + 1, Name.size() - Rand);
-  if (Ziffern.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  const uint64_t Wert = std::stoull(Ziffern);
-  // mitStartwert schreibt ohne führende Nullen
-  if (std::to_string(Wert) != Ziffern || Wert < ersterStartwert || Wert - ersterStartwert >= Laeufe)
+  if (Bereich.Namen.mehrereLaeufe &&
+      (L->Startwert < Bereich.ersterStartwert || L->Startwert - Bereich.ersterStartwert >= Bereich.Laeufe))
     return std::nullopt;
-  return static_cast<uint32_t>(Wert);
+  return L;
 }
 
-Ausgabeort OrtVon(const std::string& Option, const std::string& Pfad, bool Text, bool mehrereLaeufe, std::FILE* Aus)
+Ausgabeort OrtVon(const std::string& Option, const std::string& Pfad, bool Text, bool Reihe, std::FILE* Aus)
 {
-  Ausgabeort A{Option, Pfad, {}, false, {}, {}, {}};
+  Ausgabeort A{Option, Pfad, {}, false, {}, {}};
   if (Text && aufStandardausgabe(Pfad, Aus)) return A;
-  if (Text || !mehrereLaeufe) {
+  if (!Reihe) {
     A.Ort = aufgeloest(Pfad);
     return A;
   }
   A.Reihe = true;
   A.Ort = aufgeloest(OrdnerVon(Pfad));
-  const std::string Name = Pfad.substr(Pfad.rfind('/') == std::string::npos ? 0 : Pfad.rfind('/') + 1);
-  A.Stamm = Name.substr(0, Name.rfind('.'));
-  A.Endung = Name.substr(Name.rfind('.'));
+  A.Name = Pfad.substr(Pfad.rfind('/') == std::string::npos ? 0 : Pfad.rfind('/') + 1);
   return A;
 }
 
 // Zwei Optionen dürfen nicht in dieselbe Datei schreiben: die spätere würde die
-// frühere still ersetzen. Das gilt auch für jedes Bild einer Reihe, auch wenn
-// es schon da ist und als Verknüpfung auf eine andere Ausgabe zeigt.
-void pruefeVerschieden(std::vector<Ausgabeort>& Orte, uint32_t ersterStartwert, uint64_t Laeufe)
+// frühere still ersetzen. Das gilt auch für jede Datei einer Reihe, auch wenn
+// es sie schon gibt und sie als Verknüpfung auf eine andere Ausgabe zeigt.
+// Welche Namen eine Reihe hat, sagt allein Laufnamen::Lauf, die Umkehrung der
+// Namen, die die Läufe bekommen.
+void pruefeVerschieden(std::vector<Ausgabeort>& Orte, const Laufbereich& Bereich)
 {
   for (Ausgabeort& Reihe : Orte) {
     if (!Reihe.Reihe) continue;
     std::error_code Fehler;
     for (const auto& Eintrag : std::filesystem::directory_iterator(Reihe.Ort, Fehler))
-      if (StartwertIm(Eintrag.path().filename().string(), Reihe, ersterStartwert, Laeufe))
+      if (LaufIm(Eintrag.path().filename().string(), Reihe, Bereich))
         Reihe.Vorhanden.emplace(aufgeloest(Eintrag.path().string()), Eintrag.path().filename().string());
   }
   const auto Bild = [&](const Ausgabeort& Reihe, const std::string& Name) {
-    const auto Startwert = StartwertIm(Name, Reihe, ersterStartwert, Laeufe);
-    return "das Bild " + inZeichen(Name) + (Startwert ? " für Startwert " + std::to_string(*Startwert) : "");
+    std::string Text = "das Bild " + inZeichen(Name);
+    if (const auto L = LaufIm(Name, Reihe, Bereich)) {
+      const std::string Startwert = "Startwert " + std::to_string(L->Startwert);
+      const std::string Bedingung = "Bedingung " + std::to_string(L->Bedingung);
+      if (Bereich.Namen.mehrereBedingungen && Bereich.Namen.mehrereLaeufe)
+        Text += " für " + Bedingung + " und " + Startwert;
+      else
+        Text += " für " + (Bereich.Namen.mehrereBedingungen ? Bedingung : Startwert);
+    }
+    return Text;
+  };
+  // Der Name, unter dem die Reihe an Ort schreibt; leer, wenn sie es nicht tut
+  const auto NameIn = [&](const Ausgabeort& Reihe, const std::filesystem::path& Ort) -> std::string {
+    if (Ort.parent_path() == Reihe.Ort && LaufIm(Ort.filename().string(), Reihe, Bereich))
+      return Ort.filename().string();
+    const auto v = Reihe.Vorhanden.find(Ort);
+    return v == Reihe.Vorhanden.end() ? std::string() : v->second;
   };
   const auto gleich = [&](const Ausgabeort& Spaeter, const Ausgabeort& Frueher) {
     throw Eingabefehler(Spaeter.Option + ": " + inZeichen(Spaeter.Pfad) + " ist dieselbe Datei wie bei " +
@@ -181,21 +247,21 @@ void pruefeVerschieden(std::vector<Ausgabeort>& Orte, uint32_t ersterStartwert, 
           throw Eingabefehler(b.Option + ": die Standardausgabe hat schon " + a.Option + "; bitte einen Dateinamen");
         if (a.Ort == b.Ort) gleich(b, a);
       } else if (a.Reihe && b.Reihe) {
-        if (a.Ort == b.Ort && a.Stamm == b.Stamm && a.Endung == b.Endung) gleich(b, a);
+        if (a.Ort == b.Ort && a.Name == b.Name) gleich(b, a);
+        // Eine vorhandene Datei der einen, die dorthin führt, wo die andere schreibt
         for (const auto& [Ort, Name] : b.Vorhanden)
-          if (a.Vorhanden.count(Ort))
-            throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie " +
-                                Bild(a, a.Vorhanden.at(Ort)) + " bei " + a.Option);
+          if (const std::string Andere = NameIn(a, Ort); !Andere.empty())
+            throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie " + Bild(a, Andere) +
+                                " bei " + a.Option);
+        for (const auto& [Ort, Name] : a.Vorhanden)
+          if (const std::string Andere = NameIn(b, Ort); !Andere.empty())
+            throw Eingabefehler(b.Option + ": " + Bild(b, Andere) + " ist dieselbe Datei wie " + Bild(a, Name) +
+                                " bei " + a.Option);
       } else {
         const Ausgabeort& Reihe = a.Reihe ? a : b;
         const Ausgabeort& Fest = a.Reihe ? b : a;
         if (Fest.Ort.empty()) continue;
-        std::string Name;
-        if (Fest.Ort.parent_path() == Reihe.Ort &&
-            StartwertIm(Fest.Ort.filename().string(), Reihe, ersterStartwert, Laeufe))
-          Name = Fest.Ort.filename().string();
-        else if (const auto v = Reihe.Vorhanden.find(Fest.Ort); v != Reihe.Vorhanden.end())
-          Name = v->second;
+        const std::string Name = NameIn(Reihe, Fest.Ort);
         if (Name.empty()) continue;
         if (b.Reihe) throw Eingabefehler(b.Option + ": " + Bild(b, Name) + " ist dieselbe Datei wie bei " + a.Option);
         throw Eingabefehler(b.Option + ": " + inZeichen(b.Pfad) + " ist dieselbe Datei wie " + Bild(a, Name) + " bei " +
@@ -215,39 +281,39 @@ struct Ziele {
   std::string Teilordner;                                         // für die Zwischendateien später Läufe
   QImage Legende;                                                 // leer: keine gewünscht
 
-  // Am Ende, wenn alles gut ging: die Dateien erscheinen unter ihren Namen.
-  void uebernimm(const Optionen& Angaben)
+  // Am Ende, wenn alles gut ging: jeder Strom zu Ende geschrieben, die Dateien
+  // geschlossen und zu denen gelegt, die zusammen erscheinen.
+  void schliesse(const Optionen& Angaben, Aufgeschoben& Spaeter)
   {
-    // Erst das Ende jedes verdichteten Stroms, dann erscheint die Datei.
+    // Erst das Ende jedes verdichteten Stroms, dann ist die Datei fertig.
     if (CsvVerdichter) CsvVerdichter->schliesse();
     if (ErgebnisVerdichter) ErgebnisVerdichter->schliesse();
     if (Standardausgabe) Standardausgabe->leere();
-    if (CsvDatei) CsvDatei->uebernimm();
-    if (ErgebnisDatei) ErgebnisDatei->uebernimm();
-    if (!Angaben.Legende.empty()) speichere(Legende, "--legende", Angaben.Legende);
+    for (std::unique_ptr<Zieldatei>* Datei : {&CsvDatei, &ErgebnisDatei})
+      if (*Datei) {
+        (*Datei)->schliesse();
+        Spaeter.lege(std::move(*Datei));
+      }
+    if (!Angaben.Legende.empty()) Spaeter.lege(alsBilddatei(Legende, "--legende", Angaben.Legende));
   }
 };
 
-// Laeufe: je Bedingung; Spalten: die Zeilen tragen die Felder der Bedingung
-Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t Laeufe, const Laufnamen& Namen,
-                     size_t ersteBedingung, bool Spalten, std::FILE* Aus)
+// Spalten: die Zeilen tragen die Felder der Bedingung
+Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, bool Spalten, std::FILE* Aus)
 {
-  const bool mehrereLaeufe = Laeufe > 1;
-  const std::tuple<const char*, const std::string*, bool> Dateien[] = {
-      {"--csv", &Angaben.Csv, true},
-      {"--ergebnis", &Angaben.Ergebnis, true},
-      {"--gitter", &Angaben.Gitter, false},
-      {"--diagramm", &Angaben.Diagramm, false},
-      {"--legende", &Angaben.Legende, false},
-      {"--protokoll", &Angaben.Protokoll, true},
-      {"--zusammenfassung", &Angaben.Zusammenfassung, true}};
+  // Je Option: ob sie auf die Standardausgabe gehen kann, ob sie je Lauf eine Datei schreibt
+  const std::tuple<const char*, const std::string*, bool, bool> Dateien[] = {
+      {"--csv", &Angaben.Csv, true, false},
+      {"--ergebnis", &Angaben.Ergebnis, true, false},
+      {"--gitter", &Angaben.Gitter, false, true},
+      {"--diagramm", &Angaben.Diagramm, false, true},
+      {"--legende", &Angaben.Legende, false, false},
+      {"--protokoll", &Angaben.Protokoll, true, false},
+      {"--zusammenfassung", &Angaben.Zusammenfassung, true, false}};
   std::vector<Ausgabeort> Orte;
-  for (const auto& [Option, Pfad, Text] : Dateien)
-    if (!Pfad->empty())
-      Orte.push_back(OrtVon(Option, *Pfad, Text,
-                            mehrereLaeufe && std::string(Option) != "--legende" && std::string(Option) != "--protokoll",
-                            Aus));
-  pruefeVerschieden(Orte, ersterStartwert, Laeufe);
+  for (const auto& [Option, Pfad, Text, jeLauf] : Dateien)
+    if (!Pfad->empty()) Orte.push_back(OrtVon(Option, *Pfad, Text, jeLauf && Bereich.Namen.Reihe(), Aus));
+  pruefeVerschieden(Orte, Bereich);
 
   Ziele Ausgaben;
   const auto oeffne = [&](const char* Option, const std::string& Pfad, std::unique_ptr<Zieldatei>& Datei,
@@ -275,12 +341,13 @@ Ziele richteZieleEin(const Optionen& Angaben, uint32_t ersterStartwert, uint64_t
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
   if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus))
     pruefeZiel("--zusammenfassung", Angaben.Zusammenfassung);
-  // Der letzte Startwert hat die meisten Ziffern und so den längsten Namen.
-  const auto letzter = static_cast<uint32_t>(ersterStartwert + Laeufe - 1);
+  // Die letzte Bedingung und der letzte Startwert haben die meisten Ziffern und so den längsten Namen.
+  const auto letzter = static_cast<uint32_t>(Bereich.ersterStartwert + Bereich.Laeufe - 1);
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
     if (!Pfad->empty())
-      for (const uint32_t Startwert : {ersterStartwert, letzter})
-        pruefeZiel(Option, Namen(*Pfad, ersteBedingung, Startwert));
+      for (const auto& [Bedingung, Startwert] : {std::pair{Bereich.Bedingungen.front(), Bereich.ersterStartwert},
+                                                 std::pair{Bereich.Bedingungen.back(), letzter}})
+        pruefeZiel(Option, Bereich.Namen(*Pfad, Bedingung, Startwert));
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
     Farbsatz = Angaben.Farben;
@@ -392,6 +459,7 @@ struct Laufplan {
   bool Spalten;  // die Zeilen tragen die Felder der Bedingung
   Laufnamen Namen;
   Laufwunsch Wunsch;
+  Aufgeschoben& Spaeter;  // die Bilder je Lauf, bis die Reihe gelang
 };
 
 // Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
@@ -420,16 +488,15 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
     if (!Plan.Angaben.Gitter.empty()) {
       const std::string Pfad = Plan.Namen(Plan.Angaben.Gitter, B.Nummer, Startwert);
       if (Plan.Wunsch.mitGitter) {
-        speichere(Rechnung.Gitterbild(), "--gitter", Pfad);
+        Plan.Spaeter.lege(alsBilddatei(Rechnung.Gitterbild(), "--gitter", Pfad));
       } else {
         const std::string Text = istNpyname(Pfad) ? Rechnung.Gitternpy() : Rechnung.Gittertext(Startwert);
-        Zieldatei Datei("--gitter", Pfad);
-        Datei.schreibe(Text.data(), Text.size());
-        Datei.uebernimm();
+        Plan.Spaeter.lege(alsDatei("--gitter", Pfad, Text.data(), Text.size()));
       }
     }
     if (Plan.Wunsch.mitDiagramm)
-      speichere(Rechnung.Diagrammbild(), "--diagramm", Plan.Namen(Plan.Angaben.Diagramm, B.Nummer, Startwert));
+      Plan.Spaeter.lege(
+          alsBilddatei(Rechnung.Diagrammbild(), "--diagramm", Plan.Namen(Plan.Angaben.Diagramm, B.Nummer, Startwert)));
     Ausgabe.gibAb(std::move(*Auftrag), Ende);
   }
 }
@@ -524,10 +591,11 @@ uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
   return Startwert;
 }
 
-// Zum Schluss, wenn alle Ausgaben stehen: das Protokoll mit jeder Datei, die der Aufruf schrieb
+// Zum Schluss, wenn alle Ausgaben fertig geschrieben sind: das Protokoll mit
+// jeder Datei, die der Aufruf schrieb, gelesen, wo sie vor dem Übernehmen steht
 void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
                        uint32_t ersterStartwert, uint64_t gewuenscht, uint64_t Threads, const Laufnamen& Namen,
-                       std::FILE* Aus)
+                       Aufgeschoben& Spaeter, std::FILE* Aus)
 {
   P.Zufall = Zufallsname(Angaben);
   P.ersterStartwert = ersterStartwert;
@@ -547,21 +615,22 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
   }
   P.ThreadsGewuenscht = gewuenscht;
   P.Threads = Threads;
+  const auto nimm = [&](const char* Option, const std::string& Pfad) {
+    P.Dateien.push_back({Option, Pfad, Spaeter.Inhalt(Pfad)});
+  };
   for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv},
                                      {"--ergebnis", &Angaben.Ergebnis},
                                      {"--zusammenfassung", &Angaben.Zusammenfassung}})
-    if (!Pfad->empty()) P.Dateien.push_back({Option, aufStandardausgabe(*Pfad, Aus) ? "-" : *Pfad});
+    if (!Pfad->empty()) nimm(Option, aufStandardausgabe(*Pfad, Aus) ? "-" : *Pfad);
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
     if (!Pfad->empty())
       for (const Bedingung& B : Bedingungen)
         for (uint64_t k = 0; k < Angaben.Laeufe; ++k)
-          P.Dateien.push_back({Option, Namen(*Pfad, B.Nummer, static_cast<uint32_t>(ersterStartwert + k))});
-  if (!Angaben.Legende.empty()) P.Dateien.push_back({"--legende", Angaben.Legende});
+          nimm(Option, Namen(*Pfad, B.Nummer, static_cast<uint32_t>(ersterStartwert + k)));
+  if (!Angaben.Legende.empty()) nimm("--legende", Angaben.Legende);
   P.Ende = std::chrono::system_clock::now();
   const std::string Text = P.Text();
-  Zieldatei Datei("--protokoll", Angaben.Protokoll);
-  Datei.schreibe(Text.data(), Text.size());
-  Datei.uebernimm();
+  Spaeter.lege(alsDatei("--protokoll", Angaben.Protokoll, Text.data(), Text.size()));
 }
 
 // Mit der Kongruenz: ob Läufe einer Bedingung dieselben Zahlen ziehen. Die
@@ -596,7 +665,10 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const uint64_t Laeufe = Bedingungen.size() * K;
   const bool Spalten = mitBedingungsspalten(Angaben);
   const Laufnamen Namen{K > 1, mehrereBedingungen};
-  Ziele Ausgaben = richteZieleEin(Angaben, ersterStartwert, K, Namen, Bedingungen.front().Nummer, Spalten, Aus);
+  Laufbereich Bereich{Namen, {}, ersterStartwert, K};
+  for (const Bedingung& B : Bedingungen) Bereich.Bedingungen.push_back(B.Nummer);
+  Aufgeschoben Spaeter;
+  Ziele Ausgaben = richteZieleEin(Angaben, Bereich, Spalten, Aus);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
   const uint64_t gewuenscht =
@@ -607,7 +679,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const uint64_t Threads = std::min(gewuenscht, Vorsprung);
 
   const Laufzuordnung Zuordnung{ersterStartwert, K};
-  Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}};
+  Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}, Spaeter};
   Plan.Wunsch.Generationen = Angaben.Generationen;
   Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
   Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter) && !istNpyname(Angaben.Gitter);
@@ -648,18 +720,15 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   }
   const std::string Text =
       Zusammenfassungen(Summen, Bedingungen, Spalten, ersterStartwert, Angaben.Generationen, Bisname(Angaben.Bis));
-  // In eine Datei geschrieben, bevor die übrigen erscheinen: scheitert sie, erscheint keine.
-  std::optional<Zieldatei> Summe;
-  if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus)) {
-    Summe.emplace("--zusammenfassung", Angaben.Zusammenfassung);
-    Summe->schreibe(Text.data(), Text.size());
-  }
-  Ausgaben.uebernimm(Angaben);
-  if (Summe)
-    Summe->uebernimm();
-  else if (!Ausgaben.Standardausgabe || !Angaben.Zusammenfassung.empty())
-    schreibeText(Aus, Text);
-  if (Bericht) schreibeProtokoll(*Bericht, Angaben, Bedingungen, ersterStartwert, gewuenscht, Threads, Namen, Aus);
+  // Alles erst fertig geschrieben, dann alles zusammen übernommen: scheitert
+  // eine Datei, auch das Protokoll, erscheint keine, und die alten bleiben.
+  const bool SummeInDatei = !Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus);
+  if (SummeInDatei) Spaeter.lege(alsDatei("--zusammenfassung", Angaben.Zusammenfassung, Text.data(), Text.size()));
+  Ausgaben.schliesse(Angaben, Spaeter);
+  if (Bericht)
+    schreibeProtokoll(*Bericht, Angaben, Bedingungen, ersterStartwert, gewuenscht, Threads, Namen, Spaeter, Aus);
+  Spaeter.uebernimm();
+  if (!SummeInDatei && (!Ausgaben.Standardausgabe || !Angaben.Zusammenfassung.empty())) schreibeText(Aus, Text);
   return 0;
 }
 
