@@ -2,6 +2,9 @@
 
 #include "kontorlauf.h"
 
+#include <QFile>
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,3 +31,12 @@ inline Ausgang rufe(const std::vector<std::string>& Argumente)
   std::free(FehlerText);
   return A;
 }
+
+// Eine Datei ganz; "<fehlt>", wenn sie sich nicht öffnen lässt
+inline std::string liesDatei(const QString& Pfad)
+{
+  QFile f(Pfad);
+  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
+  return f.readAll().toStdString();
+}
+inline std::string liesDatei(const std::string& Pfad) { return liesDatei(QString::fromStdString(Pfad)); }

@@ -65,13 +65,6 @@ std::string Csvzeile(const Nachrechnung& N, uint32_t Seed, int g)
          "," + std::to_string(z[2]) + "," + std::to_string(z[3]) + "\n";
 }
 
-std::string liesDatei(const QString& Pfad)
-{
-  QFile f(Pfad);
-  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
-  return f.readAll().toStdString();
-}
-
 // Namen und Inhalte aller Dateien im Ordner, auch der versteckten
 std::map<std::string, std::string> Inhalt(const QString& Ordner)
 {

@@ -45,13 +45,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string liesDatei(const std::string& Pfad)
-{
-  QFile f(QString::fromStdString(Pfad));
-  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
-  return f.readAll().toStdString();
-}
-
 // Ein Werkzeug des Systems; seine Standardausgabe, Exit-Code 0 verlangt
 // Eingabe: eine Datei als Standardeingabe; leer: keine
 std::string Werkzeug(const QString& Programm, const QStringList& Argumente, const std::string& Eingabe = {})

@@ -27,13 +27,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string liesDatei(const QString& Pfad)
-{
-  QFile f(Pfad);
-  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
-  return f.readAll().toStdString();
-}
-
 void schreibeDatei(const QString& Pfad, const std::string& Text)
 {
   QFile f(Pfad);

@@ -30,13 +30,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string liesDatei(const std::string& Pfad)
-{
-  QFile f(QString::fromStdString(Pfad));
-  if (!f.open(QIODevice::ReadOnly)) return "<fehlt>";
-  return f.readAll().toStdString();
-}
-
 void schreibeDatei(const std::string& Pfad, const std::string& Text)
 {
   QFile f(QString::fromStdString(Pfad));
