@@ -45,48 +45,22 @@ def test_zwei_reihen_nebeneinander():
 
 def test_python_laeuft_waehrend_reihe_rechnet():
     """Während eine Reihe rechnet, läuft ein anderer Python-Thread weiter: er
-    hinterlässt Zeitmarken mitten in ihrer Rechnung. Hielte reihe den GIL, fiele
-    keine hinein."""
+    sieht, wie ihre Läufe die Arrays füllen (der belegte Speicher wächst),
+    bevor sie zurückkehrt. Hielte reihe den GIL, sähe er es erst danach."""
     fertig = threading.Event()
-    dauer_der_reihe, marken = [], []
+    vorher = resident(os.getpid())
 
     def rechne():
-        dauer_der_reihe.append(time.perf_counter())
-        kontorspiel.reihe(1, 30, 1000, threads=1)
-        dauer_der_reihe.append(time.perf_counter())
+        kontorspiel.reihe(1, 600, 1000, threads=1)  # 12 MB Arrays, Lauf für Lauf gefüllt
         fertig.set()
 
     t = threading.Thread(target=rechne)
     t.start()
-    while not fertig.is_set():
-        marken.append(time.perf_counter())
+    gesehen = False
+    while not fertig.is_set() and not gesehen:
+        gesehen = resident(os.getpid()) > vorher + (4 << 20) and not fertig.is_set()
     t.join()
-    anfang, ende = dauer_der_reihe
-    assert ende - anfang > 0.1
-    innen = [m for m in marken if anfang + 0.02 < m < ende - 0.02]
-    assert len(innen) > 1000
-
-
-def test_strg_c_haelt_an():
-    """SIGINT während einer langen Reihe: KeyboardInterrupt, kein Warten auf das Ende."""
-    skript = textwrap.dedent("""
-        import sys, time, kontorspiel
-        print("los", flush=True)
-        anfang = time.perf_counter()
-        try:
-            kontorspiel.reihe(1, 100000, 1000, threads=2)
-        except KeyboardInterrupt:
-            print(f"angehalten {time.perf_counter() - anfang:.1f}", flush=True)
-            sys.exit(0)
-        sys.exit(3)
-    """)
-    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
-    assert p.stdout.readline().strip() == "los"
-    time.sleep(1)
-    p.send_signal(signal.SIGINT)
-    ausgabe, _ = p.communicate(timeout=60)
-    assert p.returncode == 0, ausgabe
-    assert ausgabe.startswith("angehalten")
+    assert gesehen, "kein Python-Thread lief, während die Reihe rechnete"
 
 
 def resident(pid):
@@ -95,17 +69,28 @@ def resident(pid):
         return int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE")
 
 
-def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
-    """SIGINT, während reihe vor den Läufen zählt, welche Startwerte der
-    Kongruenz sich überschneiden (bei 2^31 Läufen Sekunden auf allen Kernen):
-    KeyboardInterrupt, ohne das Zählen abzuwarten. Das Signal kommt erst, wenn
-    das Zählen sichtbar läuft: es belegt ein Bit je Lage des Zyklus, 512 MB."""
+def rechenzeit(pid):
+    """Die Rechenzeit aller Threads des Prozesses in Ticks (utime + stime)"""
+    with open(f"/proc/{pid}/stat") as stat:
+        felder = stat.read().rsplit(")", 1)[1].split()
+    return int(felder[11]) + int(felder[12])
+
+
+def warte_auf(p, bedingung):
+    """Bis bedingung() gilt oder der Prozess endet"""
+    while p.poll() is None and not bedingung():
+        time.sleep(0.01)
+
+
+def test_strg_c_haelt_an():
+    """SIGINT während einer langen Reihe: KeyboardInterrupt, kein Warten auf
+    das Ende. Das Signal kommt, wenn die Läufe sichtbar ihre Arrays füllen."""
     skript = textwrap.dedent("""
-        import os, sys, time, kontorspiel
+        import os, sys, kontorspiel
         with open("/proc/self/statm") as statm:
             print("los", int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE"), flush=True)
         try:
-            kontorspiel.reihe(0, 2**31, 0)
+            kontorspiel.reihe(1, 100000, 1000, threads=2)
         except KeyboardInterrupt:
             print("angehalten", flush=True)
             sys.exit(0)
@@ -114,14 +99,78 @@ def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
     p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
     wort, vorher = p.stdout.readline().split()
     assert wort == "los"
-    while p.poll() is None and resident(p.pid) < int(vorher) + (64 << 20):
-        time.sleep(0.01)
+    warte_auf(p, lambda: resident(p.pid) > int(vorher) + (64 << 20))
+    p.send_signal(signal.SIGINT)
+    ausgabe, _ = p.communicate(timeout=60)
+    assert p.returncode == 0, ausgabe
+    assert ausgabe.strip() == "angehalten"
+
+
+@pytest.mark.parametrize("warten", ["w.generation", "w.typen", "t.join()"])
+def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
+    """Rechnet ein anderer Thread lange schritt auf der Welt, kommt SIGINT im
+    Hauptthread gleich als KeyboardInterrupt: auch, während er auf dieselbe
+    Welt wartet. Danach endet Python, während der andere Thread noch in
+    schritt steckt, ohne Abbruch (rc 0). Das Signal kommt, wenn der Prozess
+    sichtbar rechnet."""
+    skript = textwrap.dedent(f"""
+        import sys, threading, kontorspiel
+        w = kontorspiel.Welt(1)
+        t = threading.Thread(target=w.schritt, args=(2**40,), daemon=True)
+        t.start()
+        try:
+            print("los", flush=True)
+            {warten}
+        except KeyboardInterrupt:
+            print("angehalten", flush=True)
+            sys.exit(0)
+        sys.exit(3)
+    """)
+    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
+    assert p.stdout.readline().strip() == "los"
+    vorher = rechenzeit(p.pid)
+    warte_auf(p, lambda: rechenzeit(p.pid) > vorher + os.sysconf("SC_CLK_TCK") // 5)
+    p.send_signal(signal.SIGINT)
+    try:
+        ausgabe, _ = p.communicate(timeout=60)
+    finally:
+        p.kill()
+    assert p.returncode == 0, ausgabe
+    assert ausgabe.strip() == "angehalten"
+
+
+def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
+    """SIGINT, während reihe vor den Läufen zählt, welche Startwerte der
+    Kongruenz sich überschneiden (bei Millionen Läufen Sekunden auf allen Kernen):
+    KeyboardInterrupt, ohne das Zählen abzuwarten. Das Signal kommt erst, wenn
+    das Zählen sichtbar läuft: es belegt ein Bit je Lage des Zyklus, 512 MB.
+    Gezählt wird erst, wenn die Arrays der Reihe in den freien Speicher passen."""
+    skript = textwrap.dedent("""
+        import os, sys, time, kontorspiel
+        with open("/proc/self/statm") as statm:
+            print("los", int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE"), flush=True)
+        try:
+            kontorspiel.reihe(0, 2**25, 0)
+        except KeyboardInterrupt:
+            print("angehalten", flush=True)
+            sys.exit(0)
+        except MemoryError as fehler:
+            print("Speicher", fehler, flush=True)
+            sys.exit(0)
+        sys.exit(3)
+    """)
+    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
+    wort, vorher = p.stdout.readline().split()
+    assert wort == "los"
+    warte_auf(p, lambda: resident(p.pid) > int(vorher) + (64 << 20))
     signal_zeit = time.perf_counter()
     p.send_signal(signal.SIGINT)
     ausgabe, _ = p.communicate(timeout=60)
     # Nur zur Auskunft (pytest -s): wie lange es nach dem Signal noch lief
     print(f"nach SIGINT beendet in {time.perf_counter() - signal_zeit:.3f} s")
     assert p.returncode == 0, ausgabe
+    if ausgabe.startswith("Speicher"):
+        pytest.skip(f"die Arrays von 2^25 Läufen (5,5 GiB) sind hier nicht frei: {ausgabe.strip()}")
     assert ausgabe.strip() == "angehalten"
 
 
@@ -143,3 +192,66 @@ def test_speicher_arrays_und_50_mb(laeufe, generationen, threads):
     zuwachs, arrays = map(int, ausgabe.split())
     assert arrays > 25 * 2**20  # groß genug, dass ein doppeltes Anlegen auffiele
     assert zuwachs <= arrays + 50 * 2**20, f"{zuwachs / 2**20:.1f} MB für {arrays / 2**20:.1f} MB Arrays"
+
+
+def eigene_cgroup():
+    """Eine neue Gruppe unter der eigenen cgroup mit eigener Speichergrenze
+    (v1 oder v2), als (Ordner, Name der Grenze); None, wo sie sich nicht
+    anlegen lässt (ohne Rechte, ohne Regler für Speicher)."""
+    with open("/proc/self/cgroup") as f:
+        gruppen = [zeile.rstrip("\n").split(":", 2) for zeile in f]
+    with open("/proc/self/mountinfo") as f:
+        einhaengungen = [zeile.split() for zeile in f]
+    for _, regler, pfad in gruppen:
+        v2 = regler == ""
+        if not v2 and "memory" not in regler.split(","):
+            continue
+        for felder in einhaengungen:
+            art, optionen = felder[felder.index("-") + 1], felder[-1].split(",")
+            if (art == "cgroup2") != v2 or (not v2 and "memory" not in optionen):
+                continue
+            wurzel, ort = felder[3], felder[4]
+            if not pfad.startswith(wurzel):
+                continue
+            eltern = ort + "/" + pfad[len(wurzel):].strip("/")
+            grenze = "memory.max" if v2 else "memory.limit_in_bytes"
+            ordner = f"{eltern.rstrip('/')}/kontorspiel-test-{os.getpid()}"
+            try:
+                os.mkdir(ordner)
+            except OSError:
+                continue
+            if os.path.exists(f"{ordner}/{grenze}"):
+                return ordner, grenze
+            os.rmdir(ordner)
+    return None
+
+
+def test_reihe_groesser_als_die_cgroup():
+    """In einer cgroup mit 256 MiB eine Reihe, deren Arrays 385 MiB brauchen:
+    MemoryError, bevor sie angelegt werden, statt dass der OOM-Killer den
+    Prozess beim Füllen beendet."""
+    gruppe = eigene_cgroup()
+    if gruppe is None:
+        pytest.skip("keine eigene cgroup mit Speichergrenze anzulegen (braucht Rechte über die eigene cgroup)")
+    ordner, grenze = gruppe
+    skript = textwrap.dedent(f"""
+        import os, warnings, kontorspiel
+        with open({ordner + "/cgroup.procs"!r}, "w") as f:
+            f.write(str(os.getpid()))
+        warnings.simplefilter("ignore", RuntimeWarning)
+        try:
+            kontorspiel.reihe(0, 20000, 1000, threads=4)
+            print("gerechnet")
+        except MemoryError as fehler:
+            print(fehler)
+    """)
+    try:
+        with open(f"{ordner}/{grenze}", "w") as f:
+            f.write(str(256 << 20))
+        aufruf = subprocess.run([sys.executable, "-c", skript], capture_output=True, text=True, timeout=600)
+    finally:
+        os.rmdir(ordner)
+    assert aufruf.returncode == 0, (aufruf.returncode, aufruf.stderr)
+    assert aufruf.stdout.startswith("reihe: 20000 Läufe × 1001 Zeilen brauchen 385 MiB für die Arrays; frei sind "), \
+        aufruf.stdout
+
