@@ -534,7 +534,7 @@ uint64_t freierSpeicher()
 {
   uint64_t Frei = UINT64_MAX;
   if (const std::optional<uint64_t> kB = Eintrag("/proc/meminfo", "MemAvailable:")) Frei = *kB * 1024;
-  // Die Einhängungen der cgroups: Feld 4 die Wurzel, 5 der Ort, nach " - " Art und Optionen
+  // Die Einhängungen der cgroups: Feld 4 die Wurzel, 5 der Ort, nach " - " Art, Quelle und Schalter
   struct Einhaengung {
     std::string Wurzel, Ort;
     bool v2;
@@ -547,10 +547,10 @@ uint64_t freierSpeicher()
     Felder >> Nummer >> Eltern >> Geraet >> Wurzel >> Ort;
     while (Felder >> Feld && Feld != "-") {
     }
-    std::string Art, Quelle, Optionen;
-    Felder >> Art >> Quelle >> Optionen;
+    std::string Art, Quelle, Schalter;
+    Felder >> Art >> Quelle >> Schalter;
     if (Art == "cgroup2") Einhaengungen.push_back({Wurzel, Ort, true});
-    if (Art == "cgroup" && ("," + Optionen + ",").find(",memory,") != std::string::npos)
+    if (Art == "cgroup" && ("," + Schalter + ",").find(",memory,") != std::string::npos)
       Einhaengungen.push_back({Wurzel, Ort, false});
   }
   // Die eigenen Gruppen: "0::/pfad" für v2, "N:…memory…:/pfad" für v1
