@@ -106,23 +106,26 @@ def test_strg_c_haelt_an():
     assert ausgabe.strip() == "angehalten"
 
 
-@pytest.mark.parametrize("warten", ["w.generation", "w.typen", "t.join()"])
+@pytest.mark.parametrize("warten", ["w.generation", "w.typen", "t.join()", "v.schritt(2**40)"])
 def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
     """Rechnet ein anderer Thread lange schritt auf der Welt, kommt SIGINT im
     Hauptthread gleich als KeyboardInterrupt: auch, während er auf dieselbe
-    Welt wartet. Danach endet Python, während der andere Thread noch in
-    schritt steckt, ohne Abbruch (rc 0). Das Signal kommt, wenn der Prozess
-    sichtbar rechnet."""
+    Welt wartet, und mitten im eigenen schritt auf einer zweiten Welt, die
+    danach in der Generation steht, bei der er anhielt, wie die Reihe dort.
+    Danach endet Python, während der andere Thread noch in schritt steckt,
+    ohne Abbruch (rc 0). Das Signal kommt, wenn der Prozess sichtbar rechnet."""
     skript = textwrap.dedent(f"""
         import sys, threading, kontorspiel
-        w = kontorspiel.Welt(1)
+        w, v = kontorspiel.Welt(1), kontorspiel.Welt(2)
         t = threading.Thread(target=w.schritt, args=(2**40,), daemon=True)
         t.start()
         try:
             print("los", flush=True)
             {warten}
         except KeyboardInterrupt:
-            print("angehalten", flush=True)
+            r = kontorspiel.reihe(2, 1, v.generation, threads=1)
+            wie_die_reihe = (*r.zaehlung[0, -1], r.gesamtgewinn[0, -1]) == (*v.zaehlung, v.gesamtgewinn)
+            print("angehalten", wie_die_reihe, flush=True)
             sys.exit(0)
         sys.exit(3)
     """)
@@ -136,7 +139,7 @@ def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
     finally:
         p.kill()
     assert p.returncode == 0, ausgabe
-    assert ausgabe.strip() == "angehalten"
+    assert ausgabe.strip() == "angehalten True"
 
 
 def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
