@@ -26,15 +26,22 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <limits>
 #include <mutex>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <type_traits>
@@ -127,12 +134,73 @@ class Threadzustand {
   const TFarbsatz* const alteFarben;
 };
 
+// Wird als MemoryError mit dieser Meldung übersetzt: gesetzt statt über
+// error_already_set geholt, so kann kein anstehendes Strg+C sie verdrängen.
+struct Speichermangel : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Endet Python (atexit), während ein Thread ohne GIL rechnet oder auf eine Welt
+// wartet, hält er an und kehrt zurück, bevor Python abbaut: holte er den GIL
+// erst danach, beendete Python ihn mitten in C++, und das Programm bräche ab.
+// Ohne GIL zählen die Aufrufe sich hier; atexit wartet, bis keiner mehr da ist.
+struct Ohnegil {
+  std::mutex M;
+  std::condition_variable Leer;
+  uint64_t laufend = 0;
+  std::atomic<bool> Schluss{false};
+};
+Ohnegil& ohneGil()
+{
+  static Ohnegil* O = new Ohnegil;  // nie abgebaut: Threads können es bis zuletzt sehen
+  return *O;
+}
+
+// Ein Aufruf, der den GIL abgeben wird: angelegt und abgebaut mit GIL, so dass
+// atexit erst weitermacht, wenn der Thread den GIL zurück hat.
+class Ohnegilaufruf {
+ public:
+  Ohnegilaufruf()
+  {
+    Ohnegil& O = ohneGil();
+    if (O.Schluss) throw std::runtime_error("kontorspiel: Python endet, es wird nicht mehr gerechnet");
+    std::lock_guard L(O.M);
+    ++O.laufend;
+  }
+  Ohnegilaufruf(const Ohnegilaufruf&) = delete;
+  Ohnegilaufruf& operator=(const Ohnegilaufruf&) = delete;
+  ~Ohnegilaufruf()
+  {
+    Ohnegil& O = ohneGil();
+    std::lock_guard L(O.M);
+    if (--O.laufend == 0) O.Leer.notify_all();
+  }
+};
+
+void beimEnde()
+{
+  Ohnegil& O = ohneGil();
+  O.Schluss = true;
+  py::gil_scoped_release ohneGIL;
+  std::unique_lock L(O.M);
+  O.Leer.wait(L, [&] { return O.laufend == 0; });
+}
+
 // Strg+C in Python, während ohne GIL gerechnet wird: der rufende Thread sieht
-// alle Zehntelsekunde nach und hält die Rechnung dann an.
+// alle Zehntelsekunde nach und hält die Rechnung dann an; ebenso, wenn Python endet.
 bool unterbrochen()
 {
+  if (ohneGil().Schluss) return true;
   py::gil_scoped_acquire GIL;
   return PyErr_CheckSignals() != 0;
+}
+
+// Nach unterbrochen(), mit GIL: KeyboardInterrupt (oder was der Signalhandler
+// warf), sonst endet Python.
+[[noreturn]] void wirfUnterbrechung()
+{
+  if (PyErr_Occurred()) throw py::error_already_set();
+  throw std::runtime_error("kontorspiel: Python endet, die Rechnung ist abgebrochen");
 }
 
 // Eine ganze Zahl aus Python, mit ihrem Text für Meldungen; was nicht in 64 Bit
@@ -156,12 +224,20 @@ class Einzelwelt {
   // f unter der Sperre der Welt und ohne GIL: wer die Sperre hält, kann so
   // den GIL holen (nach Strg+C sehen), ohne auf einen zu warten, der mit GIL
   // auf die Sperre wartet. Die Arrays hält der Aufrufer am Leben.
+  // Das Warten auf die Sperre sieht alle Zehntelsekunde nach Strg+C: rechnet
+  // ein anderer Thread lange schritt, kommt KeyboardInterrupt trotzdem gleich.
   template <class F>
   std::invoke_result_t<F> gesperrt(F f)
   {
-    py::gil_scoped_release ohneGIL;
-    std::lock_guard L(M);
-    return f();
+    const Ohnegilaufruf Aufruf;
+    {
+      py::gil_scoped_release ohneGIL;
+      std::unique_lock L(M, std::defer_lock);
+      while (!L.try_lock_for(std::chrono::milliseconds(100)))
+        if (unterbrochen()) break;
+      if (L) return f();
+    }
+    wirfUnterbrechung();
   }
 
  public:
@@ -189,15 +265,26 @@ class Einzelwelt {
   }
 
   // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
+  // Die Generation zählt in 64 Bit wie --generationen: mehr, als dort noch
+  // Platz ist, kann nie enden und ist ValueError.
   void schritt(const py::int_& Anzahl)
   {
-    const Ganzzahl Zahl = ganz(Anzahl);
-    const int64_t n = Zahl.Wert;
-    if (n < 0) throw py::value_error("schritt: n ist " + Zahl.Text + "; erlaubt ist 0 oder mehr");
+    const std::string Text = py::str(static_cast<const py::handle&>(Anzahl)).cast<std::string>();
+    const uint64_t n = PyLong_AsUnsignedLongLong(Anzahl.ptr());
+    if (PyErr_Occurred()) {
+      PyErr_Clear();
+      if (Anzahl < py::int_(0)) throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 oder mehr");
+      throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 bis " +
+                            std::to_string(std::numeric_limits<uint64_t>::max()));
+    }
     const bool abgebrochen = gesperrt([&] {
+      if (n > std::numeric_limits<uint64_t>::max() - Generation)
+        throw py::value_error("schritt: n ist " + Text + "; die Welt steht bei Generation " +
+                              std::to_string(Generation) + ", und sie zählt höchstens bis " +
+                              std::to_string(std::numeric_limits<uint64_t>::max()));
       Threadzustand T(Zufall, &W);
       auto Blick = std::chrono::steady_clock::now();
-      for (int64_t i = 0; i < n; ++i) {
+      for (uint64_t i = 0; i < n; ++i) {
         W.Schritt();
         ++Generation;
         if ((i + 1) % Pruefabstand == 0 && std::chrono::steady_clock::now() - Blick > std::chrono::milliseconds(100)) {
@@ -207,7 +294,7 @@ class Einzelwelt {
       }
       return false;
     });
-    if (abgebrochen) throw py::error_already_set();
+    if (abgebrochen) wirfUnterbrechung();
   }
 
   // Wie "Neustart" im Programm: die Welt aus dem weiterlaufenden Zufall neu
@@ -311,7 +398,7 @@ class Einzelwelt {
     Generation = 0;
   }
 
-  std::mutex M;
+  std::timed_mutex M;
   TBitmap Flaeche;  // die Fläche der Welt, ohne Bild
   tWelt W;
   Zufallszustand Zufall;  // zwischen den Aufrufen
@@ -398,6 +485,132 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
   }
 }
 
+// Eine Zahl aus der ersten Zeile einer Datei (memory.max, limit_in_bytes);
+// nullopt, wo es die Datei nicht gibt oder sie "max" sagt
+std::optional<uint64_t> Dateizahl(const std::string& Pfad)
+{
+  std::ifstream D(Pfad);
+  uint64_t Zahl = 0;
+  if (!(D >> Zahl)) return std::nullopt;
+  return Zahl;
+}
+
+// Der Wert zu Schluessel in einer Datei aus Zeilen "Schluessel Wert" (memory.stat, meminfo)
+std::optional<uint64_t> Eintrag(const std::string& Pfad, const std::string& Schluessel)
+{
+  std::ifstream D(Pfad);
+  std::string Name;
+  uint64_t Wert = 0;
+  while (D >> Name >> Wert) {
+    if (Name == Schluessel) return Wert;
+    D.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return std::nullopt;
+}
+
+// Was eine Gruppe und jede darüber noch zulässt: Grenze weniger Belegtes, wobei
+// der Seitencache, den der Kern freigeben kann, nicht als belegt zählt.
+uint64_t Gruppenrest(std::string Ordner, const std::string& Wurzel, bool v2)
+{
+  uint64_t Rest = UINT64_MAX;
+  for (;;) {
+    const std::optional<uint64_t> Grenze = Dateizahl(Ordner + (v2 ? "/memory.max" : "/memory.limit_in_bytes"));
+    const std::optional<uint64_t> Belegt = Dateizahl(Ordner + (v2 ? "/memory.current" : "/memory.usage_in_bytes"));
+    if (Grenze && Belegt) {
+      const uint64_t Cache = Eintrag(Ordner + "/memory.stat", v2 ? "inactive_file" : "total_inactive_file").value_or(0);
+      const uint64_t Genutzt = *Belegt - std::min(*Belegt, Cache);
+      Rest = std::min(Rest, *Grenze - std::min(*Grenze, Genutzt));
+    }
+    if (Ordner.size() <= Wurzel.size()) return Rest;
+    Ordner.erase(Ordner.rfind('/'));
+  }
+}
+
+// Wie viel Speicher diesem Prozess noch zusteht: MemAvailable, die Grenzen
+// seiner cgroups (v2 und v1, die darüber eingeschlossen) und RLIMIT_AS. Ein zu
+// großes Array legte numpy sonst an (der Kern gibt Adressen großzügig), und
+// beim Füllen beendete der OOM-Killer den Prozess statt eines MemoryError.
+uint64_t freierSpeicher()
+{
+  uint64_t Frei = UINT64_MAX;
+  if (const std::optional<uint64_t> kB = Eintrag("/proc/meminfo", "MemAvailable:")) Frei = *kB * 1024;
+  // Die Einhängungen der cgroups: Feld 4 die Wurzel, 5 der Ort, nach " - " Art, Quelle und Schalter
+  struct Einhaengung {
+    std::string Wurzel, Ort;
+    bool v2;
+  };
+  std::vector<Einhaengung> Einhaengungen;
+  std::ifstream Mounts("/proc/self/mountinfo");
+  for (std::string Zeile; std::getline(Mounts, Zeile);) {
+    std::istringstream Felder(Zeile);
+    std::string Nummer, Eltern, Geraet, Wurzel, Ort, Feld;
+    Felder >> Nummer >> Eltern >> Geraet >> Wurzel >> Ort;
+    while (Felder >> Feld && Feld != "-") {
+    }
+    std::string Art, Quelle, Schalter;
+    Felder >> Art >> Quelle >> Schalter;
+    if (Art == "cgroup2") Einhaengungen.push_back({Wurzel, Ort, true});
+    if (Art == "cgroup" && ("," + Schalter + ",").find(",memory,") != std::string::npos)
+      Einhaengungen.push_back({Wurzel, Ort, false});
+  }
+  // Die eigenen Gruppen: "0::/pfad" für v2, "N:…memory…:/pfad" für v1
+  std::ifstream Gruppen("/proc/self/cgroup");
+  for (std::string Zeile; std::getline(Gruppen, Zeile);) {
+    const size_t a = Zeile.find(':'), b = Zeile.find(':', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    const std::string Regler = Zeile.substr(a + 1, b - a - 1), Pfad = Zeile.substr(b + 1);
+    const bool v2 = Regler.empty();
+    if (!v2 && ("," + Regler + ",").find(",memory,") == std::string::npos) continue;
+    for (const Einhaengung& E : Einhaengungen) {
+      if (E.v2 != v2 || Pfad.compare(0, E.Wurzel.size(), E.Wurzel) != 0) continue;
+      std::string Ordner = E.Ort + (E.Wurzel == "/" ? Pfad : Pfad.substr(E.Wurzel.size()));
+      while (Ordner.size() > 1 && Ordner.back() == '/') Ordner.pop_back();
+      Frei = std::min(Frei, Gruppenrest(Ordner, E.Ort, v2));
+    }
+  }
+  rlimit Grenze{};
+  const std::optional<uint64_t> Seiten = Dateizahl("/proc/self/statm");
+  if (::getrlimit(RLIMIT_AS, &Grenze) == 0 && Grenze.rlim_cur != RLIM_INFINITY && Seiten) {
+    const uint64_t Adressen = *Seiten * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    Frei = std::min<uint64_t>(Frei, Grenze.rlim_cur - std::min<uint64_t>(Grenze.rlim_cur, Adressen));
+  }
+  return Frei;
+}
+
+// Die Bytes einer Reihe, bevor etwas angelegt oder gezählt wird: die Arrays
+// hier, dazu, was die Hülle in Python je Lauf anlegt (seed und die Spalten des
+// Ergebnisses als Kopie). Was in keinen Adressraum passt (mehr als numpy
+// anlegt), kann nie gehen und ist ValueError; was nur hier nicht frei ist, MemoryError.
+void pruefeSpeicher(uint64_t K, uint64_t Zeilen)
+{
+  constexpr uint64_t jeZeile = 3 * sizeof(int32_t) + sizeof(int64_t);  // zaehlung, gesamtgewinn
+  constexpr uint64_t jeLauf = Endspalten * sizeof(int64_t) + (Endspalten + 2) * sizeof(int64_t);  // Ende, Hülle
+  constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX);
+  const auto MiB = [](uint64_t Bytes) { return std::to_string((Bytes + (1 << 20) - 1) >> 20) + " MiB"; };
+  const std::string Reihe = "reihe: " + std::to_string(K) + " Läufe × " + std::to_string(Zeilen) + " Zeilen";
+  if (Zeilen > (Hoechstens - jeLauf) / jeZeile || K > Hoechstens / (Zeilen * jeZeile + jeLauf))
+    throw py::value_error(Reihe +
+                          " brauchten mehr Bytes, als ein Rechner mit 64 Bit ansprechen kann; "
+                          "weniger Läufe oder Generationen, oder jede=K für eine Zeile je K Generationen");
+  const uint64_t Bytes = K * (Zeilen * jeZeile + jeLauf) + Zeilen * sizeof(int64_t);
+  const uint64_t Frei = freierSpeicher();
+  if (Bytes > Frei)
+    throw Speichermangel(Reihe + " brauchen " + MiB(Bytes) + " für die Arrays; frei sind " + MiB(Frei) +
+                         " (mit den Grenzen der cgroup und von ulimit -v)");
+}
+
+// Ein Array der Reihe; wird der Speicher seit pruefeSpeicher knapp, dieselbe Art Meldung
+template <class T>
+py::array_t<T> Array(const std::vector<py::ssize_t>& Form)
+{
+  try {
+    return py::array_t<T>(Form);
+  } catch (const py::error_already_set& e) {
+    if (!e.matches(PyExc_MemoryError)) throw;
+  }
+  throw Speichermangel("reihe: die Arrays passen nicht mehr in den freien Speicher");
+}
+
 // Rechnet die Reihe ohne GIL; gibt Startwert, Zählung, Gesamtgewinne, die
 // Spalten von --ergebnis ohne seed je Lauf, den Aufbau und die Generation je
 // Zeile zurück.
@@ -410,14 +623,8 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const uint64_t N = O.Generationen;
   const Raster Plaetze{N, O.Jede};
   const uint64_t Zeilen = Plaetze.Zeilen();
-  // Mit GIL angelegt; zu große Reihen scheitern hier mit MemoryError, bevor gerechnet wird.
-  constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX) / 24;  // 24 Bytes je Zeile
-  if (Zeilen >= Hoechstens || K > Hoechstens / Zeilen) {
-    PyErr_SetString(PyExc_MemoryError, ("reihe: " + std::to_string(K) + " Läufe × " + std::to_string(N) +
-                                        " Generationen passen in keinen Speicher")
-                                           .c_str());
-    throw py::error_already_set();
-  }
+  pruefeSpeicher(K, Zeilen);
+  const Ohnegilaufruf Aufruf;
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
   // den Arrays: das Zählen braucht bei über 2^24 Läufen kurz 512 MB.
@@ -435,14 +642,15 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
           },
           [&] { return abgebrochen = abgebrochen || unterbrochen(); });
     }
-    if (abgebrochen) throw py::error_already_set();
+    if (abgebrochen) wirfUnterbrechung();
     if (!Warnung.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, Warnung.c_str(), 2) < 0) throw py::error_already_set();
   }
 
-  py::array_t<int32_t> Zaehlung({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen), py::ssize_t{3}});
-  py::array_t<int64_t> Gewinne({static_cast<py::ssize_t>(K), static_cast<py::ssize_t>(Zeilen)});
-  py::array_t<int64_t> Ende({static_cast<py::ssize_t>(K), py::ssize_t{Endspalten}});
-  py::array_t<int64_t> Generation(static_cast<py::ssize_t>(Zeilen));
+  const auto k = static_cast<py::ssize_t>(K), z = static_cast<py::ssize_t>(Zeilen);
+  auto Zaehlung = Array<int32_t>({k, z, 3});
+  auto Gewinne = Array<int64_t>({k, z});
+  auto Ende = Array<int64_t>({k, Endspalten});
+  auto Generation = Array<int64_t>({z});
   for (uint64_t i = 0; i < Zeilen; ++i) Generation.mutable_data()[i] = static_cast<int64_t>(Plaetze.Generation(i));
 
   Reihenauftrag A;
@@ -471,7 +679,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
       Fehler = std::current_exception();
     }
   }
-  if (abgebrochen) throw py::error_already_set();
+  if (abgebrochen) wirfUnterbrechung();
   if (Fehler) std::rethrow_exception(Fehler);
   return py::make_tuple(A.Zuordnung.ersterStartwert, Zaehlung, Gewinne, Ende, alsDict(Auf.B), Generation);
 }
@@ -495,12 +703,19 @@ PYBIND11_MODULE(_kern, m)
     Teile[py::str(std::string(Teil->Name()))] = py::tuple(Werte);
   }
   m.attr("aufbauteile") = Teile;
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const Speichermangel& e) {
+      PyErr_SetString(PyExc_MemoryError, e.what());
+    }
+  });
+  py::module_::import("atexit").attr("register")(py::cpp_function(&beimEnde));
   m.def("pruefe", [](const std::vector<std::string>& Argumente) {
     const Optionen O = lies(Argumente);
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);
   });
   m.def("alle_kerne", &alleKerne);
-  m.def("zeilen", [](uint64_t Generationen, uint64_t Jede) { return Raster{Generationen, Jede}.Zeilen(); });
   m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
 
   py::class_<Einzelwelt>(m, "Welt")

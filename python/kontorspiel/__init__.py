@@ -12,6 +12,7 @@ kontorlauf für denselben Wert druckt.
 """
 
 import collections
+import collections.abc
 import operator
 
 import numpy as np
@@ -50,20 +51,31 @@ def _argumente(**werte):
 _Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g"}
 
 
+def _geordnet(name, wert, erwartet):
+    """Eine Menge oder ein dict hat keine Folge, die sagte, welcher Wert welcher ist."""
+    if isinstance(wert, (collections.abc.Set, collections.abc.Mapping)):
+        raise TypeError(f"{name}: {type(wert).__name__} hat keine feste Reihenfolge; erwartet ist {erwartet}")
+    return wert
+
+
+_Auszahlungsform = "ein Text wie \"2-10,0-0,0-19,0-1\" oder vier Paare (min, max)"
+
+
 def _auszahlung(wert):
     """Vier Paare (min, max) oder einzelne Zahlen als Text"""
+    _geordnet("auszahlung", wert, _Auszahlungsform)
     try:
         return ",".join(
             f"{_ganz('auszahlung', b)}-{_ganz('auszahlung', b)}" if not hasattr(b, "__len__")
-            else "-".join(str(_ganz("auszahlung", x)) for x in b)
+            else "-".join(str(_ganz("auszahlung", x)) for x in _geordnet("auszahlung", b, _Auszahlungsform))
             for b in wert
         )
     except TypeError:
-        raise TypeError("auszahlung: erwartet ist ein Text wie \"2-10,0-0,0-19,0-1\" "
-                        "oder vier Paare (min, max)") from None
+        raise TypeError(f"auszahlung: erwartet ist {_Auszahlungsform}") from None
 
 
 def _anteile(wert):
+    _geordnet("anteile", wert, "ein Text wie \"1:1:1\" oder drei ganze Zahlen in der Folge naiv, boese, gewitzt")
     try:
         return ":".join(str(_ganz("anteile", a)) for a in wert)
     except TypeError:
@@ -266,20 +278,16 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
         if not isinstance(bis, str):
             raise TypeError(f"bis: ein Name erwartet (\"einheitlich\" oder \"ohne-boese\"), nicht {type(bis).__name__}")
         argumente.append(f"--bis={bis}")
-    _, k, n, _, jede = _kern.pruefe(argumente)
-    try:
-        return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
-                     zufall=zufall, bis=bis, jede=jede)
-    except (MemoryError, ValueError) as fehler:
-        # numpy meldet zu große Arrays auf Englisch; ValueError aus pruefe kam schon oben.
-        if isinstance(fehler, ValueError) and "array is too big" not in str(fehler):
-            raise
-        zeilen = _kern.zeilen(n, jede)
-        groesse = k * zeilen * 20
-        raise MemoryError(
-            f"reihe: {k} Läufe × {zeilen} Zeilen brauchen {groesse / 2**20:.0f} MiB für die Arrays; "
-            "so viel Speicher ist nicht frei"
-        ) from None
+    jede = _kern.pruefe(argumente)[4]
+    return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
+                 zufall=zufall, bis=bis, jede=jede)
+
+
+# Eine flache Kopie teilte die Welt im Kern mit dem Original; eine tiefe hätte
+# Zufall, Gedächtnis und Gewinn genau zu kopieren, und Welt(seed) mit schritt
+# gibt denselben Zustand ohnehin. Darum keine.
+_Keine_kopie = ("Welt: lässt sich nicht kopieren (eine Kopie teilte den Zustand mit dem Original); "
+                "eine zweite Welt mit eigenem Zustand ist Welt(seed, ...) mit denselben Angaben")
 
 
 class Welt:
@@ -299,6 +307,12 @@ class Welt:
         der Erzeuger für die ganze Welt, auch nach neustart(seed)."""
         angaben, text = _aufbau("Welt.__init__", aufbau)
         self._welt = _kern.Welt(_argumente(seed=seed) + angaben + _zufall(zufall), text)
+
+    def __copy__(self):
+        raise TypeError(_Keine_kopie)
+
+    def __deepcopy__(self, memo):
+        raise TypeError(_Keine_kopie)
 
     def __repr__(self):
         z = self.zaehlung

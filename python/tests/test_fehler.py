@@ -1,7 +1,9 @@
 """Falsche Argumente: ValueError mit der Meldung von kontorlauf für denselben
 Wert, TypeError für etwas, das keine Zahl ist; DataFrames nur mit pandas."""
 
+import copy
 import sys
+import warnings
 
 import numpy as np
 import pytest
@@ -65,6 +67,12 @@ def test_welt_zufall_wie_kontorlauf(kontorlauf, zufall):
     (lambda: kontorspiel.reihe(1, 1, 1, bis=True), "bis: ein Name erwartet"),
     (lambda: kontorspiel.reihe(1, 1, 1, jede=2.0), "jede: eine ganze Zahl erwartet"),
     (lambda: kontorspiel.reihe(1, 1, 1, jede="2"), "jede: eine ganze Zahl erwartet"),
+    # Ohne feste Reihenfolge wäre offen, welcher Wert welcher ist
+    (lambda: kontorspiel.reihe(1, 1, 1, anteile={3, 1, 2}), "anteile: set hat keine feste Reihenfolge"),
+    (lambda: kontorspiel.Welt(1, anteile=frozenset({1, 2, 3})), "anteile: frozenset hat keine feste Reihenfolge"),
+    (lambda: kontorspiel.Welt(1, anteile={"naiv": 1, "boese": 1, "gewitzt": 2}), "anteile: dict hat keine feste"),
+    (lambda: kontorspiel.reihe(1, 1, 1, auszahlung={(2, 10), (0, 0), (0, 19), (0, 1)}), "auszahlung: set hat keine"),
+    (lambda: kontorspiel.reihe(1, 1, 1, auszahlung=[{2, 10}, (0, 0), (0, 19), (0, 1)]), "auszahlung: erwartet ist"),
 ])
 def test_lauf_falsche_art(aufruf, meldung):
     with pytest.raises(TypeError, match="^" + meldung):
@@ -125,15 +133,40 @@ def test_numpy_ganzzahlen_gelten():
     (lambda w: w.setze(0, 0, "schlau"),
      "setze: typ ist 'schlau'; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
     (lambda w: w.setze(2**70, 0, 1), "setze: spalte ist 1180591620717411303424; erlaubt ist 0 bis 49"),
+    (lambda w: w.schritt(2**64), "schritt: n ist 18446744073709551616; erlaubt ist 0 bis 18446744073709551615"),
+    (lambda w: w.schritt(-2**64), "schritt: n ist -18446744073709551616; erlaubt ist 0 oder mehr"),
 ])
-def test_welt_falsche_werte(aufruf, meldung):
+@pytest.mark.parametrize("generation", [0, 3])
+def test_welt_falsche_werte(aufruf, meldung, generation):
     w = kontorspiel.Welt(3)
+    w.schritt(generation)
     vorher = w.typen
     with pytest.raises(ValueError) as fehler:
         aufruf(w)
     assert str(fehler.value) == meldung
     np.testing.assert_array_equal(w.typen, vorher)
-    assert w.generation == 0
+    assert w.generation == generation
+
+
+def test_schritt_ueber_die_letzte_generation():
+    """Die Generation zählt in 64 Bit wie --generationen: was darüber hinaus
+    ginge, endete nie und ist ValueError, ohne einen Schritt; bis zur letzten geht."""
+    w = kontorspiel.Welt(3)
+    w.schritt(5)
+    with pytest.raises(ValueError, match="^schritt: n ist 18446744073709551611; die Welt steht bei Generation 5, "
+                                         "und sie zählt höchstens bis 18446744073709551615$"):
+        w.schritt(2**64 - 5)
+    assert w.generation == 5
+    w.schritt(0)
+    assert w.generation == 5
+
+
+@pytest.mark.parametrize("kopie", [copy.copy, copy.deepcopy])
+def test_welt_ohne_kopie(kopie):
+    """Eine flache Kopie teilte den Zustand im Kern: keine Kopie, TypeError."""
+    w = kontorspiel.Welt(3)
+    with pytest.raises(TypeError, match="^Welt: lässt sich nicht kopieren"):
+        kopie(w)
 
 
 def test_farben_wie_kontorlauf(kontorlauf):
@@ -143,11 +176,25 @@ def test_farben_wie_kontorlauf(kontorlauf):
     assert str(fehler.value) == meldung
 
 
-@pytest.mark.parametrize("laeufe,generationen", [(4294967296, 2**40), (1, 2**64 - 1)])
-def test_zu_grosse_reihe(laeufe, generationen):
-    """Auch wo schon die Zahl der Zeilen nicht in 64 Bit passt: MemoryError, kein Absturz."""
-    with pytest.raises(MemoryError, match="reihe: "):
-        kontorspiel.reihe(0, laeufe, generationen)
+@pytest.mark.parametrize("laeufe,generationen,jede,fehler,meldung", [
+    # mehr Bytes, als 64 Bit ansprechen, oder schon mehr Zeilen, als 64 Bit zählen: geht nie
+    (4294967296, 2**40, 1, ValueError, "reihe: 4294967296 Läufe × 1099511627777 Zeilen brauchten mehr Bytes"),
+    (1, 2**64 - 1, 1, ValueError, "reihe: 1 Läufe × 18446744073709551615 Zeilen brauchten mehr Bytes"),
+    # passt in 64 Bit, aber in keinen Speicher, den es heute gibt
+    (4294967296, 0, 1, MemoryError, "reihe: 4294967296 Läufe × 1 Zeilen brauchen 737281 MiB für die Arrays; frei sind "),
+    (1000, 10**8, 1, MemoryError, "reihe: 1000 Läufe × 100000001 Zeilen brauchen 1908112 MiB"),
+    (1000, 10**11, 1000, MemoryError, "reihe: 1000 Läufe × 100000001 Zeilen brauchen 1908112 MiB"),
+])
+def test_zu_grosse_reihe(laeufe, generationen, jede, fehler, meldung):
+    """Eine Reihe, die nie gehen kann, ist ValueError; eine, für die nur der
+    Speicher nicht frei ist, MemoryError; beides, bevor etwas gezählt oder
+    angelegt ist: ohne die Warnung der Kongruenz, deren Zählen bei so vielen
+    Läufen Sekunden und 512 MB kostete."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(fehler) as gefangen:
+            kontorspiel.reihe(0, laeufe, generationen, jede=jede)
+    assert type(gefangen.value) is fehler and str(gefangen.value).startswith(meldung)
 
 
 def test_ohne_pandas(monkeypatch):

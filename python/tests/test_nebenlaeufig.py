@@ -116,33 +116,87 @@ def resident(pid):
         return int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE")
 
 
+def rechenzeit(pid):
+    """Die Rechenzeit aller Threads des Prozesses in Ticks (utime + stime)"""
+    with open(f"/proc/{pid}/stat") as stat:
+        felder = stat.read().rsplit(")", 1)[1].split()
+    return int(felder[11]) + int(felder[12])
+
+
+def warte_auf(p, bedingung):
+    """Bis bedingung() gilt oder der Prozess endet"""
+    while p.poll() is None and not bedingung():
+        time.sleep(0.01)
+
+
+@pytest.mark.parametrize("warten", ["w.generation", "w.typen", "t.join()", "v.schritt(2**40)"])
+def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
+    """Rechnet ein anderer Thread lange schritt auf der Welt, kommt SIGINT im
+    Hauptthread gleich als KeyboardInterrupt: auch, während er auf dieselbe
+    Welt wartet, und mitten im eigenen schritt auf einer zweiten Welt, die
+    danach in der Generation steht, bei der er anhielt, wie die Reihe dort.
+    Danach endet Python, während der andere Thread noch in schritt steckt,
+    ohne Abbruch (rc 0). Das Signal kommt, wenn der Prozess sichtbar rechnet."""
+    skript = textwrap.dedent(f"""
+        import sys, threading, kontorspiel
+        w, v = kontorspiel.Welt(1), kontorspiel.Welt(2)
+        t = threading.Thread(target=w.schritt, args=(2**40,), daemon=True)
+        t.start()
+        try:
+            print("los", flush=True)
+            {warten}
+        except KeyboardInterrupt:
+            r = kontorspiel.reihe(2, 1, v.generation, threads=1)
+            wie_die_reihe = (*r.zaehlung[0, -1], r.gesamtgewinn[0, -1]) == (*v.zaehlung, v.gesamtgewinn)
+            print("angehalten", wie_die_reihe, flush=True)
+            sys.exit(0)
+        sys.exit(3)
+    """)
+    p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
+    assert p.stdout.readline().strip() == "los"
+    vorher = rechenzeit(p.pid)
+    warte_auf(p, lambda: rechenzeit(p.pid) > vorher + os.sysconf("SC_CLK_TCK") // 5)
+    p.send_signal(signal.SIGINT)
+    try:
+        ausgabe, _ = p.communicate(timeout=60)
+    finally:
+        p.kill()
+    assert p.returncode == 0, ausgabe
+    assert ausgabe.strip() == "angehalten True"
+
+
 def test_strg_c_haelt_das_zaehlen_der_ueberlappungen_an():
     """SIGINT, während reihe vor den Läufen zählt, welche Startwerte der
-    Kongruenz sich überschneiden (bei 2^31 Läufen Sekunden auf allen Kernen):
+    Kongruenz sich überschneiden (bei Millionen Läufen Sekunden auf allen Kernen):
     KeyboardInterrupt, ohne das Zählen abzuwarten. Das Signal kommt erst, wenn
-    das Zählen sichtbar läuft: es belegt ein Bit je Lage des Zyklus, 512 MB."""
+    das Zählen sichtbar läuft: es belegt ein Bit je Lage des Zyklus, 512 MB.
+    Gezählt wird erst, wenn die Arrays der Reihe in den freien Speicher passen."""
     skript = textwrap.dedent("""
         import os, sys, time, kontorspiel
         with open("/proc/self/statm") as statm:
             print("los", int(statm.read().split()[1]) * os.sysconf("SC_PAGESIZE"), flush=True)
         try:
-            kontorspiel.reihe(0, 2**31, 0)
+            kontorspiel.reihe(0, 2**25, 0)
         except KeyboardInterrupt:
             print("angehalten", flush=True)
+            sys.exit(0)
+        except MemoryError as fehler:
+            print("Speicher", fehler, flush=True)
             sys.exit(0)
         sys.exit(3)
     """)
     p = subprocess.Popen([sys.executable, "-c", skript], stdout=subprocess.PIPE, text=True)
     wort, vorher = p.stdout.readline().split()
     assert wort == "los"
-    while p.poll() is None and resident(p.pid) < int(vorher) + (64 << 20):
-        time.sleep(0.01)
+    warte_auf(p, lambda: resident(p.pid) > int(vorher) + (64 << 20))
     signal_zeit = time.perf_counter()
     p.send_signal(signal.SIGINT)
     ausgabe, _ = p.communicate(timeout=60)
     # Nur zur Auskunft (pytest -s): wie lange es nach dem Signal noch lief
     print(f"nach SIGINT beendet in {time.perf_counter() - signal_zeit:.3f} s")
     assert p.returncode == 0, ausgabe
+    if ausgabe.startswith("Speicher"):
+        pytest.skip(f"die Arrays von 2^25 Läufen (5,5 GiB) sind hier nicht frei: {ausgabe.strip()}")
     assert ausgabe.strip() == "angehalten"
 
 
@@ -164,3 +218,66 @@ def test_speicher_arrays_und_50_mb(laeufe, generationen, threads):
     zuwachs, arrays = map(int, ausgabe.split())
     assert arrays > 25 * 2**20  # groß genug, dass ein doppeltes Anlegen auffiele
     assert zuwachs <= arrays + 50 * 2**20, f"{zuwachs / 2**20:.1f} MB für {arrays / 2**20:.1f} MB Arrays"
+
+
+def eigene_cgroup():
+    """Eine neue Gruppe unter der eigenen cgroup mit eigener Speichergrenze
+    (v1 oder v2), als (Ordner, Name der Grenze); None, wo sie sich nicht
+    anlegen lässt (ohne Rechte, ohne Regler für Speicher)."""
+    with open("/proc/self/cgroup") as f:
+        gruppen = [zeile.rstrip("\n").split(":", 2) for zeile in f]
+    with open("/proc/self/mountinfo") as f:
+        einhaengungen = [zeile.split() for zeile in f]
+    for _, regler, pfad in gruppen:
+        v2 = regler == ""
+        if not v2 and "memory" not in regler.split(","):
+            continue
+        for felder in einhaengungen:
+            art, optionen = felder[felder.index("-") + 1], felder[-1].split(",")
+            if (art == "cgroup2") != v2 or (not v2 and "memory" not in optionen):
+                continue
+            wurzel, ort = felder[3], felder[4]
+            if not pfad.startswith(wurzel):
+                continue
+            eltern = ort + "/" + pfad[len(wurzel):].strip("/")
+            grenze = "memory.max" if v2 else "memory.limit_in_bytes"
+            ordner = f"{eltern.rstrip('/')}/kontorspiel-test-{os.getpid()}"
+            try:
+                os.mkdir(ordner)
+            except OSError:
+                continue
+            if os.path.exists(f"{ordner}/{grenze}"):
+                return ordner, grenze
+            os.rmdir(ordner)
+    return None
+
+
+def test_reihe_groesser_als_die_cgroup():
+    """In einer cgroup mit 256 MiB eine Reihe, deren Arrays 385 MiB brauchen:
+    MemoryError, bevor sie angelegt werden, statt dass der OOM-Killer den
+    Prozess beim Füllen beendet."""
+    gruppe = eigene_cgroup()
+    if gruppe is None:
+        pytest.skip("keine eigene cgroup mit Speichergrenze anzulegen (braucht Rechte über die eigene cgroup)")
+    ordner, grenze = gruppe
+    skript = textwrap.dedent(f"""
+        import os, warnings, kontorspiel
+        with open({ordner + "/cgroup.procs"!r}, "w") as f:
+            f.write(str(os.getpid()))
+        warnings.simplefilter("ignore", RuntimeWarning)
+        try:
+            kontorspiel.reihe(0, 20000, 1000, threads=4)
+            print("gerechnet")
+        except MemoryError as fehler:
+            print(fehler)
+    """)
+    try:
+        with open(f"{ordner}/{grenze}", "w") as f:
+            f.write(str(256 << 20))
+        aufruf = subprocess.run([sys.executable, "-c", skript], capture_output=True, text=True, timeout=600)
+    finally:
+        os.rmdir(ordner)
+    assert aufruf.returncode == 0, (aufruf.returncode, aufruf.stderr)
+    assert aufruf.stdout.startswith("reihe: 20000 Läufe × 1001 Zeilen brauchen 385 MiB für die Arrays; frei sind "), \
+        aufruf.stdout
+
