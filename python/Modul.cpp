@@ -86,7 +86,10 @@ Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional
   }
   if (Startbildtext) {
     try {
-      A.B.Versuch.Startbild = liesStartbild(*Startbildtext);
+      // Wie aus einer Datei: eine Bytefolgemarke vorn zählt nicht.
+      std::string_view Text = *Startbildtext;
+      if (Text.starts_with(Bytefolgemarke)) Text.remove_prefix(Bytefolgemarke.size());
+      A.B.Versuch.Startbild = liesStartbild(Text);
     } catch (const Versuchsfehler& e) {
       throw py::value_error(std::string("startbild: ") + e.what());
     }

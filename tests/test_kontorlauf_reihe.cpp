@@ -421,6 +421,19 @@ TEST(KontorlaufDateien, ZwischendateiNenntIhrenOrdner)
   EXPECT_THAT(Meldung, testing::StartsWith("Zwischendatei in „" + O + "“: "));
 }
 
+// Scheitert das Schreiben, nennt die Meldung die Datei so, dass sie das Terminal
+// nicht steuert: hier ein Name mit ESC, der auf /dev/full zeigt.
+TEST(KontorlaufDateien, SchreibfehlerZeigtDenNamenLesbar)
+{
+  QTemporaryDir Ordner;
+  const std::string Name = Ordner.path().toStdString() + "/x\x1b[31m.csv";
+  ASSERT_EQ(::symlink("/dev/full", Name.c_str()), 0);
+  const Ausgang A = rufe({"--seed", "1", "--generationen", "3", "--csv", Name});
+  EXPECT_EQ(A.Code, 1) << A.Fehler;
+  EXPECT_EQ(A.Fehler.find('\x1b'), std::string::npos) << A.Fehler;
+  EXPECT_THAT(A.Fehler, HasSubstr("/x\\x1B[31m.csv: ")) << A.Fehler;
+}
+
 // Die Namen je Lauf und je Bedingung und ihre Umkehrung: jeder Name, den ein Lauf
 // bekommt, wird erkannt, mit seinen Nummern, und nichts sonst.
 TEST(KontorlaufNamen, UmkehrungErkenntGenauDieNamenDerLaeufe)

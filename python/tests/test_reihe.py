@@ -133,12 +133,14 @@ def test_startbild_als_text_und_array(tmp_path):
     datei.write_text(startbild_text())
     aus_datei = kontorspiel.reihe(3, 3, 60, startbild=str(datei))
     aus_text = kontorspiel.reihe(3, 3, 60, startbild=startbild_text())
+    # Mit einer Bytefolgemarke vorn, wie der Editor von Windows sie schreibt
+    mit_marke = kontorspiel.reihe(3, 3, 60, startbild="\ufeff" + startbild_text())
     w = kontorspiel.Welt(3, startbild=str(datei))
     feste = w.typen.copy()
     frei = np.array([[not (s + z) % 7 == 0 and s != z for s in range(50)] for z in range(50)])
     feste[frei] = 0
     aus_array = kontorspiel.reihe(3, 3, 60, startbild=feste)
-    for r in (aus_text, aus_array):
+    for r in (aus_text, mit_marke, aus_array):
         np.testing.assert_array_equal(r.zaehlung, aus_datei.zaehlung)
     assert aus_datei.aufbau["startbild"] == str(datei) and aus_array.aufbau["startbild"] == "(eigenes)"
 

@@ -20,13 +20,14 @@ namespace {
 // geht es weiter; bei einem Abbruch endet das Warten an einer Pipe oder FIFO hier.
 bool unterbrochen() { return errno == EINTR && !Abbruchsignal; }
 
-void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Name)
+// Wo: wie die Meldung die Datei nennt, schon lesbar gemacht
+void schreibeAlles(int Fd, const char* Daten, size_t Laenge, const std::string& Wo)
 {
   while (Laenge > 0) {
     const ssize_t n = ::write(Fd, Daten, Laenge);
     if (n < 0) {
       if (unterbrochen()) continue;
-      throw Schreibfehler(Name + ": " + Dateigrund(errno));
+      throw Schreibfehler(Wo + ": " + Dateigrund(errno));
     }
     Daten += n;
     Laenge -= static_cast<size_t>(n);
@@ -158,7 +159,7 @@ void StromSenke::schreibe(const char* Daten, size_t Laenge)
   for (;;) {
     const size_t n = std::fwrite(Daten, 1, Laenge, Strom);
     if (n == Laenge) return;
-    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Dateigrund(errno));
+    if (!unterbrochen()) throw Schreibfehler(lesbar(Name) + ": " + Dateigrund(errno));
     std::clearerr(Strom);
     Daten += n;
     Laenge -= n;
@@ -168,7 +169,7 @@ void StromSenke::schreibe(const char* Daten, size_t Laenge)
 void StromSenke::leere()
 {
   while (std::fflush(Strom) != 0) {
-    if (!unterbrochen()) throw Schreibfehler(Name + ": " + Dateigrund(errno));
+    if (!unterbrochen()) throw Schreibfehler(lesbar(Name) + ": " + Dateigrund(errno));
     std::clearerr(Strom);
   }
 }
@@ -203,7 +204,7 @@ Zieldatei::~Zieldatei()
   if (!Temporaer.empty()) ::unlink(Temporaer.c_str());
 }
 
-void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, Pfad); }
+void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, lesbar(Pfad)); }
 
 void Zieldatei::schliesse()
 {
@@ -218,16 +219,16 @@ void Zieldatei::schliesse()
     if (!Temporaer.empty()) ::unlink(Temporaer.c_str());
     Temporaer.clear();
     Kaputt = true;
-    throw Schreibfehler(Pfad + ": " + Dateigrund(Nummer));
+    throw Schreibfehler(lesbar(Pfad) + ": " + Dateigrund(Nummer));
   }
 }
 
 void Zieldatei::uebernimm()
 {
-  if (Kaputt) throw Schreibfehler(Pfad + ": unvollständig geschrieben");
+  if (Kaputt) throw Schreibfehler(lesbar(Pfad) + ": unvollständig geschrieben");
   schliesse();
   if (Temporaer.empty()) return;
-  if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) throw Schreibfehler(Pfad + ": " + Dateigrund(errno));
+  if (::rename(Temporaer.c_str(), Endpfad.c_str()) != 0) throw Schreibfehler(lesbar(Pfad) + ": " + Dateigrund(errno));
   Temporaer.clear();
 }
 

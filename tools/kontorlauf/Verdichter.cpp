@@ -1,5 +1,7 @@
 #include "Verdichter.h"
 
+#include "platform/Befehlszeile.h"
+
 #include <zlib.h>
 #include <zstd.h>
 
@@ -36,14 +38,14 @@ Verdichter::Verdichter(Verdichtung Art_, Senke& Ziel_, std::string Name_)
     Aus.resize(1 << 16);
     // 15 + 16: ein gzip-Kopf ohne Zeitstempel und Namen, also für dieselben Bytes dieselbe Datei
     if (deflateInit2(&Z->Gz, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw Schreibfehler(Name + ": zlib ließ sich nicht einrichten");
+      throw Schreibfehler(lesbar(Name) + ": zlib ließ sich nicht einrichten");
   } else {
     Aus.resize(ZSTD_CStreamOutSize());
     Z->Zstd = ZSTD_createCCtx();
     // Stufe 3, mit Prüfsumme; ein Thread, damit der Strom immer derselbe ist
     if (!Z->Zstd || ZSTD_isError(ZSTD_CCtx_setParameter(Z->Zstd, ZSTD_c_compressionLevel, 3)) ||
         ZSTD_isError(ZSTD_CCtx_setParameter(Z->Zstd, ZSTD_c_checksumFlag, 1)))
-      throw Schreibfehler(Name + ": libzstd ließ sich nicht einrichten");
+      throw Schreibfehler(lesbar(Name) + ": libzstd ließ sich nicht einrichten");
   }
 }
 
@@ -84,7 +86,7 @@ void Verdichter::verdichte(const char* Daten, size_t Laenge, bool Ende)
       s.next_out = reinterpret_cast<Bytef*>(Aus.data());
       s.avail_out = static_cast<uInt>(Aus.size());
       const int r = deflate(&s, Ende ? Z_FINISH : Z_NO_FLUSH);
-      if (r == Z_STREAM_ERROR) throw Schreibfehler(Name + ": zlib meldet einen Fehler");
+      if (r == Z_STREAM_ERROR) throw Schreibfehler(lesbar(Name) + ": zlib meldet einen Fehler");
       Ziel.schreibe(Aus.data(), Aus.size() - s.avail_out);
       if (Ende ? r == Z_STREAM_END : s.avail_in == 0 && s.avail_out != 0) return;
     }
@@ -93,7 +95,7 @@ void Verdichter::verdichte(const char* Daten, size_t Laenge, bool Ende)
   for (;;) {
     ZSTD_outBuffer Raus{Aus.data(), Aus.size(), 0};
     const size_t r = ZSTD_compressStream2(Z->Zstd, &Raus, &Ein, Ende ? ZSTD_e_end : ZSTD_e_continue);
-    if (ZSTD_isError(r)) throw Schreibfehler(Name + ": libzstd meldet: " + ZSTD_getErrorName(r));
+    if (ZSTD_isError(r)) throw Schreibfehler(lesbar(Name) + ": libzstd meldet: " + ZSTD_getErrorName(r));
     Ziel.schreibe(Aus.data(), Raus.pos);
     if (Ende ? r == 0 : Ein.pos == Ein.size) return;
   }

@@ -66,7 +66,7 @@ std::unique_ptr<Zieldatei> alsDatei(const std::string& Option, const std::string
 std::unique_ptr<Zieldatei> alsBilddatei(const QImage& Bild, const std::string& Option, const std::string& Pfad)
 {
   const QByteArray Daten = Bilddatei(Bild, Bildformat(Pfad));
-  if (Daten.isEmpty()) throw Schreibfehler(Pfad + ": das Bild ließ sich nicht erzeugen");
+  if (Daten.isEmpty()) throw Schreibfehler(lesbar(Pfad) + ": das Bild ließ sich nicht erzeugen");
   return alsDatei(Option, Pfad, Daten.constData(), static_cast<size_t>(Daten.size()));
 }
 
