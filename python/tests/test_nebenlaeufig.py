@@ -144,7 +144,10 @@ def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
         t.start()
         try:
             print("los", flush=True)
-            {warten}
+            # Solange der andere Thread schritt noch nicht begonnen hat, kehrt
+            # ein Lesen gleich zurück; danach wartet es auf ihn.
+            while True:
+                {warten}
         except KeyboardInterrupt:
             r = kontorspiel.reihe(2, 1, v.generation, threads=1)
             wie_die_reihe = (*r.zaehlung[0, -1], r.gesamtgewinn[0, -1]) == (*v.zaehlung, v.gesamtgewinn)
