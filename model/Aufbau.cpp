@@ -20,22 +20,21 @@ std::string StartbildHilfe()
 std::string pruefeStartbildAngabe(std::string_view Text, tVersuch& V)
 {
   if (Text.empty()) {
-    V.Startbild = {};
-  } else if (const auto B = Szenario(Text)) {
-    V.Startbild = *B;
+    V.Startbild = tStartbild(V.Spalten, V.Zeilen);
+  } else if (auto B = Szenario(Text, V.Spalten, V.Zeilen)) {
+    V.Startbild = std::move(*B);
   } else {
     tStartbild Bild{};
-    if (std::string Grund = pruefeStartbildKurz(Text, Bild); !Grund.empty()) return Grund;
-    V.Startbild = Bild;
+    if (std::string Grund = pruefeStartbildKurz(Text, Bild, V.Spalten, V.Zeilen); !Grund.empty()) return Grund;
+    V.Startbild = std::move(Bild);
   }
   return {};
 }
 
 std::string schreibeStartbildAngabe(const tVersuch& V)
 {
-  if (V.Startbild == tStartbild{}) return {};
-  for (const tSzenario& S : Szenarien)
-    if (S.Bild() == V.Startbild) return S.Name;
+  if (V.Startbild.frei()) return {};
+  if (const char* Name = Szenarioname(V.Startbild)) return Name;
   return schreibeStartbildKurz(V.Startbild);
 }
 
@@ -43,11 +42,12 @@ std::string schreibeStartbildAngabe(const tVersuch& V)
 void ladeStartbildAngabe(const std::string& Wo, const std::string& Wert, tVersuch& V, const std::string& Basis)
 {
   if (Wert.empty()) {
-    V.Startbild = {};
+    V.Startbild = tStartbild(V.Spalten, V.Zeilen);
     return;
   }
-  const bool relativ = !Szenario(Wert) && !Basis.empty() && std::filesystem::path(Wert).is_relative();
-  V.Startbild = ladeStartbild(Wo, relativ ? (std::filesystem::path(Basis) / Wert).string() : Wert);
+  const bool relativ =
+      !Szenario(Wert, KleinsteSeite, KleinsteSeite) && !Basis.empty() && std::filesystem::path(Wert).is_relative();
+  V.Startbild = ladeStartbild(Wo, relativ ? (std::filesystem::path(Basis) / Wert).string() : Wert, V.Spalten, V.Zeilen);
 }
 
 std::vector<tAufbauwahl> Startbildwahlen()
@@ -71,6 +71,38 @@ std::vector<tAufbauwahl> Tempowahlen()
 std::span<const tAufbauteil> Aufbauteile()
 {
   static const std::vector<tAufbauteil> Tafel = {
+      // Vor dem Startbild: ein eingebautes oder eines in Kurzform hat dann schon die Größe der Welt.
+      {"--groesse",
+       "SxZ",
+       "Spalten x Zeilen der Welt, jede " + std::to_string(KleinsteSeite) + " bis " + std::to_string(GroessteSeite) +
+           "\n(Vorgabe 50x50)",
+       "&Größe Spalten x Zeilen:",
+       "Größe",
+       "Spalten x Zeilen der Welt, jede 3 bis 4096; die Fenster zeigen bis 549x549. Gilt beim nächsten „Neustart“.",
+       "",
+       {},
+       9,
+       false,
+       nullptr,
+       pruefeGroesse,
+       schreibeGroesse,
+       nullptr,
+       true},
+      {"--nachbarschaft",
+       "N",
+       "moore: die acht Nachbarn ringsum; neumann: nur die vier\nlinks, oben, rechts und unten (Vorgabe moore)",
+       "Nach&barschaft:",
+       "Nachbarschaft",
+       "Mit wem jeder handelt und wen er nachahmt. Gilt ab der nächsten Generation.",
+       "",
+       {{"moore", "acht Nachbarn (moore)"}, {"neumann", "vier Nachbarn (neumann)"}},
+       0,
+       false,
+       nullptr,
+       pruefeNachbarschaft,
+       schreibeNachbarschaft,
+       nullptr,
+       true},
       {"--auszahlung",
        "A",
        "die vier Auszahlungen min-max: beide kooperieren, nur ich,\nnur er, keiner; 0 bis 1000 (Vorgabe "

@@ -47,6 +47,9 @@ struct tAufbauteil {
   // Auf der Befehlszeile und im Plan statt pruefe, wo der Wert eine Datei sein
   // kann, relativ zum Ordner Basis (leer: dem aktuellen); wirft Eingabefehler mit Wo vorn.
   void (*lade)(const std::string& Wo, const std::string& Wert, tVersuch& V, const std::string& Basis);
+  // Ob die Ausgaben ihn nur nennen, wenn ein Lauf ihn von der Vorgabe abweichend
+  // setzt (die Form der Welt); dann nennen sie alle Teile mit diesem Zeichen.
+  bool nurWennGesetzt = false;
 
   std::string_view Name() const { return std::string_view(Option).substr(2); }
 };

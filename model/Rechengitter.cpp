@@ -118,7 +118,7 @@ void Rechengitter::handeln()
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   const Auszahlungstafel Tafel(Versuch);
   const bool Pcg = RandArt == Zufallsart::Pcg;
-  if (Versuch.Auszahlung == Standardversuch.Auszahlung) {
+  if (Versuch.Auszahlung == Standardauszahlung) {
     H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged, Zieht, Spanne,
                             Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]

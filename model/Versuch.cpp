@@ -142,6 +142,62 @@ std::string pruefeTempo(std::string_view Text, tVersuch& V)
   return (Meldung);
 }
 
+bool tStartbild::frei() const
+{
+  return std::all_of(Feld.begin(), Feld.end(), [](int8_t t) { return t == 0; });
+}
+
+std::string pruefeGroesse(std::string_view Text, tVersuch& V)
+{
+  const std::string Bereich = "erwartet ist Spalten x Zeilen, jede " + std::to_string(KleinsteSeite) + " bis " +
+                              std::to_string(GroessteSeite) + ", etwa 50x50";
+  const size_t Mal = Text.find('x');
+  if (Mal == std::string_view::npos) return inZeichen(Text) + " ist keine Größe; " + Bereich;
+  int32_t Seite[2] = {};
+  const std::string_view Teile[2] = {Text.substr(0, Mal), Text.substr(Mal + 1)};
+  for (int k = 0; k < 2; ++k) {
+    uint64_t Wert = 0;
+    if (!Zahlgrund(Teile[k], GroessteSeite, Wert).empty() || Wert < KleinsteSeite)
+      return inZeichen(Text) + " ist keine erlaubte Größe; " + Bereich;
+    Seite[k] = static_cast<int32_t>(Wert);
+  }
+  // Ein eingebautes Startbild und eines ohne feste Quadrate gelten in jeder Größe.
+  if (V.Startbild.frei()) {
+    V.Startbild = tStartbild(Seite[0], Seite[1]);
+  } else if (const char* Name = Szenarioname(V.Startbild)) {
+    V.Startbild = *Szenario(Name, Seite[0], Seite[1]);
+  }
+  V.Spalten = Seite[0];
+  V.Zeilen = Seite[1];
+  return {};
+}
+
+std::string pruefeNachbarschaft(std::string_view Text, tVersuch& V)
+{
+  if (Text == "moore") {
+    V.Nachbarschaft = tNachbarschaft::Moore;
+  } else if (Text == "neumann") {
+    V.Nachbarschaft = tNachbarschaft::Neumann;
+  } else {
+    return inZeichen(Text) + " ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier)";
+  }
+  return {};
+}
+
+std::string schreibeGroesse(const tVersuch& V) { return std::to_string(V.Spalten) + "x" + std::to_string(V.Zeilen); }
+
+std::string schreibeNachbarschaft(const tVersuch& V)
+{
+  return V.Nachbarschaft == tNachbarschaft::Neumann ? "neumann" : "moore";
+}
+
+std::string pruefeVersuch(const tVersuch& V)
+{
+  if (V.Startbild.Spalten == V.Spalten && V.Startbild.Zeilen == V.Zeilen) return {};
+  return "das Startbild hat " + std::to_string(V.Startbild.Spalten) + "x" + std::to_string(V.Startbild.Zeilen) +
+         " Quadrate (Spalten x Zeilen), die Welt ist " + schreibeGroesse(V) + " groß";
+}
+
 namespace {
 void wirf(const std::string& Fehler)
 {
@@ -153,6 +209,8 @@ void liesAuszahlung(std::string_view Text, tVersuch& V) { wirf(pruefeAuszahlung(
 void liesAnteile(std::string_view Text, tVersuch& V) { wirf(pruefeAnteile(Text, V)); }
 void liesIrrtum(std::string_view Text, tVersuch& V) { wirf(pruefeIrrtum(Text, V)); }
 void liesTempo(std::string_view Text, tVersuch& V) { wirf(pruefeTempo(Text, V)); }
+void liesGroesse(std::string_view Text, tVersuch& V) { wirf(pruefeGroesse(Text, V)); }
+void liesNachbarschaft(std::string_view Text, tVersuch& V) { wirf(pruefeNachbarschaft(Text, V)); }
 
 std::string schreibeAuszahlung(const tVersuch& V)
 {
@@ -175,34 +233,47 @@ std::string schreibeTempo(const tVersuch& V) { return std::to_string(V.Tempo); }
 
 std::string pruefeStartbild(std::string_view Text, tStartbild& Ergebnis)
 {
-  tStartbild Bild{};
-  int32_t Zeile = 0;  // des Gitters
-  size_t Nummer = 0;  // der Textzeile, für die Meldung
+  // Erst die Zeilen des Gitters: die erste gibt die Zahl der Spalten vor.
+  std::vector<std::pair<size_t, std::string_view>> Zeilen;  // Nummer der Textzeile, Text
+  size_t Nummer = 0;
   for (std::string_view Z : teile(Text, '\n')) {
     ++Nummer;
     if (!Z.empty() && Z.back() == '\r') Z.remove_suffix(1);  // Zeilenenden von Windows
     if (istLeer(Z) || Z[0] == '#') continue;
-    const std::string Wo = "Startbild, Zeile " + std::to_string(Nummer);
-    if (Zeile == Groesse) return (Wo + ": mehr als " + std::to_string(Groesse) + " Zeilen des Gitters");
-    // Zeichen, nicht Bytes: ein ä ist eines, und die Meldung zeigt es ganz.
-    if (const size_t Anzahl = Zeichenzahl(Z); Anzahl != static_cast<size_t>(Groesse))
-      return (Wo + ": " + std::to_string(Anzahl) + " Zeichen statt " + std::to_string(Groesse));
+    if (Zeilen.size() == GroessteSeite)
+      return ("Startbild, Zeile " + std::to_string(Nummer) + ": mehr als " + std::to_string(GroessteSeite) +
+              " Zeilen des Gitters");
+    Zeilen.emplace_back(Nummer, Z);
+  }
+  if (Zeilen.size() < KleinsteSeite)
+    return ("Startbild: " + std::to_string(Zeilen.size()) + " Zeilen des Gitters; erlaubt sind " +
+            std::to_string(KleinsteSeite) + " bis " + std::to_string(GroessteSeite));
+  // Zeichen, nicht Bytes: ein ä ist eines, und die Meldung zeigt es ganz.
+  const size_t Breite = Zeichenzahl(Zeilen.front().second);
+  const std::string Erste = "Startbild, Zeile " + std::to_string(Zeilen.front().first);
+  if (Breite < KleinsteSeite || Breite > GroessteSeite)
+    return (Erste + ": " + std::to_string(Breite) + " Zeichen; erlaubt sind " + std::to_string(KleinsteSeite) +
+            " bis " + std::to_string(GroessteSeite));
+  tStartbild Bild(static_cast<int32_t>(Breite), static_cast<int32_t>(Zeilen.size()));
+  for (size_t Zeile = 0; Zeile < Zeilen.size(); ++Zeile) {
+    const auto [Nr, Z] = Zeilen[Zeile];
+    const std::string Wo = "Startbild, Zeile " + std::to_string(Nr);
+    if (const size_t Anzahl = Zeichenzahl(Z); Anzahl != Breite)
+      return (Wo + ": " + std::to_string(Anzahl) + " Zeichen statt " + std::to_string(Breite) + " wie in Zeile " +
+              std::to_string(Zeilen.front().first));
     size_t Stelle = 0;
-    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
+    for (size_t Spalte = 0; Spalte < Breite; ++Spalte) {
       const size_t Laenge = Zeichenlaenge(Z, Stelle);
       int32_t Typ = 0;
       while (Typ < 4 && (Laenge != 1 || Zeichen[Typ] != Z[Stelle])) ++Typ;
       if (Typ == 4)
         return (Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " + inZeichen(Z.substr(Stelle, Laenge)) +
                 " ist keines von n, b, g und .");
-      Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)] = static_cast<int8_t>(Typ);
+      Bild[Spalte][Zeile] = static_cast<int8_t>(Typ);
       Stelle += Laenge;
     }
-    ++Zeile;
   }
-  if (Zeile != Groesse)
-    return ("Startbild: " + std::to_string(Zeile) + " Zeilen des Gitters statt " + std::to_string(Groesse));
-  Ergebnis = Bild;
+  Ergebnis = std::move(Bild);
   return {};
 }
 
@@ -216,9 +287,9 @@ tStartbild liesStartbild(std::string_view Text)
 std::string schreibeStartbild(const tStartbild& Bild)
 {
   std::string T;
-  T.reserve(static_cast<size_t>(Groesse * (Groesse + 1)));
-  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile) {
-    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte) {
+  T.reserve(static_cast<size_t>(Bild.Spalten + 1) * static_cast<size_t>(Bild.Zeilen));
+  for (int32_t Zeile = 0; Zeile < Bild.Zeilen; ++Zeile) {
+    for (int32_t Spalte = 0; Spalte < Bild.Spalten; ++Spalte) {
       const int32_t Typ = Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)];
       T += Typ >= 0 && Typ < 4 ? Zeichen[Typ] : '.';
     }
@@ -242,8 +313,9 @@ std::string schreibeStartbildKurz(const tStartbild& Bild)
   return Kurz;
 }
 
-std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis)
+std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis, int32_t Spalten, int32_t Zeilen)
 {
+  const size_t Quadrate = static_cast<size_t>(Spalten) * static_cast<size_t>(Zeilen);
   std::string Text;
   for (size_t i = 0; i < Kurz.size();) {
     const char z = Kurz[i];
@@ -251,65 +323,72 @@ std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis)
       return ("Startbild: " + inZeichen(Kurz.substr(i, Zeichenlaenge(Kurz, i))) + " ist keines von n, b, g und .");
     ++i;
     size_t Anzahl = 0, Ziffern = 0;
-    while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 5)
-      Anzahl = Anzahl * 10 + (Kurz[i++] - '0'), ++Ziffern;
+    while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 9)
+      Anzahl = Anzahl * 10 + static_cast<size_t>(Kurz[i++] - '0'), ++Ziffern;
     if (Ziffern == 0) Anzahl = 1;
-    if (Text.size() + Anzahl > static_cast<size_t>(Partnerzahl))
-      return ("Startbild: mehr als " + std::to_string(Partnerzahl) + " Quadrate");
+    if (Text.size() + Anzahl > Quadrate) return ("Startbild: mehr als " + std::to_string(Quadrate) + " Quadrate");
     Text.append(Anzahl, z);
   }
-  if (Text.size() != static_cast<size_t>(Partnerzahl))
-    return ("Startbild: " + std::to_string(Text.size()) + " Quadrate statt " + std::to_string(Partnerzahl));
-  std::string Zeilen;
-  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
-    Zeilen += Text.substr(static_cast<size_t>(Zeile * Groesse), Groesse) + '\n';
-  return pruefeStartbild(Zeilen, Ergebnis);
+  if (Text.size() != Quadrate)
+    return ("Startbild: " + std::to_string(Text.size()) + " Quadrate statt " + std::to_string(Quadrate));
+  std::string Zeilentext;
+  Zeilentext.reserve(Quadrate + static_cast<size_t>(Zeilen));
+  for (size_t Zeile = 0; Zeile < static_cast<size_t>(Zeilen); ++Zeile)
+    Zeilentext.append(Text, Zeile * static_cast<size_t>(Spalten), static_cast<size_t>(Spalten)).push_back('\n');
+  return pruefeStartbild(Zeilentext, Ergebnis);
 }
 
-tStartbild liesStartbildKurz(std::string_view Kurz)
+tStartbild liesStartbildKurz(std::string_view Kurz, int32_t Spalten, int32_t Zeilen)
 {
   tStartbild Bild{};
-  wirf(pruefeStartbildKurz(Kurz, Bild));
+  wirf(pruefeStartbildKurz(Kurz, Bild, Spalten, Zeilen));
   return Bild;
 }
 
 namespace {
 
-tStartbild alle(int8_t Typ)
+tStartbild alle(int32_t Spalten, int32_t Zeilen, int8_t Typ)
 {
-  tStartbild Bild;
-  for (auto& Spalte : Bild) Spalte.fill(Typ);
+  tStartbild Bild(Spalten, Zeilen);
+  for (int32_t c = 0; c < Spalten; ++c) std::fill_n(Bild[static_cast<size_t>(c)], Zeilen, Typ);
   return Bild;
 }
 
-// Ein Partner anders als alle übrigen, in der Mitte
-tStartbild einerUnter(int8_t Einer, int8_t Uebrige)
+// Ein Partner anders als alle übrigen, in der Mitte: Spalte Spalten div 2, Zeile Zeilen div 2
+tStartbild einerUnter(int32_t Spalten, int32_t Zeilen, int8_t Einer, int8_t Uebrige)
 {
-  constexpr size_t Mitte = 25;  // Spalte und Zeile des einen anderen
-  tStartbild Bild = alle(Uebrige);
-  Bild[Mitte][Mitte] = Einer;
+  tStartbild Bild = alle(Spalten, Zeilen, Uebrige);
+  Bild[static_cast<size_t>(Spalten / 2)][Zeilen / 2] = Einer;
   return Bild;
 }
 
 }  // namespace
 
 const tSzenario Szenarien[4] = {
-    {"boeser-unter-naiven", [] { return einerUnter(boese, naiv); }},
-    {"naiver-unter-boesen", [] { return einerUnter(naiv, boese); }},
-    {"gewitzter-unter-boesen", [] { return einerUnter(gewitzt, boese); }},
+    {"boeser-unter-naiven", [](int32_t S, int32_t Z) { return einerUnter(S, Z, boese, naiv); }},
+    {"naiver-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, naiv, boese); }},
+    {"gewitzter-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, gewitzt, boese); }},
     {"haelften",
-     [] {
-       tStartbild Bild = alle(naiv);
-       for (size_t Spalte = Groesse / 2; Spalte < Groesse; ++Spalte) Bild[Spalte].fill(boese);
+     [](int32_t S, int32_t Z) {
+       // Die Spalten 0 bis S div 2 − 1 naiv, die übrigen böse
+       tStartbild Bild = alle(S, Z, naiv);
+       for (int32_t Spalte = S / 2; Spalte < S; ++Spalte) std::fill_n(Bild[static_cast<size_t>(Spalte)], Z, boese);
        return Bild;
      }},
 };
 
-std::optional<tStartbild> Szenario(std::string_view Name)
+std::optional<tStartbild> Szenario(std::string_view Name, int32_t Spalten, int32_t Zeilen)
 {
   for (const tSzenario& S : Szenarien)
-    if (Name == S.Name) return S.Bild();
+    if (Name == S.Name) return S.Bild(Spalten, Zeilen);
   return std::nullopt;
+}
+
+const char* Szenarioname(const tStartbild& Bild)
+{
+  for (const tSzenario& S : Szenarien)
+    if (S.Bild(Bild.Spalten, Bild.Zeilen) == Bild) return S.Name;
+  return nullptr;
 }
 
 std::optional<std::string> liesTextdatei(const std::string& Wo, const std::string& Pfad, size_t Hoechstens)
@@ -358,9 +437,9 @@ std::string Szenariennamen()
   return T;
 }
 
-tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert)
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert, int32_t Spalten, int32_t Zeilen)
 {
-  if (const std::optional<tStartbild> B = Szenario(Wert)) return *B;
+  if (std::optional<tStartbild> B = Szenario(Wert, Spalten, Zeilen)) return std::move(*B);
   const std::optional<std::string> Text = liesTextdatei(Wo, Wert, HoechstesStartbild);
   if (!Text)
     throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist weder ein eingebautes Startbild (" + Szenariennamen() +

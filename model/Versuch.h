@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Der Aufbau eines Versuchs: was ein Lauf außer dem Startwert festlegt. Die
 // Regel des Partners, das Rechengitter, die Fenster, die Seite und kontorlauf
@@ -33,20 +35,72 @@ inline constexpr int32_t Tempi[] = {1, 2, 5, 10, 25, 50, 100};
 // Dieselben als Text, durch Leerzeichen getrennt: "1 2 5 10 25 50 100"
 std::string Tempoliste();
 
-// Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den Anteilen
-using tStartbild = std::array<std::array<int8_t, Groesse>, Groesse>;
+// Die kleinste und größte Zahl der Spalten und Zeilen einer Welt: ab drei ist
+// jeder der acht Nachbarn eines Partners ein anderer.
+constexpr int32_t KleinsteSeite = 3;
+constexpr int32_t GroessteSeite = 4096;
+
+// Wen ein Partner als Nachbarn hat: alle acht ringsum, oder nur die vier in
+// den Richtungen 1, 3, 5 und 7 (links, oben, rechts, unten)
+enum class tNachbarschaft : int8_t { Moore, Neumann };
+
+// Die Richtungen der Nachbarn in der Folge, in der ein Partner mit ihnen handelt und wählt
+inline constexpr int32_t RichtungenMoore[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+inline constexpr int32_t RichtungenNeumann[4] = {1, 3, 5, 7};
+constexpr std::span<const int32_t> Richtungen(tNachbarschaft N)
+{
+  return N == tNachbarschaft::Neumann ? std::span<const int32_t>(RichtungenNeumann)
+                                      : std::span<const int32_t>(RichtungenMoore);
+}
+
+// Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den
+// Anteilen. Ohne Angabe 50 × 50 Quadrate, alle nach den Anteilen.
+class tStartbild {
+ public:
+  tStartbild() : tStartbild(Groesse, Groesse) {}
+  tStartbild(int32_t Spalten_, int32_t Zeilen_)
+      : Spalten(Spalten_), Zeilen(Zeilen_), Feld(static_cast<size_t>(Spalten_) * static_cast<size_t>(Zeilen_))
+  {
+  }
+  // Die Spalte c, Zeile für Zeile: so liest und schreibt man Bild[c][r].
+  int8_t* operator[](size_t c) { return Feld.data() + c * static_cast<size_t>(Zeilen); }
+  const int8_t* operator[](size_t c) const { return Feld.data() + c * static_cast<size_t>(Zeilen); }
+  // Ob kein Quadrat fest ist: dann zieht jeder Partner nach den Anteilen.
+  bool frei() const;
+  // Alle Quadrate in Laufreihenfolge
+  const std::vector<int8_t>& Quadrate() const { return Feld; }
+  bool operator==(const tStartbild&) const = default;
+
+  int32_t Spalten;
+  int32_t Zeilen;
+
+ private:
+  std::vector<int8_t> Feld;  // in Laufreihenfolge: Spalte 0 Zeilen 0.., dann Spalte 1, ...
+};
+
+// Die Auszahlungen des Spiels, [Ausgangsnummer(meine, seine)]: beide kooperieren, nur ich, nur er, keiner
+inline constexpr std::array<tBereich, 4> Standardauszahlung = {{{2, 10}, {0, 0}, {0, 19}, {0, 1}}};
 
 struct tVersuch {
+  int32_t Spalten = Groesse;  // der Welt; wie Zeilen KleinsteSeite bis GroessteSeite
+  int32_t Zeilen = Groesse;
+  tNachbarschaft Nachbarschaft = tNachbarschaft::Moore;
   // [Ausgangsnummer(meine, seine)]: beide kooperieren, nur ich, nur er, keiner
-  std::array<tBereich, 4> Auszahlung = {{{2, 10}, {0, 0}, {0, 19}, {0, 1}}};
+  std::array<tBereich, 4> Auszahlung = Standardauszahlung;
   std::array<int32_t, 3> Anteile = {1, 1, 1};  // naiv : boese : gewitzt, Summe 1 .. 1000
-  int32_t Irrtum = 0;  // in Promille: so oft nimmt ein Partner statt seiner Wahl eine zufällige
-  tStartbild Startbild = {};
-  int32_t Tempo = 100;  // Generationen je Sekunde; das Modell liest es nicht
+  int32_t Irrtum = 0;         // in Promille: so oft nimmt ein Partner statt seiner Wahl eine zufällige
+  tStartbild Startbild = {};  // so groß wie die Welt, außer ein festes, das pruefeVersuch abweist
+  int32_t Tempo = 100;        // Generationen je Sekunde; das Modell liest es nicht
   bool operator==(const tVersuch&) const = default;
 };
 
-inline constexpr tVersuch Standardversuch{};
+inline const tVersuch Standardversuch{};
+
+// Ob die Welt die des Spiels ist: 50 × 50 Partner mit acht Nachbarn
+inline bool istStandardwelt(const tVersuch& V)
+{
+  return V.Spalten == Groesse && V.Zeilen == Groesse && V.Nachbarschaft == tNachbarschaft::Moore;
+}
 
 // Der Irrtum nach der Wahl: mit Irrtum 0 zieht er nichts. Eine Stelle für den
 // Partner und das Rechengitter, damit beide dieselben Züge in derselben Folge tun.
@@ -76,38 +130,55 @@ void liesAuszahlung(std::string_view Text, tVersuch& V);  // "2-10,0-0,0-19,0-1"
 void liesAnteile(std::string_view Text, tVersuch& V);     // "1:1:1"
 void liesIrrtum(std::string_view Text, tVersuch& V);      // "0" .. "1000"
 void liesTempo(std::string_view Text, tVersuch& V);       // einer der Tempi
+// "SxZ", etwa "50x50"; ein Startbild, das nach den Anteilen zieht oder eingebaut
+// ist, wächst mit, jedes andere bleibt, wie es ist (pruefeVersuch).
+void liesGroesse(std::string_view Text, tVersuch& V);
+void liesNachbarschaft(std::string_view Text, tVersuch& V);  // "moore" oder "neumann"
 // Dieselben ohne Ausnahme (die Webseite fängt keine): die Meldung, leer, wenn der
 // Text gilt; nur dann ist V geändert.
 std::string pruefeAuszahlung(std::string_view Text, tVersuch& V);
 std::string pruefeAnteile(std::string_view Text, tVersuch& V);
 std::string pruefeIrrtum(std::string_view Text, tVersuch& V);
 std::string pruefeTempo(std::string_view Text, tVersuch& V);
+std::string pruefeGroesse(std::string_view Text, tVersuch& V);
+std::string pruefeNachbarschaft(std::string_view Text, tVersuch& V);
 std::string schreibeAuszahlung(const tVersuch& V);
 std::string schreibeAnteile(const tVersuch& V);
 std::string schreibeIrrtum(const tVersuch& V);
 std::string schreibeTempo(const tVersuch& V);
+std::string schreibeGroesse(const tVersuch& V);
+std::string schreibeNachbarschaft(const tVersuch& V);
 
-// Ein Startbild als Text: 50 Zeilen zu 50 Zeichen, Zeile für Zeile des Gitters
-// von oben, Zeichen für Spalte; n, b, g fest, "." nach den Anteilen. Leere
-// Zeilen und solche, die mit # beginnen, zählen nicht.
+// Ob die Teile zueinander passen, wenn alle gelesen sind: ein festes Startbild
+// muss so groß sein wie die Welt. Die Meldung nennt beide Größen; leer, wenn sie passen.
+std::string pruefeVersuch(const tVersuch& V);
+
+// Ein Startbild als Text: Zeilen gleich vieler Zeichen, eine Zeile des Gitters
+// von oben je Textzeile, ein Zeichen je Spalte; n, b, g fest, "." nach den
+// Anteilen. Leere Zeilen und solche, die mit # beginnen, zählen nicht. So viele
+// Zeilen und Zeichen, so groß ist das Bild.
 tStartbild liesStartbild(std::string_view Text);
 std::string pruefeStartbild(std::string_view Text, tStartbild& Bild);  // ohne Ausnahme
 std::string schreibeStartbild(const tStartbild& Bild);
-// Dasselbe kurz für eine Adresse: die 2500 Zeichen ohne Zeilenenden, jede Folge
-// gleicher als Zeichen und Anzahl ("n1225b1n1274"; eine Anzahl 1 fällt weg)
+// Dasselbe kurz für eine Adresse: die Spalten × Zeilen Zeichen ohne Zeilenenden,
+// jede Folge gleicher als Zeichen und Anzahl ("n1225b1n1274"; eine Anzahl 1
+// fällt weg). Die Größe sagt die Adresse für sich.
 std::string schreibeStartbildKurz(const tStartbild& Bild);
-tStartbild liesStartbildKurz(std::string_view Kurz);
-std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Bild);  // ohne Ausnahme
+tStartbild liesStartbildKurz(std::string_view Kurz, int32_t Spalten = Groesse, int32_t Zeilen = Groesse);
+std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Bild, int32_t Spalten = Groesse,
+                                int32_t Zeilen = Groesse);  // ohne Ausnahme
 
 // Ein eingebautes Startbild: sein Name, wie ihn --startbild, die Adresse und die
-// Auswahl des Startbilds nennen, und das Bild
+// Auswahl des Startbilds nennen, und das Bild in jeder Größe
 struct tSzenario {
   const char* Name;
-  tStartbild (*Bild)();
+  tStartbild (*Bild)(int32_t Spalten, int32_t Zeilen);
 };
 extern const tSzenario Szenarien[4];
-// Das eingebaute Startbild dieses Namens; nullopt für einen anderen
-std::optional<tStartbild> Szenario(std::string_view Name);
+// Das eingebaute Startbild dieses Namens in dieser Größe; nullopt für einen anderen Namen
+std::optional<tStartbild> Szenario(std::string_view Name, int32_t Spalten = Groesse, int32_t Zeilen = Groesse);
+// Der Name des eingebauten Startbilds, das Bild ist; nullptr für jedes andere
+const char* Szenarioname(const tStartbild& Bild);
 // Ihre Namen, durch Kommas getrennt
 std::string Szenariennamen();
 
@@ -120,8 +191,10 @@ std::optional<std::string> liesTextdatei(const std::string& Wo, const std::strin
 
 inline constexpr std::string_view Bytefolgemarke = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
 
-constexpr size_t HoechstesStartbild = 64 * 1024;  // in Bytes; 50 Zeilen zu 50 Zeichen und Kommentare
+// In Bytes: das größte Gitter mit Zeilenenden und Platz für Kommentare
+constexpr size_t HoechstesStartbild = size_t{GroessteSeite} * (GroessteSeite + 2) + 64 * 1024;
 
-// Ein Startbild aus einem eingebauten Namen oder einer Textdatei, für --startbild
-// beider Programme; wirft Eingabefehler, mit Wo vorn.
-tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert);
+// Ein Startbild aus einem eingebauten Namen (in der Größe Spalten × Zeilen) oder
+// einer Textdatei, für --startbild beider Programme; wirft Eingabefehler, mit Wo vorn.
+tStartbild ladeStartbild(const std::string& Wo, const std::string& Wert, int32_t Spalten = Groesse,
+                         int32_t Zeilen = Groesse);

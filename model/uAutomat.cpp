@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-tPartner::tPartner(TCanvas* Flaeche, int32_t c, int32_t r)
-    : PixelX(Flaechengitter.QuadratLinks(c)),
-      PixelY(Flaechengitter.QuadratOben(r)),
+tPartner::tPartner(TCanvas* Flaeche, int32_t c, int32_t r, const tGitterlage& Lage)
+    : PixelX(Lage.QuadratLinks(c)),
+      PixelY(Lage.QuadratOben(r)),
       Spalte(c),
       Zeile(r),
-      Breite(Quadratseite),
-      Hoehe(Quadratseite),
+      Breite(Lage.Seite()),
+      Hoehe(Lage.Seite()),
       Canvas(Flaeche),
       Versuch(&Standardversuch),
       Name("Px" + std::to_string(c) + "y" + std::to_string(r))
@@ -57,16 +57,18 @@ int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
 
 void tPartner::spiele()
 {
-  // Das erste Geschäft weist zu: kein Gewinn bleibt aus der Vorgeneration stehen.
-  int32_t Summe = Geschaeft(nachbar(1), 1);
-  for (int32_t d = 2; d <= 8; ++d) Summe += Geschaeft(nachbar(d), d);
+  // Mit jedem Nachbarn in der Folge seiner Richtungen; die Summe ersetzt den
+  // Gewinn: keiner bleibt aus der Vorgeneration stehen.
+  int32_t Summe = 0;
+  for (const int32_t d : Richtungen(Versuch->Nachbarschaft)) Summe += Geschaeft(nachbar(d), d);
   Gewinn = Summe;
 }
 
 void tPartner::waehle()
 {
   int32_t best = Wahlschluessel(Gewinn, 0);
-  for (int32_t d = 1; d <= 8; ++d) best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
+  for (const int32_t d : Richtungen(Versuch->Nachbarschaft))
+    best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
   const int32_t Richtung = RichtungAusSchluessel(best);
   const int32_t Wahl = Richtung == 0 ? Typ : nachbar(Richtung).Typ;
   // Nach der Wahl, in Laufreihenfolge wie die Wahl selbst: der Irrtum zieht erst

@@ -16,13 +16,18 @@ constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zu
 // Die Namen der Strategien, wie der Benutzer sie liest; [0]: noch ohne Strategie
 inline constexpr const char* Strategiename[4] = {"keine", "naiv", "böse", "gewitzt"};
 
-constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters
-constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500
+constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters ohne Angabe
+constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500, ohne Angabe
 
 // Wo die Quadrate auf der Fläche der Welt liegen: unter der 40 Pixel hohen
 // Knopfleiste des Hauptfensters, in der Teilung des Entwurfs
 constexpr int32_t GitterOben = 40;
-constexpr tGitterlage Flaechengitter = lageInTeilung(Groesse, Groesse, Grundteilung(Groesse, Groesse), 0, GitterOben);
+// Dasselbe für eine Welt aus Spalten × Zeilen Partnern
+constexpr tGitterlage Flaechenlage(int32_t Spalten, int32_t Zeilen)
+{
+  return lageInTeilung(Spalten, Zeilen, Grundteilung(Spalten, Zeilen), 0, GitterOben);
+}
+constexpr tGitterlage Flaechengitter = Flaechenlage(Groesse, Groesse);
 constexpr int32_t Quadratseite = Flaechengitter.Seite();  // 10
 
 // Richtungen 1..8 im Uhrzeigersinn, links beginnend; Zeilen wachsen nach unten.
@@ -66,9 +71,9 @@ constexpr int32_t RichtungAusSchluessel(int32_t Schluessel) { return 15 - (Schlu
 // in die nächste.
 class alignas(32) tPartner {
  public:
-  // Create: legt nur fest, wo der Partner steht und zeichnet; Typ, Gewinn und
-  // Gedächtnis bleiben 0 bis zum ersten neuBelegen.
-  tPartner(TCanvas* Flaeche, int32_t c, int32_t r);
+  // Create: legt nur fest, wo der Partner steht und zeichnet (in Lage); Typ,
+  // Gewinn und Gedächtnis bleiben 0 bis zum ersten neuBelegen.
+  tPartner(TCanvas* Flaeche, int32_t c, int32_t r, const tGitterlage& Lage = Flaechengitter);
 
   // Die Strategie aus dem Startbild oder nach den Anteilen gezogen, das
   // Gedächtnis voller Vertrauen, kein Gewinn. Gezeichnet wird nicht: die Welt
@@ -88,18 +93,21 @@ class alignas(32) tPartner {
 
   int32_t Typ = 0;
   int32_t NeuerTyp = 0;
-  int32_t Gewinn = 0;        // Summe der acht Auszahlungen, 0 .. 8 × 1000
-  bool Gedaechtnis[9] = {};  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt
-  int32_t PixelX;            // linker Rand in Pixeln
-  int32_t PixelY;            // oberer Rand in Pixeln
-  int32_t Spalte;            // 0 .. 49
-  int32_t Zeile;             // 0 .. 49, 0 oben
-  int32_t Breite;            // des Quadrats, in Pixeln
-  int32_t Hoehe;             // des Quadrats, in Pixeln
-  TCanvas* Canvas;           // nicht im Besitz
+  int32_t Gewinn = 0;  // Summe der acht (oder vier) Auszahlungen, 0 .. 8 × 1000
+  // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt, und mit vier
+  // Nachbarn auch die Richtungen 2, 4, 6 und 8
+  bool Gedaechtnis[9] = {};
+  int32_t PixelX;   // linker Rand in Pixeln
+  int32_t PixelY;   // oberer Rand in Pixeln
+  int32_t Spalte;   // 0 .. Spalten − 1
+  int32_t Zeile;    // 0 .. Zeilen − 1, 0 oben
+  int32_t Breite;   // des Quadrats, in Pixeln
+  int32_t Hoehe;    // des Quadrats, in Pixeln
+  TCanvas* Canvas;  // nicht im Besitz
   // Die Nachbarn einmal aus Welt.Feld bestimmt, statt bei jedem Geschäft neu
-  // mit Umlauf zu rechnen; [d-1] für Richtung d, so bleibt Platz für den
-  // Versuch, ohne dass der Partner über 160 Byte wächst.
+  // mit Umlauf zu rechnen; [d-1] für Richtung d, alle acht auch dann, wenn der
+  // Versuch nur vier nimmt. So bleibt Platz für den Versuch, ohne dass der
+  // Partner über 160 Byte wächst.
   tPartner* Nachbar[8] = {};
   // Auszahlungen, Anteile, Startbild und Irrtum; nicht im Besitz. Ohne Welt die Vorgabe.
   const tVersuch* Versuch;

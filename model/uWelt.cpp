@@ -9,47 +9,64 @@
 
 thread_local constinit tWelt* Welt = nullptr;
 
-tWelt::tWelt(TCanvas* Canvas)
-{
-  Partner.reserve(Groesse * Groesse);
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) Felder[c][r] = &Partner.emplace_back(Canvas, c, r);
-
-  for (tPartner& P : Partner)
-    for (int32_t d = 1; d <= 8; ++d) {
-      const int32_t c = (P.Spalte + RichtungSpalte[d] + Groesse) % Groesse;
-      const int32_t r = (P.Zeile + RichtungZeile[d] + Groesse) % Groesse;
-      P.Nachbar[d - 1] = Felder[c][r];
-    }
-  for (tPartner& P : Partner) P.Versuch = &Versuch;
-  Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
-  // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
-  // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
-  Typen.resize(Rechengitter::Typenlaenge);
-  Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size(), Flaechengitter);
-}
+tWelt::tWelt(TCanvas* Canvas, const tVersuch& Aufbau) : Versuch(Aufbau), Flaeche(Canvas) { baue(); }
 
 tWelt::~tWelt() = default;
 
+void tWelt::baue()
+{
+  SpaltenZahl = Versuch.Spalten;
+  ZeilenZahl = Versuch.Zeilen;
+  const tGitterlage Lage_ = Lage();
+  Gitter.reset();
+  Gezeichnet.reset();
+  Bildgezeichnet.reset();
+  Partner.clear();
+  Partner.shrink_to_fit();
+  Partner.reserve(static_cast<size_t>(Partnerzahl()));
+  for (int32_t c = 0; c < SpaltenZahl; ++c)
+    for (int32_t r = 0; r < ZeilenZahl; ++r) Partner.emplace_back(Flaeche, c, r, Lage_);
+
+  for (tPartner& P : Partner) {
+    for (int32_t d = 1; d <= 8; ++d) {
+      const int32_t c = (P.Spalte + RichtungSpalte[d] + SpaltenZahl) % SpaltenZahl;
+      const int32_t r = (P.Zeile + RichtungZeile[d] + ZeilenZahl) % ZeilenZahl;
+      P.Nachbar[d - 1] = &Partner[static_cast<size_t>(c * ZeilenZahl + r)];
+    }
+    P.Versuch = &Versuch;
+  }
+  if (SpaltenZahl == Groesse && ZeilenZahl == Groesse) Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
+  // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
+  // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
+  Typen.assign((Partner.size() + 63) / 64 * 64, 0);
+  Gezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size(), Lage_);
+  PartnerAktuell = true;
+  GitterAktuell = false;
+}
+
+bool tWelt::imGitter() const { return Gitter && Versuch.Nachbarschaft == tNachbarschaft::Moore; }
+
 void tWelt::Init()
 {
+  if (const std::string Grund = pruefeVersuch(Versuch); !Grund.empty()) throw Versuchsfehler(Grund);
+  if (Versuch.Spalten != SpaltenZahl || Versuch.Zeilen != ZeilenZahl) baue();
   // Jeder Partner zöge und zeichnete für sich; die Quadrate überlappen nicht,
   // also gleicht es dem, erst alle zu ziehen und dann alle zu zeichnen.
   // neuBelegen setzt alles, was das Gitter zurückschriebe: der Stand darin ist vergessen.
   for (tPartner& P : Partner) P.neuBelegen();
   PartnerAktuell = true;
   GitterAktuell = false;
-  TCanvas& Flaeche = *Partner.front().Canvas;
-  if (!Flaeche.Bild) return;
+  if (!Flaeche->Bild) return;
   liesTypen();
-  Gezeichnet->zeichneAlle(Flaeche, Typen.data());
+  Gezeichnet->zeichneAlle(*Flaeche, Typen.data());
 }
 
 tStartbild tWelt::Bild() const
 {
-  tStartbild B{};
+  tStartbild B(SpaltenZahl, ZeilenZahl);
+  const size_t Z = static_cast<size_t>(ZeilenZahl);
   for (size_t p = 0; p < Partner.size(); ++p)
-    B[p / Groesse][p % Groesse] = static_cast<int8_t>(PartnerAktuell ? Partner[p].Typ : Typen[p]);
+    B[p / Z][p % Z] = static_cast<int8_t>(PartnerAktuell ? Partner[p].Typ : Typen[p]);
   return B;
 }
 
@@ -57,21 +74,30 @@ tZaehlung tWelt::Zaehlung() const
 {
   tZaehlung Z;
   if (PartnerAktuell) {
-    // Vier Zähler je Wort zu 16 Bit (2500 passt hinein) und vier unabhängige
-    // Summen: ein Feld, das jeder Partner an seinem Typ hochzählt, ließe jeden
-    // auf den vorigen gleichen Typs warten.
+    // Vier Zähler je Wort zu 16 Bit und vier unabhängige Summen: ein Feld, das
+    // jeder Partner an seinem Typ hochzählt, ließe jeden auf den vorigen
+    // gleichen Typs warten. Vor einem Überlauf wandern die Zähler in Z.
     static constexpr uint64_t Einheit[4] = {1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48};
-    static_assert(Partnerzahl % 4 == 0 && Partnerzahl < 65536);
-    uint64_t N[4] = {};
-    int64_t G[4] = {};
     const tPartner* const P = Partner.data();
-    for (int32_t i = 0; i < Partnerzahl; i += 4)
-      for (int32_t j = 0; j < 4; ++j) {
-        N[j] += Einheit[P[i + j].Typ & 3];
-        G[j] += P[i + j].Gewinn;
+    const size_t n = Partner.size();
+    int64_t G[4] = {};
+    for (size_t Anfang = 0; Anfang < n;) {
+      const size_t Ende = std::min(n, Anfang + 65532);
+      uint64_t N[4] = {};
+      size_t i = Anfang;
+      for (; i + 4 <= Ende; i += 4)
+        for (size_t j = 0; j < 4; ++j) {
+          N[j] += Einheit[P[i + j].Typ & 3];
+          G[j] += P[i + j].Gewinn;
+        }
+      for (; i < Ende; ++i) {
+        N[0] += Einheit[P[i].Typ & 3];
+        G[0] += P[i].Gewinn;
       }
-    const uint64_t Zaehler = N[0] + N[1] + N[2] + N[3];
-    for (int32_t t = 0; t < 4; ++t) Z.Anzahl[t] = static_cast<int32_t>((Zaehler >> (16 * t)) & 0xFFFF);
+      const uint64_t Zaehler = N[0] + N[1] + N[2] + N[3];
+      for (int32_t t = 0; t < 4; ++t) Z.Anzahl[t] += static_cast<int32_t>((Zaehler >> (16 * t)) & 0xFFFF);
+      Anfang = Ende;
+    }
     Z.Gesamtgewinn = G[0] + G[1] + G[2] + G[3];
     return Z;
   }
@@ -82,14 +108,14 @@ tZaehlung tWelt::Zaehlung() const
 const tPartner& tWelt::Feld(int32_t c, int32_t r) const
 {
   synchronisiere();
-  return *Felder[c][r];
+  return Partner[static_cast<size_t>(c * ZeilenZahl + r)];
 }
 
 tPartner& tWelt::aendereFeld(int32_t c, int32_t r)
 {
   synchronisiere();
   GitterAktuell = false;
-  return *Felder[c][r];
+  return Partner[static_cast<size_t>(c * ZeilenZahl + r)];
 }
 
 void tWelt::synchronisiere() const
@@ -103,14 +129,20 @@ void tWelt::synchronisiere() const
 void tWelt::Handel()
 {
   synchronisiere();
-  Gitter->Handel();
+  if (imGitter())
+    Gitter->Handel();
+  else
+    for (tPartner& P : Partner) P.spiele();
   GitterAktuell = false;
 }
 
 void tWelt::Wahl()
 {
   synchronisiere();
-  Gitter->Wahl();
+  if (imGitter())
+    Gitter->Wahl();
+  else
+    for (tPartner& P : Partner) P.waehle();
   GitterAktuell = false;
 }
 
@@ -123,6 +155,13 @@ void tWelt::Wechsel()
 
 void tWelt::Generation()
 {
+  if (!imGitter()) {
+    Handel();
+    Wahl();
+    Wechsel();
+    liesTypen();
+    return;
+  }
   if (!GitterAktuell) Gitter->liesEin();
   Gitter->Generation(Typen.data());
   GitterAktuell = true;
@@ -133,16 +172,15 @@ void tWelt::zeichne()
 {
   // Alle Partner zeichnen auf dieselbe Fläche; ohne Bild (kontorlauf ohne
   // Gitterbild) bliebe jedes Quadrat ohnehin ungezeichnet.
-  TCanvas& Flaeche = *Partner.front().Canvas;
-  if (!Flaeche.Bild) return;
+  if (!Flaeche->Bild) return;
   // Die Typen, wie sie jetzt sind: seit der letzten Generation kann jemand sie gesetzt haben.
   liesTypen();
-  Gezeichnet->zeichne(Flaeche, Typen.data());
+  Gezeichnet->zeichne(*Flaeche, Typen.data());
 }
 
 void tWelt::Gitterbild(TBitmap& Ziel, int32_t Teilung)
 {
-  const tGitterlage Lage = Bildlage(Teilung);
+  const tGitterlage Lage = ::Bildlage(SpaltenZahl, ZeilenZahl, Teilung);
   if (Ziel.Breite() != Lage.Breite() || Ziel.Hoehe() != Lage.Hoehe()) Ziel.neu(Lage.Breite(), Lage.Hoehe(), clBtnFace);
   if (!Bildgezeichnet || Bildgezeichnet->Lage != Lage)
     Bildgezeichnet = std::make_unique<tGezeichnet>(Partner.data(), Partner.size(), Lage);
@@ -169,7 +207,6 @@ void tWelt::Schritt()
   Generation();
   // Ein Quadrat hängt nur am Typ seines Partners: die Geänderten stehen in Typen,
   // ohne die Partner ein weiteres Mal zu lesen.
-  TCanvas& Flaeche = *Partner.front().Canvas;
-  if (Flaeche.Bild) Gezeichnet->zeichne(Flaeche, Typen.data());
+  if (Flaeche->Bild) Gezeichnet->zeichne(*Flaeche, Typen.data());
   if (Diagramm) Diagramm->zeichne();
 }

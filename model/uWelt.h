@@ -19,6 +19,11 @@ constexpr tGitterlage Bildlage(int32_t Teilung = Flaechengitter.Teilung)
 {
   return lageInTeilung(Groesse, Groesse, Teilung);
 }
+// Dasselbe für Spalten × Zeilen Quadrate, in Teilung oder (0) ihrer Grundteilung
+constexpr tGitterlage Bildlage(int32_t Spalten, int32_t Zeilen, int32_t Teilung = 0)
+{
+  return lageInTeilung(Spalten, Zeilen, Teilung > 0 ? Teilung : Grundteilung(Spalten, Zeilen));
+}
 // Die Fläche, auf der die Welt zeichnet: die Client-Fläche des Hauptfensters,
 // Knopfleiste und Gitter, mit einer Zeile Fensterfarbe darunter.
 constexpr int32_t FlaecheBreite = GitterSeite;
@@ -33,8 +38,9 @@ struct tZaehlung {
   int64_t Gesamtgewinn = 0;
 };
 
-// Die Welt: 50 × 50 Partner, an den Rändern umlaufend. Jede Schleife über die
-// Partner läuft über die Spalten außen und die Zeilen innen; an dieser
+// Die Welt: Spalten × Zeilen Partner (ohne Angabe 50 × 50), an den Rändern
+// umlaufend, Spalten modulo Spalten, Zeilen modulo Zeilen. Jede Schleife über
+// die Partner läuft über die Spalten außen und die Zeilen innen; an dieser
 // Reihenfolge hängen die Zufallszahlen und wer im Handel wessen neues
 // Gedächtnis sieht.
 //
@@ -45,12 +51,15 @@ struct tZaehlung {
 // Partner zurückzuschreiben.
 class tWelt {
  public:
-  // Create: alle Partner auf der Fläche, noch ohne Strategie; zieht und zeichnet nichts.
-  explicit tWelt(TCanvas* Canvas);
+  // Create: alle Partner auf der Fläche, noch ohne Strategie, in der Größe von
+  // Aufbau, der dann als Versuch gilt; zieht und zeichnet nichts.
+  explicit tWelt(TCanvas* Canvas, const tVersuch& Aufbau = Standardversuch);
   tWelt(const tWelt&) = delete;
   tWelt& operator=(const tWelt&) = delete;
   ~tWelt();
 
+  // Alle Partner neu nach Versuch; eine andere Größe baut die Welt erst neu.
+  // Wirft Versuchsfehler, wenn das Startbild nicht zur Größe passt (pruefeVersuch).
   void Init();
   // Eine Generation: Diagramm, Handel, Wahl, Wechsel, Zeichnen, Diagramm.
   void Schritt();
@@ -73,12 +82,22 @@ class tWelt {
   // Rand, dazwischen Fensterfarbe. Ein Ziel anderer Größe beginnt neu in
   // Fensterfarbe; in dasselbe Ziel wieder gezeichnet, kommen nur die Quadrate
   // neu, deren Typ sich änderte, wie auf der Fläche. Die Fläche der Welt bleibt.
-  void Gitterbild(TBitmap& Ziel, int32_t Teilung = Flaechengitter.Teilung);
+  // Teilung 0: die Grundteilung dieser Größe.
+  void Gitterbild(TBitmap& Ziel, int32_t Teilung = 0);
 
   // Die Typen aller Partner als Startbild, jeder fest: so kann ein Lauf dort weitergehen.
   tStartbild Bild() const;
   // Die Strategien gezählt und die Gewinne summiert, wie sie die Partner zeigten
   tZaehlung Zaehlung() const;
+
+  // Die Größe, in der die Welt gebaut ist: die des Versuchs beim letzten Init
+  int32_t Spalten() const { return SpaltenZahl; }
+  int32_t Zeilen() const { return ZeilenZahl; }
+  int32_t Partnerzahl() const { return SpaltenZahl * ZeilenZahl; }
+  // Wo die Quadrate auf der Fläche liegen, in der Grundteilung dieser Größe
+  tGitterlage Lage() const { return Flaechenlage(SpaltenZahl, ZeilenZahl); }
+  // Das Gitterbild in der Grundteilung dieser Größe, links oben bei 0, 0
+  tGitterlage Bildlage() const { return ::Bildlage(SpaltenZahl, ZeilenZahl); }
 
   // Der Partner in Spalte c, Zeile r, wie Generation für Generation nach der
   // Regel; zum Lesen. Die Verweise bleiben gültig bis zur nächsten Generation.
@@ -92,8 +111,16 @@ class tWelt {
   tVersuch Versuch;
 
  private:
-  std::vector<tPartner> Partner;       // in Laufreihenfolge: Spalte 0 Zeilen 0..49, dann Spalte 1, ...
-  tPartner* Felder[Groesse][Groesse];  // [Spalte][Zeile]
+  // Die Partner in der Größe des Versuchs, alle auf Flaeche; das Gitter nur,
+  // wo es rechnet.
+  void baue();
+  // Ob die nächste Generation auf dem Gitter rechnet; sonst Partner für Partner nach der Regel
+  bool imGitter() const;
+
+  TCanvas* Flaeche;
+  int32_t SpaltenZahl = 0;
+  int32_t ZeilenZahl = 0;
+  std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..Zeilen−1, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
   // Ob die Partner den Stand nach der letzten Generation zeigen; sonst hält ihn
   // das Gitter, und Typen zeigt die Typen. Nur ein Lesen über Feld schreibt

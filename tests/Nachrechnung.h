@@ -7,17 +7,30 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
+
+// Ein Wert je Feld, [Spalte][Zeile], Spalte für Spalte abgelegt
+template <class T>
+struct Spaltenfeld {
+  size_t Zeilen;
+  std::vector<T> Werte;
+  Spaltenfeld(int32_t S, int32_t Z) : Zeilen(static_cast<size_t>(Z)), Werte(static_cast<size_t>(S) * Zeilen) {}
+  T* operator[](size_t c) { return Werte.data() + c * Zeilen; }
+  const T* operator[](size_t c) const { return Werte.data() + c * Zeilen; }
+};
 
 // Eine zweite, absichtlich schlichte Rechnung der Handelsregeln auf Feldern
 // statt Objekten: mit Verzweigungen, ohne vorberechnete Nachbarn, die Nachbarn
 // bei jedem Geschäft neu mit Umlauf bestimmt, kein Zeichnen. Welt und
 // kontorlauf müssen hiermit übereinstimmen, mit jedem Aufbau.
 struct Nachrechnung {
-  int32_t Typ[50][50], Gewinn[50][50];
-  bool Ged[50][50][9];                  // [Spalte][Zeile][Richtung 1..8]
-  uint32_t Zustand;                     // der Zufallsquelle
-  tVersuch V;                           // Auszahlung und Irrtum dürfen sich zwischen Generationen ändern
-  std::optional<PcgNachgerechnet> Pcg;  // mit: PCG32 statt der Kongruenz, Zustand bleibt
+  tVersuch V;  // Auszahlung, Irrtum und Nachbarschaft dürfen sich zwischen Generationen ändern
+  int S = V.Spalten, Z = V.Zeilen;
+  Spaltenfeld<int32_t> Typ{S, Z}, Gewinn{S, Z};
+  Spaltenfeld<std::array<bool, 9>> Ged{S, Z};  // [Spalte][Zeile][Richtung 1..8]
+  uint32_t Zustand;                            // der Zufallsquelle
+  std::optional<PcgNachgerechnet> Pcg;         // mit: PCG32 statt der Kongruenz, Zustand bleibt
 
   // Ein Zug wie Random(n) aus dem Erzeuger dieser Rechnung
   int32_t zug(uint32_t n) { return Pcg ? Pcg->ziehe(n) : ziehe(Zustand, n); }
@@ -26,12 +39,12 @@ struct Nachrechnung {
   // offen lässt, ein Zug nach den Anteilen
   // mitPcg: mit PCG32 aus pcg32_srandom(Seed, Seed)
   explicit Nachrechnung(uint32_t Seed, const tVersuch& Aufbau = tVersuch{}, bool mitPcg = false)
-      : Zustand(Seed), V(Aufbau)
+      : V(Aufbau), Zustand(Seed)
   {
     if (mitPcg) Pcg.emplace(Seed, Seed);
     const int32_t a = V.Anteile[0], b = V.Anteile[1], g = V.Anteile[2];
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) {
         const int32_t fest = V.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
         if (fest != 0) {
           Typ[c][r] = fest;
@@ -64,11 +77,15 @@ struct Nachrechnung {
     // Richtungen 1..8: links, links oben, oben, rechts oben, rechts, rechts unten, unten, links unten
     static constexpr int dc[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
     static constexpr int dr[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
+    // Mit vier Nachbarn nur links, oben, rechts und unten
+    static constexpr int Acht[8] = {1, 2, 3, 4, 5, 6, 7, 8}, Vier[4] = {1, 3, 5, 7};
+    const std::span<const int> Nachbarn =
+        V.Nachbarschaft == tNachbarschaft::Neumann ? std::span<const int>(Vier) : std::span<const int>(Acht);
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) {
         int32_t Summe = 0;
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+        for (const int d : Nachbarn) {
+          const int nc = (c + dc[d] + S) % S, nr = (r + dr[d] + Z) % Z;
           const int gegen = d > 4 ? d - 4 : d + 4;
           const bool seine = verhalten(nc, nr, gegen);
           Ged[c][r][d] = seine;
@@ -84,12 +101,12 @@ struct Nachrechnung {
         }
         Gewinn[c][r] = Summe;
       }
-    int32_t Neu[50][50];
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
+    Spaltenfeld<int32_t> Neu{S, Z};
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) {
         int32_t best = Gewinn[c][r], Wahl = Typ[c][r];
-        for (int d = 1; d <= 8; ++d) {
-          const int nc = (c + dc[d] + 50) % 50, nr = (r + dr[d] + 50) % 50;
+        for (const int d : Nachbarn) {
+          const int nc = (c + dc[d] + S) % S, nr = (r + dr[d] + Z) % Z;
           if (Gewinn[nc][nr] > best) {
             best = Gewinn[nc][nr];
             Wahl = Typ[nc][nr];
@@ -98,19 +115,18 @@ struct Nachrechnung {
         Neu[c][r] = Wahl;
       }
     // Der Irrtum nach der Wahl, in Laufreihenfolge; ohne Irrtum kein Zug
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r)
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r)
         if (V.Irrtum > 0 && zug(1000) < V.Irrtum) Neu[c][r] = zug(3) + 1;
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) Typ[c][r] = Neu[c][r];
+    Typ = Neu;
   }
 
   // naiv, boese, gewitzt gezählt, dazu die Summe der Gewinne
   std::array<int64_t, 4> stand() const
   {
     std::array<int64_t, 4> z = {};
-    for (int c = 0; c < 50; ++c)
-      for (int r = 0; r < 50; ++r) {
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) {
         ++z[static_cast<size_t>(Typ[c][r] - 1)];
         z[3] += Gewinn[c][r];
       }

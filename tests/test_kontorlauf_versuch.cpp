@@ -246,7 +246,7 @@ TEST(KontorlaufVersuch, GitterAlsTextUndZurueckAlsStartbild)
   ASSERT_EQ(C.Code, 0) << C.Fehler;
   const auto alle = [](int8_t Typ) {
     tStartbild Voll;
-    for (auto& Spalte : Voll) Spalte.fill(Typ);
+    for (int c = 0; c < Groesse; ++c) std::fill_n(Voll[static_cast<size_t>(c)], Groesse, Typ);
     return Voll;
   };
   for (const char* Name : {"g-b1-5.txt", "g-b1-6.txt"})
@@ -277,12 +277,14 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       {"auszahlung\n\"2-10\"x\n", {}, {"Zeile 2: nach dem schließenden Anführungszeichen"}},
       {"irrtum\n1\n2000\n", {}, {"Zeile 3, Spalte irrtum: „2000“ ist zu groß"}},
       {"startbild\nfehlt.txt\n", {}, {"Spalte startbild: „@/fehlt.txt“ ist weder ein eingebautes Startbild"}},
-      {"startbild\nkurz.txt\n", {}, {"kurz.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
+      {"startbild\nkurz.txt\n", {}, {"kurz.txt: Startbild: 1 Zeilen des Gitters; erlaubt sind 3 bis 4096"}},
       {"irrtum\n1\n", {"--irrtum", "2"}, {"die Spalte irrtum und --irrtum widersprechen sich"}},
       {"", {"--versuchsplan", "@/nichtda.csv"}, {"--versuchsplan: „@/nichtda.csv“ lässt sich nicht lesen"}},
-      {"", {"--startbild", "@/kurz.txt"}, {"--startbild: @/kurz.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
+      {"",
+       {"--startbild", "@/kurz.txt"},
+       {"--startbild: @/kurz.txt: Startbild: 1 Zeilen des Gitters; erlaubt sind 3 bis 4096"}},
       {"", {"--startbild", "@"}, {"--startbild: „@“ ist ein Ordner"}},
-      {"", {"--startbild", "@/gross.txt"}, {"--startbild: „@/gross.txt“ ist größer als 64 KiB"}},
+      {"", {"--startbild", "@/gross.txt"}, {"--startbild: „@/gross.txt“ ist größer als 16456 KiB"}},
       // Nur gewöhnliche Dateien: ein Gerät endet nie, eine FIFO ohne Schreiber hielte open an.
       {"", {"--startbild", "/dev/zero"}, {"--startbild: „/dev/zero“ ist keine gewöhnliche Datei"}},
       {"", {"--startbild", "@/rohr"}, {"--startbild: „@/rohr“ ist keine gewöhnliche Datei"}},
@@ -296,7 +298,9 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       {"irr\x1B[2Jtum\n1\n", {}, {"Zeile 1: unbekannte Spalte „irr\\x1B[2Jtum“; erlaubt sind"}},
       {std::string("a\0b\xFF\n1\n", 7), {}, {"Zeile 1: unbekannte Spalte „a\\x00b\\xFF“; erlaubt sind"}},
       {"", {"--versuchsplan", "@/\x1B]0;x\x07.csv"}, {"--versuchsplan: „@/\\x1B]0;x\\x07.csv“ lässt sich nicht lesen"}},
-      {"", {"--startbild", "@/kurz\x1B.txt"}, {"--startbild: @/kurz\\x1B.txt: Startbild, Zeile 1: 3 Zeichen statt 50"}},
+      {"",
+       {"--startbild", "@/kurz\x1B.txt"},
+       {"--startbild: @/kurz\\x1B.txt: Startbild: 1 Zeilen des Gitters; erlaubt sind 3 bis 4096"}},
       {"irrtum\n1\n", {"--irrtum", " 2"}, {"--irrtum: „ 2“ ist keine ganze Zahl"}},
       // Ein Plan zu vieler Bedingungen endet an der ersten zu viel, bevor der Speicher wächst.
       {ZuViele,

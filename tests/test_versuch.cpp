@@ -42,8 +42,9 @@ TEST(Versuch, VorgabeInDenSchreibweisenDerOptionen)
   EXPECT_EQ(schreibeAnteile(V), "1:1:1");
   EXPECT_EQ(schreibeIrrtum(V), "0");
   EXPECT_EQ(schreibeTempo(V), "100");
-  for (const auto& Spalte : V.Startbild)
-    for (int8_t t : Spalte) ASSERT_EQ(t, 0);
+  EXPECT_TRUE(V.Startbild.frei());
+  EXPECT_EQ(V.Startbild.Spalten, 50);
+  EXPECT_EQ(V.Startbild.Zeilen, 50);
   EXPECT_EQ(V, Standardversuch);
 }
 
@@ -195,22 +196,24 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
     std::string Text;
     const char* Meldung;
   } Faelle[] = {
-      {Gut.substr(0, 49 * 51), "49 Zeilen des Gitters statt 50"},
-      {Gut + "n" + std::string(49, '.') + "\n", "Zeile 51: mehr als 50 Zeilen"},
       {"# Kopf\n" + Falsch, "Startbild, Zeile 5, Zeichen 7: „x“ ist keines von n, b, g und ."},
-      {Kurz, "Startbild, Zeile 3: 49 Zeichen statt 50"},
-      {"", "0 Zeilen des Gitters statt 50"},
-      {" " + Gut, "Zeile 1: 51 Zeichen statt 50"},
+      {Kurz, "Startbild, Zeile 3: 49 Zeichen statt 50 wie in Zeile 1"},
+      {"", "0 Zeilen des Gitters; erlaubt sind 3 bis 4096"},
+      {"nn\nnn\nnn\n", "Startbild, Zeile 1: 2 Zeichen; erlaubt sind 3 bis 4096"},
+      {"nnn\nnnn\n", "Startbild: 2 Zeilen des Gitters; erlaubt sind 3 bis 4096"},
+      {std::string(4097, 'n') + "\n" + std::string(4097, 'n') + "\n" + std::string(4097, 'n') + "\n",
+       "Startbild, Zeile 1: 4097 Zeichen; erlaubt sind 3 bis 4096"},
+      {" " + Gut, "Zeile 1, Zeichen 1: „ “ ist keines"},
       {std::string(" ") + Gut.substr(1), "Zeile 1, Zeichen 1: „ “ ist keines"},
       // Zeichen, nicht Bytes, und jedes ganz gezeigt oder maskiert
       {"ä" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „ä“ ist keines von n, b, g und ."},
       {Gut.substr(0, 10) + "€" + Gut.substr(11), "Startbild, Zeile 1, Zeichen 11: „€“ ist keines"},
-      {"ä" + Gut, "Startbild, Zeile 1: 51 Zeichen statt 50"},
+      {"n" + Gut, "Startbild, Zeile 2: 50 Zeichen statt 51 wie in Zeile 1"},
       {"\xFF" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\xFF“ ist keines"},
       {"\x1B" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\x1B“ ist keines"},
       {std::string(1, '\0') + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\x00“ ist keines"},
       // Die Bytefolgemarke nimmt nur das Lesen der Datei weg, nicht der Text.
-      {"\xEF\xBB\xBF" + Gut, "Startbild, Zeile 1: 51 Zeichen statt 50"},
+      {"\xEF\xBB\xBF" + Gut, "Startbild, Zeile 1, Zeichen 1: "},
   };
   for (const auto& F : Faelle) {
     try {
@@ -220,6 +223,22 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
       EXPECT_THAT(e.what(), HasSubstr(F.Meldung));
     }
   }
+}
+
+// So viele Zeilen und Zeichen, so groß ist das Bild; ob es zur Welt passt, sagt
+// erst pruefeVersuch, mit beiden Größen.
+TEST(Startbild, DieGroesseKommtAusDemText)
+{
+  const std::string Gut = schreibeStartbild(Muster());
+  const tStartbild Weniger = liesStartbild(Gut.substr(0, 49 * 51));
+  EXPECT_EQ(Weniger.Spalten, 50);
+  EXPECT_EQ(Weniger.Zeilen, 49);
+  tVersuch V;
+  V.Startbild = Weniger;
+  EXPECT_EQ(pruefeVersuch(V), "das Startbild hat 50x49 Quadrate (Spalten x Zeilen), die Welt ist 50x50 groß");
+  liesGroesse("50x49", V);
+  EXPECT_EQ(pruefeVersuch(V), "");
+  EXPECT_EQ(schreibeStartbild(liesStartbild("nbg.\n....\ngggg\n")), "nbg.\n....\ngggg\n");
 }
 
 // Die eine Stelle, an der Plan und Startbild (beider Programme, des Fensters
@@ -301,10 +320,7 @@ TEST(Textdatei, FifoWirdAbgewiesenOhneZuWarten)
 TEST(Startbild, DieVierSzenarien)
 {
   const auto zaehle = [](const tStartbild& B, int8_t Typ) {
-    int n = 0;
-    for (const auto& Spalte : B)
-      for (int8_t t : Spalte) n += t == Typ;
-    return n;
+    return std::count(B.Quadrate().begin(), B.Quadrate().end(), Typ);
   };
   const struct {
     const char* Name;
@@ -322,7 +338,7 @@ TEST(Startbild, DieVierSzenarien)
   ASSERT_TRUE(H);
   for (size_t c = 0; c < 50; ++c)
     for (size_t r = 0; r < 50; ++r) ASSERT_EQ((*H)[c][r], c < 25 ? naiv : boese) << c << "," << r;
-  for (const tSzenario& S : Szenarien) EXPECT_EQ(Szenario(S.Name), S.Bild()) << S.Name;
+  for (const tSzenario& S : Szenarien) EXPECT_EQ(Szenario(S.Name), S.Bild(50, 50)) << S.Name;
   EXPECT_FALSE(Szenario("zufall"));
   EXPECT_FALSE(Szenario("Haelften"));
   EXPECT_FALSE(Szenario(""));
@@ -569,7 +585,7 @@ TEST(Versuch, IrrtumZiehtNachDerWahlInLaufreihenfolge)
 TEST(StartbildKurz, HinUndZurueckUndFehler)
 {
   for (const tSzenario& S : Szenarien) {
-    const tStartbild B = S.Bild();
+    const tStartbild B = S.Bild(50, 50);
     const std::string K = schreibeStartbildKurz(B);
     EXPECT_LE(K.size(), 300u) << S.Name << ": " << K;
     EXPECT_EQ(liesStartbildKurz(K), B) << S.Name;
@@ -592,4 +608,65 @@ TEST(StartbildKurz, HinUndZurueckUndFehler)
     EXPECT_THAT([&] { liesStartbildKurz(F.Kurz); },
                 ::testing::ThrowsMessage<Versuchsfehler>(::testing::HasSubstr(F.Meldung)))
         << F.Kurz;
+}
+
+// Die Größe SxZ, jede Seite 3 bis 4096; alles andere mit dem erlaubten Bereich abgewiesen
+TEST(Groesse, LesenSchreibenUndAbweisen)
+{
+  tVersuch V;
+  for (const char* Gut : {"50x50", "3x3", "4096x4096", "7x5", "256x3"}) {
+    tVersuch W;
+    EXPECT_EQ(pruefeGroesse(Gut, W), "") << Gut;
+    EXPECT_EQ(schreibeGroesse(W), Gut);
+    EXPECT_EQ(W.Startbild.Spalten, W.Spalten) << Gut;
+    EXPECT_EQ(W.Startbild.Zeilen, W.Zeilen) << Gut;
+  }
+  for (const char* Falsch :
+       {"2x50", "4097x10", "50x", "0x0", "1e3x5", "x50", "50", "50X50", " 50x50", "50x50x50", "-3x5", "50x2", ""}) {
+    tVersuch W;
+    const std::string Grund = pruefeGroesse(Falsch, W);
+    EXPECT_THAT(Grund, HasSubstr("jede 3 bis 4096")) << Falsch;
+    EXPECT_EQ(W, Standardversuch) << Falsch;
+  }
+  EXPECT_EQ(pruefeNachbarschaft("neumann", V), "");
+  EXPECT_EQ(schreibeNachbarschaft(V), "neumann");
+  EXPECT_THAT(pruefeNachbarschaft("von-neumann", V), HasSubstr("moore (acht Nachbarn) und neumann (vier)"));
+  EXPECT_EQ(V.Nachbarschaft, tNachbarschaft::Neumann);
+}
+
+// Ein eingebautes Startbild wächst mit der Größe mit, vor oder nach ihr
+// angegeben; ein festes bleibt und passt dann nicht mehr.
+TEST(Groesse, EingebauteStartbilderInJederGroesse)
+{
+  const auto Bild = [](const char* Startbild, const char* Groesse_, bool Vorher) {
+    tVersuch V;
+    if (!Vorher) EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    EXPECT_EQ(AufbauteilNamens("startbild")->pruefe(Startbild, V), "");
+    if (Vorher) EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    EXPECT_EQ(pruefeVersuch(V), "");
+    return V.Startbild;
+  };
+  for (bool Vorher : {false, true}) {
+    const tStartbild B = Bild("boeser-unter-naiven", "7x4", Vorher);
+    EXPECT_EQ(std::count(B.Quadrate().begin(), B.Quadrate().end(), naiv), 27);
+    EXPECT_EQ(B[3][2], boese);
+    const tStartbild H = Bild("haelften", "5x3", Vorher);
+    for (size_t c = 0; c < 5; ++c)
+      for (size_t r = 0; r < 3; ++r) EXPECT_EQ(H[c][r], c < 2 ? naiv : boese) << c << "," << r;
+    EXPECT_EQ(Szenarioname(H), std::string("haelften"));
+  }
+  tVersuch V;
+  V.Startbild = liesStartbild("nnn\nbbb\nggg\n");
+  EXPECT_EQ(pruefeVersuch(V), "das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 50x50 groß");
+  EXPECT_EQ(pruefeGroesse("4x4", V), "");
+  EXPECT_THAT(pruefeVersuch(V), HasSubstr("3x3 Quadrate"));
+  EXPECT_THAT(pruefeVersuch(V), HasSubstr("4x4 groß"));
+  EXPECT_EQ(pruefeGroesse("3x3", V), "");
+  EXPECT_EQ(pruefeVersuch(V), "");
+  // In Kurzform nach der Größe der Welt
+  EXPECT_EQ(AufbauteilNamens("startbild")->schreibe(V), "n3b3g3");
+  tVersuch K;
+  EXPECT_EQ(pruefeGroesse("3x3", K), "");
+  EXPECT_EQ(AufbauteilNamens("startbild")->pruefe("n3b3g3", K), "");
+  EXPECT_EQ(K.Startbild, V.Startbild);
 }

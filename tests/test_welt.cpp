@@ -175,3 +175,95 @@ TEST_F(WeltTest, SchrittZeichnetDieNeuenFarben)
 }
 
 }  // namespace
+
+// Andere Größen und vier Nachbarn: die Welt rechnet, was die schlichte
+// Rechnung ergibt, Zug für Zug, auch an den Rändern einer schmalen Welt.
+TEST(WeltFormen, GenerationenGleichenDerNachrechnungInJederGroesseUndNachbarschaft)
+{
+  const struct {
+    int S, Z;
+    tNachbarschaft N;
+    int32_t Irrtum;
+  } Faelle[] = {
+      {3, 3, tNachbarschaft::Moore, 0},     {3, 3, tNachbarschaft::Neumann, 0}, {7, 5, tNachbarschaft::Moore, 30},
+      {7, 5, tNachbarschaft::Neumann, 30},  {51, 50, tNachbarschaft::Moore, 0}, {50, 50, tNachbarschaft::Neumann, 0},
+      {97, 61, tNachbarschaft::Neumann, 5}, {256, 3, tNachbarschaft::Moore, 0}, {4, 9, tNachbarschaft::Moore, 0},
+  };
+  for (const auto& F : Faelle) {
+    tVersuch V;
+    liesGroesse(std::to_string(F.S) + "x" + std::to_string(F.Z), V);
+    V.Nachbarschaft = F.N;
+    V.Irrtum = F.Irrtum;
+    TCanvas OhneBild;
+    tWelt W(&OhneBild);
+    W.Versuch = V;
+    RandSeed = 77;
+    W.Init();
+    ASSERT_EQ(W.Spalten(), F.S);
+    ASSERT_EQ(W.Zeilen(), F.Z);
+    Nachrechnung R(77, V);
+    const std::string Fall =
+        std::to_string(F.S) + "x" + std::to_string(F.Z) + (F.N == tNachbarschaft::Neumann ? " neumann" : " moore");
+    for (int g = 1; g <= 12; ++g) {
+      R.generation();
+      W.Schritt();
+      ASSERT_EQ(RandSeed, R.Zustand) << Fall << " Generation " << g;
+      for (int c = 0; c < F.S; ++c)
+        for (int r = 0; r < F.Z; ++r) {
+          const tPartner& P = W.Feld(c, r);
+          ASSERT_EQ(P.Typ, R.Typ[c][r]) << Fall << " " << c << "," << r << " Generation " << g;
+          ASSERT_EQ(P.Gewinn, R.Gewinn[c][r]) << Fall << " " << c << "," << r << " Generation " << g;
+          for (int d = 1; d <= 8; ++d) ASSERT_EQ(P.Gedaechtnis[d], R.Ged[c][r][d]) << Fall << " Richtung " << d;
+        }
+      const tZaehlung Z = W.Zaehlung();
+      const std::array<int64_t, 4> Soll = R.stand();
+      for (int t = 1; t <= 3; ++t) ASSERT_EQ(Z.Anzahl[t], Soll[static_cast<size_t>(t - 1)]) << Fall;
+      ASSERT_EQ(Z.Gesamtgewinn, Soll[3]) << Fall;
+    }
+  }
+}
+
+TEST(WeltFormen, NachbarnLaufenModuloSpaltenUndZeilenUm)
+{
+  tVersuch V;
+  liesGroesse("7x5", V);
+  TCanvas OhneBild;
+  tWelt W(&OhneBild, V);
+  const tPartner& Ecke = W.Feld(0, 0);
+  const std::array<std::pair<int, int>, 9> Soll = {
+      {{0, 0}, {6, 0}, {6, 4}, {0, 4}, {1, 4}, {1, 0}, {1, 1}, {0, 1}, {6, 1}}};
+  for (int d = 1; d <= 8; ++d) {
+    EXPECT_EQ(Ecke.nachbar(d).Spalte, Soll[d].first) << d;
+    EXPECT_EQ(Ecke.nachbar(d).Zeile, Soll[d].second) << d;
+  }
+  EXPECT_EQ(&W.Feld(1, 0), &W.Feld(0, 4) + 1);
+  EXPECT_EQ(W.Partnerzahl(), 35);
+}
+
+// Mit vier Nachbarn handelt jeder nur mit links, oben, rechts und unten; die
+// übrigen Richtungen seines Gedächtnisses bleiben, wie sie waren, und die Wahl
+// sieht nur diese vier.
+TEST(WeltFormen, VierNachbarnHandelnUndWaehlenNurInDenRichtungenEinsDreiFuenfSieben)
+{
+  tVersuch V;
+  V.Nachbarschaft = tNachbarschaft::Neumann;
+  V.Auszahlung = {{{3, 3}, {0, 0}, {5, 5}, {1, 1}}};  // ohne Zug: jede Summe ist bekannt
+  V.Anteile = {1, 0, 0};
+  TCanvas OhneBild;
+  tWelt W(&OhneBild, V);
+  Welt = &W;
+  W.Init();
+  W.aendereFeld(10, 10).Typ = boese;
+  W.aendereFeld(11, 11).Typ = boese;  // diagonal: kein Nachbar des ersten
+  W.Handel();
+  EXPECT_EQ(W.Feld(10, 10).Gewinn, 4 * 5);      // vier Naive ringsum
+  EXPECT_EQ(W.Feld(9, 10).Gewinn, 3 * 3 + 0);   // einer der vier ist böse
+  EXPECT_EQ(W.Feld(10, 11).Gewinn, 2 * 3 + 0);  // zwei Böse unter den vieren
+  EXPECT_EQ(W.Feld(12, 12).Gewinn, 4 * 3);      // die Diagonale zählt nicht
+  EXPECT_FALSE(W.Feld(9, 10).Gedaechtnis[5]);
+  EXPECT_TRUE(W.Feld(11, 10).Gedaechtnis[2]);  // unbenutzt, wie nach dem Zurücksetzen
+  W.Wahl();
+  EXPECT_EQ(W.Feld(9, 10).NeuerTyp, boese);
+  EXPECT_EQ(W.Feld(9, 9).NeuerTyp, naiv);  // beide Böse nur schräg: nicht in Sicht
+  Welt = nullptr;
+}

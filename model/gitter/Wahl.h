@@ -13,13 +13,14 @@
 namespace gitter {
 
 // Der höchste Gewinn eines Partners in einer Generation: acht Geschäfte, jedes mit der höchsten Auszahlung
-constexpr int32_t hoechsterGewinn(const tVersuch& V)
+constexpr int32_t hoechsterGewinn(const std::array<tBereich, 4>& Auszahlung)
 {
   int32_t Hoechste = 0;
-  for (const tBereich& B : V.Auszahlung) Hoechste = std::max(Hoechste, B.Max);
+  for (const tBereich& B : Auszahlung) Hoechste = std::max(Hoechste, B.Max);
   return 8 * Hoechste;
 }
-static_assert(hoechsterGewinn(Standardversuch) == 152);
+constexpr int32_t hoechsterGewinn(const tVersuch& V) { return hoechsterGewinn(V.Auszahlung); }
+static_assert(hoechsterGewinn(Standardauszahlung) == 152);
 
 // Bis zu diesem Gewinn eines Partners passt der Schlüssel in int16_t; der
 // kleinste Schlüssel weniger 4 × 8 bleibt über 0.

@@ -178,7 +178,7 @@ KONTOR_RUMPF void spannenBreitMit(const uint8_t (&Ausgaenge)[4][Orte], const Aus
 // Die Vorgabe als Konstante: so fallen die Ausgänge ohne Zug oder ohne Sockel
 // schon beim Übersetzen weg, wie in jedem Lauf ohne eigenen Aufbau.
 template <class V>
-constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardversuch)};
+constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardauszahlung)};
 
 template <class V>
 KONTOR_RUMPF void zuegeBestimmenNach(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,

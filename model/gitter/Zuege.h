@@ -16,11 +16,12 @@ namespace gitter {
 // Die Auszahlungen einer Generation, [meine][seine], aus dem Aufbau gelesen
 struct Auszahlungstafel {
   tAuszahlung A[2][2];
-  explicit constexpr Auszahlungstafel(const tVersuch& V) : A{}
+  explicit constexpr Auszahlungstafel(const std::array<tBereich, 4>& Auszahlung) : A{}
   {
     for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s) A[m][s] = alsZug(V.Auszahlung[static_cast<size_t>(Ausgangsnummer(m, s))]);
+      for (int32_t s = 0; s < 2; ++s) A[m][s] = alsZug(Auszahlung[static_cast<size_t>(Ausgangsnummer(m, s))]);
   }
+  explicit constexpr Auszahlungstafel(const tVersuch& V) : Auszahlungstafel(V.Auszahlung) {}
   // Ob jede Spanne und die Summe der Sockel über acht Geschäfte in ein Byte passen
   constexpr bool inBytes() const
   {
