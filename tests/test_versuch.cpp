@@ -640,9 +640,13 @@ TEST(Groesse, EingebauteStartbilderInJederGroesse)
 {
   const auto Bild = [](const char* Startbild, const char* Groesse_, bool Vorher) {
     tVersuch V;
-    if (!Vorher) EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    if (!Vorher) {
+      EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    }
     EXPECT_EQ(AufbauteilNamens("startbild")->pruefe(Startbild, V), "");
-    if (Vorher) EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    if (Vorher) {
+      EXPECT_EQ(pruefeGroesse(Groesse_, V), "");
+    }
     EXPECT_EQ(pruefeVersuch(V), "");
     return V.Startbild;
   };
