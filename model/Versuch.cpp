@@ -198,6 +198,14 @@ std::string pruefeVersuch(const tVersuch& V)
          " Quadrate (Spalten x Zeilen), die Welt ist " + schreibeGroesse(V) + " groß";
 }
 
+std::string pruefeSichtbar(const tVersuch& V)
+{
+  if (V.Spalten <= GroessteSichtbareSeite && V.Zeilen <= GroessteSichtbareSeite) return {};
+  const std::string Hoechstens = std::to_string(GroessteSichtbareSeite);
+  return schreibeGroesse(V) + " ist zu groß zum Zeigen: höchstens " + Hoechstens + "x" + Hoechstens +
+         "; größere Welten rechnen kontorlauf und Python";
+}
+
 namespace {
 void wirf(const std::string& Fehler)
 {

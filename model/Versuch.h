@@ -153,6 +153,13 @@ std::string schreibeNachbarschaft(const tVersuch& V);
 // muss so groß sein wie die Welt. Die Meldung nennt beide Größen; leer, wenn sie passen.
 std::string pruefeVersuch(const tVersuch& V);
 
+// So viele Spalten und Zeilen zeigen die Fenster und die Seite höchstens: bei
+// einer Teilung von einem Pixel je Partner füllt die Welt dann den Platz des Gitters.
+constexpr int32_t GroessteSichtbareSeite = 549;
+// Ob die Fenster und die Seite die Welt von V zeigen können; sonst die Meldung
+// (größere Welten rechnen kontorlauf und Python), leer, wenn ja.
+std::string pruefeSichtbar(const tVersuch& V);
+
 // Ein Startbild als Text: Zeilen gleich vieler Zeichen, eine Zeile des Gitters
 // von oben je Textzeile, ein Zeichen je Spalte; n, b, g fest, "." nach den
 // Anteilen. Leere Zeilen und solche, die mit # beginnen, zählen nicht. So viele

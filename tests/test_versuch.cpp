@@ -628,6 +628,11 @@ TEST(Groesse, LesenSchreibenUndAbweisen)
     EXPECT_THAT(Grund, HasSubstr("jede 3 bis 4096")) << Falsch;
     EXPECT_EQ(W, Standardversuch) << Falsch;
   }
+  for (const auto& [G, zeigbar] : {std::pair{"549x549", true}, {"550x3", false}, {"3x4096", false}}) {
+    tVersuch W;
+    liesGroesse(G, W);
+    EXPECT_EQ(pruefeSichtbar(W).empty(), zeigbar) << G;
+  }
   EXPECT_EQ(pruefeNachbarschaft("neumann", V), "");
   EXPECT_EQ(schreibeNachbarschaft(V), "neumann");
   EXPECT_THAT(pruefeNachbarschaft("von-neumann", V), HasSubstr("moore (acht Nachbarn) und neumann (vier)"));
