@@ -74,7 +74,8 @@ std::string Formnamen()
   for (const tAufbauteil* Teil : Modellteile())
     if (Teil->nurWennGesetzt) Namen.push_back(Teil->Name());
   std::string T;
-  for (size_t k = 0; k < Namen.size(); ++k) T.append(k == 0 ? "" : k + 1 == Namen.size() ? " und " : ", ").append(Namen[k]);
+  for (size_t k = 0; k < Namen.size(); ++k)
+    T.append(k == 0 ? "" : k + 1 == Namen.size() ? " und " : ", ").append(Namen[k]);
   return T;
 }
 
@@ -272,8 +273,7 @@ std::string Hilfetext()
        umbrochen(
            "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
            "bedingung," +
-               Modellnamen(",", ",") +
-               ": der Nummer der Bedingung ab 1 und ihren Werten; " + Formnamen() +
+               Modellnamen(",", ",") + ": der Nummer der Bedingung ab 1 und ihren Werten; " + Formnamen() +
                " stehen nur da, wenn eine Bedingung sie anders als die Vorgabe setzt. Die Zusammenfassung steht je "
                "Bedingung.",
            {}, Breite);

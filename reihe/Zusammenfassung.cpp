@@ -15,8 +15,7 @@ namespace {
 // (ein Gewinn unter 4096 · 4096 · 8 · 1000), hundertfach also unter 2^64.
 std::string Mittel(Summenzahl Summe, uint64_t Anzahl)
 {
-  const auto Hundertstel =
-      static_cast<uint64_t>(Summe / Anzahl * 100 + (Summe % Anzahl * 200 + Anzahl) / (2 * Anzahl));
+  const auto Hundertstel = static_cast<uint64_t>(Summe / Anzahl * 100 + (Summe % Anzahl * 200 + Anzahl) / (2 * Anzahl));
   char Text[32];
   std::snprintf(Text, sizeof Text, "%llu,%02llu", static_cast<unsigned long long>(Hundertstel / 100),
                 static_cast<unsigned long long>(Hundertstel % 100));

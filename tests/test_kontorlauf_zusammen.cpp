@@ -169,6 +169,15 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
        "alle.csv"},
       {{"--generationen", "15", "--irrtum", "3"}, 100, 7, 3, 0, ""},
       {{"--generationen", "10"}, 0, 3, 10, 0, "alle.csv"},
+      // Eine Welt anderer Form, und ein Plan, der sie ändert: auch die Teile der
+      // Bedingung mit der Vorgabe tragen die Spalten groesse und nachbarschaft.
+      {{"--generationen", "25", "--groesse", "30x20", "--nachbarschaft", "neumann", "--bis", "einheitlich"},
+       5,
+       5,
+       2,
+       0,
+       "alle.csv"},
+      {{"--generationen", "12", "--jede", "5", "--versuchsplan", "@/form.csv"}, 90, 3, 2, 3, "alle.csv"},
   };
   for (const Reihe& R : Faelle) {
     QTemporaryDir Ordner;
@@ -176,6 +185,8 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
     SCOPED_TRACE(::testing::PrintToString(R.Aufbau) + " ab " + std::to_string(R.Seed) + ", je Teil " +
                  std::to_string(R.JeTeil));
     schreibeDatei(O + "/plan.csv", Plan3);
+    schreibeDatei(O + "/form.csv",
+                  "groesse,nachbarschaft,startbild\n7x5,neumann,haelften\n50x50,moore,\n4x60,moore,\n");
     rechneTeile(R, O);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/lokal")) &&
                 QDir().mkpath(QString::fromStdString(O + "/zusammen")));
@@ -426,6 +437,56 @@ TEST(KontorlaufZusammen, FalscheTeileNenntEsUndSchreibtNichts)
   const std::string O = Ordner.path().toStdString();
   const Ausgang A = rufe(Zusammenfuehren(Grundreihe, V, O));
   EXPECT_EQ(A.Code, 0) << A.Fehler;
+}
+
+// In einer Welt anderer Form zählt jede Zeile ihre Partner, und ein Teil, der
+// in einer anderen Welt rechnete, gehört nicht zur Reihe.
+TEST(KontorlaufZusammen, TeileEinerWeltAndererForm)
+{
+  const Reihe R{{"--generationen", "6", "--groesse", "7x5", "--nachbarschaft", "neumann"}, 10, 4, 2, 0, "alle.csv"};
+  const std::string Kopf = "kontorlauf: 1 Teil fehlt oder stimmt nicht; keine Ausgabe geschrieben:\n  Teil ";
+  const struct {
+    const char* Name;
+    std::function<void(const std::string& O)> Fehler;
+    std::string Meldung;
+  } Faelle[] = {
+      {"ein Partner mehr",
+       [](const std::string& O) {
+         aendereZeilen(O + "/teile/ergebnis-1.csv", [](std::vector<std::string>& Z) {
+           size_t i = Z[1].size();
+           for (int k = 0; k < 8; ++k) i = Z[1].rfind(',', i - 1);
+           const size_t Ende = Z[1].find(',', i + 1);
+           Z[1].replace(i + 1, Ende - i - 1, std::to_string(std::stoi(Z[1].substr(i + 1, Ende - i - 1)) + 1));
+         });
+       },
+       Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2: 36 Partner statt 35\n"},
+      {"in der Welt des Spiels gerechnet",
+       [&](const std::string& O) {
+         std::vector<std::string> A = Teilaufruf(R, O, 0, 1, 10, 2);
+         A.erase(A.begin() + 2, A.begin() + 6);
+         ASSERT_EQ(rufe(A).Code, 0);
+       },
+       Kopf + "0 (Startwerte 10 bis 11): ergebnis-0.csv: andere Kopfzeile\n"},
+      {"mit acht Nachbarn gerechnet",
+       [&](const std::string& O) {
+         std::vector<std::string> A = Teilaufruf(R, O, 1, 1, 12, 2);
+         A[5] = "moore";
+         ASSERT_EQ(rufe(A).Code, 0);
+       },
+       Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2 gehört zu einer anderen Bedingung\n"},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    rechneTeile(R, O);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
+    F.Fehler(O);
+    const Ausgang A = rufe(Zusammenfuehren(R, O, O + "/ziel"));
+    EXPECT_EQ(A.Code, 1);
+    EXPECT_EQ(A.Fehler, F.Meldung);
+    EXPECT_TRUE(QDir(QString::fromStdString(O + "/ziel")).isEmpty());
+  }
 }
 
 // Ändert sich ein Startbild, nachdem Teile mit ihm gerechnet wurden, wird

@@ -641,12 +641,10 @@ void warneVorUeberlappung(const Optionen& Angaben, const std::vector<Bedingung>&
 {
   if (Angaben.Zufall != Zufallsart::Kongruenz) return;
   // Die Bedingung, deren Läufe die meisten Züge nehmen: ihre Strecken sind die längsten.
-  const tVersuch& Meiste = std::max_element(Bedingungen.begin(), Bedingungen.end(),
-                                            [&](const Bedingung& a, const Bedingung& b) {
-                                              return hoechsteZuege(Angaben.Generationen, a.Versuch) <
-                                                     hoechsteZuege(Angaben.Generationen, b.Versuch);
-                                            })
-                               ->Versuch;
+  const tVersuch& Meiste =
+      std::max_element(Bedingungen.begin(), Bedingungen.end(), [&](const Bedingung& a, const Bedingung& b) {
+        return hoechsteZuege(Angaben.Generationen, a.Versuch) < hoechsteZuege(Angaben.Generationen, b.Versuch);
+      })->Versuch;
   std::string Warnung;
   rechneNebeneinander(
       1,
