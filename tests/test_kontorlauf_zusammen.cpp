@@ -443,14 +443,23 @@ TEST(KontorlaufZusammen, FalscheTeileNenntEsUndSchreibtNichts)
 // in einer anderen Welt rechnete, gehört nicht zur Reihe.
 TEST(KontorlaufZusammen, TeileEinerWeltAndererForm)
 {
-  const Reihe R{{"--generationen", "6", "--groesse", "7x5", "--nachbarschaft", "neumann"}, 10, 4, 2, 0, "alle.csv"};
+  const Reihe Form{{"--generationen", "6", "--groesse", "7x5", "--nachbarschaft", "neumann"}, 10, 4, 2, 0, "alle.csv"};
+  const Reihe Vorgabe{{"--generationen", "6", "--irrtum", "0"}, 10, 4, 2, 0, "alle.csv"};
   const std::string Kopf = "kontorlauf: 1 Teil fehlt oder stimmt nicht; keine Ausgabe geschrieben:\n  Teil ";
+  // Ändert die Bedingung im Protokoll eines Teils
+  const auto Protokoll = [](const std::string& Pfad, const std::string& Alt, const std::string& Neu) {
+    aendereZeilen(Pfad, [&](std::vector<std::string>& Z) {
+      for (std::string& z : Z)
+        if (const size_t p = z.find(Alt); p != std::string::npos) z.replace(p, Alt.size(), Neu);
+    });
+  };
   const struct {
     const char* Name;
+    const Reihe& R;
     std::function<void(const std::string& O)> Fehler;
     std::string Meldung;
   } Faelle[] = {
-      {"ein Partner mehr",
+      {"ein Partner mehr", Form,
        [](const std::string& O) {
          aendereZeilen(O + "/teile/ergebnis-1.csv", [](std::vector<std::string>& Z) {
            size_t i = Z[1].size();
@@ -460,29 +469,40 @@ TEST(KontorlaufZusammen, TeileEinerWeltAndererForm)
          });
        },
        Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2: 36 Partner statt 35\n"},
-      {"in der Welt des Spiels gerechnet",
+      {"in der Welt des Spiels gerechnet", Form,
        [&](const std::string& O) {
-         std::vector<std::string> A = Teilaufruf(R, O, 0, 1, 10, 2);
+         std::vector<std::string> A = Teilaufruf(Form, O, 0, 1, 10, 2);
          A.erase(A.begin() + 2, A.begin() + 6);
          ASSERT_EQ(rufe(A).Code, 0);
        },
        Kopf + "0 (Startwerte 10 bis 11): ergebnis-0.csv: andere Kopfzeile\n"},
-      {"mit acht Nachbarn gerechnet",
+      {"mit acht Nachbarn gerechnet", Form,
        [&](const std::string& O) {
-         std::vector<std::string> A = Teilaufruf(R, O, 1, 1, 12, 2);
+         std::vector<std::string> A = Teilaufruf(Form, O, 1, 1, 12, 2);
          A[5] = "moore";
          ASSERT_EQ(rufe(A).Code, 0);
        },
        Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2 gehört zu einer anderen Bedingung\n"},
+      {"das Protokoll ohne die Größe", Form,
+       [&](const std::string& O) { Protokoll(O + "/teile/teil-1.json", "\"groesse\": \"7x5\", ", ""); },
+       Kopf + "1 (Startwerte 12 bis 13): teil-1.json: mit einem anderen Wert für groesse gerechnet\n"},
+      {"das Protokoll mit einer Größe, die die Reihe nicht nennt", Vorgabe,
+       [&](const std::string& O) {
+         Protokoll(O + "/teile/teil-0.json", "{\"nummer\": 1, ", "{\"nummer\": 1, \"groesse\": \"7x5\", ");
+       },
+       Kopf + "0 (Startwerte 10 bis 11): teil-0.json: mit einem Wert für groesse gerechnet\n"},
   };
   for (const auto& F : Faelle) {
     SCOPED_TRACE(F.Name);
     QTemporaryDir Ordner;
     const std::string O = Ordner.path().toStdString();
-    rechneTeile(R, O);
+    rechneTeile(F.R, O);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
+    ASSERT_EQ(rufe(Zusammenfuehren(F.R, O, O + "/ziel")).Code, 0) << "die Teile stimmen, bevor sie sich ändern";
+    QDir(QString::fromStdString(O + "/ziel")).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
     F.Fehler(O);
-    const Ausgang A = rufe(Zusammenfuehren(R, O, O + "/ziel"));
+    const Ausgang A = rufe(Zusammenfuehren(F.R, O, O + "/ziel"));
     EXPECT_EQ(A.Code, 1);
     EXPECT_EQ(A.Fehler, F.Meldung);
     EXPECT_TRUE(QDir(QString::fromStdString(O + "/ziel")).isEmpty());
