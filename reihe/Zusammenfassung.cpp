@@ -80,7 +80,7 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, co
   return T;
 }
 
-std::vector<Zusammenfassung> Zusammenfassungen(const std::vector<Bedingung>& Bedingungen)
+std::vector<Zusammenfassung> leereZusammenfassungen(const std::vector<Bedingung>& Bedingungen)
 {
   std::vector<Zusammenfassung> Summen;
   Summen.reserve(Bedingungen.size());

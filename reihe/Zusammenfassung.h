@@ -34,7 +34,7 @@ class Zusammenfassung {
 };
 
 // Zu jeder Bedingung eine leere Zusammenfassung mit der Zahl ihrer Partner
-std::vector<Zusammenfassung> Zusammenfassungen(const std::vector<Bedingung>& Bedingungen);
+std::vector<Zusammenfassung> leereZusammenfassungen(const std::vector<Bedingung>& Bedingungen);
 
 // Die Zusammenfassung jeder Bedingung, Summen[b] zu Bedingungen[b]; mit Spalten
 // steht über jeder die Bedingung mit ihren Werten.

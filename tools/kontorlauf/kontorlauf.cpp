@@ -692,7 +692,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Plan.Wunsch.Jede = Angaben.Jede;
   Plan.Wunsch.Zufall = Angaben.Zufall;
 
-  std::vector<Zusammenfassung> Summen = Zusammenfassungen(Bedingungen);
+  std::vector<Zusammenfassung> Summen = leereZusammenfassungen(Bedingungen);
   const auto Sammle = [&](uint64_t Lauf, const Stand& Ende) {
     const size_t b = Zuordnung.Bedingung(Lauf);
     Summen[b].nimm(Ende);
