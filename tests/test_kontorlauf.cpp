@@ -348,9 +348,8 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"lcg|pcg", "pcg"},
                                                        {"ORDNER", "teile"},
                                                        {"R", "3"},
-                                                       {"SxZ", "30x20"}};
-  // Wo ein Platzhalter zweierlei meint, das Beispiel je Option
-  const std::map<std::string, std::string> BeispielDer = {{"--nachbarschaft", "neumann"}};
+                                                       {"SxZ", "30x20"},
+                                                       {"moore|neumann", "neumann"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);
@@ -365,7 +364,7 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
       b = std::min(Namen.find(", ", a), Namen.size());
       const std::string Name = Namen.substr(a, b - a);
       std::vector<std::string> Argumente = {Name};
-      if (mitWert) Argumente.push_back(BeispielDer.contains(Name) ? BeispielDer.at(Name) : Wert);
+      if (mitWert) Argumente.push_back(Wert);
       EXPECT_NO_THROW(liesOptionen(Argumente)) << Name;
       ++Optionen;
     }
