@@ -161,6 +161,20 @@ function gleicheBilder(Ist, Soll, Was) {
   pruefe(Abweichend === 0, `${Was}: ${Abweichend} Pixel anders, erstes bei ${Erste}`);
 }
 
+// Ob der Schirm die Leinwand des Gitters Pixel für Pixel zeigt: ein
+// Bildschirmfoto (in Pixeln des Geräts) an ihrer Stelle gleicht ihren Pixeln.
+async function pruefeScharf(Tab, Dichte) {
+  const Bild = await leinwand(Tab, 'gitter');
+  const R = await Tab.$eval('#gitter', (E) => E.getBoundingClientRect().toJSON());
+  const Foto = PNG.sync.read(await Tab.screenshot());
+  const X0 = Math.round(R.left * Dichte), Y0 = Math.round(R.top * Dichte);
+  pruefe(X0 + Bild.Breite <= Foto.width && Y0 + Bild.Hoehe <= Foto.height, 'das Gitter ist nicht ganz im Fenster');
+  const Ausschnitt = { Breite: Bild.Breite, Hoehe: Bild.Hoehe, Daten: Buffer.alloc(Bild.Daten.length) };
+  for (let y = 0; y < Bild.Hoehe; ++y)
+    Foto.data.copy(Ausschnitt.Daten, y * Bild.Breite * 4, ((Y0 + y) * Foto.width + X0) * 4, ((Y0 + y) * Foto.width + X0 + Bild.Breite) * 4);
+  gleicheBilder(Ausschnitt, Bild, 'das Gitter auf dem Schirm');
+}
+
 function pixel(Bild, X, Y) {
   const i = (Y * Bild.Breite + X) * 4;
   return [Bild.Daten[i], Bild.Daten[i + 1], Bild.Daten[i + 2]].join(',');
@@ -891,6 +905,7 @@ async function welten() {
           pruefe(Rollen <= 0, `${Rollen} Pixel seitlich zu rollen`);
           pruefe(L.Links >= 0 && L.Rechts <= A.width, `Gitter von ${L.Links} bis ${L.Rechts}`);
           gleich(Math.round(L.Css * A.deviceScaleFactor), L.Breite, 'Leinwand in Gerätepixeln');
+          await pruefeScharf(Tab, A.deviceScaleFactor);
           const T = teilungDesBildes(L.Breite, L.Hoehe, S, Z);
           pruefe(T <= Math.floor(grundteilung(S, Z) * A.deviceScaleFactor), `Teilung ${T} größer als im Programm`);
           gleich(await partnerInDerZaehlung(Tab), S * Z, 'Partner in der Zählung');
@@ -1177,6 +1192,7 @@ async function groessen() {
           // Scharf: die Leinwand liegt Pixel für Pixel auf dem Gerät, und sie zeigt nur die fünf Farben des Gitters.
           gleich(Math.round(M.Gitter.width * Dichte), M.Breite, 'Leinwand in Gerätepixeln');
           pruefeGitterbild(await leinwand(Tab, 'gitter'));
+          await pruefeScharf(Tab, Dichte);
           if (G.Breite === 1280 && Dichte === 1) gleich(M.Breite, 549, 'die Größe des Programms');
           // Die Legende in den Pixeln des Geräts, ihr Text dort gesetzt statt vergrößert
           if (G.Breite >= 768) {
