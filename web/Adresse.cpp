@@ -75,14 +75,18 @@ std::vector<const tAufbauwahl*> Seitenwahlen(int32_t Art)
   return W;
 }
 
-// Der Aufbau mit Text für Teil: die Seite muss die Welt zeigen und mit ihrem
-// Startbild zurücksetzen können. Die Meldung, leer, wenn es so ist.
-std::string pruefeFuerSeite(const tAufbauteil& Teil, std::string_view Text)
+// Ein Wert der Adresse in den Aufbau, mit dem es beginnt, wenn die Seite die
+// Welt danach zeigen und mit ihrem Startbild bauen kann, wie die Laufsteuerung
+// es später für die Felder prüft. Die Meldung mit dem Parameter vorn, leer, wenn er gilt.
+std::string setzeAdresswert(const tAufbauteil& Teil, std::string_view Text)
 {
   tVersuch Neu = SeitenAufbau();
-  if (std::string Grund = Teil.pruefe(Text, Neu); !Grund.empty()) return Grund;
-  if (std::string Grund = pruefeSichtbar(Neu); !Grund.empty()) return Grund;
-  return pruefeVersuch(Neu);
+  if (std::string Grund = pruefeAdresswert(Teil, Text, Neu); !Grund.empty()) return Grund;
+  std::string Grund = pruefeSichtbar(Neu);
+  if (Grund.empty()) Grund = pruefeVersuch(Neu);
+  if (!Grund.empty()) return "?" + std::string(Teil.Name()) + ": " + Grund;
+  SeitenAufbau() = std::move(Neu);
+  return {};
 }
 
 // Ob ein Teil, den die Ausgaben nur nennen, wenn er gesetzt ist, von der Vorgabe abweicht
@@ -148,10 +152,8 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
   std::string Grund;
   if (ZuLang)
     Grund = zuLang(Wo);
-  else if (Grund = pruefeFuerSeite(*Teil, Wert); !Grund.empty())
-    Grund = Wo + ": " + Grund;
   else if (ausAdresse)
-    Grund = pruefeAdresswert(*Teil, Wert, SeitenAufbau());
+    Grund = setzeAdresswert(*Teil, Wert);
   else if (Grund = setzeSeitenAufbau(*Teil, Wert); !Grund.empty())
     Grund = Wo + ": " + Grund;
   if (Grund.empty()) return 1;
@@ -178,18 +180,6 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
   if (!Teil->nurWennGesetzt) return 1;
   for (const tAufbauteil& T : Aufbauteile())
     if (istGesetzt(T, SeitenAufbau())) return 1;
-  return 0;
-}
-
-// Das Gitter, wie es ist, als Startbild des nächsten Neustarts, gewählt im
-// Feld des Teils Art. Gibt 1, wenn es zum Aufbau passt; sonst 0 und die Meldung.
-EMSCRIPTEN_KEEPALIVE int32_t kontor_gitterAlsStartbild(int32_t Art)
-{
-  const tAufbauteil* Teil = aufbauteil(Art);
-  if (!Teil) return 0;
-  const std::string Grund = merkeGitterAlsStartbild();
-  if (Grund.empty()) return 1;
-  Meldung = std::string(Teil->Feld) + ": " + Grund;
   return 0;
 }
 

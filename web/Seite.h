@@ -13,7 +13,3 @@ tVersuch& SeitenAufbau();
 // beginnt, danach an die Laufsteuerung (im Lauf gleich im neuen Takt). Gibt die
 // Meldung, leer, wenn der Text gilt.
 std::string setzeSeitenAufbau(const tAufbauteil& Teil, std::string_view Text);
-
-// Das Gitter, wie es ist, als Startbild des nächsten Neustarts; gibt die
-// Meldung, leer, wenn es zum Aufbau passt.
-std::string merkeGitterAlsStartbild();

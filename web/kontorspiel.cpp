@@ -302,17 +302,6 @@ std::string setzeSeitenAufbau(const tAufbauteil& Teil, std::string_view Text)
   return Seite ? Seite->setzeAufbau(Teil, Text) : Teil.pruefe(Text, Anfang);
 }
 
-std::string merkeGitterAlsStartbild()
-{
-  if (!Seite) return {};
-  // Nach einer neuen Größe, vor dem "Neustart", hat das Gitter noch die alte.
-  tVersuch Neu = Seite->Aufbau();
-  Neu.Startbild = Welt->Bild();
-  if (std::string Grund = pruefeVersuch(Neu); !Grund.empty()) return Grund;
-  Seite->merkeGitterAlsStartbild();
-  return {};
-}
-
 extern "C" {
 
 // Der Start des Programms. MitStartwert: RandSeed = Startwert statt der Uhr.
@@ -427,6 +416,12 @@ EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
   if (!Q) return;
   Seite->maleQuadrat(Q->Spalte, Q->Zeile, Typ);
   zeigeGeaendertes();
+}
+
+// Das Gitter, wie es ist, als Startbild des nächsten Neustarts
+EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()
+{
+  if (Seite) Seite->merkeGitterAlsStartbild();
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte

@@ -827,7 +827,7 @@ async function welten() {
         await Tab.close();
       });
 
-    await fall('im Feld abgewiesen: zu groß zum Zeigen, und ein Startbild, das nicht zur Größe passt', async () => {
+    await fall('im Feld abgewiesen: zu groß zum Zeigen, eine Größe, zu der das Startbild nicht passt; das Gitter als Startbild bringt seine Größe mit', async () => {
       const Tab = await oeffne(Browser, '?seed=2');
       const abgewiesen = async (Id, Wert, Soll, Bleibt) => {
         await setzeFeld(Tab, Id, Wert);
@@ -843,17 +843,23 @@ async function welten() {
       await setzeFeld(Tab, 'startbild', 'zufällig nach den Anteilen');
       await setzeFeld(Tab, 'groesse', '30x20');
       gleich(await text(Tab, '#versuchHinweis'), '', 'kein Hinweis zu 30x20 mit freiem Startbild');
-      // Vor dem Neustart hat das Gitter noch 50 × 50 Quadrate.
-      await abgewiesen('startbild', 'das Gitter, wie es jetzt ist', 'Startbild: das Startbild hat 50x50 Quadrate (Spalten x Zeilen), ' +
-        'die Welt ist 30x20 groß', 'zufällig nach den Anteilen');
+      // Vor dem Neustart hat das Gitter noch 50 × 50 Quadrate, und als Startbild diese Größe.
+      const wirdStartbild = async (Groesse, Partner) => {
+        const Gitter = await leinwand(Tab, 'gitter');
+        await setzeFeld(Tab, 'startbild', 'das Gitter, wie es jetzt ist');
+        gleich(await text(Tab, '#versuchHinweis'), 'Das Startbild gilt beim nächsten „Neustart“.', 'Hinweis zum Startbild');
+        gleich(await Tab.$eval('#groesse', (E) => E.value), Groesse, 'Größe mit dem Startbild aus dem Gitter');
+        await Tab.click('#bNeustart');
+        gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'kein Abbruch beim Neustart');
+        gleich(await partnerInDerZaehlung(Tab), Partner, 'Partner nach dem Neustart');
+        gleicheBilder(await leinwand(Tab, 'gitter'), Gitter, 'das Gitter als Startbild');
+      };
+      await wirdStartbild('50x50', 2500);
+      await setzeFeld(Tab, 'startbild', 'zufällig nach den Anteilen');
+      await setzeFeld(Tab, 'groesse', '30x20');
       await Tab.click('#bNeustart');
-      gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'kein Abbruch beim Neustart');
-      gleich(await partnerInDerZaehlung(Tab), 600, 'Partner nach dem Neustart');
-      await setzeFeld(Tab, 'startbild', 'das Gitter, wie es jetzt ist');
-      gleich(await text(Tab, '#versuchHinweis'), 'Das Startbild gilt beim nächsten „Neustart“.', 'das Gitter in der neuen Größe');
-      const Gitter = await leinwand(Tab, 'gitter');
-      await Tab.click('#bNeustart');
-      gleicheBilder(await leinwand(Tab, 'gitter'), Gitter, 'das Gitter als Startbild');
+      gleich(await partnerInDerZaehlung(Tab), 600, 'Partner in der neuen Größe');
+      await wirdStartbild('30x20', 600);
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
