@@ -47,8 +47,8 @@ void tGezeichnet::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
   }
   // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
   Flaeche.Pen.Color = clBlack;
-  Flaeche.RasterFelder(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Fuellung, Liste,
-                       n, Lage.Rand);
+  Flaeche.RasterFelder(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Fuellung, Liste, n,
+                       Lage.Rand);
   nachDemZeichnen(Flaeche, Typen);
 }
 

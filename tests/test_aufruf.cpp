@@ -141,10 +141,16 @@ TEST(Aufruf, GroesseUndNachbarschaft)
     Aus << "nbg\n...\ngbn\n";
   }
   EXPECT_EQ(liesAufruf({"--groesse", "3x3", "--startbild", Datei}).Versuch.Startbild.Spalten, 3);
-  EXPECT_THAT([&] { liesAufruf({"--startbild", Datei, "--groesse", "4x3"}); },
-              ::testing::ThrowsMessage<Eingabefehler>(
-                  HasSubstr("--startbild: das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 4x3 groß")));
-  EXPECT_THAT([&] { liesAufruf({"--startbild", Datei}); },
-              ::testing::ThrowsMessage<Eingabefehler>(HasSubstr("die Welt ist 50x50 groß")));
+  EXPECT_THAT(
+      [&] {
+        liesAufruf({"--startbild", Datei, "--groesse", "4x3"});
+      },
+      ::testing::ThrowsMessage<Eingabefehler>(
+          HasSubstr("--startbild: das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 4x3 groß")));
+  EXPECT_THAT(
+      [&] {
+        liesAufruf({"--startbild", Datei});
+      },
+      ::testing::ThrowsMessage<Eingabefehler>(HasSubstr("die Welt ist 50x50 groß")));
   std::remove(Datei.c_str());
 }

@@ -68,9 +68,9 @@ TEST(Raster, GleichtEinemRechteckJeFeld)
           else
             Soll.Canvas.FillRect(X1, Y1, X1 + Seite, Y1 + Seite);
         }
-      ASSERT_TRUE(gleicheBilder(Ist, Soll)) << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite
-                                            << " Teilung " << Teilung << " " << Spalten << "x" << Zeilen
-                                            << (Rahmen ? "" : " ohne Rahmen");
+      ASSERT_TRUE(gleicheBilder(Ist, Soll))
+          << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
+          << "x" << Zeilen << (Rahmen ? "" : " ohne Rahmen");
       EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung.back());
       EXPECT_EQ(Ist.Canvas.Brush.Style, bsSolid);
     }
@@ -119,8 +119,8 @@ TEST(Raster, FelderGleichenEinemRechteckJeGenanntemFeld)
           Soll.Canvas.FillRect(X1, Y1, X1 + Seite, Y1 + Seite);
       }
       ASSERT_TRUE(gleicheBilder(Ist, Soll))
-          << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " "
-          << Spalten << "x" << Zeilen << ", " << Felder.size() << " Felder" << (Rahmen ? "" : " ohne Rahmen");
+          << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
+          << "x" << Zeilen << ", " << Felder.size() << " Felder" << (Rahmen ? "" : " ohne Rahmen");
       if (Felder.empty()) continue;
       EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung[static_cast<size_t>(Felder.back())]);
       EXPECT_NE(Ist.Bild.Stand, Vorher) << "Fall " << Fall;
