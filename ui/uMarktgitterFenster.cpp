@@ -214,6 +214,9 @@ void TForm1::ordneGitterAn()
   // Eine Zeile Fensterfarbe unter dem Gitter, wie auf der Fläche
   Gitterflaeche->changeSize(0, G.height() + 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
   layout()->invalidate();
+  // Gleich, nicht erst mit dem nächsten Ereignis: die Mindestgröße des Fensters
+  // von vorher hielte ein niedrigeres Gitter sonst im hohen Fenster.
+  layout()->activate();
   Gitterfeld->setGeometry(G);
   beschreibeGitter();
   const int32_t Breite =
