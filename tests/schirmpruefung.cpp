@@ -18,6 +18,9 @@
 // Mit --scharf darf das Gitter in jeder Größe stehen: gesucht wird es an seinen
 // Farben, und jedes Quadrat muss gleich groß auf ganzen Pixeln liegen, mit
 // schwarzem Rand, einer Farbe innen und gleichen Lücken, ohne andere Farben.
+// Mit --groesse SxZ (vor --laufend) ist die Welt so groß: ihre Quadrate liegen,
+// wo das Hauptfenster sie in ihrer Grundteilung zeigt, mit Rand oder ganz in
+// ihrer Farbe. --aufnahme speichert nur das Bild des Fensters.
 namespace {
 
 // Die Teilung eines Gitterbildes der Breite Breite
@@ -74,10 +77,24 @@ int pruefeScharf(const QImage& Bild)
 int main(int argc, char** argv)
 {
   QGuiApplication App(argc, argv);
-  const QString Art = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+  int32_t Spalten = Groesse, Zeilen = Groesse;
+  int Weiter = 3;
+  if (argc >= 5 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--groesse")) {
+    tVersuch V;
+    if (!pruefeGroesse(argv[4], V).empty()) {
+      std::fprintf(stderr, "Keine Größe: %s\n", argv[4]);
+      return 2;
+    }
+    Spalten = V.Spalten, Zeilen = V.Zeilen;
+    Weiter = 5;
+  }
+  const QString Art = argc == Weiter + 1 ? QString::fromLocal8Bit(argv[Weiter]) : QString();
   const bool laufend = Art == QStringLiteral("--laufend"), scharf = Art == QStringLiteral("--scharf");
-  if (argc != 3 && !laufend && !scharf) {
-    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--laufend | --scharf]\n", argv[0]);
+  const bool Aufnahme = Art == QStringLiteral("--aufnahme");
+  if (argc != Weiter && !laufend && !(scharf && Weiter == 3) && !(Aufnahme && Weiter == 3)) {
+    std::fprintf(stderr,
+                 "Aufruf: %s FENSTERKENNUNG BILD.png [--groesse SxZ] [--laufend] | --scharf | --aufnahme\n",
+                 argv[0]);
     return 2;
   }
   bool gelesen = false;
@@ -91,11 +108,12 @@ int main(int argc, char** argv)
     Bild.save(QString::fromLocal8Bit(argv[2]));
     return pruefeScharf(Bild);
   }
-  const tGitterlage& Lage = Flaechengitter;
-  constexpr int32_t GitterUnten = GitterOben + GitterSeite;
-  if (Bild.width() < GitterSeite || Bild.height() < GitterUnten) {
+  if (Aufnahme) return Bild.save(QString::fromLocal8Bit(argv[2])) ? 0 : 2;
+  const tGitterlage Lage = Flaechenlage(Spalten, Zeilen);
+  const int32_t GitterRechts = Lage.Links + Lage.Breite(), GitterUnten = Lage.Oben + Lage.Hoehe();
+  if (Bild.width() < GitterRechts || Bild.height() < GitterUnten) {
     std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht %d × %d.\n", Bild.width(), Bild.height(),
-                 GitterSeite, GitterUnten);
+                 GitterRechts, GitterUnten);
     return 1;
   }
   if (!Bild.save(QString::fromLocal8Bit(argv[2]))) {
@@ -104,12 +122,13 @@ int main(int argc, char** argv)
   }
 
   int gruen = 0, rot = 0, gelb = 0, fremd = 0;
-  for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) {
+  for (int c = 0; c < Spalten; ++c)
+    for (int r = 0; r < Zeilen; ++r) {
       const int x = Lage.QuadratLinks(c), y = Lage.QuadratOben(r), Seite = Lage.Seite();
       const TColor Mitte = alsFarbe(Bild.pixel(x + Seite / 2, y + Seite / 2));
-      const bool Rand =
-          alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == clBlack;
+      // Ohne Rand ist das Quadrat bis in die Ecken in seiner Farbe.
+      const TColor Ecke = Lage.Rand ? clBlack : Mitte;
+      const bool Rand = alsFarbe(Bild.pixel(x, y)) == Ecke && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == Ecke;
       if (Rand && Mitte == clGreen)
         ++gruen;
       else if (Rand && Mitte == clRed)

@@ -80,8 +80,8 @@ TEST(Gitterlage, MasseUndGrundteilung)
   EXPECT_EQ(Flaechengitter, lageInTeilung(50, 50, 11, 0, 40));
   const struct {
     int32_t Spalten, Zeilen, Teilung;
-  } Grund[] = {{50, 50, 11}, {1, 1, 11},  {49, 20, 11},  {51, 51, 10},
-               {60, 20, 9},  {20, 60, 9}, {100, 100, 5}, {550, 1, 1}};
+  } Grund[] = {{50, 50, 11}, {1, 1, 11},    {49, 20, 11}, {51, 51, 10}, {60, 20, 9},
+               {20, 60, 9},  {100, 100, 5}, {550, 1, 1},  {551, 3, 1},  {4096, 4096, 1}};
   for (const auto& G : Grund) EXPECT_EQ(Grundteilung(G.Spalten, G.Zeilen), G.Teilung) << G.Spalten << " × " << G.Zeilen;
 }
 
@@ -146,6 +146,8 @@ TEST(Gitterbild, JedeGroesseInIhrerGrundteilung)
       {40, 275, tNachbarschaft::Moore, 2, 1, 1, false, 79, 549},
       {549, 549, tNachbarschaft::Moore, 1, 0, 1, false, 549, 549},
       {549, 7, tNachbarschaft::Neumann, 1, 0, 1, false, 549, 7},
+      // Größer, als die Fenster zeigen: so schreibt kontorlauf das Gitterbild.
+      {600, 4, tNachbarschaft::Moore, 1, 0, 1, false, 600, 4},
   };
   for (const auto& F : Faelle) {
     SCOPED_TRACE(std::to_string(F.Spalten) + "x" + std::to_string(F.Zeilen));
@@ -181,7 +183,7 @@ TEST(Gitterbild, JedeGroesseInIhrerGrundteilung)
 
     // Auf der Fläche dasselbe Bild, mittig unter der Knopfleiste, daneben Fensterfarbe
     const tGitterlage A = W.Lage();
-    EXPECT_EQ(A.Links, (GitterSeite - F.Breite) / 2);
+    EXPECT_EQ(A.Links, std::max(0, (GitterSeite - F.Breite) / 2));
     EXPECT_EQ(A.Oben, GitterOben);
     for (int32_t y = 0; y < FlaecheHoehe; ++y)
       for (int32_t x = 0; x < FlaecheBreite; ++x) {
@@ -199,9 +201,10 @@ TEST(Gitterbild, JedeGroesseInIhrerGrundteilung)
     W.Gitterbild(Bild);
     EXPECT_EQ(gitterFehler(W, Pixel, L), "");
     W.zeichne();
-    EXPECT_EQ(gitterFehler(
-                  W, [&](int x, int y) { return Flaeche.Pixel(x, y); }, A),
-              "");
+    if (F.Breite <= FlaecheBreite)
+      EXPECT_EQ(gitterFehler(
+                    W, [&](int x, int y) { return Flaeche.Pixel(x, y); }, A),
+                "");
 
     // Größer gezeigt, in Vielfachen der Grundteilung: Lücke und Rand wachsen mit,
     // der Rand bleibt ein Pixel breit; ohne Rand genau das vergrößerte Bild.
