@@ -92,8 +92,7 @@ int main(int argc, char** argv)
   const bool laufend = Art == QStringLiteral("--laufend"), scharf = Art == QStringLiteral("--scharf");
   const bool Aufnahme = Art == QStringLiteral("--aufnahme");
   if (argc != Weiter && !laufend && !(scharf && Weiter == 3) && !(Aufnahme && Weiter == 3)) {
-    std::fprintf(stderr,
-                 "Aufruf: %s FENSTERKENNUNG BILD.png [--groesse SxZ] [--laufend] | --scharf | --aufnahme\n",
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--groesse SxZ] [--laufend] | --scharf | --aufnahme\n",
                  argv[0]);
     return 2;
   }
@@ -128,7 +127,8 @@ int main(int argc, char** argv)
       const TColor Mitte = alsFarbe(Bild.pixel(x + Seite / 2, y + Seite / 2));
       // Ohne Rand ist das Quadrat bis in die Ecken in seiner Farbe.
       const TColor Ecke = Lage.Rand ? clBlack : Mitte;
-      const bool Rand = alsFarbe(Bild.pixel(x, y)) == Ecke && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == Ecke;
+      const bool Rand =
+          alsFarbe(Bild.pixel(x, y)) == Ecke && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == Ecke;
       if (Rand && Mitte == clGreen)
         ++gruen;
       else if (Rand && Mitte == clRed)
