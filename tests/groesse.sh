@@ -31,6 +31,8 @@ done <<'FAELLE'
 FAELLE
 echo "Zu große und falsche Größen, falsche Nachbarschaft: Code 2 mit Meldung, kein Fenster."
 
+# Breit genug, dass beide Fenster auch im Maßstab 1,5 nebeneinander passen
+export XVFB_SCHIRM=1920x1080
 source "$(dirname "$0")/xumgebung.sh"
 starte_xvfb
 starte_openbox
@@ -75,3 +77,29 @@ xdotool mousemove --window "$Haupt" 28 20 click 1
 warte_auf_ende '"Ende"'
 [ "$Endcode" -eq 0 ] || { echo "\"Ende\" endete mit Code $Endcode." >&2; exit 1; }
 echo "\"Ende\" beendet das Programm mit Code 0."
+
+# Größer gezeigt (Maßstab 1,5 und Vorführen): das Gitter bleibt scharf, jedes
+# Quadrat gleich groß auf ganzen Pixeln, in einer größeren Teilung als 5.
+for Fall in "faktor 1.5" "vorfuehren 1"; do
+  read -r Art Wert <<<"$Fall"
+  Zusatz=()
+  [ "$Art" = vorfuehren ] && Zusatz=(--vollbild)
+  [ "$Art" = faktor ] && export QT_SCALE_FACTOR=$Wert
+  starte_programm "$Arbeit/programm.log" "$Programm" --seed 5 --groesse 100x60 --nachbarschaft neumann "${Zusatz[@]}"
+  unset QT_SCALE_FACTOR
+  Haupt=$Fenster
+  Gut=0
+  for _ in $(seq 20); do
+    Scharf=$(timeout 20 "$Pruefung" "$Haupt" "$Bilder/haupt-$Art.png" --groesse 100x60 --scharf 2>&1) && { Gut=1; break; }
+    sleep 0.25
+  done
+  [ "$Gut" = 1 ] || { echo "$Art $Wert: $Scharf (Bild: $Bilder/haupt-$Art.png)" >&2; exit 1; }
+  [[ $Scharf =~ Teilung\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -gt 5 ] ||
+    { echo "$Art $Wert: das Gitter ist nicht größer ($Scharf)" >&2; exit 1; }
+  echo "$Art $Wert: $Scharf"
+  xdotool windowactivate --sync "$Haupt"
+  xdotool key --window "$Haupt" Escape
+  kill "$PPid"
+  wait "$PPid" 2>/dev/null || true
+  PPid=""
+done
