@@ -957,10 +957,11 @@ TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
     const char* Groesse;
     tNachbarschaft N;
     int32_t Teilung;
+    int32_t Kleiner;  // die Teilung im Maßstab 0,6: nie so klein, dass vom Quadrat mit Rand nur Schwarz bliebe
   } Faelle[] = {
-      {"100x60", tNachbarschaft::Neumann, 5}, {"20x20", tNachbarschaft::Moore, 11},
-      {"60x100", tNachbarschaft::Moore, 5},   {"183x183", tNachbarschaft::Neumann, 3},
-      {"250x250", tNachbarschaft::Moore, 2},  {"549x549", tNachbarschaft::Neumann, 1},
+      {"100x60", tNachbarschaft::Neumann, 5, 4}, {"20x20", tNachbarschaft::Moore, 11, 6},
+      {"60x100", tNachbarschaft::Moore, 5, 4},   {"183x183", tNachbarschaft::Neumann, 3, 3},
+      {"250x250", tNachbarschaft::Moore, 2, 2},  {"549x549", tNachbarschaft::Neumann, 1, 1},
   };
   for (const auto& F : Faelle) {
     SCOPED_TRACE(F.Groesse);
@@ -1062,6 +1063,16 @@ TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
     EXPECT_EQ(Form.QuadratBei(Mitte), QPoint(S - 2, 1));
     Form.zoome(1.0);
     EXPECT_EQ(Form.size(), QSize(FlaecheBreite, Fensterhoehe - GitterSeite + L.Hoehe()));
+    // Kleiner gezeigt, wie auf einem kleinen Schirm
+    Form.zoome(0.6);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.Teilung(), F.Kleiner);
+    const QRect K = Form.Gitterbereich();
+    Bild = Schirm();
+    EXPECT_EQ(gitterFehler(
+                  *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); },
+                  lageInTeilung(S, Zl, F.Kleiner, K.left(), K.top())),
+              "");
   }
 }
 

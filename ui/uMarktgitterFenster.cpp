@@ -127,9 +127,9 @@ int32_t TForm1::Teilung() const
 {
   const int32_t Entwurf = Grundlage().Teilung;
   if (wieFlaeche()) return Entwurf;
-  // Kleiner als 3 nur, wo schon die Grundteilung so klein ist: sonst bliebe von
+  // Kleiner als 4 nur, wo schon die Grundteilung so klein ist: sonst bliebe von
   // den Quadraten mit Rand nur Schwarz.
-  const int32_t Kleinste = std::min(3, Entwurf);
+  const int32_t Kleinste = std::min(KleinsteRandseite + 1, Entwurf);
   return std::max(Kleinste,
                   static_cast<int32_t>(std::floor(Entwurf * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
 }
