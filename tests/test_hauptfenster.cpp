@@ -1031,14 +1031,14 @@ TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
     }
     // Ziehen über sieben Quadrate nach rechts, Pixel für Pixel
     const int32_t Zeile = Zl / 2, Erster = Welt->Feld(1, Zeile).Typ % gewitzt + 1;
-    const int y = L.QuadratOben(Zeile) + L.Seite() / 2;
-    QTest::mousePress(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(1), y));
+    const int ZugY = L.QuadratOben(Zeile) + L.Seite() / 2;
+    QTest::mousePress(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(1), ZugY));
     for (int x = L.QuadratLinks(1) + 1; x <= L.QuadratLinks(7); ++x) {
-      QMouseEvent Zug(QEvent::MouseMove, QPointF(x, y), Form.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
+      QMouseEvent Zug(QEvent::MouseMove, QPointF(x, ZugY), Form.mapToGlobal(QPointF(x, ZugY)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(&Form, &Zug);
     }
-    QTest::mouseRelease(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(7), y));
+    QTest::mouseRelease(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(7), ZugY));
     for (int c = 1; c <= 7; ++c) EXPECT_EQ(Welt->Feld(c, Zeile).Typ, Erster) << c;
     Bild = Schirm();
     EXPECT_EQ(gitterFehler(
