@@ -1115,6 +1115,14 @@ TEST_F(Hauptfenster, VersuchGroesseBeimNeustartNachbarschaftAbDerNaechstenGenera
   ASSERT_EQ(Welt->Zeilen(), 60);
   EXPECT_EQ(Form->Gitterbereich(), QRect(25, GitterOben, 499, 299));
   EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe - GitterSeite + 299));
+  // Ein Bildschirmleser erfährt die neue Größe am Platz des Gitters.
+  const auto Gitterfelder = Form->findChildren<QWidget*>();
+  const auto Gitterfeld = std::find_if(Gitterfelder.begin(), Gitterfelder.end(), [](const QWidget* W) {
+    return W->accessibleName() == QStringLiteral("Gitter der Handelspartner");
+  });
+  ASSERT_NE(Gitterfeld, Gitterfelder.end());
+  EXPECT_EQ((*Gitterfeld)->geometry(), Form->Gitterbereich());
+  EXPECT_TRUE((*Gitterfeld)->accessibleDescription().startsWith(QStringLiteral("100 × 60 Händler")));
   const QImage Bild = Schirm();
   EXPECT_EQ(gitterFehler(
                 *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); }, Welt->Lage()),
