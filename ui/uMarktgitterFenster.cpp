@@ -190,10 +190,7 @@ void TForm1::schalteVollbild()
   if (Neben) DiagrammVorher = Neben->geometry();
   zoome(1.0);
   const QRect Frei = Schirm->availableGeometry();
-  const double Hoehe =
-      Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
-  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
-  Gitterzoom = std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite));
+  Gitterzoom = Vorfuehrzoom(Frei);
   ordneGitterAn();
   move(Frei.left() + Abstand, Frei.top() + Abstand);
   if (!Neben) return;
@@ -205,6 +202,14 @@ void TForm1::schalteVollbild()
   Diagramm->Show();
   raise();
   activateWindow();
+}
+
+double TForm1::Vorfuehrzoom(const QRect& Frei) const
+{
+  const double Hoehe =
+      Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
+  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
+  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite));
 }
 
 void TForm1::ordneGitterAn()
@@ -228,8 +233,13 @@ void TForm1::ordneGitterAn()
 
 void TForm1::zeigeGitter()
 {
-  // Eine Welt anderer Größe (nach einem Neustart) bekommt ihren Platz.
-  if (Grundlage() != Angeordnet) ordneGitterAn();
+  // Eine Welt anderer Größe (nach einem Neustart) bekommt ihren Platz, beim
+  // Vorführen so groß, wie sie auf den Schirm passt.
+  if (Grundlage() != Angeordnet) {
+    const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (Vorfuehrung && Schirm) Gitterzoom = Vorfuehrzoom(Schirm->availableGeometry());
+    ordneGitterAn();
+  }
   GrossGilt = false;
   update(Gitterbereich());
   // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen

@@ -117,6 +117,9 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   void beschreibeGitter();
   // Ein Abstand in Pixeln des Fensters in Pixeln des Geräts, abgerundet
   int32_t Geraetepixel(int32_t Stelle) const;
+  // Der Maßstab des Gitters allein beim Vorführen: so hoch, wie der freie Platz
+  // Frei unter der Knopfleiste hat, aber nicht breiter als gut die Hälfte
+  double Vorfuehrzoom(const QRect& Frei) const;
   // Der Platz des Gitters und der Zeile darunter nach Maßstab und Dichte
   void ordneGitterAn();
   // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht
