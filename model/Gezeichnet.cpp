@@ -47,8 +47,8 @@ void tGezeichnet::zeichneGeaenderte(TCanvas& Flaeche, const uint8_t* Typen)
   }
   // Dieselben Pixel wie ein zeichne je geändertem Partner, ohne die Partner zu lesen
   Flaeche.Pen.Color = clBlack;
-  Flaeche.RasterFelder(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Fuellung, Liste,
-                       n);
+  Flaeche.RasterFelder(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Fuellung, Liste, n,
+                       Lage.Rand);
   nachDemZeichnen(Flaeche, Typen);
 }
 
@@ -64,7 +64,7 @@ void tGezeichnet::nachDemZeichnen(TCanvas& Flaeche, const uint8_t* Typen)
 void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
 {
   std::memcpy(Typ.data(), Typen, Anzahl);
-  if (Flaeche.Pen.Width > 1 && &Flaeche == Partner[0].Canvas) {
+  if (Lage.Rand && Flaeche.Pen.Width > 1 && &Flaeche == Partner[0].Canvas) {
     // Breite Rahmen reichen in die Nachbarn: dann zählt die Reihenfolge des Laufs.
     for (size_t p = 0; p < Anzahl; ++p) Partner[p].zeichne(Typen[p]);
   } else {
@@ -72,7 +72,8 @@ void tGezeichnet::zeichneAlle(TCanvas& Flaeche, const uint8_t* Typen)
     const TColor* Farbe = Farbsatz->Quadrat;
     for (size_t p = 0; p < Anzahl; ++p) Fuellung[p] = Farbe[Typen[p]];
     Flaeche.Pen.Color = clBlack;
-    Flaeche.Raster(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Farben.data());
+    Flaeche.Raster(Lage.Links, Lage.Oben, Lage.Teilung, Lage.Seite(), Lage.Spalten, Lage.Zeilen, Farben.data(),
+                   Lage.Rand);
   }
   merke(Flaeche);
 }

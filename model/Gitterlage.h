@@ -17,15 +17,30 @@ constexpr int32_t Rasterweite = 11;
 constexpr int32_t Gitterplatz = 550;
 
 // Die Teilung eines Gitters aus Spalten × Zeilen Quadraten im Entwurf: die
-// größte, mit der es in den Platz passt
+// größte, mit der es in den Platz passt; ein Pixel je Partner auch für größere,
+// die nur kontorlauf und Python zeigen
 constexpr int32_t Grundteilung(int32_t Spalten, int32_t Zeilen)
 {
-  return std::min(Rasterweite, Gitterplatz / std::max({Spalten, Zeilen, int32_t{1}}));
+  return std::clamp(Gitterplatz / std::max({Spalten, Zeilen, int32_t{1}}), int32_t{1}, Rasterweite);
 }
 
-// Die Fensterfarbe zwischen zwei Quadraten: ein Pixel je volle Rasterweite,
-// mindestens eines; so bleiben die Lücken im Verhältnis, wenn das Gitter größer wird.
-constexpr int32_t Lueckenbreite(int32_t Teilung) { return std::max(1, Teilung / Rasterweite); }
+// Die Fensterfarbe zwischen zwei Quadraten in Teilung, für ein Gitter der
+// Grundteilung Grund: in ihr ein Pixel, bei einem Pixel je Partner keines. Größer
+// gezeigt ein Pixel je volle Grundteilung, mindestens eines; so bleibt das Bild
+// ein vergrößertes der Grundteilung, und in ganzen Vielfachen einer Teilung unter
+// 4 ist es das genau. Bei Teilung 1 bliebe neben der Lücke nichts vom Quadrat.
+constexpr int32_t Lueckenbreite(int32_t Teilung, int32_t Grund)
+{
+  if (Grund < 2 || Teilung < 2) return 0;
+  return std::max(1, Teilung / Grund);
+}
+
+// Rand, Farbe, Rand: kleiner zeigt ein Quadrat mit schwarzem Rand keine Farbe mehr.
+constexpr int32_t KleinsteRandseite = 3;
+// Ob die Quadrate eines Gitters der Grundteilung Grund einen schwarzen Rand haben:
+// wenn er in ihr Platz hat (ab Grundteilung 4), dann in jeder Teilung, in der es
+// gezeigt wird; sonst zeigen sie nur ihre Farbe.
+constexpr bool mitRand(int32_t Grund) { return Grund - Lueckenbreite(Grund, Grund) >= KleinsteRandseite; }
 
 struct tQuadrat {
   int32_t Spalte;
@@ -34,8 +49,8 @@ struct tQuadrat {
 };
 
 // Spalten × Zeilen Quadrate im Abstand Teilung, jedes Teilung − Luecke Pixel
-// groß mit schwarzem Rand, das erste mit der linken oberen Ecke bei Links, Oben.
-// Alle Maße in Pixeln der Fläche, auf der das Gitter liegt.
+// groß, mit schwarzem Rand oder ganz in seiner Farbe, das erste mit der linken
+// oberen Ecke bei Links, Oben. Alle Maße in Pixeln der Fläche, auf der das Gitter liegt.
 struct tGitterlage {
   int32_t Spalten;
   int32_t Zeilen;
@@ -43,6 +58,7 @@ struct tGitterlage {
   int32_t Luecke;
   int32_t Links = 0;
   int32_t Oben = 0;
+  bool Rand = true;  // sonst ist jedes Quadrat ganz in seiner Farbe
 
   bool operator==(const tGitterlage&) const = default;
 
@@ -67,9 +83,10 @@ struct tGitterlage {
   }
 };
 
-// Das Gitter in Teilung, die Lücke wie zu ihr gehört
+// Das Gitter in Teilung, Lücke und Rand, wie sie zu ihr und der Grundteilung dieser Größe gehören
 constexpr tGitterlage lageInTeilung(int32_t Spalten, int32_t Zeilen, int32_t Teilung, int32_t Links = 0,
                                     int32_t Oben = 0)
 {
-  return tGitterlage{Spalten, Zeilen, Teilung, Lueckenbreite(Teilung), Links, Oben};
+  const int32_t Grund = Grundteilung(Spalten, Zeilen);
+  return tGitterlage{Spalten, Zeilen, Teilung, Lueckenbreite(Teilung, Grund), Links, Oben, mitRand(Grund)};
 }

@@ -3,6 +3,7 @@
 #include "model/Gitterlage.h"
 #include "platform/TCanvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -22,12 +23,19 @@ constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500, ohne Angabe
 // Wo die Quadrate auf der Fläche der Welt liegen: unter der 40 Pixel hohen
 // Knopfleiste des Hauptfensters, in der Teilung des Entwurfs
 constexpr int32_t GitterOben = 40;
-// Dasselbe für eine Welt aus Spalten × Zeilen Partnern
+// Dasselbe für eine Welt aus Spalten × Zeilen Partnern, in ihrer Grundteilung.
+// Ein schmaleres Gitter als das der Vorgabe steht mittig unter der Knopfleiste,
+// die so breit bleibt, wie sie entworfen ist; eines, das die Fenster nicht
+// zeigen, beginnt am linken Rand.
 constexpr tGitterlage Flaechenlage(int32_t Spalten, int32_t Zeilen)
 {
-  return lageInTeilung(Spalten, Zeilen, Grundteilung(Spalten, Zeilen), 0, GitterOben);
+  const int32_t Teilung = Grundteilung(Spalten, Zeilen);
+  const int32_t Platz = lageInTeilung(Groesse, Groesse, Rasterweite).Breite();
+  const int32_t Rest = Platz - lageInTeilung(Spalten, Zeilen, Teilung).Breite();
+  return lageInTeilung(Spalten, Zeilen, Teilung, std::max(0, Rest / 2), GitterOben);
 }
 constexpr tGitterlage Flaechengitter = Flaechenlage(Groesse, Groesse);
+static_assert(Flaechengitter.Links == 0);
 constexpr int32_t Quadratseite = Flaechengitter.Seite();  // 10
 
 // Richtungen 1..8 im Uhrzeigersinn, links beginnend; Zeilen wachsen nach unten.
@@ -114,11 +122,16 @@ class alignas(32) tPartner {
   std::string Name;
 };
 
-// Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt
+// Im Kopf, damit die Zeichenphase der Welt es ohne Aufruf je Partner einsetzt.
+// Der Partner liegt in der Grundteilung seiner Welt; dort hat ein Quadrat seinen
+// Rand, wenn er Platz hat (mitRand), sonst ist es ganz in seiner Farbe.
 inline void tPartner::zeichne(int32_t Als)
 {
   Canvas->Pen.Color = clBlack;
   Canvas->Brush.Color = Farbsatz->Quadrat[Als];
   Canvas->Brush.Style = bsSolid;
-  Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
+  if (Breite >= KleinsteRandseite)
+    Canvas->Rectangle(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
+  else
+    Canvas->FillRect(PixelX, PixelY, PixelX + Breite, PixelY + Hoehe);
 }

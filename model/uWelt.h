@@ -79,7 +79,8 @@ class tWelt {
   void zeichne();
 
   // Das Gitterbild in Ziel, in Bildlage(Teilung): jedes Quadrat mit schwarzem
-  // Rand, dazwischen Fensterfarbe. Ein Ziel anderer Größe beginnt neu in
+  // Rand oder, wo er keinen Platz hat, ganz in seiner Farbe (tGitterlage::Rand),
+  // dazwischen Fensterfarbe. Ein Ziel anderer Größe beginnt neu in
   // Fensterfarbe; in dasselbe Ziel wieder gezeichnet, kommen nur die Quadrate
   // neu, deren Typ sich änderte, wie auf der Fläche. Die Fläche der Welt bleibt.
   // Teilung 0: die Grundteilung dieser Größe.

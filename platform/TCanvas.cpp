@@ -235,6 +235,16 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
   fuelle(X2 - 1 - vor, o, r, u, Pixel);
 }
 
+void TCanvas::FillRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+  if (!Bild) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (X1 == X2 || Y1 == Y2) return;
+  zeichnet();
+  fuelle(X1, Y1, X2, Y2, alsPixel(Brush.Color));
+}
+
 void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text)
 {
   if (!Bild || !Schriftsatz) return;
@@ -258,21 +268,25 @@ bool TCanvas::zeilenweise(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, 
 }
 
 void TCanvas::rechteckImRaster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Zeilen, int32_t Nummer,
-                               TColor Farbe)
+                               TColor Farbe, bool Rahmen)
 {
   const int32_t s = Nummer / Zeilen, z = Nummer % Zeilen;
   Brush.Color = Farbe;
   Brush.Style = bsSolid;
-  Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+  const int32_t X1 = X + s * Teilung, Y1 = Y + z * Teilung;
+  if (Rahmen)
+    Rectangle(X1, Y1, X1 + Seite, Y1 + Seite);
+  else
+    FillRect(X1, Y1, X1 + Seite, Y1 + Seite);
 }
 
 void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
-                     const TColor* Fuellung)
+                     const TColor* Fuellung, bool Rahmen)
 {
   if (!Bild || Spalten <= 0 || Zeilen <= 0) return;
-  if (!zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
+  if (!Rahmen || !zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
     for (int32_t Nummer = 0; Nummer < Spalten * Zeilen; ++Nummer)
-      rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Nummer, Fuellung[Nummer]);
+      rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Nummer, Fuellung[Nummer], Rahmen);
     return;
   }
   zeichnet();
@@ -295,11 +309,12 @@ void TCanvas::Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32
 }
 
 void TCanvas::RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
-                           const TColor* Fuellung, const int32_t* Felder, size_t n)
+                           const TColor* Fuellung, const int32_t* Felder, size_t n, bool Rahmen)
 {
   if (!Bild || Spalten <= 0 || Zeilen <= 0 || n == 0) return;
-  if (!zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
-    for (size_t k = 0; k < n; ++k) rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Felder[k], Fuellung[Felder[k]]);
+  if (!Rahmen || !zeilenweise(X, Y, Teilung, Seite, Spalten, Zeilen)) {
+    for (size_t k = 0; k < n; ++k)
+      rechteckImRaster(X, Y, Teilung, Seite, Zeilen, Felder[k], Fuellung[Felder[k]], Rahmen);
     return;
   }
   zeichnet();

@@ -80,20 +80,23 @@ class TCanvas {
   void MoveTo(int32_t X, int32_t Y);
   void LineTo(int32_t X, int32_t Y);
   void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+  // Nur die Füllung im Pinsel, ohne Rahmen: X1 bis X2-1, Y1 bis Y2-1
+  void FillRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   void TextOut(int32_t X, int32_t Y, std::string_view Text);
   // Spalten × Zeilen Rechtecke der Seite Seite im Abstand Teilung, das erste links
   // oben bei X, Y, mit Rahmen im Stift und Füllung Fuellung[Spalte * Zeilen + Zeile]:
   // dieselben Pixel wie ein Rectangle je Rechteck mit dem Pinsel bsSolid, Spalte für
   // Spalte. Liegt das Raster ganz im Feld, wird es Zeile für Zeile des Bildes
   // geschrieben; so folgen die Schreibzugriffe dem Speicher. Danach ist der Pinsel,
-  // wie das letzte Rectangle ihn ließe.
+  // wie das letzte Rectangle ihn ließe. Ohne Rahmen: dieselben Pixel wie ein
+  // FillRect je Rechteck, der Stift zählt nicht.
   void Raster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
-              const TColor* Fuellung);
+              const TColor* Fuellung, bool Rahmen = true);
   // Nur die Rechtecke Felder[0..n) dieses Rasters (Nummer Spalte * Zeilen + Zeile,
-  // in dieser Folge), die anderen bleiben: dieselben Pixel wie ein Rectangle je
-  // Nummer. Danach ist der Pinsel, wie das letzte Rectangle ihn ließe.
+  // in dieser Folge), die anderen bleiben: dieselben Pixel wie ein Rectangle (ohne
+  // Rahmen ein FillRect) je Nummer. Danach ist der Pinsel, wie das letzte Rectangle ihn ließe.
   void RasterFelder(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen,
-                    const TColor* Fuellung, const int32_t* Felder, size_t n);
+                    const TColor* Fuellung, const int32_t* Felder, size_t n, bool Rahmen = true);
 
   TPixelfeld* Bild;  // nicht im Besitz; nullptr: zeichnet nichts
 
@@ -104,9 +107,10 @@ class TCanvas {
   void punkt(int32_t X, int32_t Y, uint32_t Pixel);
   // Ob ein Raster Zeile für Zeile des Bildes geschrieben werden kann
   bool zeilenweise(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Spalten, int32_t Zeilen) const;
-  // Rechteck Nummer (Spalte * Zeilen + Zeile) eines Rasters als Rectangle mit dem Pinsel Farbe
+  // Rechteck Nummer (Spalte * Zeilen + Zeile) eines Rasters als Rectangle (ohne
+  // Rahmen als FillRect) mit dem Pinsel Farbe
   void rechteckImRaster(int32_t X, int32_t Y, int32_t Teilung, int32_t Seite, int32_t Zeilen, int32_t Nummer,
-                        TColor Farbe);
+                        TColor Farbe, bool Rahmen);
   int32_t PosX = 0;
   int32_t PosY = 0;
 };

@@ -9,7 +9,8 @@
 // Die Prüfung "jedes Quadrat in der Farbe seines Partners", für die Zeichenfläche
 // wie für den Schirm. Unabhängig von der Zeichenfläche gerechnet, aus der Lage
 // des Gitters auf der Fläche (10 × 10 Quadrate im Abstand 11 ab y = 40): schwarzer
-// Rand, dazwischen eine Zeile bzw. Spalte Fensterfarbe.
+// Rand, dazwischen eine Zeile bzw. Spalte Fensterfarbe; in einer Lage ohne Rand
+// das ganze Quadrat in seiner Farbe.
 
 // Was das Hauptfenster an (x, y) seiner Client-Fläche zeigen muss, innerhalb des
 // Gitters; an (x, y) eines Gitterbildes, in dessen Lage L.
@@ -19,7 +20,7 @@ inline TColor erwartetesGitterpixel(const tWelt& W, int32_t x, int32_t y, const 
   const auto Q = L.QuadratBei(x, y);
   if (!Q) return clBtnFace;
   const int32_t dx = x - L.QuadratLinks(Q->Spalte), dy = y - L.QuadratOben(Q->Zeile);
-  if (dx == 0 || dx == L.Seite() - 1 || dy == 0 || dy == L.Seite() - 1) return clBlack;
+  if (L.Rand && (dx == 0 || dx == L.Seite() - 1 || dy == 0 || dy == L.Seite() - 1)) return clBlack;
   return FarbeVon[W.Feld(Q->Spalte, Q->Zeile).Typ];
 }
 

@@ -18,17 +18,23 @@
 // Mit --scharf darf das Gitter in jeder Größe stehen: gesucht wird es an seinen
 // Farben, und jedes Quadrat muss gleich groß auf ganzen Pixeln liegen, mit
 // schwarzem Rand, einer Farbe innen und gleichen Lücken, ohne andere Farben.
+// Mit --groesse SxZ (vor --laufend und --scharf) ist die Welt so groß: ihre
+// Quadrate liegen, wo das Hauptfenster sie in ihrer Grundteilung zeigt (mit
+// --scharf irgendwo in jeder Teilung), mit Rand oder, wo ihre Grundteilung keinen
+// hat, ganz in ihrer Farbe. --aufnahme speichert nur das Bild des Fensters.
 namespace {
 
-// Die Teilung eines Gitterbildes der Breite Breite
-int teilungZu(int Breite)
+// Die Teilung eines Gitterbildes aus Spalten × Zeilen Quadraten, das Breite × Hoehe Pixel groß ist
+int teilungZu(int32_t Spalten, int32_t Zeilen, int Breite, int Hoehe)
 {
-  for (int T = 3; T <= 200; ++T)
-    if (Bildlage(T).Breite() == Breite) return T;
+  for (int T = 1; T <= 200; ++T) {
+    const tGitterlage L = Bildlage(Spalten, Zeilen, T);
+    if (L.Breite() == Breite && L.Hoehe() == Hoehe) return T;
+  }
   return 0;
 }
 
-int pruefeScharf(const QImage& Bild)
+int pruefeScharf(const QImage& Bild, int32_t Spalten, int32_t Zeilen)
 {
   const auto Strategie = [](TColor F) { return F == clGreen || F == clRed || F == clYellow; };
   int L = Bild.width(), O = Bild.height(), R = -1, U = -1;
@@ -41,30 +47,31 @@ int pruefeScharf(const QImage& Bild)
     std::fprintf(stderr, "Kein Gitter im Bild.\n");
     return 1;
   }
-  // Um die Farben liegt der schwarze Rand.
-  --L, --O, ++R, ++U;
-  const int Breite = R - L + 1, T = teilungZu(Breite);
-  if (T == 0 || U - O + 1 != Breite) {
-    std::fprintf(stderr, "Das Gitter ist %d × %d Pixel groß: keine Teilung in ganzen Pixeln.\n", Breite, U - O + 1);
+  // Um die Farben liegt der schwarze Rand, wo die Quadrate einen haben.
+  const bool mitRand = Bildlage(Spalten, Zeilen).Rand;
+  if (mitRand) --L, --O, ++R, ++U;
+  const int Breite = R - L + 1, Hoehe = U - O + 1, T = teilungZu(Spalten, Zeilen, Breite, Hoehe);
+  if (T == 0) {
+    std::fprintf(stderr, "Das Gitter ist %d × %d Pixel groß: keine Teilung in ganzen Pixeln.\n", Breite, Hoehe);
     return 1;
   }
-  const tGitterlage Lage = lageInTeilung(Groesse, Groesse, T, L, O);
+  const tGitterlage Lage = lageInTeilung(Spalten, Zeilen, T, L, O);
   const int Seite = Lage.Seite();
   int falsch = 0;
-  for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) {
+  for (int c = 0; c < Spalten; ++c)
+    for (int r = 0; r < Zeilen; ++r) {
       const int x = Lage.QuadratLinks(c), y = Lage.QuadratOben(r);
-      const TColor Innen = alsFarbe(Bild.pixel(x + 1, y + 1));
+      const TColor Innen = alsFarbe(Bild.pixel(x + Seite / 2, y + Seite / 2));
       bool gut = Strategie(Innen);
       for (int dy = 0; dy < Seite && gut; ++dy)
         for (int dx = 0; dx < Seite && gut; ++dx) {
-          const bool Rand = dx == 0 || dy == 0 || dx == Seite - 1 || dy == Seite - 1;
+          const bool Rand = mitRand && (dx == 0 || dy == 0 || dx == Seite - 1 || dy == Seite - 1);
           gut = alsFarbe(Bild.pixel(x + dx, y + dy)) == (Rand ? clBlack : Innen);
         }
-      if (c + 1 < Groesse) gut = gut && alsFarbe(Bild.pixel(x + Seite, y + 1)) == clBtnFace;
+      if (c + 1 < Spalten && Lage.Luecke > 0) gut = gut && alsFarbe(Bild.pixel(x + Seite, y + Seite / 2)) == clBtnFace;
       falsch += !gut;
     }
-  std::printf("Gitter %d × %d Pixel, Teilung %d, Quadrat %d; %d Quadrate nicht scharf\n", Breite, Breite, T, Seite,
+  std::printf("Gitter %d × %d Pixel, Teilung %d, Quadrat %d; %d Quadrate nicht scharf\n", Breite, Hoehe, T, Seite,
               falsch);
   return falsch == 0 ? 0 : 1;
 }
@@ -74,10 +81,23 @@ int pruefeScharf(const QImage& Bild)
 int main(int argc, char** argv)
 {
   QGuiApplication App(argc, argv);
-  const QString Art = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+  int32_t Spalten = Groesse, Zeilen = Groesse;
+  int Weiter = 3;
+  if (argc >= 5 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--groesse")) {
+    tVersuch V;
+    if (!pruefeGroesse(argv[4], V).empty()) {
+      std::fprintf(stderr, "Keine Größe: %s\n", argv[4]);
+      return 2;
+    }
+    Spalten = V.Spalten, Zeilen = V.Zeilen;
+    Weiter = 5;
+  }
+  const QString Art = argc == Weiter + 1 ? QString::fromLocal8Bit(argv[Weiter]) : QString();
   const bool laufend = Art == QStringLiteral("--laufend"), scharf = Art == QStringLiteral("--scharf");
-  if (argc != 3 && !laufend && !scharf) {
-    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--laufend | --scharf]\n", argv[0]);
+  const bool Aufnahme = Art == QStringLiteral("--aufnahme");
+  if (argc != Weiter && !laufend && !scharf && !(Aufnahme && Weiter == 3)) {
+    std::fprintf(stderr, "Aufruf: %s FENSTERKENNUNG BILD.png [--groesse SxZ] [--laufend | --scharf] | --aufnahme\n",
+                 argv[0]);
     return 2;
   }
   bool gelesen = false;
@@ -89,13 +109,14 @@ int main(int argc, char** argv)
   const QImage Bild = App.primaryScreen()->grabWindow(Kennung).toImage().convertToFormat(QImage::Format_RGB32);
   if (scharf) {
     Bild.save(QString::fromLocal8Bit(argv[2]));
-    return pruefeScharf(Bild);
+    return pruefeScharf(Bild, Spalten, Zeilen);
   }
-  const tGitterlage& Lage = Flaechengitter;
-  constexpr int32_t GitterUnten = GitterOben + GitterSeite;
-  if (Bild.width() < GitterSeite || Bild.height() < GitterUnten) {
+  if (Aufnahme) return Bild.save(QString::fromLocal8Bit(argv[2])) ? 0 : 2;
+  const tGitterlage Lage = Flaechenlage(Spalten, Zeilen);
+  const int32_t GitterRechts = Lage.Links + Lage.Breite(), GitterUnten = Lage.Oben + Lage.Hoehe();
+  if (Bild.width() < GitterRechts || Bild.height() < GitterUnten) {
     std::fprintf(stderr, "Das Fenster ist %d × %d groß, das Gitter braucht %d × %d.\n", Bild.width(), Bild.height(),
-                 GitterSeite, GitterUnten);
+                 GitterRechts, GitterUnten);
     return 1;
   }
   if (!Bild.save(QString::fromLocal8Bit(argv[2]))) {
@@ -104,12 +125,14 @@ int main(int argc, char** argv)
   }
 
   int gruen = 0, rot = 0, gelb = 0, fremd = 0;
-  for (int c = 0; c < Groesse; ++c)
-    for (int r = 0; r < Groesse; ++r) {
+  for (int c = 0; c < Spalten; ++c)
+    for (int r = 0; r < Zeilen; ++r) {
       const int x = Lage.QuadratLinks(c), y = Lage.QuadratOben(r), Seite = Lage.Seite();
       const TColor Mitte = alsFarbe(Bild.pixel(x + Seite / 2, y + Seite / 2));
+      // Ohne Rand ist das Quadrat bis in die Ecken in seiner Farbe.
+      const TColor Ecke = Lage.Rand ? clBlack : Mitte;
       const bool Rand =
-          alsFarbe(Bild.pixel(x, y)) == clBlack && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == clBlack;
+          alsFarbe(Bild.pixel(x, y)) == Ecke && alsFarbe(Bild.pixel(x + Seite - 1, y + Seite - 1)) == Ecke;
       if (Rand && Mitte == clGreen)
         ++gruen;
       else if (Rand && Mitte == clRed)

@@ -73,15 +73,20 @@ for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" 
   starte_programm "$Arbeit/programm.log" "$Programm" --seed "$Seed" --farben "$Farben" "${Aufbau[@]}" --tempo 25
   Haupt=$Fenster
   Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
+  # Ein schmaleres Gitter als 549 Pixel steht mittig unter der Knopfleiste; die
+  # Breite steht im Kopf des Bildes (IHDR, ab Byte 16).
+  Breite=$(od -An -tu4 --endian=big -j16 -N4 "$Arbeit/gitter-$Seed.png" | tr -d ' ')
+  Links=$(((549 - Breite) / 2))
   # Ohne Fenstermanager liegt das zuletzt gezeigte Hauptfenster oben.
-  gleicht "$Haupt" 0 40 "$Arbeit/gitter-$Seed.png" "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
+  gleicht "$Haupt" "$Links" 40 "$Arbeit/gitter-$Seed.png" \
+    "Mit --seed $Seed gleicht das Gitter nach dem Start nicht dem von kontorlauf."
   Was="das Gitter"
   if [ "$N" -gt 0 ]; then
     "$Kontorlauf" --seed "$Seed" --generationen "$N" --farben "$Farben" "${Aufbau[@]}" --gitter "$Arbeit/gitter-$N.png" \
       --diagramm "$Arbeit/diagramm-$N.png" >/dev/null
     # "Einzelschritt" (152, 7, 89 × 26)
     xdotool mousemove --window "$Haupt" 196 20 click --repeat "$N" --delay 15 1
-    gleicht "$Haupt" 0 40 "$Arbeit/gitter-$N.png" \
+    gleicht "$Haupt" "$Links" 40 "$Arbeit/gitter-$N.png" \
       "Mit --seed $Seed gleicht das Gitter nach $N Einzelschritten nicht dem von kontorlauf."
     # Der Plot liegt unter dem Hauptfenster; nach oben geholt zeigt er sich ganz.
     xdotool windowraise "$Diagramm"

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,11 @@ TEST(Aufruf, FalscheEingabenWerdenGemeldet)
       {{"--hilfe", "-h"}, "-h: doppelt angegeben"},
       {{"--farben", "bunt"}, "--farben: „bunt“ gibt es nicht; erlaubt sind standard und kontrast"},
       {{"--farben", "Kontrast"}, "„Kontrast“ gibt es nicht"},
+      // Größer als die Fenster zeigen: das rechnen nur kontorlauf und Python.
+      {{"--groesse", "550x550"}, "--groesse: 550x550 ist zu groß zum Zeigen: höchstens 549x549"},
+      {{"--groesse", "100x600"}, "--groesse: 100x600 ist zu groß zum Zeigen"},
+      {{"--groesse", "2x50"}, "--groesse: „2x50“ ist keine erlaubte Größe"},
+      {{"--nachbarschaft", "hex"}, "--nachbarschaft: „hex“ ist keine Nachbarschaft"},
       // Ein Startbild nur aus einer gewöhnlichen Datei: an einem Gerät hinge das Programm vor dem Fenster.
       {{"--startbild", "/dev/zero"}, "--startbild: „/dev/zero“ ist keine gewöhnliche Datei"},
       {{"--irrtum", "5 "}, "--irrtum: „5 “ ist keine ganze Zahl"},
@@ -115,4 +122,35 @@ TEST(Aufruf, HilfeNenntJedeOption)
   EXPECT_THAT(Hilfe, HasSubstr("Aufruf: pMarktgitter [Optionen]"));
   for (const char* Option : {"--seed S", "--version", "--hilfe, --help, -h", "-platform"})
     EXPECT_THAT(Hilfe, HasSubstr(Option));
+}
+
+// Größe und Nachbarschaft kommen aus der Tafel des Aufbaus in den Versuch; ein
+// festes Startbild muss zur Größe passen, auch wenn sie erst nach ihm kommt.
+TEST(Aufruf, GroesseUndNachbarschaft)
+{
+  const Aufruf A = liesAufruf({"--groesse", "549x3", "--nachbarschaft", "neumann"});
+  EXPECT_EQ(A.Versuch.Spalten, 549);
+  EXPECT_EQ(A.Versuch.Zeilen, 3);
+  EXPECT_EQ(A.Versuch.Nachbarschaft, tNachbarschaft::Neumann);
+  EXPECT_EQ(A.Versuch.Startbild.Spalten, 549);
+  EXPECT_EQ(liesAufruf({"--startbild", "haelften", "--groesse", "7x5"}).Versuch.Startbild.Zeilen, 5);
+
+  const std::string Datei = ::testing::TempDir() + "aufruf_startbild_3x3.txt";
+  {
+    std::ofstream Aus(Datei);
+    Aus << "nbg\n...\ngbn\n";
+  }
+  EXPECT_EQ(liesAufruf({"--groesse", "3x3", "--startbild", Datei}).Versuch.Startbild.Spalten, 3);
+  EXPECT_THAT(
+      [&] {
+        liesAufruf({"--startbild", Datei, "--groesse", "4x3"});
+      },
+      ::testing::ThrowsMessage<Eingabefehler>(
+          HasSubstr("--startbild: das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 4x3 groß")));
+  EXPECT_THAT(
+      [&] {
+        liesAufruf({"--startbild", Datei});
+      },
+      ::testing::ThrowsMessage<Eingabefehler>(HasSubstr("die Welt ist 50x50 groß")));
+  std::remove(Datei.c_str());
 }

@@ -135,6 +135,33 @@ TEST(Canvas, RechteckOhneFuellungUndVertauschteEcken)
   EXPECT_EQ(B.Pixel(6, 7), clRed);
 }
 
+// Nur die Füllung im Pinsel, X1 bis X2-1: kein Rahmen, auch nicht mit breitem
+// Stift; vertauschte Ecken, eine leere Fläche und was außerhalb liegt, wie bei Rectangle.
+TEST(Canvas, FillRectOhneRahmen)
+{
+  TBitmap B(10, 10);
+  B.Canvas.Pen.Width = 3;
+  B.Canvas.Brush.Color = clGreen;
+  B.Canvas.FillRect(6, 7, 2, 3);
+  Punkte Erwartet;
+  for (int y = 3; y < 7; ++y)
+    for (int x = 2; x < 6; ++x) Erwartet.insert({x, y});
+  EXPECT_EQ(gesetzt(B), Erwartet);
+  EXPECT_EQ(B.Pixel(2, 3), clGreen);
+  EXPECT_EQ(B.Pixel(5, 6), clGreen);
+
+  TBitmap C(4, 4);
+  C.Canvas.Brush.Color = clRed;
+  C.Canvas.FillRect(1, 1, 1, 3);
+  EXPECT_TRUE(gesetzt(C).empty());
+  const uint64_t Vorher = C.Bild.Stand;
+  C.Canvas.FillRect(-5, 3, 2, 100);
+  EXPECT_EQ(gesetzt(C), (Punkte{{0, 3}, {1, 3}}));
+  EXPECT_NE(C.Bild.Stand, Vorher);
+  TCanvas OhneBild;
+  OhneBild.FillRect(0, 0, 5, 5);
+}
+
 TEST(Canvas, RechteckRahmenMitBreitemStift)
 {
   TBitmap B(12, 12);

@@ -127,6 +127,42 @@ TEST_F(DiagrammTest, ErsterAufrufMerktNurZweiterZeichnetBeiZwoelf)
   EXPECT_EQ(D.XPos, 13.0f);
 }
 
+// In einer Welt anderer Größe reichen alle ihre Partner bis oben (15 Pixel unter
+// dem Rand) und ein Gesamtgewinn von 50 je Partner ebenso; ein Teil davon so weit,
+// wie er Anteil hat.
+TEST_F(DiagrammTest, AllePartnerDerWeltReichenBisObenInJederGroesse)
+{
+  tVersuch V;
+  liesGroesse("100x60", V);
+  tWelt Gross(&OhneBild, V);
+  Welt = &Gross;
+  const struct {
+    int32_t Naiv, Boese, Gesamtgewinn;
+    int yNaiv, yBoese, yGewitzt, yGesamt;
+  } Faelle[] = {
+      {6000, 0, 300000, 15, 332, 332, 15},
+      {0, 6000, 0, 332, 15, 332, 332},
+      // 1500 von 6000: ein Viertel von 317 Pixeln, 79,25; 1200: 63,4; 3300: 174,35;
+      // 120.000 sind 20 je Partner, zwei Fünftel: 126,8
+      {1500, 1200, 120000, 253, 269, 158, 205},
+  };
+  for (const auto& F : Faelle) {
+    int32_t i = 0;
+    jederPartner(Gross, [&](tPartner& P) {
+      P.Typ = i < F.Naiv ? naiv : i < F.Naiv + F.Boese ? boese : gewitzt;
+      P.Gewinn = i == 0 ? F.Gesamtgewinn : 0;
+      ++i;
+    });
+    D.Init();
+    D.zeichne();
+    EXPECT_EQ(D.yNaiv, F.yNaiv) << F.Naiv;
+    EXPECT_EQ(D.yBoese, F.yBoese) << F.Naiv;
+    EXPECT_EQ(D.yGewitzt, F.yGewitzt) << F.Naiv;
+    EXPECT_EQ(D.yGesamt, F.yGesamt) << F.Naiv;
+  }
+  Welt = &W;
+}
+
 TEST_F(DiagrammTest, SchritteFolgenDerEinfachGenauenSumme)
 {
   struct Fall {

@@ -943,6 +943,250 @@ TEST_F(Hauptfenster, VersuchBleibtBeiLangemWertSchmalUndOeffnetImSchirm)
 
 // Der Zeitgeber für sich: wann er von vorn anfängt und wann nicht, an der
 // Reihenfolge seiner Ticks neben genau geplanten Vergleichsuhren im selben Prozess.
+// Ein Bild des Schirms an einer Stelle des Fensters als Farbe
+TColor Schirmfarbe(const QImage& Bild, int x, int y) { return alsFarbe(Bild.pixel(x, y)); }
+
+// Das Programm mit einer Welt anderer Größe, wie --groesse und --nachbarschaft es
+// starten: das Gitter in seiner Grundteilung mittig unter der Knopfleiste, das
+// Fenster so hoch, wie es ist; Pixel für Pixel das Gitterbild einer gleich
+// gezogenen Welt, auch größer gezeigt; Klick, Zug der Maus, Tooltip und Zählung
+// treffen ihre Partner.
+TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
+{
+  const struct {
+    const char* Groesse;
+    tNachbarschaft N;
+    int32_t Teilung;
+    int32_t Kleiner;  // die Teilung im Maßstab 0,6: nie so klein, dass vom Quadrat mit Rand nur Schwarz bliebe
+  } Faelle[] = {
+      {"100x60", tNachbarschaft::Neumann, 5, 4}, {"20x20", tNachbarschaft::Moore, 11, 6},
+      {"60x100", tNachbarschaft::Moore, 5, 4},   {"183x183", tNachbarschaft::Neumann, 3, 3},
+      {"250x250", tNachbarschaft::Moore, 2, 2},  {"549x549", tNachbarschaft::Neumann, 1, 1},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Groesse);
+    tVersuch V;
+    liesGroesse(F.Groesse, V);
+    V.Nachbarschaft = F.N;
+    TProgramm P = starteMitFenstern(8128, false, V);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const auto Schirm = [&Form] {
+      QApplication::processEvents();
+      return Form.screen()->grabWindow(Form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(Welt->Spalten(), V.Spalten);
+    const tGitterlage L = Welt->Lage();
+    ASSERT_EQ(L.Teilung, F.Teilung);
+    EXPECT_EQ(L.Links, (GitterSeite - L.Breite()) / 2);
+    EXPECT_EQ(Form.Gitterbereich(), QRect(L.Links, GitterOben, L.Breite(), L.Hoehe()));
+    EXPECT_EQ(Form.size(), QSize(FlaecheBreite, Fensterhoehe - GitterSeite + L.Hoehe()));
+    EXPECT_EQ(Form.Zaehlung->parentWidget()->y(), GitterOben + L.Hoehe() + 1) << "die Zählung gleich unter dem Gitter";
+
+    QTest::mouseClick(Form.bEinzelschritt, Qt::LeftButton);
+    QTest::mouseClick(Form.bEinzelschritt, Qt::LeftButton);
+    QImage Bild = Schirm();
+    EXPECT_EQ(gitterFehler(
+                  *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); }, L),
+              "");
+    if (L.Links > 0) {
+      EXPECT_EQ(Schirmfarbe(Bild, L.Links - 1, GitterOben + 1), clBtnFace);
+      EXPECT_EQ(Schirmfarbe(Bild, L.Links + L.Breite(), GitterOben + 1), clBtnFace);
+    }
+    // Dasselbe wie das Gitterbild einer Welt mit demselben Startwert nach zwei Generationen
+    {
+      TCanvas OhneBild;
+      tWelt Gleich(&OhneBild, V);
+      RandSeed = 8128;
+      Gleich.Init();
+      Gleich.Generation();
+      Gleich.Generation();
+      TBitmap Soll(1, 1);
+      Gleich.Gitterbild(Soll);
+      ASSERT_EQ(Soll.Breite(), L.Breite());
+      ASSERT_EQ(Soll.Hoehe(), L.Hoehe());
+      int Falsch = 0;
+      for (int y = 0; y < Soll.Hoehe(); ++y)
+        for (int x = 0; x < Soll.Breite(); ++x)
+          Falsch += Schirmfarbe(Bild, L.Links + x, L.Oben + y) != Soll.Pixel(x, y);
+      EXPECT_EQ(Falsch, 0);
+    }
+
+    // Die Zählung nennt alle Partner und passt in ihre Zeile.
+    const tZaehlung Z = Welt->Zaehlung();
+    EXPECT_EQ(Z.Anzahl[naiv] + Z.Anzahl[boese] + Z.Anzahl[gewitzt], V.Spalten * V.Zeilen);
+    EXPECT_EQ(Form.Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
+    EXPECT_LE(Form.Zaehlung->fontMetrics().horizontalAdvance(Form.Zaehlung->text()), Form.Zaehlung->width());
+
+    // Klick und Tooltip an Ecken und mitten im Gitter
+    const int32_t S = V.Spalten, Zl = V.Zeilen;
+    for (const auto& [c, r] : {std::pair{0, 0}, {S - 1, Zl - 1}, {S / 2, Zl / 3}}) {
+      const QPoint Stelle(L.QuadratLinks(c) + L.Seite() / 2, L.QuadratOben(r) + L.Seite() / 2);
+      const int32_t Vorher = Welt->Feld(c, r).Typ;
+      EXPECT_THAT(Form.Quadrattipp(Stelle).toStdString(),
+                  ::testing::StartsWith("Px" + std::to_string(c) + "y" + std::to_string(r) + "\n"));
+      QTest::mouseClick(&Form, Qt::LeftButton, Qt::NoModifier, Stelle);
+      EXPECT_EQ(Welt->Feld(c, r).Typ, Vorher % gewitzt + 1) << c << "," << r;
+    }
+    // Ziehen über sieben Quadrate nach rechts, Pixel für Pixel
+    const int32_t Zeile = Zl / 2, Erster = Welt->Feld(1, Zeile).Typ % gewitzt + 1;
+    const int ZugY = L.QuadratOben(Zeile) + L.Seite() / 2;
+    QTest::mousePress(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(1), ZugY));
+    for (int x = L.QuadratLinks(1) + 1; x <= L.QuadratLinks(7); ++x) {
+      QMouseEvent Zug(QEvent::MouseMove, QPointF(x, ZugY), Form.mapToGlobal(QPointF(x, ZugY)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&Form, &Zug);
+    }
+    QTest::mouseRelease(&Form, Qt::LeftButton, Qt::NoModifier, QPoint(L.QuadratLinks(7), ZugY));
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(Welt->Feld(c, Zeile).Typ, Erster) << c;
+    Bild = Schirm();
+    EXPECT_EQ(gitterFehler(
+                  *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); }, L),
+              "");
+    EXPECT_EQ(Form.Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
+
+    // Größer gezeigt: die Teilung wächst mit, das Gitter bleibt scharf und mittig,
+    // und ein Klick trifft weiter seinen Partner.
+    Form.zoome(1.5);
+    QApplication::processEvents();
+    const int32_t T = Form.Teilung();
+    EXPECT_EQ(T, static_cast<int32_t>(std::floor(F.Teilung * 1.5 + 1e-6)));
+    const QRect G = Form.Gitterbereich();
+    EXPECT_EQ(G.left(), static_cast<int>(std::floor(L.Links * 1.5 + 1e-6)));
+    const tGitterlage Gross = lageInTeilung(S, Zl, T, G.left(), G.top());
+    Bild = Schirm();
+    EXPECT_EQ(gitterFehler(
+                  *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); }, Gross),
+              "");
+    const QPoint Mitte(Gross.QuadratLinks(S - 2) + Gross.Seite() / 2, Gross.QuadratOben(1) + Gross.Seite() / 2);
+    EXPECT_EQ(Form.QuadratBei(Mitte), QPoint(S - 2, 1));
+    Form.zoome(1.0);
+    EXPECT_EQ(Form.size(), QSize(FlaecheBreite, Fensterhoehe - GitterSeite + L.Hoehe()));
+    // Kleiner gezeigt, wie auf einem kleinen Schirm
+    Form.zoome(0.6);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.Teilung(), F.Kleiner);
+    const QRect K = Form.Gitterbereich();
+    Bild = Schirm();
+    EXPECT_EQ(gitterFehler(
+                  *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); },
+                  lageInTeilung(S, Zl, F.Kleiner, K.left(), K.top())),
+              "");
+  }
+}
+
+// Größe und Nachbarschaft im Fenster "Versuch": eine Größe, die die Fenster nicht
+// zeigen, wird abgewiesen; eine andere gilt beim nächsten Neustart, der das Gitter
+// neu anordnet; die Nachbarschaft gilt ab der nächsten Generation.
+TEST_F(Hauptfenster, VersuchGroesseBeimNeustartNachbarschaftAbDerNaechstenGeneration)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  QLineEdit* const Groesse = V.Textfeld("groesse");
+  QComboBox* const Nachbarschaft = V.Auswahl("nachbarschaft");
+  ASSERT_TRUE(Groesse && Nachbarschaft);
+  EXPECT_EQ(Groesse->text(), QStringLiteral("50x50"));
+  EXPECT_EQ(Nachbarschaft->currentIndex(), 0);
+  const auto tippe = [&](const char* Text) {
+    Groesse->setText(QString::fromUtf8(Text));
+    emit Groesse->editingFinished();
+  };
+
+  for (const char* Zuviel : {"550x550", "50x600", "2x50"}) {
+    SCOPED_TRACE(Zuviel);
+    tippe(Zuviel);
+    EXPECT_EQ(Groesse->text(), QStringLiteral("50x50"));
+    EXPECT_TRUE(V.Hinweis->text().startsWith(QStringLiteral("Größe: "))) << V.Hinweis->text().toStdString();
+    EXPECT_EQ(Form->Aufbau().Spalten, 50);
+  }
+  EXPECT_THAT(V.Hinweis->text().toStdString(), ::testing::HasSubstr("keine erlaubte Größe"));
+  tippe("550x550");
+  EXPECT_THAT(V.Hinweis->text().toStdString(), ::testing::HasSubstr("zu groß zum Zeigen: höchstens 549x549"));
+
+  tippe("100x60");
+  EXPECT_TRUE(V.Hinweis->text().isEmpty()) << V.Hinweis->text().toStdString();
+  EXPECT_EQ(Groesse->text(), QStringLiteral("100x60"));
+  klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Welt->Spalten(), 50) << "die Größe gilt erst beim Neustart";
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
+  klicke(Form->bNeustart);
+  ASSERT_EQ(Welt->Spalten(), 100);
+  ASSERT_EQ(Welt->Zeilen(), 60);
+  EXPECT_EQ(Form->Gitterbereich(), QRect(25, GitterOben, 499, 299));
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe - GitterSeite + 299));
+  // Ein Bildschirmleser erfährt die neue Größe am Platz des Gitters.
+  const auto Gitterfelder = Form->findChildren<QWidget*>();
+  const auto Gitterfeld = std::find_if(Gitterfelder.begin(), Gitterfelder.end(), [](const QWidget* W) {
+    return W->accessibleName() == QStringLiteral("Gitter der Handelspartner");
+  });
+  ASSERT_NE(Gitterfeld, Gitterfelder.end());
+  EXPECT_EQ((*Gitterfeld)->geometry(), Form->Gitterbereich());
+  EXPECT_TRUE((*Gitterfeld)->accessibleDescription().startsWith(QStringLiteral("100 × 60 Händler")));
+  const QImage Bild = Schirm();
+  EXPECT_EQ(gitterFehler(
+                *Welt, [&](int x, int y) { return Schirmfarbe(Bild, x, y); }, Welt->Lage()),
+            "");
+
+  // Die Nachbarschaft ab der nächsten Generation: wie eine Welt mit vier Nachbarn
+  // aus demselben Gitter und Zufall, und anders als mit acht
+  const int Neumann = Nachbarschaft->findText(QStringLiteral("vier Nachbarn (neumann)"));
+  ASSERT_GT(Neumann, 0);
+  Nachbarschaft->setCurrentIndex(Neumann);
+  emit Nachbarschaft->activated(Neumann);
+  EXPECT_EQ(Form->Aufbau().Nachbarschaft, tNachbarschaft::Neumann);
+  const auto Nachgerechnet = [&](tNachbarschaft N, uint32_t Zufall) {
+    tVersuch A = Form->Aufbau();
+    A.Nachbarschaft = N;
+    A.Startbild = Welt->Bild();
+    TCanvas OhneBild;
+    tWelt Gleich(&OhneBild, A);
+    Gleich.Init();
+    RandSeed = Zufall;
+    Gleich.Generation();
+    return Gleich.Bild();
+  };
+  const uint32_t Zufall = RandSeed;
+  const tStartbild Vier = Nachgerechnet(tNachbarschaft::Neumann, Zufall);
+  const tStartbild Acht = Nachgerechnet(tNachbarschaft::Moore, Zufall);
+  RandSeed = Zufall;
+  klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Welt->Bild(), Vier);
+  EXPECT_NE(Welt->Bild(), Acht);
+
+  // "Das Gitter, wie es jetzt ist" nimmt auch seine Größe: eine andere, die noch
+  // ausstand, passte nicht mehr zu ihm.
+  tippe("20x20");
+  EXPECT_EQ(Form->Aufbau().Spalten, 20);
+  QComboBox* const Startbild = V.Auswahl("startbild");
+  const int Jetzt = Startbild->findText(QStringLiteral("das Gitter, wie es jetzt ist"));
+  ASSERT_GT(Jetzt, 0);
+  Startbild->setCurrentIndex(Jetzt);
+  emit Startbild->activated(Jetzt);
+  EXPECT_EQ(Groesse->text(), QStringLiteral("100x60"));
+  const tStartbild Gitter = Welt->Bild();
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Welt->Bild(), Gitter);
+  // Mit dem festen Startbild gilt keine andere Größe, und keines aus einer Datei anderer Größe.
+  tippe("20x20");
+  EXPECT_THAT(V.Hinweis->text().toStdString(), ::testing::HasSubstr("das Startbild hat 100x60 Quadrate"));
+  EXPECT_EQ(Groesse->text(), QStringLiteral("100x60"));
+  QTemporaryDir Ordner;
+  const QString Klein = Ordner.path() + "/klein.txt";
+  std::ofstream(Klein.toStdString()) << "nbg\n...\ngbn\n";
+  EXPECT_THAT(V.ladeStartbildDatei(Klein).toStdString(),
+              ::testing::HasSubstr("das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 100x60 groß"));
+  EXPECT_EQ(Form->Aufbau().Startbild, Gitter);
+
+  // Zurück zur Vorgabe: das Fenster wie entworfen
+  Startbild->setCurrentIndex(0);
+  emit Startbild->activated(0);
+  tippe("50x50");
+  klicke(Form->bNeustart);
+  EXPECT_EQ(Form->Gitterbereich(), TForm1::Gitter);
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
+}
+
 class Zeitgeber : public ::testing::Test {
  protected:
   TTimer Timer;

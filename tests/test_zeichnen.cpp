@@ -50,20 +50,30 @@ TEST(Raster, GleichtEinemRechteckJeFeld)
     for (TColor& F : Fuellung) F = static_cast<TColor>(Zufall()) & 0xFFFFFF;
     const TColor Rand = static_cast<TColor>(Zufall()) & 0xFFFFFF;
     const int32_t Stift = zahl(0, 4) == 0 ? 3 : 1;
-    for (TCanvas* C : {&Ist.Canvas, &Soll.Canvas}) {
-      C->Pen.Color = Rand;
-      C->Pen.Width = Stift;
-    }
-    Ist.Canvas.Raster(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data());
-    for (int32_t s = 0; s < Spalten; ++s)
-      for (int32_t z = 0; z < Zeilen; ++z) {
-        Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(s * Zeilen + z)];
-        Soll.Canvas.Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+    // Mit Rahmen wie Rectangle, ohne wie FillRect je Feld
+    for (const bool Rahmen : {true, false}) {
+      Ist.neu(B, H, clBtnFace);
+      Soll.neu(B, H, clBtnFace);
+      for (TCanvas* C : {&Ist.Canvas, &Soll.Canvas}) {
+        C->Pen.Color = Rand;
+        C->Pen.Width = Stift;
       }
-    ASSERT_TRUE(gleicheBilder(Ist, Soll)) << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite
-                                          << " Teilung " << Teilung << " " << Spalten << "x" << Zeilen;
-    EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung.back());
-    EXPECT_EQ(Ist.Canvas.Brush.Style, bsSolid);
+      Ist.Canvas.Raster(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data(), Rahmen);
+      for (int32_t s = 0; s < Spalten; ++s)
+        for (int32_t z = 0; z < Zeilen; ++z) {
+          Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(s * Zeilen + z)];
+          const int32_t X1 = X + s * Teilung, Y1 = Y + z * Teilung;
+          if (Rahmen)
+            Soll.Canvas.Rectangle(X1, Y1, X1 + Seite, Y1 + Seite);
+          else
+            Soll.Canvas.FillRect(X1, Y1, X1 + Seite, Y1 + Seite);
+        }
+      ASSERT_TRUE(gleicheBilder(Ist, Soll))
+          << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
+          << "x" << Zeilen << (Rahmen ? "" : " ohne Rahmen");
+      EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung.back());
+      EXPECT_EQ(Ist.Canvas.Brush.Style, bsSolid);
+    }
   }
 }
 
@@ -94,19 +104,29 @@ TEST(Raster, FelderGleichenEinemRechteckJeGenanntemFeld)
       C->Pen.Color = Rand;
       C->Pen.Width = Stift;
     }
-    const uint64_t Vorher = Ist.Bild.Stand;
-    Ist.Canvas.RasterFelder(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data(), Felder.data(), Felder.size());
-    for (const int32_t k : Felder) {
-      const int32_t s = k / Zeilen, z = k % Zeilen;
-      Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(k)];
-      Soll.Canvas.Rectangle(X + s * Teilung, Y + z * Teilung, X + s * Teilung + Seite, Y + z * Teilung + Seite);
+    // Ohne Rahmen über dem Bild mit Rahmen: so zeigt sich auch, dass er keinen zeichnet.
+    for (const bool Rahmen : {true, false}) {
+      const uint64_t Vorher = Ist.Bild.Stand;
+      Ist.Canvas.RasterFelder(X, Y, Teilung, Seite, Spalten, Zeilen, Fuellung.data(), Felder.data(), Felder.size(),
+                              Rahmen);
+      for (const int32_t k : Felder) {
+        const int32_t s = k / Zeilen, z = k % Zeilen;
+        Soll.Canvas.Brush.Color = Fuellung[static_cast<size_t>(k)];
+        const int32_t X1 = X + s * Teilung, Y1 = Y + z * Teilung;
+        if (Rahmen)
+          Soll.Canvas.Rectangle(X1, Y1, X1 + Seite, Y1 + Seite);
+        else
+          Soll.Canvas.FillRect(X1, Y1, X1 + Seite, Y1 + Seite);
+      }
+      ASSERT_TRUE(gleicheBilder(Ist, Soll))
+          << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
+          << "x" << Zeilen << ", " << Felder.size() << " Felder" << (Rahmen ? "" : " ohne Rahmen");
+      if (Felder.empty()) continue;
+      EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung[static_cast<size_t>(Felder.back())]);
+      EXPECT_NE(Ist.Bild.Stand, Vorher) << "Fall " << Fall;
+      // Die Füllungen gewechselt, damit das zweite Zeichnen etwas ändert
+      for (TColor& F : Fuellung) F ^= 0x00FF00;
     }
-    ASSERT_TRUE(gleicheBilder(Ist, Soll))
-        << "Fall " << Fall << ": " << X << "," << Y << " Seite " << Seite << " Teilung " << Teilung << " " << Spalten
-        << "x" << Zeilen << ", " << Felder.size() << " Felder";
-    if (Felder.empty()) continue;
-    EXPECT_EQ(Ist.Canvas.Brush.Color, Fuellung[static_cast<size_t>(Felder.back())]);
-    EXPECT_NE(Ist.Bild.Stand, Vorher) << "Fall " << Fall;
   }
 }
 

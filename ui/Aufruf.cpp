@@ -53,6 +53,10 @@ Aufruf liesAufruf(const std::vector<std::string>& Argumente)
   std::vector<std::string> FuerQt;
   Aufruf A = liesBefehlszeile(Tafel, Argumente, QtOptionen, &FuerQt);
   A.FuerQt = std::move(FuerQt);
+  // Erst wenn alles gelesen ist: die Fenster zeigen nicht jede Größe, und ein
+  // festes Startbild passt nur zu seiner (auch wenn --groesse erst nach ihm kam).
+  if (const std::string Grund = pruefeSichtbar(A.Versuch); !Grund.empty()) throw Eingabefehler("--groesse: " + Grund);
+  if (const std::string Grund = pruefeVersuch(A.Versuch); !Grund.empty()) throw Eingabefehler("--startbild: " + Grund);
   return A;
 }
 
@@ -61,8 +65,9 @@ std::string Aufrufhilfe(const std::string& Programm)
   return "Aufruf: " + Programm +
          " [Optionen]\n"
          "\n"
-         "Das Kontorspiel: Handel unter Nachbarn auf einem Gitter von 50 × 50 Partnern,\n"
-         "mit dem Diagramm der Strategien und des Gesamtgewinns über die Zeit.\n"
+         "Das Kontorspiel: Handel unter Nachbarn auf einem Gitter von 50 × 50 Partnern\n"
+         "(mit --groesse bis 549 × 549), mit dem Diagramm der Strategien und des\n"
+         "Gesamtgewinns über die Zeit.\n"
          "\n" +
          Optionshilfe(Tafel) +
          "\n"

@@ -59,7 +59,7 @@ void zeichneMarke(TCanvas& C, int32_t Typ, int32_t x, int32_t y, double Dichte =
 constexpr int32_t Achsenrand = 10;  // beide Achsen so weit innen vom linken und unteren Rand
 constexpr int32_t VollFrei = 15;    // so weit unter dem oberen Rand liegt eine volle Zählung
 constexpr int32_t RechtsFrei = 30;  // weiter rechts beginnen die Kurven wieder links
-// Ein Gesamtgewinn von so viel je Partner reicht so hoch wie alle Partner.
+// Ein Gesamtgewinn von so viel je Partner reicht so hoch wie alle Partner, in jeder Größe der Welt.
 constexpr int32_t GewinnJeHoehe = 50;
 
 }  // namespace
@@ -174,7 +174,8 @@ void TDiagramm::zeichne()
   const int32_t(&z)[4] = Z.Anzahl;
   const int64_t G = Z.Gesamtgewinn;
 
-  const double s = static_cast<double>(Hoehe - Achsenrand - VollFrei) / Partnerzahl;
+  // Alle Partner der Welt reichen bis oben, und ein Gewinn von GewinnJeHoehe je Partner.
+  const double s = static_cast<double>(Hoehe - Achsenrand - VollFrei) / Welt->Partnerzahl();
   const int32_t Basis = Hoehe - Achsenrand;
   // In erweiterter Genauigkeit gerundet: in double fiele ein Punkt bei
   // Beinahe-Gleichstand um ein Pixel anders.

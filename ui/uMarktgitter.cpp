@@ -69,14 +69,22 @@ int32_t Taktintervall(const tVersuch& V) { return V.Tempo == Standardversuch.Tem
 
 std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_view Text)
 {
-  std::string Grund = Teil.pruefe(Text, Aufbau());
-  if (Grund.empty() && Takt != 0) setInterval(Taktintervall(Aufbau()));
-  return Grund;
+  // Erst an einer Abschrift: eine Welt, die das Fenster nicht zeigen kann, oder
+  // eine, zu der das feste Startbild nicht passt, könnte der nächste Neustart
+  // nicht bauen; dann bleibt der Aufbau, wie er ist.
+  tVersuch Neu = Aufbau();
+  std::string Grund = Teil.pruefe(Text, Neu);
+  if (Grund.empty()) Grund = pruefeSichtbar(Neu);
+  if (Grund.empty()) Grund = pruefeVersuch(Neu);
+  if (!Grund.empty()) return Grund;
+  Aufbau() = std::move(Neu);
+  if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+  return {};
 }
 
 int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 {
-  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return 0;
+  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return 0;
   const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % gewitzt + 1;
   maleQuadrat(Spalte, Zeile, Typ);
   return Typ;
@@ -84,7 +92,7 @@ int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 
 void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
 {
-  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Groesse || Zeile >= Groesse) return;
+  if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return;
   if (Typ < naiv || Typ > gewitzt) return;
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
@@ -96,7 +104,13 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
 
 void TLaufsteuerung::merkeGitterAlsStartbild()
 {
-  if (Welt) Aufbau().Startbild = Welt->Bild();
+  // Das Gitter bestimmt auch die Größe: eine andere, die erst der nächste
+  // Neustart gebaut hätte, passte nicht mehr zu ihm.
+  if (!Welt) return;
+  tVersuch& V = Aufbau();
+  V.Startbild = Welt->Bild();
+  V.Spalten = Welt->Spalten();
+  V.Zeilen = Welt->Zeilen();
 }
 
 void TLaufsteuerung::bStartClick()

@@ -74,7 +74,9 @@ class TLaufsteuerung {
   tVersuch& Aufbau();
   // Ein Teil des Aufbaus aus seinem Text, wie ein Feld ihn gibt; läuft es, gleich
   // im Takt des Tempos (nach "Start" ein Tick alle 1000 / Tempo Millisekunden).
-  // Gibt die Meldung, leer, wenn der Text gilt; sonst bleibt der Aufbau.
+  // Gibt die Meldung, leer, wenn der Text gilt; sonst bleibt der Aufbau. Eine
+  // Größe, die die Fenster nicht zeigen (pruefeSichtbar), gilt nicht, und eine,
+  // zu der ein festes Startbild nicht passt, auch nicht.
   std::string setzeAufbau(const tAufbauteil& Teil, std::string_view Text);
   // Ein Quadrat von Hand, nur im Halt: ein Klick wechselt naiv → böse → gewitzt →
   // naiv. Gedächtnis, Gewinn und Zähler bleiben; der nächste Punkt des Plots zeigt
@@ -82,7 +84,8 @@ class TLaufsteuerung {
   int32_t klickeQuadrat(int32_t Spalte, int32_t Zeile);
   // Beim Ziehen über weitere Quadrate: jedes bekommt den Typ des ersten.
   void maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ);
-  // Das Gitter, wie es jetzt ist, wird das Startbild des nächsten "Neustart".
+  // Das Gitter, wie es jetzt ist, wird das Startbild des nächsten "Neustart",
+  // in seiner Größe.
   void merkeGitterAlsStartbild();
   // Der Aufbau, mit dem FormCreate die Welt beginnt
   tVersuch Anfangsaufbau;

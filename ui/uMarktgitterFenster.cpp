@@ -88,8 +88,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
   Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
-  Gitterfeld->setAccessibleDescription(
-      QStringLiteral("50 × 50 Händler: grün naiv, rot böse, gelb gewitzt; die Zählung steht darunter."));
+  beschreibeGitter();
 }
 
 bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
@@ -114,19 +113,43 @@ void TForm1::setzeTakt(int32_t Millisekunden) { Timer1->setInterval(Millisekunde
 
 bool TForm1::wieFlaeche() const { return Massstab == 1.0 && Gitterzoom == 1.0 && devicePixelRatioF() == 1.0; }
 
+void TForm1::beschreibeGitter()
+{
+  Gitterfeld->setAccessibleDescription(
+      QStringLiteral("%1 × %2 Händler: grün naiv, rot böse, gelb gewitzt; die Zählung steht darunter.")
+          .arg(Angeordnet.Spalten)
+          .arg(Angeordnet.Zeilen));
+}
+
+tGitterlage TForm1::Grundlage() const { return Welt ? Welt->Lage() : Flaechengitter; }
+
 int32_t TForm1::Teilung() const
 {
-  const int32_t Entwurf = Flaechengitter.Teilung;
+  const int32_t Entwurf = Grundlage().Teilung;
   if (wieFlaeche()) return Entwurf;
-  return std::max(3, static_cast<int32_t>(std::floor(Entwurf * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
+  // Kleiner als 4 nur, wo schon die Grundteilung so klein ist: sonst bliebe von
+  // den Quadraten mit Rand nur Schwarz.
+  const int32_t Kleinste = std::min(KleinsteRandseite + 1, Entwurf);
+  return std::max(Kleinste,
+                  static_cast<int32_t>(std::floor(Entwurf * Massstab * Gitterzoom * devicePixelRatioF() + 1e-6)));
+}
+
+tGitterlage TForm1::Lage() const
+{
+  const tGitterlage G = Grundlage();
+  return Bildlage(G.Spalten, G.Zeilen, Teilung());
 }
 
 QRect TForm1::Gitterbereich() const
 {
-  if (wieFlaeche()) return Gitter;
+  const tGitterlage G = Grundlage();
+  if (wieFlaeche()) return QRect(G.Links, G.Oben, G.Breite(), G.Hoehe());
   const double Dichte = devicePixelRatioF();
-  const int32_t Seite = static_cast<int32_t>(std::ceil(Lage().Breite() / Dichte));
-  return QRect(0, Panel1->height(), Seite, Seite);
+  const tGitterlage L = Lage();
+  // Der Abstand zum linken Rand wächst mit dem Gitter, wie es im Entwurf steht.
+  const auto Links = static_cast<int32_t>(std::floor(G.Links * Massstab * Gitterzoom + 1e-6));
+  return QRect(Links, Panel1->height(), static_cast<int32_t>(std::ceil(L.Breite() / Dichte)),
+               static_cast<int32_t>(std::ceil(L.Hoehe() / Dichte)));
 }
 
 int32_t TForm1::Geraetepixel(int32_t Stelle) const
@@ -167,10 +190,7 @@ void TForm1::schalteVollbild()
   if (Neben) DiagrammVorher = Neben->geometry();
   zoome(1.0);
   const QRect Frei = Schirm->availableGeometry();
-  const double Hoehe =
-      Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
-  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
-  Gitterzoom = std::max(1.0, std::min(Hoehe, Breite) / GitterSeite);
+  Gitterzoom = Vorfuehrzoom(Frei);
   ordneGitterAn();
   move(Frei.left() + Abstand, Frei.top() + Abstand);
   if (!Neben) return;
@@ -184,14 +204,28 @@ void TForm1::schalteVollbild()
   activateWindow();
 }
 
+double TForm1::Vorfuehrzoom(const QRect& Frei) const
+{
+  const double Hoehe =
+      Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
+  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
+  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite));
+}
+
 void TForm1::ordneGitterAn()
 {
+  Angeordnet = Grundlage();
   const QRect G = Gitterbereich();
   // Eine Zeile Fensterfarbe unter dem Gitter, wie auf der Fläche
   Gitterflaeche->changeSize(0, G.height() + 1, QSizePolicy::Minimum, QSizePolicy::Fixed);
   layout()->invalidate();
+  // Gleich, nicht erst mit dem nächsten Ereignis: die Mindestgröße des Fensters
+  // von vorher hielte ein niedrigeres Gitter sonst im hohen Fenster.
+  layout()->activate();
   Gitterfeld->setGeometry(G);
-  const int32_t Breite = std::max(G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  beschreibeGitter();
+  const int32_t Breite =
+      std::max(2 * G.left() + G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
   resize(Breite, layout()->sizeHint().height());
   GrossGilt = false;
   update();
@@ -199,6 +233,13 @@ void TForm1::ordneGitterAn()
 
 void TForm1::zeigeGitter()
 {
+  // Eine Welt anderer Größe (nach einem Neustart) bekommt ihren Platz, beim
+  // Vorführen so groß, wie sie auf den Schirm passt.
+  if (Grundlage() != Angeordnet) {
+    const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (Vorfuehrung && Schirm) Gitterzoom = Vorfuehrzoom(Schirm->availableGeometry());
+    ordneGitterAn();
+  }
   GrossGilt = false;
   update(Gitterbereich());
   // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen

@@ -41,7 +41,9 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 
   TTimer* Timer1;
 
-  // Wo die Quadrate in der Größe des Entwurfs liegen: x 0..548, y 40..588
+  // Wo die Quadrate in der Größe des Entwurfs liegen: x 0..548, y 40..588. Ein
+  // Gitter anderer Größe liegt in seiner Grundteilung in diesem Platz, mittig
+  // in seiner Breite, und das Fenster ist so hoch, wie es ist.
   static constexpr QRect Gitter{0, GitterOben, GitterSeite, GitterSeite};
 
   // Das Fenster im Maßstab Faktor (1: der Entwurf): Knopfleiste, Schrift und
@@ -59,7 +61,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   int32_t Teilung() const;
   // Wo die Quadrate jetzt liegen, in Pixeln des Geräts ab der linken oberen Ecke
   // des Gitterbereichs: das Gitterbild, wie das Fenster es zeigt
-  tGitterlage Lage() const { return Bildlage(Teilung()); }
+  tGitterlage Lage() const;
 
   void FormPaint(const QRect& Bereich);
 
@@ -107,8 +109,17 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   QWidget* Gitterfeld;  // der Platz des Gitters für Bildschirmleser
   // Ob das Gitter Pixel für Pixel das der Fläche ist (Maßstab 1 auf einem Schirm einfacher Dichte)
   bool wieFlaeche() const;
+  // Wo die Welt ihre Quadrate auf die Fläche zeichnet, in ihrer Grundteilung;
+  // vor dem Bau der Welt die der Vorgabe
+  tGitterlage Grundlage() const;
+  tGitterlage Angeordnet = Flaechengitter;  // die Grundlage, nach der ordneGitterAn zuletzt anordnete
+  // Für Bildschirmleser: wie groß die Welt ist und was die Farben heißen
+  void beschreibeGitter();
   // Ein Abstand in Pixeln des Fensters in Pixeln des Geräts, abgerundet
   int32_t Geraetepixel(int32_t Stelle) const;
+  // Der Maßstab des Gitters allein beim Vorführen: so hoch, wie der freie Platz
+  // Frei unter der Knopfleiste hat, aber nicht breiter als gut die Hälfte
+  double Vorfuehrzoom(const QRect& Frei) const;
   // Der Platz des Gitters und der Zeile darunter nach Maßstab und Dichte
   void ordneGitterAn();
   // Der zuletzt gezeigte Tooltip eines Quadrats, damit er im Lauf mitgeht

@@ -180,12 +180,17 @@ QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
   for (const tAufbauteil& Teil : Aufbauteile())
     for (const tAufbauwahl& W : Teil.Auswahl) {
       if (W.Art != tAufbauwahl::AusDatei) continue;
+      // Ein Bild anderer Größe als der Welt gilt nicht: der nächste Neustart könnte sie nicht bauen.
+      tVersuch Neu = Steuerung.Aufbau();
       try {
-        liesAufbauteil(Teil, Teil.Feld, Pfad.toStdString(), Steuerung.Aufbau());
-        return {};
+        liesAufbauteil(Teil, Teil.Feld, Pfad.toStdString(), Neu);
       } catch (const Eingabefehler& e) {
         return QString::fromUtf8(e.what());
       }
+      if (const std::string Grund = pruefeVersuch(Neu); !Grund.empty())
+        return QString::fromUtf8(Teil.Feld) + QStringLiteral(": ") + QString::fromStdString(Grund);
+      Steuerung.Aufbau() = std::move(Neu);
+      return {};
     }
   return {};
 }
