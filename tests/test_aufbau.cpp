@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -135,14 +136,18 @@ TEST(Aufbautafel, JedeFassungLiestJedenTeilGleich)
         EXPECT_EQ(Teil.schreibe(Zurueck), Teil.schreibe(*Soll.Versuch));
       }
       const bool ohneDatei = !Teil.lade || ausDerAuswahl;
-      std::vector<std::pair<const char*, Gelesen>> Fassungen = {{"das Programm", Programm(Teil, Wert)}};
-      if (Teil.Modell) Fassungen.emplace_back("kontorlauf", Kontorlauf(Teil, Wert));
+      // Das Programm mit Fenstern zeigt nicht jede Größe, die kontorlauf rechnet.
+      const std::string Unsichtbar = Soll.Versuch ? pruefeSichtbar(*Soll.Versuch) : "";
+      const Gelesen SollFenster = Unsichtbar.empty() ? Soll : Gelesen{std::nullopt, Unsichtbar};
+      std::vector<std::tuple<const char*, Gelesen, const Gelesen*>> Fassungen = {
+          {"das Programm", Programm(Teil, Wert), &SollFenster}};
+      if (Teil.Modell) Fassungen.emplace_back("kontorlauf", Kontorlauf(Teil, Wert), &Soll);
       if (Teil.Modell && ohneDatei)
-        Fassungen.emplace_back("der Versuchsplan", Plan(Teil, Wert, Ordner.path().toStdString()));
-      if (ohneDatei) Fassungen.emplace_back("die Adresse", Adresse(Teil, Wert));
-      for (const auto& [Wer, Ist] : Fassungen) {
-        EXPECT_EQ(Ist.Meldung, Soll.Meldung) << Wer;
-        EXPECT_TRUE(Ist.Versuch == Soll.Versuch) << Wer << " liest einen anderen Aufbau";
+        Fassungen.emplace_back("der Versuchsplan", Plan(Teil, Wert, Ordner.path().toStdString()), &Soll);
+      if (ohneDatei) Fassungen.emplace_back("die Adresse", Adresse(Teil, Wert), &Soll);
+      for (const auto& [Wer, Ist, Erwartet] : Fassungen) {
+        EXPECT_EQ(Ist.Meldung, Erwartet->Meldung) << Wer;
+        EXPECT_TRUE(Ist.Versuch == Erwartet->Versuch) << Wer << " liest einen anderen Aufbau";
       }
     }
   }
