@@ -63,10 +63,11 @@ gleicht() {
 # Je Startwert: N Klicks auf "Einzelschritt" (0: nur der Start); 320 Generationen
 # laufen über den rechten Rand des Plots, der dabei von vorn beginnt.
 # Mit Kontrastfarben dasselbe in deren Farben und Marken; mit einem Versuch, in
-# dem jeder Wert des Aufbaus geändert ist, dasselbe wie kontorlauf mit denselben Optionen.
+# dem jeder Wert des Aufbaus geändert ist, dasselbe wie kontorlauf mit denselben
+# Optionen; ebenso in einer anderen Größe mit vier Nachbarn.
 Versuch="--auszahlung 3-12,0-3,1-25,0-2 --anteile 2:1:1 --irrtum 10 --startbild haelften"
 for Lauf in "123456 0 standard" "4294967295 0 standard" "20261222 320 standard" "777 95 kontrast" \
-  "31415 60 standard $Versuch"; do
+  "31415 60 standard $Versuch" "2718 40 standard --groesse 100x60 --nachbarschaft neumann"; do
   read -r Seed N Farben Aufbau <<<"$Lauf"
   read -ra Aufbau <<<"${Aufbau:-}"
   "$Kontorlauf" --seed "$Seed" --generationen 0 --farben "$Farben" "${Aufbau[@]}" --gitter "$Arbeit/gitter-$Seed.png" >/dev/null
