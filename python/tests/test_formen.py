@@ -68,6 +68,18 @@ def test_wie_kontorlauf(kontorlauf, tmp_path, groesse, nachbarschaft, seed, gene
     np.testing.assert_array_equal(typen, lies_gitter(gitter))
 
 
+@pytest.mark.parametrize("groesse,nachbarschaft", [((30, 20), "neumann"), ((3, 7), "moore"), ((64, 3), "neumann")])
+def test_gitter_npy_wie_typen(kontorlauf, tmp_path, groesse, nachbarschaft):
+    """kontorlauf --gitter BILD.npy hat die Form und die Werte von typen"""
+    npy = tmp_path / "gitter.npy"
+    kontorlauf("--seed", 5, "--generationen", 9, *optionen(groesse, nachbarschaft, {}), "--gitter", npy)
+    w = kontorspiel.Welt(5, groesse=groesse, nachbarschaft=nachbarschaft)
+    w.schritt(9)
+    gitter = np.load(npy)
+    assert gitter.shape == (groesse[1], groesse[0]) and gitter.dtype == np.uint8
+    np.testing.assert_array_equal(gitter, w.typen)
+
+
 @pytest.mark.parametrize("groesse,nachbarschaft,farben", [((30, 20), "neumann", "standard"),
                                                           ((97, 61), "moore", "kontrast")])
 def test_bild_wie_kontorlauf(kontorlauf, tmp_path, groesse, nachbarschaft, farben):
