@@ -334,12 +334,14 @@ void pruefeFrei(const std::string& Was, uint64_t Bytes, uint64_t Frei, const std
                          " (mit den Grenzen der cgroup und von ulimit -v)" + Rat);
 }
 
-// Die Bytes einer Welt in der Größe von V: je Partner er selbst, sein Typ und
-// was die Welt über das Gezeichnete hält (Typ, Füllung, Nummer), dazu, was
-// jede Welt fest hat (das Gitter der Welt des Spiels, Vektoren, Fläche ohne Bild).
+// Die Bytes einer Welt in der Größe von V: je Partner er selbst und bis zu 64
+// Bytes, die die Welt sonst über ihn hält (sein Typ, das Gezeichnete mit Typ,
+// Füllung und Nummer, die Ebenen des Rechengitters mit gut 50 Bytes je Feld),
+// dazu, was jede Welt fest hat. Eher zu viel: zu wenig gezählt, beendete der
+// OOM-Killer den Prozess, wo sonst MemoryError käme.
 uint64_t Weltbytes(const tVersuch& V)
 {
-  constexpr uint64_t jePartner = sizeof(tPartner) + 1 + (1 + sizeof(TColor) + sizeof(int32_t));
+  constexpr uint64_t jePartner = sizeof(tPartner) + 64;
   constexpr uint64_t fest = 1 << 20;
   return static_cast<uint64_t>(V.Spalten) * static_cast<uint64_t>(V.Zeilen) * jePartner + fest;
 }
