@@ -10,8 +10,8 @@ namespace {
 std::string StartbildHilfe()
 {
   const std::string Vorn =
-      "das Gitter beim Zurücksetzen: eine Textdatei (50 Zeilen zu\n50 Zeichen n, b, g oder . für zufällig; leere "
-      "und\n#-Zeilen zählen nicht) oder ";
+      "das Gitter beim Zurücksetzen: eine Textdatei (je Zeile der\nWelt eine Zeile, je Spalte ein Zeichen n, b, g "
+      "oder .\nfür zufällig; leere und #-Zeilen zählen nicht), oder\n";
   return Vorn + umbrochen(Szenariennamen(), std::string_view(Vorn).substr(Vorn.rfind('\n') + 1));
 }
 
@@ -89,7 +89,7 @@ std::span<const tAufbauteil> Aufbauteile()
        nullptr,
        true},
       {"--nachbarschaft",
-       "N",
+       "moore|neumann",
        "moore: die acht Nachbarn ringsum; neumann: nur die vier\nlinks, oben, rechts und unten (Vorgabe moore)",
        "Nach&barschaft:",
        "Nachbarschaft",

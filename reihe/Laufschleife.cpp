@@ -51,11 +51,16 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   uint64_t g = 0;
   bool Schluss = halteFest(0);
   uint64_t ungezaehlt = 0;
+  // Seltener als jede Generation: ein gemeinsamer Zähler kostet zwischen Kernen.
+  // Gebündelt nach Partnern (256 Generationen der Welt des Spiels), denn eine
+  // große Welt braucht für eine Generation so lange wie eine kleine für viele;
+  // so kommt auch ihr Fortschritt voran, und der Abbruch wirkt bald.
+  constexpr uint64_t BuendelInPartnern = 256 * uint64_t{Partnerzahl};
+  const uint64_t Buendel = std::max<uint64_t>(1, BuendelInPartnern / static_cast<uint64_t>(W.Partnerzahl()));
   while (!Schluss && g < V.Generationen) {
     W.Schritt();
     Schluss = halteFest(++g);
-    // Seltener als jede Generation: ein gemeinsamer Zähler kostet zwischen Kernen.
-    if (++ungezaehlt == 256) {
+    if (++ungezaehlt == Buendel) {
       Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
       ungezaehlt = 0;
       if (Abbruch.stop_requested()) break;

@@ -67,6 +67,18 @@ void liesAufbau(Optionen& O, const std::string& Option, const std::string& Wert)
 
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
+// Die Namen der Teile, die die Ausgaben nur nennen, wenn eine Bedingung sie setzt: "groesse und nachbarschaft"
+std::string Formnamen()
+{
+  std::vector<std::string_view> Namen;
+  for (const tAufbauteil* Teil : Modellteile())
+    if (Teil->nurWennGesetzt) Namen.push_back(Teil->Name());
+  std::string T;
+  for (size_t k = 0; k < Namen.size(); ++k)
+    T.append(k == 0 ? "" : k + 1 == Namen.size() ? " und " : ", ").append(Namen[k]);
+  return T;
+}
+
 // Die Optionen vor denen des Aufbaus und danach
 const Option<Optionen> Vorn[] = {
     {{{"--seed"},
@@ -108,8 +120,9 @@ const Option<Optionen> Vorn[] = {
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Ergebnis = Wert; }},
     {{{"--gitter"},
       "DATEI.png",
-      "das Gitter nach der letzten Generation, wie im Hauptfenster\n(549 × 549); als DATEI.txt im Format von "
-      "--startbild, als\nDATEI.npy für numpy.load (50 × 50 uint8, 1 naiv, 2 böse,\n3 gewitzt, Zeile für Zeile)"},
+      "das Gitter nach der letzten Generation, wie im Hauptfenster\n(549 × 549 bei 50x50); als DATEI.txt im Format "
+      "von\n--startbild, als DATEI.npy für numpy.load (Zeilen × Spalten\nuint8, 1 naiv, 2 böse, 3 gewitzt, Zeile für "
+      "Zeile)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        if (istStartbildname(Wert) || istNpyname(Wert)) {
          O.Gitter = Wert;
@@ -152,8 +165,8 @@ const Option<Optionen> Hinten[] = {
      }},
     {{{"--bis"},
       "BEDINGUNG",
-      "jeder Lauf endet in der ersten Generation, in der das gilt:\neinheitlich (eine Strategie hält alle 2500) oder "
-      "ohne-boese\n(kein böser Partner mehr); höchstens nach N Generationen"},
+      "jeder Lauf endet in der ersten Generation, in der das gilt:\neinheitlich (eine Strategie hält alle Partner) "
+      "oder\nohne-boese (kein böser Partner mehr); höchstens nach N\nGenerationen"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        if (Wert == "einheitlich")
          O.Bis = Endbedingung::einheitlich;
@@ -260,8 +273,9 @@ std::string Hilfetext()
        umbrochen(
            "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
            "bedingung," +
-               Modellnamen(",", ",") +
-               ": der Nummer der Bedingung ab 1 und ihren Werten; die Zusammenfassung steht je Bedingung.",
+               Modellnamen(",", ",") + ": der Nummer der Bedingung ab 1 und ihren Werten; " + Formnamen() +
+               " stehen nur da, wenn eine Bedingung sie anders als die Vorgabe setzt. Die Zusammenfassung steht je "
+               "Bedingung.",
            {}, Breite);
   T += "\n"
        "\n"
@@ -272,8 +286,9 @@ std::string Hilfetext()
        "ist der Anfangszustand. Alle liegen auf demselben Zyklus: beginnt ein Lauf\n"
        "weniger Züge hinter einem anderen, als dieser zieht, wiederholt er dessen Zahlen,\n"
        "nur versetzt, und die beiden überlappen. kontorlauf zählt vor der Reihe solche\n"
-       "Paare, mit höchstens 2500 Zügen beim Zurücksetzen und 20000 je Generation (mit\n"
-       "Irrtum 25000), warnt mit ihrer Zahl und rechnet trotzdem.\n"
+       "Paare, mit höchstens einem Zug je Partner beim Zurücksetzen und je Generation\n"
+       "einem je Geschäft und zwei je Partner für den Irrtum (bei 50x50 2500, 20000 und\n"
+       "5000), warnt mit ihrer Zahl und rechnet trotzdem.\n"
        "--zufall pcg ist PCG32: ein Zustand z von 64 Bit, z = z · 6364136223846793005 +\n"
        "Inkrement (mod 2^64); die Ausgabe aus z vor dem Schritt als XSH-RR: x = ((z >> 18)\n"
        "xor z) >> 27, auf 32 Bit gekürzt, um z >> 59 Bit nach rechts rotiert. Ein Lauf\n"
@@ -289,13 +304,13 @@ std::string Hilfetext()
        "  seed                  der Startwert des Laufs\n"
        "  generation            0 nach dem Zurücksetzen, dann je Generation eine Zeile\n"
        "  naiv, boese, gewitzt  so viele Partner folgen danach der Strategie (zusammen\n"
-       "                        2500)\n"
+       "                        alle, 2500 bei 50x50)\n"
        "  gesamtgewinn          die Summe der Gewinne aller Partner in dieser Generation,\n"
-       "                        0 bis 380000 (0 in Generation 0)\n"
+       "                        bei 50x50 0 bis 380000 (0 in Generation 0)\n"
        "CSV-Spalten von --ergebnis: seed,generationen,naiv,boese,gewitzt,gesamtgewinn,\n"
        "einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab: je Lauf die Zahl seiner\n"
        "Generationen und der Stand nach der letzten; einheitlich_ab ist die erste\n"
-       "Generation, nach der eine Strategie alle 2500 Partner hält, naiv_aus_ab bis\n"
+       "Generation, nach der eine Strategie alle Partner hält, naiv_aus_ab bis\n"
        "gewitzt_aus_ab die erste ohne einen Partner dieser Strategie (0, wenn sie schon\n"
        "beim Zurücksetzen fehlt); leer, wenn es im Lauf nie so kommt.\n"
        "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
@@ -314,7 +329,7 @@ std::string Hilfetext()
        "\n"
        "Bilder entstehen nach der Endung des Namens als .png, .bmp oder .ppm, das Gitter\n"
        "mit .txt als Text für --startbild, mit .npy als Feld für numpy.load (Format 1.0:\n"
-       "50 Zeilen zu 50 Werten uint8, 1 naiv, 2 böse, 3 gewitzt). Bei mehreren Läufen\n"
+       "Zeilen × Spalten Werte uint8, 1 naiv, 2 böse, 3 gewitzt). Bei mehreren Läufen\n"
        "bekommt jedes Gitter und Diagramm den Startwert vor die Endung (bild-42.png), bei\n"
        "mehreren Bedingungen davor deren Nummer (bild-b2-42.png).\n"
        "\n"

@@ -19,10 +19,11 @@ struct Stand {
   std::optional<uint64_t> AusAb[4];
   uint64_t Generationen = 0;  // nach laufe: die letzte gerechnete, auch wenn --bis früher anhielt
 
-  // Ob eine Strategie alle Partner hält
+  // Ob eine Strategie alle Partner hält: jeder hat nach dem Zurücksetzen eine,
+  // die beiden anderen haben also keinen, in jeder Größe der Welt.
   bool einheitlich() const
   {
-    return Anzahl[naiv] == Partnerzahl || Anzahl[boese] == Partnerzahl || Anzahl[gewitzt] == Partnerzahl;
+    return (Anzahl[naiv] > 0) + (Anzahl[boese] > 0) + (Anzahl[gewitzt] > 0) == 1 && Anzahl[0] == 0;
   }
 };
 

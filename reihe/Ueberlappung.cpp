@@ -100,13 +100,37 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std
   return Paare;
 }
 
+// Die Züge eines Laufs nach ihrer Art: beim Zurücksetzen, im Handel und für den Irrtum je Generation
+struct Zugarten {
+  uint64_t Zuruecksetzen, Handel, Irrtum;
+};
+Zugarten ZugartenVon(const tVersuch& V)
+{
+  const auto Partner = static_cast<uint64_t>(V.Spalten) * static_cast<uint64_t>(V.Zeilen);
+  return {Partner, Partner * Richtungen(V.Nachbarschaft).size(), V.Irrtum > 0 ? 2 * Partner : 0};
+}
+
+tVersuch mitIrrtumVon(bool mitIrrtum)
+{
+  tVersuch V;
+  V.Irrtum = mitIrrtum ? 1 : 0;
+  return V;
+}
+
 }  // namespace
+
+uint64_t hoechsteZuege(uint64_t Generationen, const tVersuch& V)
+{
+  const Zugarten Z = ZugartenVon(V);
+  const uint64_t je = Z.Handel + Z.Irrtum;
+  if (Generationen > (std::numeric_limits<uint64_t>::max() - Z.Zuruecksetzen) / je)
+    return std::numeric_limits<uint64_t>::max();
+  return Z.Zuruecksetzen + Generationen * je;
+}
 
 uint64_t hoechsteZuege(uint64_t Generationen, bool mitIrrtum)
 {
-  const uint64_t je = 20000 + (mitIrrtum ? 5000 : 0);
-  if (Generationen > (std::numeric_limits<uint64_t>::max() - 2500) / je) return std::numeric_limits<uint64_t>::max();
-  return 2500 + Generationen * je;
+  return hoechsteZuege(Generationen, mitIrrtumVon(mitIrrtum));
 }
 
 uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std::stop_token& Halt,
@@ -122,7 +146,14 @@ uint64_t ueberlappendePaare(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, co
 std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, bool mitIrrtum,
                                  Schreibweise Art, const std::stop_token& Halt)
 {
-  const uint64_t Zuege = hoechsteZuege(Generationen, mitIrrtum);
+  return Ueberlappungswarnung(Erster, Laeufe, Generationen, mitIrrtumVon(mitIrrtum), Art, Halt);
+}
+
+std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Generationen, const tVersuch& V,
+                                 Schreibweise Art, const std::stop_token& Halt)
+{
+  const Zugarten Z = ZugartenVon(V);
+  const uint64_t Zuege = hoechsteZuege(Generationen, V);
   const uint64_t Paare = ueberlappendePaare(Erster, Laeufe, Zuege, Halt);
   // Nach einem Abbruch ist die Zahl unvollständig; die Läufe beginnen dann gar nicht erst.
   if (Paare == 0 || Halt.stop_requested()) return "";
@@ -134,8 +165,8 @@ std::string Ueberlappungswarnung(uint32_t Erster, uint64_t Laeufe, uint64_t Gene
   T += "  Die Kongruenz (" + Lcg +
        ") durchläuft einen Zyklus von 2^32 Zuständen, und jeder\n"
        "  Startwert ist einer davon. Ein Lauf zieht hier höchstens " +
-       std::to_string(Zuege) + " Zahlen (2500 beim\n  Zurücksetzen, je Generation 20000" +
-       (mitIrrtum ? " und 5000 für den Irrtum" : "") +
+       std::to_string(Zuege) + " Zahlen (" + std::to_string(Z.Zuruecksetzen) + " beim\n  Zurücksetzen, je Generation " +
+       std::to_string(Z.Handel) + (Z.Irrtum > 0 ? " und " + std::to_string(Z.Irrtum) + " für den Irrtum" : "") +
        "). Liegt der Startwert eines anderen Laufs\n"
        "  auf dem Zyklus näher dahinter, zieht dieser dieselben Zahlen, um einige Züge versetzt:\n"
        "  die beiden Läufe sind nicht unabhängig. Abhilfe: " +

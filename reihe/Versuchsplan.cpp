@@ -23,7 +23,28 @@ void setze(Bedingung& B, size_t k, const std::string& Wo, const std::string& Wer
   B.Werte[k] = Teil.lade ? Wert : Teil.schreibe(B.Versuch);
 }
 
+// Ein festes Startbild muss so groß sein wie die Welt seiner Bedingung; Wo: woher sie kommt.
+void pruefeBedingung(const Bedingung& B, const std::string& Wo)
+{
+  if (const std::string Grund = pruefeVersuch(B.Versuch); !Grund.empty()) throw Eingabefehler(Wo + ": " + Grund);
+}
+
+// Setzt mitForm in jeder Bedingung: ob eine von ihnen einen Teil mit
+// nurWennGesetzt anders als die Vorgabe setzt. Verglichen wird in der
+// Schreibweise der Tafel, "050x50" ist also die Vorgabe.
+void waehleForm(std::vector<Bedingung>& Bedingungen)
+{
+  const auto& Teile = Modellteile();
+  bool mitForm = false;
+  for (const Bedingung& B : Bedingungen)
+    for (size_t k = 0; k < Teile.size(); ++k)
+      mitForm = mitForm || (Teile[k]->nurWennGesetzt && B.Werte[k] != Teile[k]->schreibe(Standardversuch));
+  for (Bedingung& B : Bedingungen) B.mitForm = mitForm;
+}
+
 }  // namespace
+
+bool Bedingung::nennt(size_t k) const { return mitForm || !Modellteile()[k]->nurWennGesetzt; }
 
 bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
 
@@ -85,7 +106,12 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
   const auto angegeben = [&](size_t k) { return O.Aufbau.find(Spalten[k]->Name()); };
   for (size_t k = 0; k < Spalten.size(); ++k)
     if (const auto w = angegeben(k); w != O.Aufbau.end()) setze(Basis, k, Spalten[k]->Option, w->second, "");
-  if (O.Versuchsplan.empty()) return {Basis};
+  if (O.Versuchsplan.empty()) {
+    pruefeBedingung(Basis, "--startbild");
+    std::vector<Bedingung> Eine = {Basis};
+    waehleForm(Eine);
+    return Eine;
+  }
 
   const std::string Wo = "--versuchsplan: " + lesbar(O.Versuchsplan);
   const std::optional<std::string> Text = liesTextdatei("--versuchsplan", O.Versuchsplan, HoechsterPlan);
@@ -116,6 +142,11 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
     Welche.push_back(k);
   }
   if (Zeilen.size() == 1) throw Eingabefehler(Wo + ": nur die Kopfzeile, keine Bedingung");
+  // Die Felder einer Zeile in der Folge der Tafel: die Größe vor dem Startbild,
+  // in welcher Folge die Kopfzeile sie auch nennt.
+  std::vector<size_t> Folge(Welche.size());
+  for (size_t f = 0; f < Folge.size(); ++f) Folge[f] = f;
+  std::sort(Folge.begin(), Folge.end(), [&](size_t a, size_t b) { return Welche[a] < Welche[b]; });
 
   // Startbilder mit relativem Pfad liegen neben dem Plan, wo auch immer er aufgerufen wird.
   const std::string Ordner = std::filesystem::path(O.Versuchsplan).parent_path().string();
@@ -129,13 +160,15 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
                           std::to_string(Welche.size()) + " wie in der Kopfzeile");
     Bedingung B = Basis;
     B.Nummer = z;
-    for (size_t f = 0; f < Welche.size(); ++f)
+    for (const size_t f : Folge)
       setze(B, Welche[f], Zeile + ", Spalte " + std::string(Spalten[Welche[f]]->Name()), Z.Felder[f],
             Ordner.empty() ? "." : Ordner);
+    pruefeBedingung(B, Zeile);
     Bedingungen.push_back(std::move(B));
     // Gelesen braucht die Zeile keinen Platz mehr neben ihrer Bedingung.
     std::vector<std::string>().swap(Z.Felder);
   }
+  waehleForm(Bedingungen);
   return Bedingungen;
 }
 
@@ -150,16 +183,18 @@ std::string CsvFeld(const std::string& Wert)
   return T + '"';
 }
 
-std::string Bedingungskopf()
+std::string Bedingungskopf(const Bedingung& B)
 {
   std::string T = "bedingung,";
-  for (const tAufbauteil* Teil : Modellteile()) T += std::string(Teil->Name()) + ',';
+  for (size_t k = 0; k < Modellteile().size(); ++k)
+    if (B.nennt(k)) T += std::string(Modellteile()[k]->Name()) + ',';
   return T;
 }
 
 std::string Bedingungsfelder(const Bedingung& B)
 {
   std::string T = std::to_string(B.Nummer) + ',';
-  for (const std::string& Wert : B.Werte) T += CsvFeld(Wert) + ',';
+  for (size_t k = 0; k < B.Werte.size(); ++k)
+    if (B.nennt(k)) T += CsvFeld(B.Werte[k]) + ',';
   return T;
 }

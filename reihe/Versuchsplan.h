@@ -17,6 +17,14 @@ struct Bedingung {
   // Je Teil der Modellteile() sein Wert in der Schreibweise der Optionen; was
   // eine Datei sein kann (das Startbild), wie angegeben, leer ohne Angabe.
   std::vector<std::string> Werte;
+  // Ob die Ausgaben der Reihe die Teile mit nurWennGesetzt nennen (die Form
+  // der Welt): wenn eine ihrer Bedingungen einen davon anders als die Vorgabe
+  // setzt. In allen Bedingungen einer Reihe gleich, auch in der einen, die
+  // --bedingung wählt: so gleicht jeder Teil der Reihe dem ganzen Aufruf.
+  bool mitForm = false;
+
+  // Ob die Ausgaben Teil k der Modellteile() nennen
+  bool nennt(size_t k) const;
 };
 
 // Die Läufe eines Aufrufs: jede Bedingung mit denselben K Startwerten, eine
@@ -36,8 +44,10 @@ struct Laufzuordnung {
 bool mitBedingungsspalten(const Optionen& O);
 
 // Die Bedingungen des Aufrufs: ohne Versuchsplan eine aus den Optionen, sonst
-// eine je Zeile des Plans, und was er nicht nennt, aus den Optionen. Liest
-// Plan und Startbilder; wirft Eingabefehler. --bedingung wählt danach.
+// eine je Zeile des Plans, und was er nicht nennt, aus den Optionen. Die Teile
+// einer Zeile gelten in der Folge der Tafel, die Größe also vor dem Startbild,
+// wie auf der Befehlszeile. Liest Plan und Startbilder und prüft jede Bedingung
+// für sich (pruefeVersuch); wirft Eingabefehler. --bedingung wählt danach.
 std::vector<Bedingung> liesBedingungen(const Optionen& O);
 
 // Die Bedingungen eines Plans höchstens: jede kostet beim Lesen und Rechnen knapp
@@ -60,6 +70,7 @@ std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text, si
 // Ein Feld für CSV, in Anführungszeichen, wo es nötig ist
 std::string CsvFeld(const std::string& Wert);
 
-// Der Kopf der Spalten einer Bedingung und ihre Felder in einer Zeile, beide mit dem Komma dahinter
-std::string Bedingungskopf();
+// Der Kopf der Spalten einer Bedingung und ihre Felder in einer Zeile, beide mit
+// dem Komma dahinter; der Kopf der Reihe, zu der B gehört
+std::string Bedingungskopf(const Bedingung& B);
 std::string Bedingungsfelder(const Bedingung& B);

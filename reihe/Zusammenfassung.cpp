@@ -10,11 +10,12 @@
 namespace {
 
 // Mittelwert mit zwei Nachkommastellen und Dezimalkomma, exakt aus dem
-// ganzzahligen Bruch gerundet (ab der Hälfte auf). Die Summen bleiben weit
-// unter 2^64: höchstens 2^32 Läufe zu 380.000.
-std::string Mittel(uint64_t Summe, uint64_t Anzahl)
+// ganzzahligen Bruch gerundet (ab der Hälfte auf). Erst das Ganze, dann der
+// Rest in Hundertsteln: so läuft nichts über. Ein Mittel bleibt unter 2^40
+// (ein Gewinn unter 4096 · 4096 · 8 · 1000), hundertfach also unter 2^64.
+std::string Mittel(Summenzahl Summe, uint64_t Anzahl)
 {
-  const uint64_t Hundertstel = (Summe * 200 + Anzahl) / (2 * Anzahl);
+  const auto Hundertstel = static_cast<uint64_t>(Summe / Anzahl * 100 + (Summe % Anzahl * 200 + Anzahl) / (2 * Anzahl));
   char Text[32];
   std::snprintf(Text, sizeof Text, "%llu,%02llu", static_cast<unsigned long long>(Hundertstel / 100),
                 static_cast<unsigned long long>(Hundertstel % 100));
@@ -25,14 +26,21 @@ std::string Mittel(uint64_t Summe, uint64_t Anzahl)
 std::string Bedingungszeile(const Bedingung& B)
 {
   std::string T = "Bedingung " + std::to_string(B.Nummer) + ": ";
+  const char* Trenner = "";
   for (size_t k = 0; k < B.Werte.size(); ++k) {
+    if (!B.nennt(k)) continue;
     const tAufbauteil& Teil = *Modellteile()[k];
-    T += (k ? ", " : "") + std::string(Teil.Name()) + " " + (B.Werte[k].empty() && Teil.Leer ? Teil.Leer : B.Werte[k]);
+    T += Trenner + std::string(Teil.Name()) + " " + (B.Werte[k].empty() && Teil.Leer ? Teil.Leer : B.Werte[k]);
+    Trenner = ", ";
   }
   return T;
 }
 
 }  // namespace
+
+Zusammenfassung::Zusammenfassung(int32_t Partner_) : Partner(Partner_), Minimum{Partner_, Partner_, Partner_, Partner_}
+{
+}
 
 void Zusammenfassung::nimm(const Stand& S)
 {
@@ -41,9 +49,9 @@ void Zusammenfassung::nimm(const Stand& S)
     Summe[t] += static_cast<uint64_t>(S.Anzahl[t]);
     Minimum[t] = std::min(Minimum[t], S.Anzahl[t]);
     Maximum[t] = std::max(Maximum[t], S.Anzahl[t]);
-    if (S.Anzahl[t] == Partnerzahl) ++alle[t];
+    if (S.Anzahl[t] == Partner) ++alle[t];
   }
-  Gewinnsumme += static_cast<uint64_t>(S.Gesamtgewinn);
+  Gewinnsumme += static_cast<Summenzahl>(S.Gesamtgewinn);
 }
 
 std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis) const
@@ -58,15 +66,26 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, co
   else
     T += Anzahl(Laeufe, "Lauf", "Läufe") + " mit den Startwerten " + std::to_string(ersterSeed) + " bis " +
          std::to_string(letzter) + ", je " + Dauer + "\n\n";
-  T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen 2500\n";
+  // Die letzte Spalte so breit wie ihr Kopf, in Zeichen: "Läufe mit allen " und die Zahl
+  const std::string Alle = std::to_string(Partner);
+  const int Breite = static_cast<int>(16 + Alle.size());
+  T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen " + Alle + "\n";
   static constexpr const char* Name[4] = {"", "naiv", "boese", "gewitzt"};
   for (int32_t t = naiv; t <= gewitzt; ++t) {
-    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %20llu\n", Name[t], Mittel(Summe[t], Laeufe).c_str(),
-                  Minimum[t], Maximum[t], static_cast<unsigned long long>(alle[t]));
+    std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %*llu\n", Name[t], Mittel(Summe[t], Laeufe).c_str(),
+                  Minimum[t], Maximum[t], Breite, static_cast<unsigned long long>(alle[t]));
     T += Zeile;
   }
   T += "\nGesamtgewinn am Ende, Mittel: " + Mittel(Gewinnsumme, Laeufe) + "\n";
   return T;
+}
+
+std::vector<Zusammenfassung> leereZusammenfassungen(const std::vector<Bedingung>& Bedingungen)
+{
+  std::vector<Zusammenfassung> Summen;
+  Summen.reserve(Bedingungen.size());
+  for (const Bedingung& B : Bedingungen) Summen.emplace_back(B.Versuch.Spalten * B.Versuch.Zeilen);
+  return Summen;
 }
 
 std::string Zusammenfassungen(const std::vector<Zusammenfassung>& Summen, const std::vector<Bedingung>& Bedingungen,

@@ -7,23 +7,34 @@
 #include <string>
 #include <vector>
 
-// Die Endstände aller Läufe: je Strategie Mittel, Minimum, Maximum und wie oft
-// sie alle 2.500 Partner hält, dazu der mittlere Gesamtgewinn am Ende. Summen
-// ganzzahlig, damit das Ergebnis nicht von der Reihenfolge der Läufe abhängt.
+// Summen über bis zu 2^32 Läufe: der Gewinn eines Laufs einer großen Welt
+// reicht an 2^37, zusammen also über 2^64 hinaus.
+using Summenzahl = unsigned __int128;
+
+// Die Endstände aller Läufe einer Bedingung: je Strategie Mittel, Minimum,
+// Maximum und wie oft sie alle Partner hält, dazu der mittlere Gesamtgewinn am
+// Ende. Summen ganzzahlig, damit das Ergebnis nicht von der Reihenfolge der
+// Läufe abhängt.
 class Zusammenfassung {
  public:
+  // Partner: so viele hat die Welt der Bedingung
+  explicit Zusammenfassung(int32_t Partner_ = Partnerzahl);
   void nimm(const Stand& S);
   // Bis: der Wert von --bis; leer ohne, dann hat jeder Lauf genau so viele Generationen
   std::string Text(uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis = {}) const;
 
  private:
+  int32_t Partner;
   uint64_t Laeufe = 0;
   uint64_t Summe[4] = {};
-  int32_t Minimum[4] = {Partnerzahl, Partnerzahl, Partnerzahl, Partnerzahl};
+  int32_t Minimum[4];
   int32_t Maximum[4] = {};
   uint64_t alle[4] = {};
-  uint64_t Gewinnsumme = 0;
+  Summenzahl Gewinnsumme = 0;
 };
+
+// Zu jeder Bedingung eine leere Zusammenfassung mit der Zahl ihrer Partner
+std::vector<Zusammenfassung> leereZusammenfassungen(const std::vector<Bedingung>& Bedingungen);
 
 // Die Zusammenfassung jeder Bedingung, Summen[b] zu Bedingungen[b]; mit Spalten
 // steht über jeder die Bedingung mit ihren Werten.

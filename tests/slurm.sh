@@ -125,6 +125,28 @@ if cmp -s "$tmp/ziel-pcg/alle.csv" <("$kontorlauf" --seed 4294967286 --laeufe 10
   exit 1
 fi
 
+# Eine Welt anderer Form und ein Plan, der sie ändert, über die Aufgaben
+# verteilt: Zeitreihe, Endstände und Zusammenfassung wie in einem Aufruf, mit den
+# Spalten groesse und nachbarschaft auch in den Aufgaben der Bedingung mit der Vorgabe.
+mkdir "$tmp/ziel-form" "$tmp/ziel-formplan"
+s --seed 40 --laeufe 5 --je-aufgabe 2 --generationen 15 --groesse 30x20 --nachbarschaft neumann \
+  --ziel "$tmp/ziel-form" --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-form.err" ||
+  { cat "$tmp/log/skript-form.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-form" 40 5 15 --groesse 30x20 --nachbarschaft neumann
+head -n 1 "$tmp/ziel-form/ergebnis.csv" | grep -q '^bedingung,groesse,nachbarschaft,' ||
+  { echo "FEHLER: ergebnis.csv nennt Größe und Nachbarschaft nicht" >&2; exit 1; }
+cat >"$tmp/versuch/form.csv" <<'PLAN'
+groesse,nachbarschaft,startbild
+7x5,neumann,haelften
+50x50,moore,
+PLAN
+s --seed 3 --laeufe 3 --je-aufgabe 2 --generationen 10 --versuchsplan "$tmp/versuch/form.csv" \
+  --ziel "$tmp/ziel-formplan" --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-formplan.err" ||
+  { cat "$tmp/log/skript-formplan.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-formplan" 3 3 10 --versuchsplan "$tmp/versuch/form.csv"
+grep -q '^2,50x50,moore,' "$tmp/ziel-formplan/ergebnis.csv" ||
+  { echo "FEHLER: die Bedingung mit der Vorgabe nennt Größe und Nachbarschaft nicht" >&2; exit 1; }
+
 # Führende Nullen wie bei kontorlauf dezimal (010 ist 10, 09 ist 9), und ein %
 # im Ziel, das sbatch in Log-Pfaden sonst als Muster liest.
 prozent="$tmp/p%j%a"

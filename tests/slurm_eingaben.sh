@@ -50,6 +50,7 @@ falsch() {
 
 # Falsche Eingaben: Exit-Code 2, die Meldung, und nichts abgeschickt.
 #   Umgebung|Argumente|Meldung
+"$kontorlauf" --seed 1 --generationen 0 --gitter "$tmp/bild50.txt" >/dev/null
 while IFS='|' read -r umgebung argumente meldung; do
   rm -rf "$AUFRUFE" "$tmp/ziel"
   # shellcheck disable=SC2086
@@ -80,6 +81,11 @@ SLURM_CPUS_PER_TASK=3|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --thre
 SLURM_CPUS_PER_TASK=x|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3|SLURM_CPUS_PER_TASK: „x“ ist keine ganze Zahl
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --irrtum 2000|kontorlauf-slurm: --irrtum: „2000“ ist zu groß
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --auszahlung 1-2|--auszahlung: „1-2“ hat 1 Bereich
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --groesse 2x50|kontorlauf-slurm: --groesse: „2x50“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --groesse 1e3x5|--groesse: „1e3x5“ ist keine erlaubte Größe
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --groesse|--groesse: Wert fehlt
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --nachbarschaft sechs|kontorlauf-slurm: --nachbarschaft: „sechs“ ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier)
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --groesse 30x20 --startbild bild50.txt|--startbild: das Startbild hat 50x50 Quadrate (Spalten x Zeilen), die Welt ist 30x20 groß
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --startbild fehlt.txt|--startbild: „fehlt.txt“ ist weder
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --versuchsplan /nicht/da.csv|--versuchsplan: „/nicht/da.csv“
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --anteile|--anteile: Wert fehlt

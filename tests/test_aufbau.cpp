@@ -149,12 +149,15 @@ TEST(Aufbautafel, JedeFassungLiestJedenTeilGleich)
 }
 
 // Jeder Teil steht mit seinem Namen in den Optionen und ihrer Hilfe, das Modell
-// lesende auch in den Spalten des Plans; Namen, Beschriftungen und die Werte
-// einer Auswahl gibt es je nur einmal.
+// lesende auch in den Spalten des Plans, einer mit nurWennGesetzt nur in einer
+// Reihe, die ihn setzt; Namen, Beschriftungen und die Werte einer Auswahl gibt
+// es je nur einmal.
 TEST(Aufbautafel, JederTeilInHilfeUndSpalten)
 {
   const std::string Programmhilfe = Aufrufhilfe("pMarktgitter"), Laufhilfe = Hilfetext();
-  const std::string Kopf = Bedingungskopf();
+  Bedingung Gesetzt;
+  Gesetzt.mitForm = true;
+  const std::string Kopf = Bedingungskopf(Gesetzt), Vorgabekopf = Bedingungskopf(Bedingung{});
   for (const tAufbauteil& Teil : Aufbauteile()) {
     SCOPED_TRACE(Teil.Option);
     const std::string Zeile = "\n  " + Teil.Option + " " + Teil.Platzhalter;
@@ -162,6 +165,7 @@ TEST(Aufbautafel, JederTeilInHilfeUndSpalten)
     EXPECT_EQ(Laufhilfe.find(Zeile) != std::string::npos, Teil.Modell);
     const std::string Spalte = std::string(",").append(Teil.Name()).append(",");
     EXPECT_EQ(Kopf.find(Spalte) != std::string::npos, Teil.Modell);
+    EXPECT_EQ(Vorgabekopf.find(Spalte) != std::string::npos, Teil.Modell && !Teil.nurWennGesetzt);
     EXPECT_EQ(AufbauteilNamens(Teil.Name()), &Teil);
     for (const tAufbauteil& Andere : Aufbauteile())
       if (&Andere != &Teil) {

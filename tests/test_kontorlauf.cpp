@@ -6,6 +6,10 @@
 
 #include "Nachrechnung.h"
 
+#include "model/Versuch.h"
+#include "model/uWelt.h"
+#include "reihe/Laufschleife.h"
+
 #include "platform/Farben.h"
 #include "platform/QtBild.h"
 #include "ui/uDiagramm.h"
@@ -343,7 +347,9 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"DATEI.json", "x.json"},
                                                        {"lcg|pcg", "pcg"},
                                                        {"ORDNER", "teile"},
-                                                       {"R", "3"}};
+                                                       {"R", "3"},
+                                                       {"SxZ", "30x20"},
+                                                       {"moore|neumann", "neumann"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);
@@ -1165,6 +1171,65 @@ TEST(KontorlaufBilder, GitterZeigtDieStrategienDerNachrechnung)
     if (r < 49) {
       EXPECT_EQ(Farbe(x + 4, y + 10), clBtnFace);
     }
+  }
+}
+
+// In jeder Größe ist das Gitter tWelt::Gitterbild in der Grundteilung p =
+// min(11, 550 / max(S, Z)): S · p − Lücke breit, Z · p − Lücke hoch, jedes
+// Quadrat an seiner Stelle in der Farbe der Strategie, die die Nachrechnung
+// dort hat. Die Farbe in der Mitte eines Quadrats erst ab p = 4: darunter
+// zeichnet der Kern kleine Quadrate nach eigenen Regeln.
+TEST(KontorlaufBilder, GitterInJederGroesseWieDieWeltEsZeichnet)
+{
+  const struct {
+    const char* Groesse;
+    const char* Nachbarschaft;
+    int32_t Teilung;
+  } Faelle[] = {{"7x5", "neumann", 11}, {"30x20", "moore", 11},  {"100x60", "neumann", 5}, {"137x3", "moore", 4},
+                {"250x40", "moore", 2}, {"3x183", "neumann", 3}, {"549x3", "neumann", 1}};
+  const TColor Fuellung[4] = {0, clGreen, clRed, clYellow};
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(std::string(F.Groesse) + " " + F.Nachbarschaft);
+    QTemporaryDir Ordner;
+    const QString Pfad = Ordner.path() + "/g.png";
+    const Ausgang A = rufe({"--seed", "8", "--generationen", "6", "--groesse", F.Groesse, "--nachbarschaft",
+                            F.Nachbarschaft, "--gitter", Pfad.toStdString()});
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    const QImage Bild = QImage(Pfad).convertToFormat(QImage::Format_RGB32);
+    tVersuch V;
+    liesGroesse(F.Groesse, V);
+    liesNachbarschaft(F.Nachbarschaft, V);
+    const int32_t p = std::max(1, std::min(11, 550 / std::max(V.Spalten, V.Zeilen)));
+    ASSERT_EQ(p, F.Teilung);
+    const tGitterlage L = Bildlage(V.Spalten, V.Zeilen);
+    ASSERT_EQ(L.Teilung, p);
+    EXPECT_EQ(Bild.size(), QSize(V.Spalten * p - L.Luecke, V.Zeilen * p - L.Luecke));
+
+    // Dieselbe Welt, hier gerechnet und gezeichnet
+    TBitmap Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace);
+    tWelt W(&Flaeche.Canvas);
+    TBitmap Soll(1, 1);
+    {
+      const Zufallsbereich Zufall(Zufallsart::Kongruenz, 8);
+      tWelt* const AndereWelt = Welt;
+      TDiagramm* const AnderesDiagramm = Diagramm;
+      Diagramm = nullptr;
+      beginneLauf(W, 8, V, Zufallsart::Kongruenz);
+      for (int g = 0; g < 6; ++g) W.Schritt();
+      W.Gitterbild(Soll);
+      Welt = AndereWelt;
+      Diagramm = AnderesDiagramm;
+    }
+    EXPECT_TRUE(Bild == alsQImage(Soll));
+
+    if (p < 4) continue;
+    Nachrechnung N(8, V);
+    for (int g = 0; g < 6; ++g) N.generation();
+    for (int c = 0; c < V.Spalten; ++c)
+      for (int r = 0; r < V.Zeilen; ++r) {
+        const int32_t x = L.QuadratLinks(c) + L.Seite() / 2, y = L.QuadratOben(r) + L.Seite() / 2;
+        ASSERT_EQ(alsFarbe(Bild.pixel(x, y)), Fuellung[N.Typ[c][r]]) << c << "," << r;
+      }
   }
 }
 

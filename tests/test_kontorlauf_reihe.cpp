@@ -468,14 +468,28 @@ TEST(KontorlaufNamen, UmkehrungErkenntGenauDieNamenDerLaeufe)
 
 // Das Gitter als .npy lädt numpy (Debians, nicht eines anderen Pythons) als 50 × 50
 // uint8, Zeile für Zeile wie das Startbild derselben Rechnung.
+// In jeder Größe: das Feld hat die Form (Zeilen, Spalten), der Text Zeilen Zeilen zu Spalten Zeichen.
 TEST(KontorlaufGitter, NpyLaedtMitNumpyWieDasStartbild)
 {
   QTemporaryDir Ordner;
   const std::string O = Ordner.path().toStdString();
-  for (const char* Seed : {"3", "28"}) {
+  const struct {
+    const char* Seed;
+    std::vector<std::string> Aufbau;
+    const char* Form;
+  } Faelle[] = {{"3", {}, "(50, 50)"},
+                {"28", {}, "(50, 50)"},
+                {"5", {"--groesse", "7x5", "--nachbarschaft", "neumann"}, "(5, 7)"},
+                {"6", {"--groesse", "3x130"}, "(130, 3)"}};
+  for (const auto& F : Faelle) {
+    const std::string Seed = F.Seed;
     SCOPED_TRACE(Seed);
-    for (const char* Endung : {".npy", ".txt"})
-      ASSERT_EQ(rufe({"--seed", Seed, "--generationen", "60", "--gitter", O + "/g" + Seed + Endung}).Code, 0);
+    for (const char* Endung : {".npy", ".txt"}) {
+      std::vector<std::string> Argumente = {"--seed", Seed,       "--generationen",
+                                            "60",     "--gitter", O + "/g" + Seed + Endung};
+      Argumente.insert(Argumente.end(), F.Aufbau.begin(), F.Aufbau.end());
+      ASSERT_EQ(rufe(Argumente).Code, 0);
+    }
     const std::string Geladen = Werkzeug("/usr/bin/python3", {"-c",
                                                               "import sys, numpy\n"
                                                               "a = numpy.load(sys.argv[1])\n"
@@ -484,7 +498,7 @@ TEST(KontorlaufGitter, NpyLaedtMitNumpyWieDasStartbild)
                                                               QString::fromStdString(O + "/g" + Seed + ".npy")});
     std::string Text = liesDatei(O + "/g" + Seed + ".txt");
     Text = Text.substr(Text.find('\n') + 1);  // ohne die Kommentarzeile
-    EXPECT_EQ(Geladen, "uint8 (50, 50) True\n" + Text);
+    EXPECT_EQ(Geladen, std::string("uint8 ") + F.Form + " True\n" + Text);
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -16,9 +19,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,6 +315,37 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       // Ohne Plan wählte --bedingung nichts.
       {"", {"--bedingung", "1"}, {"--bedingung: nur mit --versuchsplan"}},
       {"", {"--bedingung", "2"}, {"--bedingung: nur mit --versuchsplan"}},
+      // Größe und Nachbarschaft nennen, was erlaubt ist.
+      {"",
+       {"--groesse", "2x50"},
+       {"--groesse: „2x50“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096"}},
+      {"", {"--groesse", "4097x10"}, {"--groesse: „4097x10“ ist keine erlaubte Größe", "3 bis 4096"}},
+      {"", {"--groesse", "50x"}, {"--groesse: „50x“ ist keine erlaubte Größe", "3 bis 4096"}},
+      {"", {"--groesse", "0x0"}, {"--groesse: „0x0“ ist keine erlaubte Größe", "3 bis 4096"}},
+      {"", {"--groesse", "1e3x5"}, {"--groesse: „1e3x5“ ist keine erlaubte Größe", "3 bis 4096"}},
+      {"", {"--groesse", "50"}, {"--groesse: „50“ ist keine Größe", "3 bis 4096"}},
+      {"",
+       {"--nachbarschaft", "Moore"},
+       {"--nachbarschaft: „Moore“ ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier)"}},
+      {"", {"--nachbarschaft", "4"}, {"--nachbarschaft: „4“ ist keine Nachbarschaft", "moore", "neumann"}},
+      {"groesse\n30x20\n2x50\n", {}, {"Zeile 3, Spalte groesse: „2x50“ ist keine erlaubte Größe", "3 bis 4096"}},
+      {"nachbarschaft\nneumann\nhex\n", {}, {"Zeile 3, Spalte nachbarschaft: „hex“ ist keine Nachbarschaft"}},
+      // Ein Startbild anderer Größe als die Welt, nach allen Optionen und je Bedingung geprüft
+      {"",
+       {"--startbild", "@/neun.txt"},
+       {"--startbild: das Startbild hat 9x4 Quadrate (Spalten x Zeilen), die Welt ist 50x50 groß"}},
+      {"",
+       {"--startbild", "@/neun.txt", "--groesse", "4x9"},
+       {"--startbild: das Startbild hat 9x4 Quadrate", "die Welt ist 4x9 groß"}},
+      {"groesse\n9x4\n30x20\n",
+       {"--startbild", "@/neun.txt"},
+       {"plan.csv, Zeile 3: das Startbild hat 9x4 Quadrate (Spalten x Zeilen), die Welt ist 30x20 groß"}},
+      {"startbild,groesse\nneun.txt,9x4\nneun.txt,8x4\n",
+       {},
+       {"plan.csv, Zeile 3: das Startbild hat 9x4 Quadrate", "die Welt ist 8x4 groß"}},
+      {"startbild\nneun.txt\n",
+       {"--groesse", "9x5"},
+       {"plan.csv, Zeile 2: das Startbild hat 9x4 Quadrate", "die Welt ist 9x5 groß"}},
   };
   for (const auto& F : Faelle) {
     QTemporaryDir Ordner;
@@ -319,6 +355,7 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       return s;
     };
     schreibeDatei(Ordner.path() + "/kurz.txt", "nbg\n");
+    schreibeDatei(Ordner.path() + "/neun.txt", "nbgnbgnbg\n.........\nbbbbbbbbb\nggggggggg\n");
     schreibeDatei(QString::fromStdString(O + "/kurz\x1B.txt"), "nbg\n");
     schreibeDatei(Ordner.path() + "/gross.txt", std::string(HoechstesStartbild + 1, '.'));
     schreibeDatei(Ordner.path() + "/leer.csv", "");
@@ -371,6 +408,279 @@ TEST(KontorlaufVersuch, BytefolgemarkeVorPlanUndStartbildZaehltNicht)
   EXPECT_EQ(Mit.first, Ohne.first);
   EXPECT_THAT(Mit.first, HasSubstr("\n1,\"2-10,0-0,0-19,0-1\",1:1:1,5,bild.txt,3,0,1250,1250,0,0\n"));
   EXPECT_EQ(Mit.second, Ohne.second);
+}
+
+// Der Kopf einer Reihe, deren Welt eine andere Form hat
+constexpr const char* Formkopf =
+    "bedingung,groesse,nachbarschaft,auszahlung,anteile,irrtum,startbild,seed,generation,naiv,boese,gewitzt,"
+    "gesamtgewinn\n";
+
+// Ein Aufbau aus Größe und Nachbarschaft in der Schreibweise der Optionen
+tVersuch Form(const std::string& Groesse, const std::string& Nachbarschaft)
+{
+  tVersuch V;
+  liesGroesse(Groesse, V);
+  liesNachbarschaft(Nachbarschaft, V);
+  return V;
+}
+
+// Eine Zeile ohne die Felder der Bedingung: ihre letzten Anzahl Felder
+std::string ohneBedingung(const std::string& Zeile, int Anzahl)
+{
+  size_t p = Zeile.size();
+  for (int k = 0; k < Anzahl; ++k) p = Zeile.rfind(',', p - 1);
+  return Zeile.substr(p + 1);
+}
+
+// Die Zeilen nach der Kopfzeile, jede ohne die Felder der Bedingung und mit Vorsatz
+std::string umgeschrieben(const std::string& Csv, const std::string& Vorsatz, int Felder)
+{
+  std::string T;
+  for (size_t a = Csv.find('\n') + 1, e; a < Csv.size(); a = e + 1) {
+    e = Csv.find('\n', a);
+    T += Vorsatz + ohneBedingung(Csv.substr(a, e - a), Felder) + "\n";
+  }
+  return T;
+}
+
+// In jeder Größe und Nachbarschaft gleicht die Zeitreihe der Nachrechnung in
+// derselben Welt, für jede Zahl von Threads, auch mit Irrtum.
+TEST(KontorlaufForm, ZeitreiheWieDieNachrechnung)
+{
+  const struct {
+    const char* Groesse;
+    const char* Nachbarschaft;
+    int32_t Irrtum;
+    int Generationen;
+  } Faelle[] = {{"7x5", "neumann", 0, 12}, {"30x20", "neumann", 0, 10}, {"30x20", "moore", 0, 10},
+                {"3x9", "moore", 30, 15},  {"64x3", "neumann", 0, 8},   {"51x50", "moore", 0, 5},
+                {"50x50", "neumann", 5, 6}};
+  for (const auto& F : Faelle) {
+    tVersuch V = Form(F.Groesse, F.Nachbarschaft);
+    V.Irrtum = F.Irrtum;
+    const std::string G = std::to_string(F.Generationen);
+    const std::string Vorsatz = std::string("1,") + F.Groesse + "," + F.Nachbarschaft +
+                                ",\"2-10,0-0,0-19,0-1\",1:1:1," + std::to_string(F.Irrtum) + ",,";
+    const std::string Soll =
+        Formkopf + mitVorsatz(Zeitreihe(40, V, F.Generationen) + Zeitreihe(41, V, F.Generationen), Vorsatz);
+    for (const char* Threads : {"1", "3"}) {
+      SCOPED_TRACE(std::string(F.Groesse) + " " + F.Nachbarschaft + ", " + Threads + " Threads");
+      const Ausgang A =
+          rufe({"--seed", "40", "--laeufe", "2", "--generationen", G, "--threads", Threads, "--csv", "-", "--groesse",
+                F.Groesse, "--nachbarschaft", F.Nachbarschaft, "--irrtum", std::to_string(F.Irrtum)});
+      ASSERT_EQ(A.Code, 0) << A.Fehler;
+      EXPECT_EQ(A.Aus, Soll);
+    }
+  }
+}
+
+// Die ersten Generationen in --ergebnis, --bis einheitlich und die
+// Zusammenfassung zählen die Partner der Welt, nicht die des Spiels.
+TEST(KontorlaufForm, EinheitlichNachDerZahlDerPartner)
+{
+  const tVersuch V = Form("5x3", "neumann");
+  constexpr int Generationen = 40, Laeufe = 12;
+  std::string Ergebnis, Gekuerzt;
+  int alleNaiv = 0, alleBoese = 0;
+  for (uint32_t Seed = 1; Seed <= Laeufe; ++Seed) {
+    Nachrechnung N(Seed, V);
+    std::optional<int> Einheitlich, Aus[3];
+    std::array<int64_t, 4> z = N.stand(), Ende{};
+    for (int g = 0;; ++g) {
+      if (g > 0) {
+        N.generation();
+        z = N.stand();
+      }
+      if (!Einheitlich && (z[0] == 15 || z[1] == 15 || z[2] == 15)) {
+        Einheitlich = g;
+        Ende = z;
+        // So weit rechnet der Lauf mit --bis einheitlich.
+        Gekuerzt += std::to_string(Seed) + "," + std::to_string(g) + ",";
+      }
+      for (int t = 0; t < 3; ++t)
+        if (!Aus[t] && z[static_cast<size_t>(t)] == 0) Aus[t] = g;
+      if (g == Generationen) break;
+    }
+    if (!Einheitlich) Gekuerzt += std::to_string(Seed) + "," + std::to_string(Generationen) + ",";
+    const auto Feld = [](const std::optional<int>& g) { return g ? std::to_string(*g) : std::string(); };
+    const auto Zahlen = [&](const std::array<int64_t, 4>& s) {
+      return std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + "," +
+             std::to_string(s[3]) + "," + Feld(Einheitlich) + "," + Feld(Aus[0]) + "," + Feld(Aus[1]) + "," +
+             Feld(Aus[2]) + "\n";
+    };
+    Ergebnis += std::to_string(Seed) + "," + std::to_string(Generationen) + "," + Zahlen(z);
+    // Hält eine Strategie alle, bleibt es so: die ersten Generationen stehen dann schon fest.
+    Gekuerzt += Zahlen(Einheitlich ? Ende : z);
+    alleNaiv += z[0] == 15;
+    alleBoese += z[1] == 15;
+  }
+  ASSERT_GT(alleNaiv + alleBoese, 0) << "kein Lauf wurde einheitlich; der Test prüfte so nichts";
+  const std::vector<std::string> Aufruf = {"--seed",          "1",
+                                           "--laeufe",        std::to_string(Laeufe),
+                                           "--generationen",  std::to_string(Generationen),
+                                           "--groesse",       "5x3",
+                                           "--nachbarschaft", "neumann",
+                                           "--threads",       "3",
+                                           "--ergebnis",      "-"};
+  const Ausgang A = rufe(Aufruf);
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+  EXPECT_EQ(umgeschrieben(A.Aus, "", 10), Ergebnis);
+  std::vector<std::string> Bis = Aufruf;
+  Bis.insert(Bis.end(), {"--bis", "einheitlich"});
+  const Ausgang B = rufe(Bis);
+  ASSERT_EQ(B.Code, 0) << B.Fehler;
+  EXPECT_EQ(umgeschrieben(B.Aus, "", 10), Gekuerzt);
+
+  std::vector<std::string> Summe = Aufruf;
+  Summe.resize(Summe.size() - 2);
+  const Ausgang S = rufe(Summe);
+  ASSERT_EQ(S.Code, 0) << S.Fehler;
+  EXPECT_THAT(S.Aus, HasSubstr("Strategie      Mittel  Minimum  Maximum  Läufe mit allen 15\n"));
+  for (const auto& [Name, Anzahl] : {std::pair{"naiv ", alleNaiv}, {"boese ", alleBoese}}) {
+    const size_t p = S.Aus.find("\n" + std::string(Name));
+    ASSERT_NE(p, std::string::npos) << Name;
+    const std::string Zeile = S.Aus.substr(p + 1, S.Aus.find('\n', p + 1) - p - 1);
+    EXPECT_EQ(Zeile.substr(Zeile.rfind(' ') + 1), std::to_string(Anzahl)) << Zeile;
+    // Die Zahl steht rechtsbündig unter ihrem Kopf.
+    EXPECT_EQ(Zeile.size() + 1, std::string("Strategie      Mittel  Minimum  Maximum  Läufe mit allen 15").size());
+  }
+}
+
+// Ein Plan, der Größe und Nachbarschaft ändert: jede Bedingung gleicht der
+// Nachrechnung in ihrer Welt, ein eingebautes Startbild folgt der Größe seiner
+// Zeile, eines aus einer Datei hat sie, in welcher Folge die Kopfzeile die
+// Spalten auch nennt. Die Bedingung mit der Vorgabe trägt die Spalten wie die
+// übrigen, auch für sich allein gerechnet.
+TEST(KontorlaufForm, PlanMitGroesseUndNachbarschaft)
+{
+  QTemporaryDir Ordner;
+  const QString Plan = Ordner.path() + "/plan.csv";
+  const std::string Bild = "nnnnbbbbb\n.........\nggggg....\nbnbnbnbnb\n";
+  schreibeDatei(Ordner.path() + "/neun.txt", Bild);
+  schreibeDatei(Plan,
+                "startbild,nachbarschaft,groesse\n"
+                "haelften,neumann,7x5\n"
+                ",moore,50x50\n"
+                "neun.txt,moore,9x4\n"
+                ",neumann,30x20\n");
+  const Ausgang A = rufe({"--seed", "60", "--laeufe", "2", "--generationen", "9", "--threads", "4", "--csv", "-",
+                          "--versuchsplan", Plan.toStdString()});
+  ASSERT_EQ(A.Code, 0) << A.Fehler;
+
+  const struct {
+    const char* Groesse;
+    const char* Nachbarschaft;
+    std::optional<tStartbild> Startbild;
+    const char* Spalte;
+  } Bedingungen[] = {{"7x5", "neumann", Szenario("haelften", 7, 5), "haelften"},
+                     {"50x50", "moore", std::nullopt, ""},
+                     {"9x4", "moore", liesStartbild(Bild), "neun.txt"},
+                     {"30x20", "neumann", std::nullopt, ""}};
+  std::string Soll = Formkopf;
+  for (size_t b = 0; b < std::size(Bedingungen); ++b) {
+    const auto& B = Bedingungen[b];
+    tVersuch V = Form(B.Groesse, B.Nachbarschaft);
+    if (B.Startbild) V.Startbild = *B.Startbild;
+    Soll += mitVorsatz(Zeitreihe(60, V, 9) + Zeitreihe(61, V, 9),
+                       std::to_string(b + 1) + "," + B.Groesse + "," + B.Nachbarschaft +
+                           ",\"2-10,0-0,0-19,0-1\",1:1:1,0," + B.Spalte + ",");
+  }
+  EXPECT_EQ(A.Aus, Soll);
+
+  const Ausgang Zwei = rufe({"--seed", "60", "--laeufe", "2", "--generationen", "9", "--csv", "-", "--versuchsplan",
+                             Plan.toStdString(), "--bedingung", "2"});
+  ASSERT_EQ(Zwei.Code, 0) << Zwei.Fehler;
+  std::string Nur = Formkopf;
+  for (size_t a = Soll.find('\n') + 1, e; a < Soll.size(); a = e + 1) {
+    e = Soll.find('\n', a);
+    if (Soll.compare(a, 2, "2,") == 0) Nur += Soll.substr(a, e - a + 1);
+  }
+  EXPECT_EQ(Zwei.Aus, Nur);
+}
+
+// groesse und nachbarschaft stehen in --csv, --ergebnis, der Zusammenfassung
+// und dem Protokoll nur, wenn eine Bedingung der Reihe eine von beiden anders
+// als die Vorgabe setzt, auch wenn --bedingung eine andere wählt; die Vorgabe
+// ausdrücklich angegeben ist wie keine Angabe.
+TEST(KontorlaufForm, SpaltenNurWennEineBedingungSieSetzt)
+{
+  const struct {
+    std::vector<std::string> Argumente;
+    std::string Plan;  // leer: keiner
+    bool mitSpalten, mitForm;
+  } Faelle[] = {
+      {{}, "", false, false},
+      {{"--irrtum", "0"}, "", true, false},
+      {{"--groesse", "50x50", "--nachbarschaft", "moore"}, "", true, false},
+      {{"--groesse", "050x0050"}, "", true, false},
+      {{"--nachbarschaft", "neumann"}, "", true, true},
+      {{"--groesse", "50x49"}, "", true, true},
+      {{}, "groesse,irrtum\n50x50,0\n50x50,1\n", true, false},
+      {{}, "nachbarschaft\nmoore\nneumann\n", true, true},
+      {{"--bedingung", "1"}, "nachbarschaft\nmoore\nneumann\n", true, true},
+      {{"--bedingung", "2"}, "groesse\n9x9\n50x50\n", true, true},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(::testing::PrintToString(F.Argumente) + " " + F.Plan);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    std::vector<std::string> Argumente = {"--seed",      "5",           "--generationen",    "2",
+                                          "--csv",       O + "/a.csv",  "--ergebnis",        O + "/e.csv",
+                                          "--protokoll", O + "/p.json", "--zusammenfassung", O + "/z.txt"};
+    Argumente.insert(Argumente.end(), F.Argumente.begin(), F.Argumente.end());
+    if (!F.Plan.empty()) {
+      schreibeDatei(Ordner.path() + "/plan.csv", F.Plan);
+      Argumente.insert(Argumente.end(), {"--versuchsplan", O + "/plan.csv"});
+    }
+    const Ausgang A = rufe(Argumente);
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    for (const char* Datei : {"/a.csv", "/e.csv"}) {
+      const std::string Text = liesDatei(O + Datei), Erste = Text.substr(0, Text.find('\n'));
+      EXPECT_EQ(Erste.starts_with("bedingung,"), F.mitSpalten) << Erste;
+      EXPECT_EQ(Erste.starts_with("bedingung,groesse,nachbarschaft,auszahlung,"), F.mitForm) << Erste;
+      EXPECT_EQ(Erste.find("groesse") != std::string::npos, F.mitForm) << Erste;
+    }
+    const std::string Summe = liesDatei(O + "/z.txt");
+    EXPECT_EQ(Summe.find("Bedingung ") != std::string::npos, F.mitSpalten) << Summe;
+    EXPECT_EQ(Summe.find(": groesse ") != std::string::npos, F.mitForm) << Summe;
+    EXPECT_EQ(Summe.find(", nachbarschaft ") != std::string::npos, F.mitForm) << Summe;
+    const QJsonObject B =
+        QJsonDocument::fromJson(QByteArray::fromStdString(liesDatei(O + "/p.json")))["bedingungen"][0].toObject();
+    EXPECT_TRUE(B.contains("auszahlung"));
+    EXPECT_EQ(B.contains("groesse"), F.mitForm);
+    EXPECT_EQ(B.contains("nachbarschaft"), F.mitForm);
+  }
+}
+
+// --startbild und --groesse in jeder Folge: das eingebaute Bild folgt der Größe,
+// das aus einer Datei muss sie haben.
+TEST(KontorlaufForm, StartbildUndGroesseInJederFolge)
+{
+  QTemporaryDir Ordner;
+  const std::string Bild = Ordner.path().toStdString() + "/neun.txt";
+  schreibeDatei(QString::fromStdString(Bild), "nnnnbbbbb\n.........\nggggg....\nbnbnbnbnb\n");
+  const struct {
+    std::vector<std::string> Argumente;
+    const char* Zeile;
+  } Faelle[] = {{{"--startbild", "haelften", "--groesse", "30x20"}, "300,300,0,0"},
+                {{"--groesse", "30x20", "--startbild", "haelften"}, "300,300,0,0"},
+                {{"--startbild", "naiver-unter-boesen", "--groesse", "7x5"}, "1,34,0,0"},
+                {{"--startbild", Bild, "--groesse", "9x4"}, nullptr},
+                {{"--groesse", "9x4", "--startbild", Bild}, nullptr}};
+  std::string MitDatei;
+  for (const auto& F : Faelle) {
+    std::vector<std::string> Argumente = {"--seed", "3", "--generationen", "0", "--ergebnis", "-"};
+    Argumente.insert(Argumente.end(), F.Argumente.begin(), F.Argumente.end());
+    const Ausgang A = rufe(Argumente);
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    const std::string Zeile = ohneBedingung(A.Aus.substr(0, A.Aus.size() - 1), 8);
+    if (F.Zeile) {
+      EXPECT_THAT(Zeile, StartsWith(F.Zeile));
+    } else {
+      // Die Datei legt 27 Quadrate fest, die übrigen 9 ziehen nach den Anteilen.
+      EXPECT_EQ(MitDatei.empty() ? (MitDatei = Zeile) : MitDatei, Zeile);
+    }
+  }
 }
 
 TEST(KontorlaufVersuch, CsvMitAnfuehrungszeichenUndLeerenZeilen)

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,41 @@ TEST(KontorlaufZufall, WarntVorUeberlappendenLaeufen)
     EXPECT_THAT(B.Fehler, Not(HasSubstr("Warnung")));
   }
   EXPECT_EQ(Ueberlappungswarnung(1000, 20, 30, false), "");
+}
+
+// Die Züge eines Laufs folgen der Welt: einer je Partner beim Zurücksetzen, je
+// Generation einer je Geschäft mit jedem Nachbarn und zwei je Partner für den
+// Irrtum. Mit einem Plan warnt kontorlauf nach der Bedingung mit den meisten.
+TEST(KontorlaufZufall, ZuegeNachGroesseUndNachbarschaft)
+{
+  tVersuch V;
+  liesGroesse("30x20", V);
+  liesNachbarschaft("neumann", V);
+  EXPECT_EQ(hoechsteZuege(10, V), 600u + 10u * 2400u);
+  V.Irrtum = 1;
+  EXPECT_EQ(hoechsteZuege(10, V), 600u + 10u * (2400u + 1200u));
+  EXPECT_THAT(
+      Ueberlappungswarnung(1000, 2000, 10, V),
+      HasSubstr("höchstens 36600 Zahlen (600 beim\n  Zurücksetzen, je Generation 2400 und 1200 für den Irrtum)"));
+  EXPECT_EQ(hoechsteZuege(1000, Standardversuch), hoechsteZuege(1000, false));
+  liesGroesse("4096x4096", V);
+  EXPECT_EQ(hoechsteZuege(UINT64_MAX / 2, V), UINT64_MAX);
+
+  QTemporaryDir Ordner;
+  const std::string Plan = Ordner.path().toStdString() + "/plan.csv";
+  std::ofstream(Plan) << "groesse\n30x20\n100x100\n";
+  const uint64_t Paare = ueberlappendePaare(1000, 2000, 10000);
+  ASSERT_GT(Paare, 1u);
+  for (const std::vector<std::string>& Aufbau :
+       {std::vector<std::string>{"--groesse", "100x100"}, {"--versuchsplan", Plan}}) {
+    std::vector<std::string> Argumente = {"--seed", "1000",      "--laeufe", "2000",       "--generationen",
+                                          "0",      "--threads", "4",        "--ergebnis", "/dev/null"};
+    Argumente.insert(Argumente.end(), Aufbau.begin(), Aufbau.end());
+    const Ausgang A = rufe(Argumente);
+    EXPECT_EQ(A.Code, 0) << A.Fehler;
+    EXPECT_THAT(A.Fehler, HasSubstr("Warnung: " + std::to_string(Paare) + " Paare von Läufen ziehen"));
+    EXPECT_THAT(A.Fehler, HasSubstr("höchstens 10000 Zahlen (10000 beim\n  Zurücksetzen, je Generation 80000)"));
+  }
 }
 
 // Mit --zufall pcg rechnet jeder Lauf mit pcg32_srandom(S, S), wie die

@@ -169,6 +169,15 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
        "alle.csv"},
       {{"--generationen", "15", "--irrtum", "3"}, 100, 7, 3, 0, ""},
       {{"--generationen", "10"}, 0, 3, 10, 0, "alle.csv"},
+      // Eine Welt anderer Form, und ein Plan, der sie ändert: auch die Teile der
+      // Bedingung mit der Vorgabe tragen die Spalten groesse und nachbarschaft.
+      {{"--generationen", "25", "--groesse", "30x20", "--nachbarschaft", "neumann", "--bis", "einheitlich"},
+       5,
+       5,
+       2,
+       0,
+       "alle.csv"},
+      {{"--generationen", "12", "--jede", "5", "--versuchsplan", "@/form.csv"}, 90, 3, 2, 3, "alle.csv"},
   };
   for (const Reihe& R : Faelle) {
     QTemporaryDir Ordner;
@@ -176,6 +185,8 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
     SCOPED_TRACE(::testing::PrintToString(R.Aufbau) + " ab " + std::to_string(R.Seed) + ", je Teil " +
                  std::to_string(R.JeTeil));
     schreibeDatei(O + "/plan.csv", Plan3);
+    schreibeDatei(O + "/form.csv",
+                  "groesse,nachbarschaft,startbild\n7x5,neumann,haelften\n50x50,moore,\n4x60,moore,\n");
     rechneTeile(R, O);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/lokal")) &&
                 QDir().mkpath(QString::fromStdString(O + "/zusammen")));
@@ -426,6 +437,76 @@ TEST(KontorlaufZusammen, FalscheTeileNenntEsUndSchreibtNichts)
   const std::string O = Ordner.path().toStdString();
   const Ausgang A = rufe(Zusammenfuehren(Grundreihe, V, O));
   EXPECT_EQ(A.Code, 0) << A.Fehler;
+}
+
+// In einer Welt anderer Form zählt jede Zeile ihre Partner, und ein Teil, der
+// in einer anderen Welt rechnete, gehört nicht zur Reihe.
+TEST(KontorlaufZusammen, TeileEinerWeltAndererForm)
+{
+  const Reihe Form{{"--generationen", "6", "--groesse", "7x5", "--nachbarschaft", "neumann"}, 10, 4, 2, 0, "alle.csv"};
+  const Reihe Vorgabe{{"--generationen", "6", "--irrtum", "0"}, 10, 4, 2, 0, "alle.csv"};
+  const std::string Kopf = "kontorlauf: 1 Teil fehlt oder stimmt nicht; keine Ausgabe geschrieben:\n  Teil ";
+  // Ändert die Bedingung im Protokoll eines Teils
+  const auto Protokoll = [](const std::string& Pfad, const std::string& Alt, const std::string& Neu) {
+    aendereZeilen(Pfad, [&](std::vector<std::string>& Z) {
+      for (std::string& z : Z)
+        if (const size_t p = z.find(Alt); p != std::string::npos) z.replace(p, Alt.size(), Neu);
+    });
+  };
+  const struct {
+    const char* Name;
+    const Reihe& R;
+    std::function<void(const std::string& O)> Fehler;
+    std::string Meldung;
+  } Faelle[] = {
+      {"ein Partner mehr", Form,
+       [](const std::string& O) {
+         aendereZeilen(O + "/teile/ergebnis-1.csv", [](std::vector<std::string>& Z) {
+           size_t i = Z[1].size();
+           for (int k = 0; k < 8; ++k) i = Z[1].rfind(',', i - 1);
+           const size_t Ende = Z[1].find(',', i + 1);
+           Z[1].replace(i + 1, Ende - i - 1, std::to_string(std::stoi(Z[1].substr(i + 1, Ende - i - 1)) + 1));
+         });
+       },
+       Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2: 36 Partner statt 35\n"},
+      {"in der Welt des Spiels gerechnet", Form,
+       [&](const std::string& O) {
+         std::vector<std::string> A = Teilaufruf(Form, O, 0, 1, 10, 2);
+         A.erase(A.begin() + 2, A.begin() + 6);
+         ASSERT_EQ(rufe(A).Code, 0);
+       },
+       Kopf + "0 (Startwerte 10 bis 11): ergebnis-0.csv: andere Kopfzeile\n"},
+      {"mit acht Nachbarn gerechnet", Form,
+       [&](const std::string& O) {
+         std::vector<std::string> A = Teilaufruf(Form, O, 1, 1, 12, 2);
+         A[5] = "moore";
+         ASSERT_EQ(rufe(A).Code, 0);
+       },
+       Kopf + "1 (Startwerte 12 bis 13): ergebnis-1.csv: Zeile 2 gehört zu einer anderen Bedingung\n"},
+      {"das Protokoll ohne die Größe", Form,
+       [&](const std::string& O) { Protokoll(O + "/teile/teil-1.json", "\"groesse\": \"7x5\", ", ""); },
+       Kopf + "1 (Startwerte 12 bis 13): teil-1.json: mit einem anderen Wert für groesse gerechnet\n"},
+      {"das Protokoll mit einer Größe, die die Reihe nicht nennt", Vorgabe,
+       [&](const std::string& O) {
+         Protokoll(O + "/teile/teil-0.json", "{\"nummer\": 1, ", "{\"nummer\": 1, \"groesse\": \"7x5\", ");
+       },
+       Kopf + "0 (Startwerte 10 bis 11): teil-0.json: mit einem Wert für groesse gerechnet\n"},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QTemporaryDir Ordner;
+    const std::string O = Ordner.path().toStdString();
+    rechneTeile(F.R, O);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
+    ASSERT_EQ(rufe(Zusammenfuehren(F.R, O, O + "/ziel")).Code, 0) << "die Teile stimmen, bevor sie sich ändern";
+    QDir(QString::fromStdString(O + "/ziel")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(O + "/ziel")));
+    F.Fehler(O);
+    const Ausgang A = rufe(Zusammenfuehren(F.R, O, O + "/ziel"));
+    EXPECT_EQ(A.Code, 1);
+    EXPECT_EQ(A.Fehler, F.Meldung);
+    EXPECT_TRUE(QDir(QString::fromStdString(O + "/ziel")).isEmpty());
+  }
 }
 
 // Ändert sich ein Startbild, nachdem Teile mit ihm gerechnet wurden, wird

@@ -17,10 +17,11 @@
 namespace {
 
 // Ein Wert der Adresse oder eines Feldes hat höchstens so viele Bytes. Der
-// längste, den die Seite selbst schreibt, ist ein Startbild mit 2500 Zeichen;
-// ein längerer (ein Einfügen von Millionen Zeichen) kommt gar nicht erst in den
-// Heap, sondern wird mit einer Meldung abgelehnt.
-constexpr uint32_t Hoechstlaenge = 10000;
+// längste, den die Seite selbst schreibt, ist das Startbild der größten Welt,
+// die sie zeigt, kurz geschrieben höchstens ein Zeichen je Quadrat; ein längerer
+// (ein Einfügen von Millionen Zeichen) kommt gar nicht erst in den Heap,
+// sondern wird mit einer Meldung abgelehnt.
+constexpr uint32_t Hoechstlaenge = uint32_t{GroessteSichtbareSeite} * GroessteSichtbareSeite;
 
 std::string Wert;     // wie die Seite ihn zuletzt hineinschrieb, UTF-8
 bool ZuLang = false;  // der letzte Wert war länger als Hoechstlaenge und steht nicht in Wert
@@ -72,6 +73,26 @@ std::vector<const tAufbauwahl*> Seitenwahlen(int32_t Art)
     for (const tAufbauwahl& Wahl : Teil->Auswahl)
       if (Wahl.Art != tAufbauwahl::AusDatei) W.push_back(&Wahl);
   return W;
+}
+
+// Ein Wert der Adresse in den Aufbau, mit dem es beginnt, wenn die Seite die
+// Welt danach zeigen und mit ihrem Startbild bauen kann, wie die Laufsteuerung
+// es später für die Felder prüft. Die Meldung mit dem Parameter vorn, leer, wenn er gilt.
+std::string setzeAdresswert(const tAufbauteil& Teil, std::string_view Text)
+{
+  tVersuch Neu = SeitenAufbau();
+  if (std::string Grund = pruefeAdresswert(Teil, Text, Neu); !Grund.empty()) return Grund;
+  std::string Grund = pruefeSichtbar(Neu);
+  if (Grund.empty()) Grund = pruefeVersuch(Neu);
+  if (!Grund.empty()) return "?" + std::string(Teil.Name()) + ": " + Grund;
+  SeitenAufbau() = std::move(Neu);
+  return {};
+}
+
+// Ob ein Teil, den die Ausgaben nur nennen, wenn er gesetzt ist, von der Vorgabe abweicht
+bool istGesetzt(const tAufbauteil& Teil, const tVersuch& V)
+{
+  return Teil.nurWennGesetzt && Teil.schreibe(V) != Teil.schreibe(Standardversuch);
 }
 
 }  // namespace
@@ -127,13 +148,14 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_setzeAufbau(int32_t Art, bool ausAdresse)
 {
   const tAufbauteil* Teil = aufbauteil(Art);
   if (!Teil) return 0;
+  const std::string Wo = ausAdresse ? "?" + std::string(Teil->Name()) : std::string(Teil->Feld);
   std::string Grund;
   if (ZuLang)
-    Grund = zuLang(ausAdresse ? "?" + std::string(Teil->Name()) : std::string(Teil->Feld));
+    Grund = zuLang(Wo);
   else if (ausAdresse)
-    Grund = pruefeAdresswert(*Teil, Wert, SeitenAufbau());
+    Grund = setzeAdresswert(*Teil, Wert);
   else if (Grund = setzeSeitenAufbau(*Teil, Wert); !Grund.empty())
-    Grund = std::string(Teil->Feld) + ": " + Grund;
+    Grund = Wo + ": " + Grund;
   if (Grund.empty()) return 1;
   gelesen(0, std::move(Grund));
   return 0;
@@ -146,6 +168,19 @@ EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauText(int32_t Art)
   const tAufbauteil* Teil = aufbauteil(Art);
   Text = Teil ? Teil->schreibe(SeitenAufbau()) : "";
   return Text.c_str();
+}
+
+// Ob der Link zu diesem Versuch den Teil Art nennt: jeden, der einen Text hat,
+// die nur gesetzt genannten (die Form der Welt) aber nur, wenn einer von ihnen
+// gesetzt ist, wie in den Ausgaben von kontorlauf
+EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
+{
+  const tAufbauteil* Teil = aufbauteil(Art);
+  if (!Teil || Teil->schreibe(SeitenAufbau()).empty()) return 0;
+  if (!Teil->nurWennGesetzt) return 1;
+  for (const tAufbauteil& T : Aufbauteile())
+    if (istGesetzt(T, SeitenAufbau())) return 1;
+  return 0;
 }
 
 // Die Tafel des Aufbaus für die Felder der Seite: je Teil Name, Beschriftung

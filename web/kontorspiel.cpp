@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -37,6 +38,7 @@ EM_JS(void, seiteTafel, (bool Sichtbar), { Kontor.tafel(Sichtbar); });
 EM_JS(int32_t, seiteAnzeigeBreite, (), { return Kontor.anzeigeGroesse()[0]; });
 EM_JS(int32_t, seiteAnzeigeHoehe, (), { return Kontor.anzeigeGroesse()[1]; });
 EM_JS(void, seiteBeendet, (), { Kontor.beendet(); });
+EM_JS(void, seiteNeueGroesse, (), { Kontor.neueGroesse(); });
 EM_JS(void, seiteMiss, (const char* Name, int32_t Groesse, const char* Text, int32_t* Mass),
       { Kontor.schrift.miss(UTF8ToString(Name), Groesse, UTF8ToString(Text), Mass); });
 EM_JS(void, seiteMaske, (const char* Name, int32_t Groesse, const char* Text, uint8_t* Maske, int32_t Breite,
@@ -48,6 +50,48 @@ namespace {
 
 // Die Leinwände der Seite, wie Kontor.male sie zählt
 enum Leinwand : int32_t { lwGitter = 0, lwLegende = 1, lwAnzeige = 2 };
+
+// So groß wird das Gitterbild auf der Leinwand höchstens, in Pixeln des Geräts:
+// es liegt zweimal im Heap (Bild und Kopie für die Leinwand), bei 50 Quadraten
+// je Seite in Teilung 64 gut 80 MB.
+constexpr int32_t GroessteBildseite = 64 * Groesse;
+
+// Der Platz, den die Seite dem Gitter gibt, in Pixeln des Geräts; −1: so viel es braucht
+struct tPlatz {
+  int32_t Breite = -1;
+  int32_t Hoehe = -1;
+  double Dichte = 1.0;  // Pixel des Geräts je Pixel der Seite
+  bool Vollbild = false;
+};
+
+// Die Teilung des Gitters auf der Leinwand: in Pixeln des Geräts so groß wie im
+// Programm (die Grundteilung dieser Größe mal der Dichte, auf ganze Pixel),
+// kleiner, wo das Bild so nicht in den Platz passt, und im Vollbild so groß, wie
+// es passt. Nie unter 3, außer die Grundteilung ist schon kleiner.
+struct tTeilungswahl {
+  int32_t Teilung;
+  bool Verkleinert;  // kleiner als im Programm, weil der Platz fehlt
+};
+tTeilungswahl waehleTeilung(const tPlatz& P, int32_t Spalten, int32_t Zeilen)
+{
+  const int32_t Grund = Grundteilung(Spalten, Zeilen);
+  const int32_t Unten = std::min(3, Grund);
+  const int32_t Oben = std::max(Unten, GroessteBildseite / std::max(Spalten, Zeilen));
+  // Je Achse (Platz + 1) / Quadrate: mit einer Lücke von einem Pixel genau im
+  // Platz; wo die Lücke breiter ist oder fehlt, misst die Lage des Kerns nach.
+  int32_t Passt = Oben;
+  if (P.Breite >= 0) Passt = std::min(Passt, (P.Breite + 1) / Spalten);
+  if (P.Hoehe >= 0) Passt = std::min(Passt, (P.Hoehe + 1) / Zeilen);
+  Passt = std::max(Passt, Unten);
+  const auto passt = [&](int32_t T) {
+    const tGitterlage L = Bildlage(Spalten, Zeilen, T);
+    return (P.Breite < 0 || L.Breite() <= P.Breite) && (P.Hoehe < 0 || L.Hoehe() <= P.Hoehe);
+  };
+  while (Passt > Unten && !passt(Passt)) --Passt;
+  const int32_t Wie = std::max(1, static_cast<int32_t>(std::floor(Grund * P.Dichte)));
+  const int32_t Teilung = std::clamp(P.Vollbild ? Passt : std::min(Passt, Wie), Unten, Oben);
+  return {Teilung, Teilung < Wie};
+}
 
 // Ein Bild als RGBA-Bytes für die Leinwand. Die Pixel des Kerns sind
 // 0xFFRRGGBB, im Speicher also B, G, R, A; eine Leinwand will R, G, B, A.
@@ -170,8 +214,11 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 
   TDiagrammTafel* Tafel = nullptr;  // gehört dem Diagramm
   Leinwandbild Gitter, Legende, Anzeige;
-  // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des Geräts
-  int32_t Teilung = Flaechengitter.Teilung;
+  // Wie weit die Quadrate auf der Leinwand auseinander liegen, in Pixeln des
+  // Geräts; gewählt für den Platz und die Größe der Welt, die sie zeigt.
+  tTeilungswahl Wahl{0, false};
+  tPlatz Platz;
+  int32_t GezeigtSpalten = 0, GezeigtZeilen = 0;
   double Dichte = 1.0;             // Pixel des Geräts je Pixel der Seite, für die Legende
   TBitmap Gross{1, 1, clBtnFace};  // das Gitterbild, wie die Leinwand es zeigt
   bool GitterNeu = false;
@@ -184,12 +231,32 @@ TProgramm Programm;
 TSeite* Seite = nullptr;
 tVersuch Anfang;  // der Aufbau aus der Adresse, bis es die Welt gibt
 
+// Wo die Quadrate auf der Leinwand liegen
+tGitterlage Leinwandlage() { return Bildlage(Welt->Spalten(), Welt->Zeilen(), Seite->Wahl.Teilung); }
+
+// Die Teilung für den Platz; eine andere zeichnet das Gitter neu.
+void passeTeilungAn()
+{
+  TSeite& F = *Seite;
+  const tTeilungswahl Wahl = waehleTeilung(F.Platz, Welt->Spalten(), Welt->Zeilen());
+  if (Wahl.Teilung != F.Wahl.Teilung) F.GitterNeu = true;
+  F.Wahl = Wahl;
+}
+
 // Nach jedem Handler: was sich geändert hat, auf die Leinwände
 void zeigeGeaendertes()
 {
   TSeite& F = *Seite;
+  // Eine Welt anderer Größe (nach "Neustart") bekommt ihre Teilung, bevor sie
+  // gezeichnet wird, und danach die Seite den Platz für das neue Bild.
+  const bool NeueGroesse = Welt->Spalten() != F.GezeigtSpalten || Welt->Zeilen() != F.GezeigtZeilen;
+  if (NeueGroesse) {
+    F.GezeigtSpalten = Welt->Spalten();
+    F.GezeigtZeilen = Welt->Zeilen();
+    passeTeilungAn();
+  }
   if (F.GitterNeu) {
-    Welt->Gitterbild(F.Gross, F.Teilung);
+    Welt->Gitterbild(F.Gross, F.Wahl.Teilung);
     F.Gitter.uebernimm(F.Gross.Bild, 0, 0, F.Gross.Breite(), F.Gross.Hoehe());
     F.Gitter.male(lwGitter);
     F.GitterNeu = false;
@@ -206,6 +273,7 @@ void zeigeGeaendertes()
     F.Anzeige.male(lwAnzeige);
     F.Tafel->AnzeigeNeu = false;
   }
+  if (NeueGroesse) seiteNeueGroesse();
 }
 
 // Ein Klick der Seite an die Laufsteuerung, solange das Programm nicht beendet ist
@@ -302,19 +370,17 @@ EMSCRIPTEN_KEEPALIVE void kontor_farben(int32_t i)
   zeigeGeaendertes();
 }
 
-// Die Teilung des Gitters auf der Leinwand in Pixeln des Geräts, wie die Seite
-// sie für ihr Fenster wählt (Rasterweite: das Gitter wie im Programm); gibt die
-// Seitenlänge des Gitterbildes zurück.
-EMSCRIPTEN_KEEPALIVE int32_t kontor_teilung(int32_t Teilung)
+// Der Platz für das Gitter in Pixeln des Geräts (−1: so viel es braucht), die
+// Dichte des Schirms und ob die Seite im Vollbild steht; danach hat die Leinwand
+// das Gitterbild in der Teilung, die dazu passt. Gibt 1, wenn es kleiner ist
+// als im Programm, weil der Platz fehlt.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_passeAn(int32_t Breite, int32_t Hoehe, double Dichte, bool Vollbild)
 {
-  Teilung = std::clamp(Teilung, 3, 64);
   if (!Seite) return 0;
-  if (Teilung != Seite->Teilung) {
-    Seite->Teilung = Teilung;
-    Seite->GitterNeu = true;
-    zeigeGeaendertes();
-  }
-  return Bildlage(Teilung).Breite();
+  Seite->Platz = tPlatz{Breite, Hoehe, Dichte, Vollbild};
+  passeTeilungAn();
+  zeigeGeaendertes();
+  return Seite->Wahl.Verkleinert;
 }
 
 // Die Dichte des Schirms in Hundertsteln: die Legende kommt in seinen Pixeln,
@@ -335,7 +401,7 @@ EMSCRIPTEN_KEEPALIVE void kontor_dichte(int32_t Hundertstel)
 EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeBei(int32_t x, int32_t y)
 {
   if (!Seite || Seite->Beendet) return 0;
-  const auto Q = Bildlage(Seite->Teilung).QuadratBei(x, y, true);
+  const auto Q = Leinwandlage().QuadratBei(x, y, true);
   if (!Q) return 0;
   const int32_t Typ = Seite->klickeQuadrat(Q->Spalte, Q->Zeile);
   zeigeGeaendertes();
@@ -346,7 +412,7 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeBei(int32_t x, int32_t y)
 EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
 {
   if (!Seite || Seite->Beendet) return;
-  const auto Q = Bildlage(Seite->Teilung).QuadratBei(x, y, true);
+  const auto Q = Leinwandlage().QuadratBei(x, y, true);
   if (!Q) return;
   Seite->maleQuadrat(Q->Spalte, Q->Zeile, Typ);
   zeigeGeaendertes();

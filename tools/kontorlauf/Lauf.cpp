@@ -79,8 +79,10 @@ std::string Rechner::Gitternpy() const
 {
   // Format 1.0: Kennung, Version, Länge des Kopfs (little-endian), der Kopf als
   // Python-Literal, mit Leerzeichen und Zeilenende auf ein Vielfaches von 64 Bytes gefüllt.
-  std::string Kopf = "{'descr': '|u1', 'fortran_order': False, 'shape': (" + std::to_string(Groesse) + ", " +
-                     std::to_string(Groesse) + "), }";
+  const tStartbild B = W.Bild();
+  // Zeile für Zeile, wie im Startbild: die Form (Zeilen, Spalten)
+  std::string Kopf = "{'descr': '|u1', 'fortran_order': False, 'shape': (" + std::to_string(B.Zeilen) + ", " +
+                     std::to_string(B.Spalten) + "), }";
   constexpr size_t Vorspann = 10;  // Kennung (6), Version (2), Länge (2)
   Kopf.append(63 - (Vorspann + Kopf.size()) % 64, ' ');
   Kopf += '\n';
@@ -90,9 +92,9 @@ std::string Rechner::Gitternpy() const
   Daten += static_cast<char>(Kopf.size() & 0xFF);
   Daten += static_cast<char>(Kopf.size() >> 8);
   Daten += Kopf;
-  const tStartbild B = W.Bild();
-  for (int32_t Zeile = 0; Zeile < Groesse; ++Zeile)
-    for (int32_t Spalte = 0; Spalte < Groesse; ++Spalte)
+  Daten.reserve(Daten.size() + B.Quadrate().size());
+  for (int32_t Zeile = 0; Zeile < B.Zeilen; ++Zeile)
+    for (int32_t Spalte = 0; Spalte < B.Spalten; ++Spalte)
       Daten += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
   return Daten;
 }

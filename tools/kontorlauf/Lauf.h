@@ -44,13 +44,14 @@ class Rechner {
   Stand laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
               const std::stop_token& Abbruch);
 
-  // Nach laufe: das Gitter, 549 × 549, und das Diagramm in Startgröße
+  // Nach laufe: das Gitter wie tWelt::Gitterbild in der Grundteilung seiner
+  // Größe (549 × 549 bei 50 × 50), und das Diagramm in Startgröße
   QImage Gitterbild();
   QImage Diagrammbild() const;
   // Nach laufe: das Gitter als Startbild, mit einer Kommentarzeile davor
   std::string Gittertext(uint32_t Seed) const;
-  // Nach laufe: das Gitter als .npy für numpy, 50 × 50 uint8 (1 naiv, 2 boese,
-  // 3 gewitzt), Zeile für Zeile wie im Startbild
+  // Nach laufe: das Gitter als .npy für numpy, Zeilen × Spalten uint8 (1 naiv,
+  // 2 boese, 3 gewitzt), Zeile für Zeile wie im Startbild
   std::string Gitternpy() const;
 
  private:

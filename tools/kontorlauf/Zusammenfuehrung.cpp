@@ -149,21 +149,22 @@ struct Gelesen {
   uint64_t Bytes;
 };
 
-// Eine Zeile, deren Strategien nicht alle Partner zählen, hat kontorlauf nie geschrieben.
-void pruefePartner(const Stand& S, const std::string& Wo)
-{
-  const int64_t Summe = int64_t{S.Anzahl[naiv]} + S.Anzahl[boese] + S.Anzahl[gewitzt];
-  if (Summe != Partnerzahl)
-    throw Falsch{Wo + ": " + std::to_string(Summe) + " Partner statt " + std::to_string(Partnerzahl)};
-}
-
 // Ein Teil: Teil Nummer rechnet Anzahl Läufe ab Startwert erster mit Bedingung B
 struct Teil {
   uint64_t Nummer;
   uint64_t ersterLauf;  // in der Reihe
   uint64_t erster, Anzahl;
   std::string Vorsatz;  // die Felder der Bedingung vor jeder Zeile; leer ohne Spalten
+  int64_t Partner;      // in der Welt der Bedingung
 };
+
+// Eine Zeile, deren Strategien nicht alle Partner zählen, hat kontorlauf nie geschrieben.
+void pruefePartner(const Stand& S, const Teil& T, const std::string& Wo)
+{
+  const int64_t Summe = int64_t{S.Anzahl[naiv]} + S.Anzahl[boese] + S.Anzahl[gewitzt];
+  if (Summe != T.Partner)
+    throw Falsch{Wo + ": " + std::to_string(Summe) + " Partner statt " + std::to_string(T.Partner)};
+}
 
 // Wo in einem Teil, für Meldungen: "ergebnis-3.csv: Zeile 7"
 std::string Wo(const Teildatei& D, uint64_t Nummer) { return D.Name + ": Zeile " + std::to_string(Nummer); }
@@ -233,7 +234,7 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
     const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S) : std::string();
     if (!gut || Geschrieben.size() != Zeile.size() + 1 || Geschrieben.compare(0, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
-    pruefePartner(S, Wo(D, Nummer));
+    pruefePartner(S, T, Wo(D, Nummer));
     Staende.push_back(S);
     ++s;
   });
@@ -282,7 +283,7 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
     if (!gut || Zeilen.Text.size() != Vorher + v + Zeile.size() + 1 ||
         Zeilen.Text.compare(Vorher + v, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
-    pruefePartner(S, Wo(D, Nummer));
+    pruefePartner(S, T, Wo(D, Nummer));
     const uint64_t letzte = Enden[s - T.erster].Generationen;
     if (Generation == letzte) {
       ++s;
@@ -367,6 +368,11 @@ std::string liesProtokoll(const std::string& Pfad, const std::string& Name, cons
   for (size_t k = 0; k < B.Werte.size(); ++k) {
     const tAufbauteil& Teil = *Modellteile()[k];
     const QString Feld = QString::fromUtf8(Teil.Name().data(), static_cast<qsizetype>(Teil.Name().size()));
+    // Was die Reihe nicht nennt, nennt auch keiner ihrer Teile.
+    if (!B.nennt(k)) {
+      if (Bed.contains(Feld)) throw Falsch{Name + ": mit einem Wert für " + std::string(Teil.Name()) + " gerechnet"};
+      continue;
+    }
     const QJsonValue Wert = Bed.value(Feld);
     if (B.Werte[k].empty() ? !Wert.isNull() : Wert.toString().toStdString() != B.Werte[k])
       throw Falsch{Name + ": mit einem anderen Wert für " + std::string(Teil.Name()) + " gerechnet"};
@@ -408,7 +414,7 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   const uint64_t R = std::min(Angaben.JeTeil.value_or(K), K);
   const uint64_t J = (K + R - 1) / R;  // Teile je Bedingung
   const bool Spalten = mitBedingungsspalten(Angaben);
-  const std::string Vorsatz = Spalten ? Bedingungskopf() : "";
+  const std::string Vorsatz = Spalten ? Bedingungskopf(Bedingungen.front()) : "";
   std::string Ergebniskopf = Vorsatz + CsvSchreiber::Ergebniskopf, Csvkopf = Vorsatz + CsvSchreiber::Kopf;
   Ergebniskopf.pop_back();
   Csvkopf.pop_back();
@@ -419,8 +425,13 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   std::map<Eingabe, std::vector<uint64_t>> Geaendert;  // je Eingabe die Teile, die sie anders lasen
   for (size_t b = 0; b < Bedingungen.size(); ++b)
     for (uint64_t c = 0; c < J; ++c) {
-      const Teil T{b * J + c, b * K + c * R, ersterStartwert + c * R, std::min(R, K - c * R),
-                   Spalten ? Bedingungsfelder(Bedingungen[b]) : ""};
+      const tVersuch& V = Bedingungen[b].Versuch;
+      const Teil T{b * J + c,
+                   b * K + c * R,
+                   ersterStartwert + c * R,
+                   std::min(R, K - c * R),
+                   Spalten ? Bedingungsfelder(Bedingungen[b]) : "",
+                   int64_t{V.Spalten} * V.Zeilen};
       const std::string n = std::to_string(T.Nummer);
       // Nach dem ersten Fehler wird nur noch geprüft, damit die Meldung alle nennt.
       try {

@@ -298,8 +298,8 @@ struct Ziele {
   }
 };
 
-// Spalten: die Zeilen tragen die Felder der Bedingung
-Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, bool Spalten, std::FILE* Aus)
+// Vorsatz: der Kopf der Felder der Bedingung vor dem der Zeilen; leer ohne
+Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const std::string& Vorsatz, std::FILE* Aus)
 {
   // Je Option: ob sie auf die Standardausgabe gehen kann, ob sie je Lauf eine Datei schreibt
   const std::tuple<const char*, const std::string*, bool, bool> Dateien[] = {
@@ -334,7 +334,6 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, bool S
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  const std::string Vorsatz = Spalten ? Bedingungskopf() : "";
   Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + CsvSchreiber::Kopf);
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
                              Vorsatz + CsvSchreiber::Ergebniskopf);
@@ -607,6 +606,7 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
   for (const Bedingung& B : Bedingungen) {
     P.Bedingungen.push_back({B.Nummer, {}, {}});
     for (size_t k = 0; k < B.Werte.size(); ++k) {
+      if (!B.nennt(k)) continue;
       const tAufbauteil& Teil = *Modellteile()[k];
       P.Bedingungen.back().Werte.emplace_back(Teil.Name(), B.Werte[k]);
       if (Teil.lade && !B.Werte[k].empty())
@@ -640,13 +640,16 @@ void warneVorUeberlappung(const Optionen& Angaben, const std::vector<Bedingung>&
                           std::FILE* Fehler)
 {
   if (Angaben.Zufall != Zufallsart::Kongruenz) return;
-  const bool mitIrrtum =
-      std::any_of(Bedingungen.begin(), Bedingungen.end(), [](const Bedingung& B) { return B.Versuch.Irrtum > 0; });
+  // Die Bedingung, deren Läufe die meisten Züge nehmen: ihre Strecken sind die längsten.
+  const tVersuch& Meiste =
+      std::max_element(Bedingungen.begin(), Bedingungen.end(), [&](const Bedingung& a, const Bedingung& b) {
+        return hoechsteZuege(Angaben.Generationen, a.Versuch) < hoechsteZuege(Angaben.Generationen, b.Versuch);
+      })->Versuch;
   std::string Warnung;
   rechneNebeneinander(
       1,
       [&](const std::stop_token& Halt) {
-        Warnung = Ueberlappungswarnung(Startwert, Angaben.Laeufe, Angaben.Generationen, mitIrrtum,
+        Warnung = Ueberlappungswarnung(Startwert, Angaben.Laeufe, Angaben.Generationen, Meiste,
                                        Schreibweise::Befehlszeile, Halt);
       },
       [] { return Abbruchsignal != 0; });
@@ -668,7 +671,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Laufbereich Bereich{Namen, {}, ersterStartwert, K};
   for (const Bedingung& B : Bedingungen) Bereich.Bedingungen.push_back(B.Nummer);
   Aufgeschoben Spaeter;
-  Ziele Ausgaben = richteZieleEin(Angaben, Bereich, Spalten, Aus);
+  Ziele Ausgaben = richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Aus);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
   const uint64_t gewuenscht =
@@ -689,7 +692,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Plan.Wunsch.Jede = Angaben.Jede;
   Plan.Wunsch.Zufall = Angaben.Zufall;
 
-  std::vector<Zusammenfassung> Summen(Bedingungen.size());
+  std::vector<Zusammenfassung> Summen = leereZusammenfassungen(Bedingungen);
   const auto Sammle = [&](uint64_t Lauf, const Stand& Ende) {
     const size_t b = Zuordnung.Bedingung(Lauf);
     Summen[b].nimm(Ende);

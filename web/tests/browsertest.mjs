@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, startwert, messung, groessen, speicher. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -159,6 +159,20 @@ function gleicheBilder(Ist, Soll, Was) {
     }
   }
   pruefe(Abweichend === 0, `${Was}: ${Abweichend} Pixel anders, erstes bei ${Erste}`);
+}
+
+// Ob der Schirm die Leinwand des Gitters Pixel für Pixel zeigt: ein
+// Bildschirmfoto (in Pixeln des Geräts) an ihrer Stelle gleicht ihren Pixeln.
+async function pruefeScharf(Tab, Dichte) {
+  const Bild = await leinwand(Tab, 'gitter');
+  const R = await Tab.$eval('#gitter', (E) => E.getBoundingClientRect().toJSON());
+  const Foto = PNG.sync.read(await Tab.screenshot());
+  const X0 = Math.round(R.left * Dichte), Y0 = Math.round(R.top * Dichte);
+  pruefe(X0 + Bild.Breite <= Foto.width && Y0 + Bild.Hoehe <= Foto.height, 'das Gitter ist nicht ganz im Fenster');
+  const Ausschnitt = { Breite: Bild.Breite, Hoehe: Bild.Hoehe, Daten: Buffer.alloc(Bild.Daten.length) };
+  for (let y = 0; y < Bild.Hoehe; ++y)
+    Foto.data.copy(Ausschnitt.Daten, y * Bild.Breite * 4, ((Y0 + y) * Foto.width + X0) * 4, ((Y0 + y) * Foto.width + X0 + Bild.Breite) * 4);
+  gleicheBilder(Ausschnitt, Bild, 'das Gitter auf dem Schirm');
 }
 
 function pixel(Bild, X, Y) {
@@ -496,45 +510,61 @@ const PixelFaelle = [
     Aufbau: { auszahlung: '3-12,0-3,1-25,0-2', anteile: '2:1:1', irrtum: '10', startbild: 'haelften', tempo: '25' } },
 ];
 
+// Die Zahlen von --ergebnis nach den Namen der Kopfzeile; in Anführungszeichen
+// steht nur die Auszahlung, mit ihren Kommas.
+function ergebnis(Datei) {
+  const [Kopf, Zeile] = fs.readFileSync(Datei, 'utf8').trim().split('\n');
+  const Felder = Zeile.replace(/"[^"]*"/g, 'x').split(',');
+  return Object.fromEntries(Kopf.split(',').map((Name, i) => [Name, Felder[i]]));
+}
+
+// Spalten und Zeilen der Welt eines Aufbaus aus der Adresse
+const weltgroesse = (Aufbau) => (Aufbau.groesse || '50x50').split('x').map(Number);
+
+// Je Fall eine Seite mit ?seed=, den Farben und dem Aufbau aus der Adresse, nach
+// N × „Einzelschritt“: Gitter, Plot und Zählung wie kontorlauf mit denselben Optionen.
+async function wieKontorlauf(Browser, Faelle) {
+  for (const F of Faelle) {
+    const Farben = F.Farben || 'standard';
+    const Aufbau = Object.entries(F.Aufbau || {});
+    const Tab = await oeffne(Browser, `?seed=${F.Seed}` + (F.Farben ? `&farben=${F.Farben}` : '') +
+      Aufbau.map(([K, W]) => `&${K}=${encodeURIComponent(W)}`).join(''));
+    if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
+    // In einem Zug, damit kein Tick dazwischenkommt
+    if (F.StartVorher)
+      await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bStop').click(); });
+    let Gedrueckt = 0;
+    for (const N of F.N) {
+      const Vorher = F.StartVorher ? '„Start“, „Stop“, ' : '';
+      await fall(`${F.Was ? F.Was + ': ' : ''}Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, Farben ${Farben}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
+        await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); },
+          N - Gedrueckt);
+        Gedrueckt = N;
+        gleich(await generation(Tab), String(N), 'Zähler');
+        const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
+        const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
+        const E = path.join(Arbeitsordner, `ergebnis-${F.Seed}-${N}.csv`);
+        const Optionen = Aufbau.filter(([K]) => K !== 'tempo').flatMap(([K, W]) => [`--${K}`, W]);
+        execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N), '--farben', Farben,
+          '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E, ...Optionen],
+        { stdio: ['ignore', 'ignore', 'inherit'] });
+        gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
+        gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
+        const { naiv: Naiv, boese: Boese, gewitzt: Gewitzt } = ergebnis(E);
+        gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}`, 'Zählung unter dem Gitter');
+        const [S, Z] = weltgroesse(F.Aufbau || {});
+        gleich(Number(Naiv) + Number(Boese) + Number(Gewitzt), S * Z, 'Partner in der Zählung');
+      });
+    }
+    ohneAnfragenUndFehler(Tab);
+    await Tab.close();
+  }
+}
+
 async function pixelGruppe() {
   const Browser = await starteBrowser();
   try {
-    for (const F of PixelFaelle) {
-      const Farben = F.Farben || 'standard';
-      const Aufbau = Object.entries(F.Aufbau || {});
-      const Tab = await oeffne(Browser, `?seed=${F.Seed}` + (F.Farben ? `&farben=${F.Farben}` : '') +
-        Aufbau.map(([K, W]) => `&${K}=${encodeURIComponent(W)}`).join(''));
-      if (F.Schrittweite !== '1') await Tab.select('#ComboBox1', F.Schrittweite);
-      // In einem Zug, damit kein Tick dazwischenkommt
-      if (F.StartVorher)
-        await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bStop').click(); });
-      let Gedrueckt = 0;
-      for (const N of F.N) {
-        const Vorher = F.StartVorher ? '„Start“, „Stop“, ' : '';
-        await fall(`Startwert ${F.Seed}, Schrittweite ${F.Schrittweite}, Farben ${Farben}, ${Vorher}${N} × „Einzelschritt“ = kontorlauf`, async () => {
-          await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); },
-            N - Gedrueckt);
-          Gedrueckt = N;
-          gleich(await generation(Tab), String(N), 'Zähler');
-          const G = path.join(Arbeitsordner, `gitter-${F.Seed}-${N}.png`);
-          const D = path.join(Arbeitsordner, `diagramm-${F.Seed}-${N}.png`);
-          const E = path.join(Arbeitsordner, `ergebnis-${F.Seed}-${N}.csv`);
-          const Optionen = Aufbau.filter(([K]) => K !== 'tempo').flatMap(([K, W]) => [`--${K}`, W]);
-          execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(N), '--farben', Farben,
-            '--schrittweite', F.Schrittweite, '--gitter', G, '--diagramm', D, '--ergebnis', E, ...Optionen],
-          { stdio: ['ignore', 'ignore', 'inherit'] });
-          gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
-          gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
-          // Mit Aufbau stehen die Spalten der Bedingung vorn; die Zählung steht nach seed und generationen.
-          const Zeile = fs.readFileSync(E, 'utf8').trim().split('\n')[1];
-          const Felder = Aufbau.length ? Zeile.replace(/"[^"]*"/g, 'x').split(',').slice(5) : Zeile.split(',');
-          const [, , Naiv, Boese, Gewitzt] = Felder;
-          gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}`, 'Zählung unter dem Gitter');
-        });
-      }
-      ohneAnfragenUndFehler(Tab);
-      await Tab.close();
-    }
+    await wieKontorlauf(Browser, PixelFaelle);
 
     await fall('?farben=kontrast: Gitter nur in den Kontrastfarben; umschalten und zurück', async () => {
       const Tab = await oeffne(Browser, '?seed=3&farben=kontrast');
@@ -627,6 +657,289 @@ async function pixelGruppe() {
           const [r, g, b] = F.split(',');
           pruefe(r === g && g === b && Textfelder.some(([a, e]) => x >= a && x < e), `Farbe ${F} bei (${x}, ${y})`);
         }
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Gruppe welten: Welten anderer Größe und mit vier Nachbarn
+
+// Wie kontorlauf: Größen jeder Grundteilung (11, 5, 3, 2, 1), beide
+// Nachbarschaften, mit Startbild und Irrtum
+const Weltfaelle = [
+  { Was: '30x20 neumann', Seed: 31, Schrittweite: '1', N: [0, 1, 40], Aufbau: { groesse: '30x20', nachbarschaft: 'neumann' } },
+  { Was: '7x5 moore', Seed: 8, Schrittweite: '1', N: [0, 25], Aufbau: { groesse: '7x5' } },
+  { Was: '50x50 neumann', Seed: 9, Schrittweite: '1', N: [0, 50], Aufbau: { nachbarschaft: 'neumann' } },
+  { Was: '64x97 neumann, haelften, Irrtum', Seed: 2027, Schrittweite: '1', N: [0, 30],
+    Aufbau: { groesse: '64x97', nachbarschaft: 'neumann', startbild: 'haelften', irrtum: '5' } },
+  { Was: '160x170 neumann', Seed: 6, Schrittweite: '1', N: [0, 3], Aufbau: { groesse: '160x170', nachbarschaft: 'neumann' } },
+  { Was: '200x150 moore', Seed: 5, Schrittweite: '1', N: [0, 3], Aufbau: { groesse: '200x150' } },
+  { Was: '549x549 neumann', Seed: 7, Schrittweite: '1', N: [0, 2], Aufbau: { groesse: '549x549', nachbarschaft: 'neumann' } },
+];
+
+// Ein Gitterbild aus Spalten × Zeilen Quadraten: Breite und Höhe hängen an
+// derselben Teilung und derselben Lücke. Gibt die Teilung in Pixeln.
+function teilungDesBildes(Breite, Hoehe, S, Z) {
+  const T = Math.ceil(Breite / S);
+  const Luecke = S * T - Breite;
+  pruefe(Luecke >= 0 && Luecke <= T && Z * T - Hoehe === Luecke, `${Breite}×${Hoehe} Pixel sind kein Gitter aus ${S}×${Z} Quadraten`);
+  return T;
+}
+
+// Die Grundteilung einer Welt: so weit liegen die Quadrate im Programm auseinander
+const grundteilung = (S, Z) => Math.min(11, Math.floor(550 / Math.max(S, Z)));
+
+// Die Leinwand des Gitters: Pixel und Lage auf der Seite
+const gitterlage = (Tab) => Tab.$eval('#gitter', (E) => {
+  const R = E.getBoundingClientRect();
+  return { Breite: E.width, Hoehe: E.height, Links: R.left, Oben: R.top, Rechts: R.right, Unten: R.bottom, Css: R.width };
+});
+
+// Die Summe der Zählung unter dem Gitter
+async function partnerInDerZaehlung(Tab) {
+  const T = /^naiv (\d+) · böse (\d+) · gewitzt (\d+)$/.exec(await text(Tab, '#zaehlung'));
+  pruefe(T, 'Zählung in Worten');
+  return Number(T[1]) + Number(T[2]) + Number(T[3]);
+}
+
+// Ein Wert in ein Feld des Versuchs, wie ihn jemand einträgt oder wählt
+const setzeFeld = (Tab, Id, Wert) => Tab.evaluate((I, W) => {
+  const E = document.getElementById(I);
+  if (E.tagName === 'SELECT') E.selectedIndex = [...E.options].findIndex((O) => O.text === W);
+  else E.value = W;
+  E.dispatchEvent(new Event('change'));
+}, Id, Wert);
+
+const link = (Tab) => Tab.$eval('#link', (E) => E.value);
+
+// Das Startbild im Link, Zeile für Zeile ein Zeichen je Quadrat
+function startbildImLink(Link, S, Z) {
+  const Kurz = new URL(Link).searchParams.get('startbild') || '';
+  const Zeichen = [];
+  for (const [, z, n] of Kurz.matchAll(/([nbg.])(\d*)/g)) for (let i = 0; i < (n ? Number(n) : 1); ++i) Zeichen.push(z);
+  gleich(Zeichen.length, S * Z, 'Quadrate im Startbild des Links');
+  return Zeichen;
+}
+
+// Mit Teilungen von 1 bis 7 Pixeln des Geräts
+const Mausfaelle = [['549x549', 1], ['200x150', 1], ['160x170', 1], ['549x549', 2], ['97x61', 1.5]];
+
+const FalscheWelten = [
+  ['groesse=550x10', '?groesse: 550x10 ist zu groß zum Zeigen: höchstens 549x549; größere Welten rechnen kontorlauf und Python.'],
+  ['groesse=10x600', '?groesse: 10x600 ist zu groß zum Zeigen: höchstens 549x549; größere Welten rechnen kontorlauf und Python.'],
+  ['groesse=4097x10', '?groesse: „4097x10“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['groesse=2x50', '?groesse: „2x50“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['groesse=50x', '?groesse: „50x“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['groesse=0x0', '?groesse: „0x0“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['groesse=1e3x5', '?groesse: „1e3x5“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['groesse=50', '?groesse: „50“ ist keine Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
+  ['nachbarschaft=sechs', '?nachbarschaft: „sechs“ ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier).'],
+];
+
+// Telefon, Tablet und Beamer
+const Ansichten = [
+  { Name: 'telefon', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { Name: 'tablet', width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  { Name: 'beamer', width: 1920, height: 1080, deviceScaleFactor: 1 },
+];
+
+async function welten() {
+  const Browser = await starteBrowser();
+  try {
+    await wieKontorlauf(Browser, Weltfaelle);
+
+    await fall('der Link nennt Größe und Nachbarschaft nur, wenn eine gesetzt ist, und gibt sie weiter', async () => {
+      const Tab = await oeffne(Browser, '?seed=12');
+      const ohneForm = (L) => !/[?&](groesse|nachbarschaft)=/.test(L);
+      pruefe(ohneForm(await link(Tab)), `Link mit der Form der Welt: ${await link(Tab)}`);
+      await setzeFeld(Tab, 'nachbarschaft', 'vier Nachbarn (neumann)');
+      const Gesetzt = await link(Tab);
+      for (const Teil of ['groesse=50x50', 'nachbarschaft=neumann']) pruefe(Gesetzt.includes(Teil), `Link ohne ${Teil}: ${Gesetzt}`);
+      await setzeFeld(Tab, 'nachbarschaft', 'acht Nachbarn (moore)');
+      pruefe(ohneForm(await link(Tab)), `Link nach „moore“: ${await link(Tab)}`);
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+
+      const A = await oeffne(Browser, '?seed=12&groesse=30x20&nachbarschaft=neumann');
+      gleich(await A.$eval('#groesse', (E) => E.value), '30x20', 'Feld Größe');
+      gleich(await A.$eval('#nachbarschaft', (E) => E.value), 'vier Nachbarn (neumann)', 'Feld Nachbarschaft');
+      gleich(await partnerInDerZaehlung(A), 600, 'Partner in der Zählung');
+      const Link = await link(A);
+      for (const Teil of ['seed=12', 'groesse=30x20', 'nachbarschaft=neumann']) pruefe(Link.includes(Teil), `Link ohne ${Teil}: ${Link}`);
+      const Neu = await oeffne(Browser, Link.slice(Link.indexOf('?')));
+      for (const T of [A, Neu]) await T.evaluate(() => { for (let i = 0; i < 5; ++i) document.getElementById('bEinzelschritt').click(); });
+      gleicheBilder(await leinwand(Neu, 'gitter'), await leinwand(A, 'gitter'), 'Gitter nach fünf Generationen');
+      gleicheBilder(await leinwand(Neu, 'anzeige'), await leinwand(A, 'anzeige'), 'Plot nach fünf Generationen');
+      ohneAnfragenUndFehler(A);
+      ohneAnfragenUndFehler(Neu);
+      await A.close();
+      await Neu.close();
+    });
+
+    await fall('die Größe im Feld gilt beim „Neustart“, die Nachbarschaft ab der nächsten Generation', async () => {
+      const Tab = await oeffne(Browser, '?seed=4');
+      await setzeFeld(Tab, 'groesse', '30x20');
+      gleich(await text(Tab, '#versuchHinweis'), '', 'kein Hinweis');
+      await Tab.click('#bEinzelschritt');
+      let L = await gitterlage(Tab);
+      gleich(`${L.Breite}×${L.Hoehe}`, '549×549', 'Gitter vor dem Neustart');
+      gleich(await partnerInDerZaehlung(Tab), 2500, 'Partner vor dem Neustart');
+      await Tab.click('#bNeustart');
+      L = await gitterlage(Tab);
+      gleich(teilungDesBildes(L.Breite, L.Hoehe, 30, 20), 11, 'Teilung nach dem Neustart');
+      gleich(L.Css, L.Breite, 'Breite auf der Seite');
+      gleich(await partnerInDerZaehlung(Tab), 600, 'Partner nach dem Neustart');
+      gleich(await generation(Tab), '0', 'Zähler');
+      await Tab.click('#bEinzelschritt');
+      gleich(await partnerInDerZaehlung(Tab), 600, 'Partner nach einer Generation');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+
+      // Das Zurücksetzen zieht ohne die Nachbarn: vier Nachbarn ab Generation 1 sind dieselbe Welt wie aus der Adresse.
+      const lauf = async (Anhang, Nachbarschaft) => {
+        const T = await oeffne(Browser, Anhang);
+        if (Nachbarschaft) await setzeFeld(T, 'nachbarschaft', Nachbarschaft);
+        await T.evaluate(() => { for (let i = 0; i < 3; ++i) document.getElementById('bEinzelschritt').click(); });
+        const Bild = await leinwand(T, 'gitter');
+        await T.close();
+        return Bild;
+      };
+      const ImFeld = await lauf('?seed=4', 'vier Nachbarn (neumann)');
+      gleicheBilder(ImFeld, await lauf('?seed=4&nachbarschaft=neumann'), 'neumann im Feld wie aus der Adresse');
+      pruefe(!ImFeld.Daten.equals((await lauf('?seed=4')).Daten), 'mit acht Nachbarn dasselbe Gitter');
+    });
+
+    for (const [Anhang, Soll] of FalscheWelten)
+      await fall(`?${Anhang}: Hinweis, es gilt die Vorgabe, die Seite läuft`, async () => {
+        const Tab = await oeffne(Browser, `?seed=1&${Anhang}`);
+        const Hinweis = await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent));
+        pruefe(Hinweis.startsWith(Soll) && Hinweis.endsWith(' Es gilt die Vorgabe.'), `Hinweis „${Hinweis}“`);
+        const L = await gitterlage(Tab);
+        gleich(`${L.Breite}×${L.Hoehe}`, '549×549', 'Gitter');
+        await Tab.click('#bEinzelschritt');
+        gleich(await generation(Tab), '1', 'Zähler nach einem Schritt');
+        gleich(await partnerInDerZaehlung(Tab), 2500, 'Partner');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    await fall('im Feld abgewiesen: zu groß zum Zeigen, eine Größe, zu der das Startbild nicht passt; das Gitter als Startbild bringt seine Größe mit', async () => {
+      const Tab = await oeffne(Browser, '?seed=2');
+      const abgewiesen = async (Id, Wert, Soll, Bleibt) => {
+        await setzeFeld(Tab, Id, Wert);
+        gleich(await text(Tab, '#versuchHinweis'), Soll + '. Es gilt weiter der vorige Wert.', `Hinweis zu ${Id} ${Wert}`);
+        gleich(await Tab.$eval(`#${Id}`, (E) => E.value), Bleibt, `Feld ${Id}`);
+      };
+      await abgewiesen('groesse', '600x600', 'Größe: 600x600 ist zu groß zum Zeigen: höchstens 549x549; größere Welten rechnen ' +
+        'kontorlauf und Python', '50x50');
+      // Ein Startbild aus dem Gitter hat dessen Größe: erst ein freies erlaubt eine andere.
+      await setzeFeld(Tab, 'startbild', 'das Gitter, wie es jetzt ist');
+      await abgewiesen('groesse', '30x20', 'Größe: das Startbild hat 50x50 Quadrate (Spalten x Zeilen), die Welt ist 30x20 groß',
+        '50x50');
+      await setzeFeld(Tab, 'startbild', 'zufällig nach den Anteilen');
+      await setzeFeld(Tab, 'groesse', '30x20');
+      gleich(await text(Tab, '#versuchHinweis'), '', 'kein Hinweis zu 30x20 mit freiem Startbild');
+      // Vor dem Neustart hat das Gitter noch 50 × 50 Quadrate, und als Startbild diese Größe.
+      const wirdStartbild = async (Groesse, Partner) => {
+        const Gitter = await leinwand(Tab, 'gitter');
+        await setzeFeld(Tab, 'startbild', 'das Gitter, wie es jetzt ist');
+        gleich(await text(Tab, '#versuchHinweis'), 'Das Startbild gilt beim nächsten „Neustart“.', 'Hinweis zum Startbild');
+        gleich(await Tab.$eval('#groesse', (E) => E.value), Groesse, 'Größe mit dem Startbild aus dem Gitter');
+        await Tab.click('#bNeustart');
+        gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'kein Abbruch beim Neustart');
+        gleich(await partnerInDerZaehlung(Tab), Partner, 'Partner nach dem Neustart');
+        gleicheBilder(await leinwand(Tab, 'gitter'), Gitter, 'das Gitter als Startbild');
+      };
+      await wirdStartbild('50x50', 2500);
+      await setzeFeld(Tab, 'startbild', 'zufällig nach den Anteilen');
+      await setzeFeld(Tab, 'groesse', '30x20');
+      await Tab.click('#bNeustart');
+      gleich(await partnerInDerZaehlung(Tab), 600, 'Partner in der neuen Größe');
+      await wirdStartbild('30x20', 600);
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
+    for (const [Groesse, Dichte] of Mausfaelle)
+      await fall(`?groesse=${Groesse} bei Dichte ${Dichte}: Klicken und Ziehen treffen die Quadrate unter dem Zeiger`, async () => {
+        const [S, Z] = Groesse.split('x').map(Number);
+        const Tab = await oeffne(Browser, `?seed=1&groesse=${Groesse}&startbild=naiver-unter-boesen`, SeitenUrl,
+          { width: 1280, height: 800, deviceScaleFactor: Dichte });
+        const L = await gitterlage(Tab);
+        gleich(Math.round(L.Css * Dichte), L.Breite, 'Leinwand in Gerätepixeln');
+        const T = teilungDesBildes(L.Breite, L.Hoehe, S, Z);
+        gleich(T, Math.floor(grundteilung(S, Z) * Dichte), 'Teilung');
+        // Nahe der Mitte des Quadrats, ein Viertel Pixel hinein: ein Runden der Lage führt nicht ins nächste.
+        const Mitte = Math.floor((T - 1) / 2) + 0.25;
+        const bei = (c, r) => [L.Links + (c * T + Mitte) / Dichte, L.Oben + (r * T + Mitte) / Dichte];
+        const Geklickt = [[0, 0], [S - 1, Z - 1], [S - 1, 0], [0, Z - 1], [Math.floor(S / 3), Math.floor(Z / 4)]];
+        for (const [c, r] of Geklickt) await Tab.mouse.click(...bei(c, r));
+        // Gezogen über zehn Quadrate einer Zeile: jedes bekommt den Typ des ersten
+        const Zeile = Math.floor((Z * 3) / 4), Von = Math.floor(S / 2) - 5;
+        await Tab.mouse.move(...bei(Von, Zeile));
+        await Tab.mouse.down();
+        await Tab.mouse.move(...bei(Von + 9, Zeile), { steps: 20 * T });
+        await Tab.mouse.up();
+        for (let c = Von; c < Von + 10; ++c) Geklickt.push([c, Zeile]);
+        gleich(await text(Tab, '#zaehlung'), `naiv 1 · böse ${S * Z - 16} · gewitzt 15`, 'Zählung');
+        // Welche Quadrate es waren, sagt das Startbild aus dem Gitter im Link.
+        await setzeFeld(Tab, 'startbild', 'das Gitter, wie es jetzt ist');
+        const Bild = startbildImLink(await link(Tab), S, Z);
+        const Soll = Array(S * Z).fill('b');
+        Soll[Math.floor(Z / 2) * S + Math.floor(S / 2)] = 'n';
+        for (const [c, r] of Geklickt) Soll[r * S + c] = 'g';
+        const Falsch = [];
+        Soll.forEach((z, i) => { if (Bild[i] !== z) Falsch.push(`(${i % S}, ${Math.floor(i / S)}) ${Bild[i]} statt ${z}`); });
+        gleich(Falsch.slice(0, 8).join('; '), '', 'Quadrate');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    const Bilder = process.env.KONTOR_BILDER;
+    for (const A of Ansichten)
+      for (const Groesse of ['120x80', '549x549'])
+        await fall(`?groesse=${Groesse} auf ${A.Name} (${A.width} × ${A.height}, Dichte ${A.deviceScaleFactor}): ganz zu sehen, scharf`, async () => {
+          const [S, Z] = Groesse.split('x').map(Number);
+          const Tab = await oeffne(Browser, `?seed=3&groesse=${Groesse}&nachbarschaft=neumann`, SeitenUrl, A);
+          await Tab.evaluate(() => { for (let i = 0; i < 10; ++i) document.getElementById('bEinzelschritt').click(); });
+          const L = await gitterlage(Tab);
+          const Rollen = await Tab.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+          pruefe(Rollen <= 0, `${Rollen} Pixel seitlich zu rollen`);
+          pruefe(L.Links >= 0 && L.Rechts <= A.width, `Gitter von ${L.Links} bis ${L.Rechts}`);
+          gleich(Math.round(L.Css * A.deviceScaleFactor), L.Breite, 'Leinwand in Gerätepixeln');
+          await pruefeScharf(Tab, A.deviceScaleFactor);
+          const T = teilungDesBildes(L.Breite, L.Hoehe, S, Z);
+          pruefe(T <= Math.floor(grundteilung(S, Z) * A.deviceScaleFactor), `Teilung ${T} größer als im Programm`);
+          gleich(await partnerInDerZaehlung(Tab), S * Z, 'Partner in der Zählung');
+          if (A.width >= 1024) {
+            const D = await Tab.$eval('#anzeige', (E) => E.getBoundingClientRect().toJSON());
+            pruefe(L.Unten <= A.height && D.left >= L.Rechts && D.right <= A.width, 'Gitter und Diagramm nebeneinander im ersten Bild');
+          }
+          console.log(`          Teilung ${T}, Gitter ${L.Breite} × ${L.Hoehe} Pixel des Geräts`);
+          if (Bilder) await Tab.screenshot({ path: path.join(Bilder, `welt-${Groesse}-${A.Name}.png`) });
+          ohneAnfragenUndFehler(Tab);
+          await Tab.close();
+        });
+
+    await fall('?groesse=120x80 im Vollbild des Beamers: so groß, wie es passt, und zurück', async () => {
+      const Tab = await oeffne(Browser, '?seed=3&groesse=120x80', SeitenUrl, { width: 1920, height: 1080, deviceScaleFactor: 1 });
+      const Vorher = await gitterlage(Tab);
+      await Tab.keyboard.press('v');
+      await warteAuf(Tab, 'document.fullscreenElement !== null');
+      await warteAuf(Tab, `document.getElementById('gitter').width !== ${Vorher.Breite}`);
+      const L = await gitterlage(Tab);
+      const T = teilungDesBildes(L.Breite, L.Hoehe, 120, 80);
+      // Wie passeAn: die Höhe ohne Knopfleiste, Zählung und Startwert, das Diagramm daneben; die Teilung darüber passte nicht mehr.
+      const Breite = 1920 - 16 - (636 + 16), Hoehe = 1080 - 16 - 40 - 64;
+      pruefe(L.Breite <= Breite && L.Hoehe <= Hoehe, `Gitter ${L.Breite} × ${L.Hoehe} größer als der Platz`);
+      pruefe(120 * (T + 1) - 1 > Breite || 80 * (T + 1) - 1 > Hoehe, `Teilung ${T}: eine größere passte auch`);
+      if (Bilder) await Tab.screenshot({ path: path.join(Bilder, 'welt-120x80-beamer-vollbild.png') });
+      await Tab.keyboard.press('v');
+      await warteAuf(Tab, `document.fullscreenElement === null && document.getElementById('gitter').width === ${Vorher.Breite}`);
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
@@ -885,6 +1198,7 @@ async function groessen() {
           // Scharf: die Leinwand liegt Pixel für Pixel auf dem Gerät, und sie zeigt nur die fünf Farben des Gitters.
           gleich(Math.round(M.Gitter.width * Dichte), M.Breite, 'Leinwand in Gerätepixeln');
           pruefeGitterbild(await leinwand(Tab, 'gitter'));
+          await pruefeScharf(Tab, Dichte);
           if (G.Breite === 1280 && Dichte === 1) gleich(M.Breite, 549, 'die Größe des Programms');
           // Die Legende in den Pixeln des Geräts, ihr Text dort gesetzt statt vergrößert
           if (G.Breite >= 768) {
@@ -980,15 +1294,42 @@ async function speicher() {
         await Tab.close();
       });
 
+    // Die größte Welt, die die Seite zeigt: 301.401 Partner, im Vollbild in Teilung 5 ein Bild von 2744 × 2744 Pixeln
+    await fall('?groesse=549x549 im Fenster und im Vollbild eines 4K-Beamers: rechnet, der Heap reicht', async () => {
+      const Tab = await oeffne(Browser, '?seed=11&groesse=549x549', SeitenUrl, { width: 3840, height: 2160, deviceScaleFactor: 2 });
+      const schritte = async () => {
+        const Vorher = Number(await generation(Tab));
+        await Tab.evaluate(() => { for (let i = 0; i < 3; ++i) document.getElementById('bEinzelschritt').click(); });
+        gleich(Number(await generation(Tab)), Vorher + 3, 'Zähler');
+        gleich(await partnerInDerZaehlung(Tab), 549 * 549, 'Partner in der Zählung');
+        const L = await gitterlage(Tab);
+        return teilungDesBildes(L.Breite, L.Hoehe, 549, 549);
+      };
+      const ImFenster = await schritte();
+      const Heap = await heapgroesse(Tab);
+      await Tab.keyboard.press('v');
+      await warteAuf(Tab, 'document.fullscreenElement !== null');
+      await warteAuf(Tab, `document.getElementById('gitter').width > ${549 * ImFenster}`);
+      const ImVollbild = await schritte();
+      const Nachher = await heapgroesse(Tab);
+      console.log(`          Teilung ${ImFenster} → ${ImVollbild}, Heap ${Heap} → ${Nachher} Bytes`);
+      pruefe(Nachher <= 512 * 1024 * 1024, `Heap ${Nachher} Bytes`);
+      gleich(await Tab.$eval('#hinweis', (E) => E.hidden), true, 'kein Abbruch');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
     // Ein langer Wert kommt nicht in den Heap: das Feld nimmt ihn nur gekürzt an, die Adresse gar nicht.
+    // Die Grenze ist das längste Startbild, das die Seite selbst in einen Link schreibt.
     const Lang = '1'.repeat(2000000);
+    const Grenze = 549 * 549;
     await fall('2.000.000 Zeichen in das Feld „Irrtum“ eingefügt: gekürzt, abgelehnt, die Seite läuft', async () => {
       const Tab = await oeffne(Browser, '?seed=11');
       await Tab.click('#versuch summary');
       await Tab.focus('#irrtum');
       await Tab.keyboard.sendCharacter(Lang);
       const Laenge = await Tab.$eval('#irrtum', (E) => E.value.length);
-      pruefe(Laenge <= 10000, `${Laenge} Zeichen im Feld`);
+      gleich(Laenge, Grenze, 'Zeichen im Feld');
       await Tab.keyboard.press('Tab');
       const Hinweis = await text(Tab, '#versuchHinweis');
       pruefe(Hinweis.startsWith('Irrtum: „') && Hinweis.endsWith('. Es gilt weiter der vorige Wert.'), `Hinweis „${Hinweis}“`);
@@ -998,8 +1339,8 @@ async function speicher() {
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
-    for (const [Anhang, Soll] of [[`?irrtum=${Lang}`, '?irrtum: der Wert ist länger als 10000 Bytes. Es gilt die Vorgabe.'],
-      [`?seed=${Lang}`, '?seed: der Wert ist länger als 10000 Bytes. Stattdessen bestimmt die Uhr den Startwert.']])
+    for (const [Anhang, Soll] of [[`?irrtum=${Lang}`, `?irrtum: der Wert ist länger als ${Grenze} Bytes. Es gilt die Vorgabe.`],
+      [`?seed=${Lang}`, `?seed: der Wert ist länger als ${Grenze} Bytes. Stattdessen bestimmt die Uhr den Startwert.`]])
       await fall(`${Anhang.slice(0, 10)}… mit 2.000.000 Zeichen: abgelehnt, die Seite läuft`, async () => {
         const Tab = await oeffne(Browser, Anhang);
         gleich(await Tab.$eval('#hinweis', (E) => (E.hidden ? '' : E.textContent)), Soll, 'Hinweis');
@@ -1052,7 +1393,7 @@ async function speicher() {
       // Zählt jeden Aufruf in den Kern, der danach noch käme
       await Tab.evaluate(() => {
         window.kontorAufrufe = 0;
-        for (const Name of ['_kontor_Timer1Timer', '_kontor_teilung', '_kontor_dichte']) {
+        for (const Name of ['_kontor_Timer1Timer', '_kontor_passeAn', '_kontor_dichte']) {
           const Echt = Module[Name];
           Module[Name] = function () { ++window.kontorAufrufe; return Echt.apply(null, arguments); };
         }
@@ -1080,7 +1421,7 @@ async function speicher() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, startwert: startwertGruppe, messung, groessen, speicher };
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
