@@ -102,17 +102,13 @@ Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional
   return A;
 }
 
-// Der Aufbau in der Schreibweise der Spalten von kontorlauf; die Form der Welt
-// (Größe, Nachbarschaft) nur, wenn sie nicht die des Spiels ist, so dass
-// Auswertungen der Welt des Spiels dieselben Spalten behalten wie bisher.
+// Der Aufbau in der Schreibweise der Spalten von kontorlauf, mit denselben
+// Spalten: die Form der Welt (Größe, Nachbarschaft) nur, wo die Bedingung sie setzt
 py::dict alsDict(const Bedingung& B)
 {
   py::dict D;
-  for (size_t k = 0; k < B.Werte.size(); ++k) {
-    const tAufbauteil& Teil = *Modellteile()[k];
-    if (Teil.nurWennGesetzt && istStandardwelt(B.Versuch)) continue;
-    D[py::str(std::string(Teil.Name()))] = B.Werte[k];
-  }
+  for (size_t k = 0; k < B.Werte.size(); ++k)
+    if (B.nennt(k)) D[py::str(std::string(Modellteile()[k]->Name()))] = B.Werte[k];
   return D;
 }
 
@@ -701,8 +697,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
       rechneNebeneinander(
           1,
           [&](const std::stop_token& Halt) {
-            Warnung =
-                Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch.Irrtum > 0, Schreibweise::Python, Halt);
+            Warnung = Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch, Schreibweise::Python, Halt);
           },
           [&] { return abgebrochen = abgebrochen || unterbrochen(); });
     }
