@@ -95,14 +95,20 @@ Aufbau liesAufbau(const std::vector<std::string>& Argumente, const std::optional
     }
     A.B.Werte[Startbildspalte()] = "(eigenes)";
   }
+  // Schon hier, nicht erst beim Bau der Welt: ein Bild, das nicht zur Größe
+  // passt, soll weder Speicher belegen noch einen Thread starten.
+  if (const std::string Grund = pruefeVersuch(A.B.Versuch); !Grund.empty())
+    throw py::value_error("startbild: " + Grund);
   return A;
 }
 
-// Der Aufbau in der Schreibweise der Spalten von kontorlauf
+// Der Aufbau in der Schreibweise der Spalten von kontorlauf, mit denselben
+// Spalten: die Form der Welt (Größe, Nachbarschaft) nur, wo die Bedingung sie setzt
 py::dict alsDict(const Bedingung& B)
 {
   py::dict D;
-  for (size_t k = 0; k < B.Werte.size(); ++k) D[py::str(std::string(Modellteile()[k]->Name()))] = B.Werte[k];
+  for (size_t k = 0; k < B.Werte.size(); ++k)
+    if (B.nennt(k)) D[py::str(std::string(Modellteile()[k]->Name()))] = B.Werte[k];
   return D;
 }
 
@@ -220,274 +226,6 @@ Ganzzahl ganz(const py::int_& Zahl)
   return {Wert, py::str(static_cast<const py::handle&>(Zahl)).cast<std::string>()};
 }
 
-constexpr uint64_t Pruefabstand = 256;  // Generationen zwischen zwei Blicken auf Halt
-
-// Eine Welt für Python: Zustand zwischen den Aufrufen, Zugriff nur unter Sperre.
-class Einzelwelt {
-  // f unter der Sperre der Welt und ohne GIL: wer die Sperre hält, kann so
-  // den GIL holen (nach Strg+C sehen), ohne auf einen zu warten, der mit GIL
-  // auf die Sperre wartet. Die Arrays hält der Aufrufer am Leben.
-  // Das Warten auf die Sperre sieht alle Zehntelsekunde nach Strg+C: rechnet
-  // ein anderer Thread lange schritt, kommt KeyboardInterrupt trotzdem gleich.
-  template <class F>
-  std::invoke_result_t<F> gesperrt(F f)
-  {
-    const Ohnegilaufruf Aufruf;
-    {
-      py::gil_scoped_release ohneGIL;
-      std::unique_lock L(M, std::defer_lock);
-      while (!L.try_lock_for(std::chrono::milliseconds(100)))
-        if (unterbrochen()) break;
-      if (L) return f();
-    }
-    wirfUnterbrechung();
-  }
-
- public:
-  Einzelwelt(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
-      : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
-  {
-    const Aufbau A = liesAufbau(Argumente, Startbildtext);
-    Startwert = A.O.Seed.value_or(0);
-    Zufall.Art = A.O.Zufall;
-    Aufbauwerte = A.B;
-    W.Versuch = A.B.Versuch;
-    Flaeche.Canvas.Bild = nullptr;  // die Welt zeichnet nicht; bild() zeichnet das Gitterbild
-    neu(Startwert);
-  }
-
-  py::dict aufbau() const { return alsDict(Aufbauwerte); }
-
-  uint32_t seed() const { return Startwert; }
-
-  std::string zufall() const { return Zufall.Art == Zufallsart::Pcg ? "pcg" : "lcg"; }
-
-  uint64_t generation()
-  {
-    return gesperrt([&] { return Generation; });
-  }
-
-  // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
-  // Die Generation zählt in 64 Bit wie --generationen: mehr, als dort noch
-  // Platz ist, kann nie enden und ist ValueError.
-  void schritt(const py::int_& Anzahl)
-  {
-    const std::string Text = py::str(static_cast<const py::handle&>(Anzahl)).cast<std::string>();
-    const uint64_t n = PyLong_AsUnsignedLongLong(Anzahl.ptr());
-    if (PyErr_Occurred()) {
-      PyErr_Clear();
-      if (Anzahl < py::int_(0)) throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 oder mehr");
-      throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 bis " +
-                            std::to_string(std::numeric_limits<uint64_t>::max()));
-    }
-    const bool abgebrochen = gesperrt([&] {
-      if (n > std::numeric_limits<uint64_t>::max() - Generation)
-        throw py::value_error("schritt: n ist " + Text + "; die Welt steht bei Generation " +
-                              std::to_string(Generation) + ", und sie zählt höchstens bis " +
-                              std::to_string(std::numeric_limits<uint64_t>::max()));
-      Threadzustand T(Zufall, &W);
-      auto Blick = std::chrono::steady_clock::now();
-      for (uint64_t i = 0; i < n; ++i) {
-        W.Schritt();
-        ++Generation;
-        if ((i + 1) % Pruefabstand == 0 && std::chrono::steady_clock::now() - Blick > std::chrono::milliseconds(100)) {
-          Blick = std::chrono::steady_clock::now();
-          if (unterbrochen()) return true;
-        }
-      }
-      return false;
-    });
-    if (abgebrochen) wirfUnterbrechung();
-  }
-
-  // Wie "Neustart" im Programm: die Welt aus dem weiterlaufenden Zufall neu
-  // belegt, oder mit einem Startwert, als wäre sie mit ihm entstanden.
-  void neustart(const std::optional<std::vector<std::string>>& Argumente)
-  {
-    std::optional<uint32_t> Seed;
-    if (Argumente) Seed = lies(*Argumente).Seed;
-    gesperrt([&] {
-      if (Seed) Startwert = *Seed;
-      neu(Seed);
-    });
-  }
-
-  // [Zeile][Spalte], wie Zeilen eines Startbilds; aus den Typen, ohne die Partner zurückzuschreiben
-  py::array_t<uint8_t> typen()
-  {
-    py::array_t<uint8_t> A(std::vector<py::ssize_t>{Groesse, Groesse});
-    uint8_t* Ziel = A.mutable_data();
-    gesperrt([&] {
-      const tStartbild B = W.Bild();
-      for (int32_t s = 0; s < Groesse; ++s)
-        for (int32_t z = 0; z < Groesse; ++z)
-          Ziel[z * Groesse + s] = static_cast<uint8_t>(B[static_cast<size_t>(s)][static_cast<size_t>(z)]);
-    });
-    return A;
-  }
-
-  py::array_t<int32_t> gewinn()
-  {
-    py::array_t<int32_t> A(std::vector<py::ssize_t>{Groesse, Groesse});
-    int32_t* Ziel = A.mutable_data();
-    gesperrt([&] {
-      for (int32_t s = 0; s < Groesse; ++s)
-        for (int32_t z = 0; z < Groesse; ++z) Ziel[z * Groesse + s] = W.Feld(s, z).Gewinn;
-    });
-    return A;
-  }
-
-  Stand stand()
-  {
-    return gesperrt([&] { return zaehle(W); });
-  }
-
-  // Wie ein Klick auf das Quadrat: nur die Strategie, Gedächtnis und Gewinn bleiben.
-  void setze(const py::int_& SpalteZahl, const py::int_& ZeileZahl, const py::int_& TypZahl)
-  {
-    const auto pruefe = [](const char* Name, const Ganzzahl& Z, int64_t Hoechstens) {
-      if (Z.Wert < 0 || Z.Wert > Hoechstens)
-        throw py::value_error(std::string("setze: ") + Name + " ist " + Z.Text + "; erlaubt ist 0 bis " +
-                              std::to_string(Hoechstens));
-      return Z.Wert;
-    };
-    const int64_t Spalte = pruefe("spalte", ganz(SpalteZahl), Groesse - 1);
-    const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), Groesse - 1);
-    const Ganzzahl T = ganz(TypZahl);
-    const int64_t Typ = T.Wert;
-    if (Typ < naiv || Typ > gewitzt)
-      throw py::value_error("setze: typ ist " + T.Text +
-                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
-    gesperrt([&] {
-      tPartner& P = W.aendereFeld(static_cast<int32_t>(Spalte), static_cast<int32_t>(Zeile));
-      P.Typ = static_cast<int32_t>(Typ);
-      P.NeuerTyp = P.Typ;
-    });
-  }
-
-  // Das Gitter, wie kontorlauf --gitter es schreibt: 549 × 549, RGB; Farben
-  // wie dort --farben, ein Name in dessen Schreibweise
-  py::array_t<uint8_t> bild(const std::string& Farben)
-  {
-    const TFarbsatz* Satz = lies({"--farben=" + Farben}).Farben;
-    py::array_t<uint8_t> A(std::vector<py::ssize_t>{GitterSeite, GitterSeite, 3});
-    uint8_t* Ziel = A.mutable_data();
-    gesperrt([&] {
-      Threadzustand T(Zufall, &W);
-      Farbsatz = Satz;
-      TBitmap Bild(1, 1);
-      W.Gitterbild(Bild);
-      for (int32_t y = 0; y < GitterSeite; ++y) {
-        const uint32_t* Zeile = Bild.Bild.Zeile(y);
-        for (int32_t x = 0; x < GitterSeite; ++x) {
-          const uint32_t p = Zeile[x];
-          *Ziel++ = static_cast<uint8_t>(p >> 16);
-          *Ziel++ = static_cast<uint8_t>(p >> 8);
-          *Ziel++ = static_cast<uint8_t>(p);
-        }
-      }
-    });
-    return A;
-  }
-
- private:
-  // Generation 0: mit Startwert wie ein neuer Lauf mit dem Erzeuger der Welt,
-  // ohne aus dem laufenden Zufall
-  void neu(std::optional<uint32_t> Seed)
-  {
-    Threadzustand T(Zufall, &W);
-    if (Seed) Zufallsstart(Zufall.Art, *Seed);
-    W.Init();
-    Generation = 0;
-  }
-
-  std::timed_mutex M;
-  TBitmap Flaeche;  // die Fläche der Welt, ohne Bild
-  tWelt W;
-  Zufallszustand Zufall;  // zwischen den Aufrufen
-  uint32_t Startwert = 0;
-  uint64_t Generation = 0;
-  Bedingung Aufbauwerte;  // der Aufbau, wie angegeben
-};
-
-// Eine ganze Reihe: Läufe mit den Startwerten S .. S+K−1, jeder Thread mit
-// eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
-// kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
-// seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
-constexpr int32_t Endspalten = 9;  // die Spalten von --ergebnis ohne seed
-
-struct Reihenauftrag {
-  Laufzuordnung Zuordnung;      // eine Bedingung, Zuordnung.K Läufe
-  uint64_t Zeilen = 0;          // je Lauf die Plätze des Rasters
-  int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
-  int64_t* Gewinne = nullptr;   // [K][Zeilen]
-  int64_t* Ende = nullptr;      // [K][Endspalten], −1: leer wie in --ergebnis
-  tVersuch Versuch;
-  Laufvorgabe Vorgabe;
-
-  std::atomic<uint64_t> naechster{0};
-  std::atomic<uint64_t> Fortschritt{0};
-};
-
-// Die Zeilen eines Laufs an ihren Platz im gemeinsamen Raster der
-// Generationen; wo der Lauf früher endete, bleibt −1. Die Zeile, mit der --bis
-// zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
-class Arrayzeilen final : public Zeilenziel {
- public:
-  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_)
-      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen())
-  {
-  }
-  void zeile(uint64_t Generation, const Stand& S) override
-  {
-    const std::optional<uint64_t> Platz = Plaetze.Platz(Generation);
-    if (!Platz) return;
-    const uint64_t i = *Platz;
-    Z[i * 3 + 0] = S.Anzahl[naiv];
-    Z[i * 3 + 1] = S.Anzahl[boese];
-    Z[i * 3 + 2] = S.Anzahl[gewitzt];
-    G[i] = S.Gesamtgewinn;
-    belegt = i + 1;
-  }
-  void leereRest()
-  {
-    std::fill(Z + belegt * 3, Z + Zeilen * 3, -1);
-    std::fill(G + belegt, G + Zeilen, -1);
-  }
-
- private:
-  int32_t* const Z;
-  int64_t* const G;
-  const Raster Plaetze;
-  const uint64_t Zeilen;
-  uint64_t belegt = 0;
-};
-
-// Ein Thread der Reihe: Läufe, bis keiner mehr da ist oder Halt verlangt ist
-void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
-{
-  TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
-  tWelt W(&ohneBild);
-  Zufallszustand Zufall;
-  Threadzustand T(Zufall, &W);
-  for (uint64_t k = A.naechster.fetch_add(1); k < A.Zuordnung.K && !Halt.stop_requested();
-       k = A.naechster.fetch_add(1)) {
-    beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
-    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster());
-    const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
-    Zeilen.leereRest();
-    const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
-    int64_t* E = A.Ende + k * Endspalten;
-    E[0] = static_cast<int64_t>(S.Generationen);
-    E[1] = S.Anzahl[naiv];
-    E[2] = S.Anzahl[boese];
-    E[3] = S.Anzahl[gewitzt];
-    E[4] = S.Gesamtgewinn;
-    E[5] = Wert(S.EinheitlichAb);
-    for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
-  }
-}
-
 // Eine Zahl aus der ersten Zeile einer Datei (memory.max, limit_in_bytes);
 // nullopt, wo es die Datei nicht gibt oder sie "max" sagt
 std::optional<uint64_t> Dateizahl(const std::string& Pfad)
@@ -580,16 +318,329 @@ uint64_t freierSpeicher()
   return Frei;
 }
 
+std::string MiB(uint64_t Bytes) { return std::to_string((Bytes + (1 << 20) - 1) >> 20) + " MiB"; }
+
+// Was mehr braucht, als frei ist, wird MemoryError, bevor es angelegt ist:
+// "Was brauchen N MiB Wofuer; frei sind F MiB (...)Rat", Frei nach freierSpeicher.
+void pruefeFrei(const std::string& Was, uint64_t Bytes, uint64_t Frei, const std::string& Wofuer = "",
+                const std::string& Rat = "")
+{
+  if (Bytes > Frei)
+    throw Speichermangel(Was + " brauchen " + MiB(Bytes) + Wofuer + "; frei sind " + MiB(Frei) +
+                         " (mit den Grenzen der cgroup und von ulimit -v)" + Rat);
+}
+
+// Die Bytes einer Welt in der Größe von V: je Partner er selbst und bis zu 64
+// Bytes, die die Welt sonst über ihn hält (sein Typ, das Gezeichnete mit Typ,
+// Füllung und Nummer, die Ebenen des Rechengitters mit gut 50 Bytes je Feld),
+// dazu, was jede Welt fest hat. Eher zu viel: zu wenig gezählt, beendete der
+// OOM-Killer den Prozess, wo sonst MemoryError käme.
+uint64_t Weltbytes(const tVersuch& V)
+{
+  constexpr uint64_t jePartner = sizeof(tPartner) + 64;
+  constexpr uint64_t fest = 1 << 20;
+  return static_cast<uint64_t>(V.Spalten) * static_cast<uint64_t>(V.Zeilen) * jePartner + fest;
+}
+
+// So viele Partner rechnet schritt zwischen zwei Blicken auf die Uhr (und, ist
+// eine Zehntelsekunde um, auf Strg+C): bei der Welt des Spiels alle 256
+// Generationen, bei einer großen nach jeder.
+constexpr uint64_t Pruefabstand = 256 * Partnerzahl;
+
+// Eine Welt für Python: Zustand zwischen den Aufrufen, Zugriff nur unter Sperre.
+class Einzelwelt {
+  // f unter der Sperre der Welt und ohne GIL: wer die Sperre hält, kann so
+  // den GIL holen (nach Strg+C sehen), ohne auf einen zu warten, der mit GIL
+  // auf die Sperre wartet. Die Arrays hält der Aufrufer am Leben.
+  // Das Warten auf die Sperre sieht alle Zehntelsekunde nach Strg+C: rechnet
+  // ein anderer Thread lange schritt, kommt KeyboardInterrupt trotzdem gleich.
+  template <class F>
+  std::invoke_result_t<F> gesperrt(F f)
+  {
+    const Ohnegilaufruf Aufruf;
+    {
+      py::gil_scoped_release ohneGIL;
+      std::unique_lock L(M, std::defer_lock);
+      while (!L.try_lock_for(std::chrono::milliseconds(100)))
+        if (unterbrochen()) break;
+      if (L) return f();
+    }
+    wirfUnterbrechung();
+  }
+
+ public:
+  Einzelwelt(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext)
+      : Flaeche(FlaecheBreite, FlaecheHoehe, clBtnFace), W(&Flaeche.Canvas)
+  {
+    const Aufbau A = liesAufbau(Argumente, Startbildtext);
+    Startwert = A.O.Seed.value_or(0);
+    Zufall.Art = A.O.Zufall;
+    Aufbauwerte = A.B;
+    pruefeFrei("Welt: " + schreibeGroesse(A.B.Versuch) + " Partner", Weltbytes(A.B.Versuch), freierSpeicher());
+    W.Versuch = A.B.Versuch;
+    Flaeche.Canvas.Bild = nullptr;  // die Welt zeichnet nicht; bild() zeichnet das Gitterbild
+    // Ohne GIL: eine große Welt baut sich Sekunden lang, und andere Threads rechnen weiter.
+    gesperrt([&] { neu(Startwert); });
+  }
+
+  py::dict aufbau() const { return alsDict(Aufbauwerte); }
+
+  uint32_t seed() const { return Startwert; }
+
+  std::string zufall() const { return Zufall.Art == Zufallsart::Pcg ? "pcg" : "lcg"; }
+
+  uint64_t generation()
+  {
+    return gesperrt([&] { return Generation; });
+  }
+
+  // Hält bei Strg+C nach der laufenden Generation an; die Welt steht dann dort.
+  // Die Generation zählt in 64 Bit wie --generationen: mehr, als dort noch
+  // Platz ist, kann nie enden und ist ValueError.
+  void schritt(const py::int_& Anzahl)
+  {
+    const std::string Text = py::str(static_cast<const py::handle&>(Anzahl)).cast<std::string>();
+    const uint64_t n = PyLong_AsUnsignedLongLong(Anzahl.ptr());
+    if (PyErr_Occurred()) {
+      PyErr_Clear();
+      if (Anzahl < py::int_(0)) throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 oder mehr");
+      throw py::value_error("schritt: n ist " + Text + "; erlaubt ist 0 bis " +
+                            std::to_string(std::numeric_limits<uint64_t>::max()));
+    }
+    const bool abgebrochen = gesperrt([&] {
+      if (n > std::numeric_limits<uint64_t>::max() - Generation)
+        throw py::value_error("schritt: n ist " + Text + "; die Welt steht bei Generation " +
+                              std::to_string(Generation) + ", und sie zählt höchstens bis " +
+                              std::to_string(std::numeric_limits<uint64_t>::max()));
+      Threadzustand T(Zufall, &W);
+      auto Blick = std::chrono::steady_clock::now();
+      const uint64_t Abstand = std::max<uint64_t>(1, Pruefabstand / static_cast<uint64_t>(W.Partnerzahl()));
+      for (uint64_t i = 0; i < n; ++i) {
+        W.Schritt();
+        ++Generation;
+        if ((i + 1) % Abstand == 0 && std::chrono::steady_clock::now() - Blick > std::chrono::milliseconds(100)) {
+          Blick = std::chrono::steady_clock::now();
+          if (unterbrochen()) return true;
+        }
+      }
+      return false;
+    });
+    if (abgebrochen) wirfUnterbrechung();
+  }
+
+  // Wie "Neustart" im Programm: die Welt aus dem weiterlaufenden Zufall neu
+  // belegt, oder mit einem Startwert, als wäre sie mit ihm entstanden.
+  void neustart(const std::optional<std::vector<std::string>>& Argumente)
+  {
+    std::optional<uint32_t> Seed;
+    if (Argumente) Seed = lies(*Argumente).Seed;
+    gesperrt([&] {
+      if (Seed) Startwert = *Seed;
+      neu(Seed);
+    });
+  }
+
+  // Zeilen × Spalten, [Zeile][Spalte] wie die Zeilen eines Startbilds; aus
+  // den Typen, ohne die Partner zurückzuschreiben
+  py::array_t<uint8_t> typen()
+  {
+    py::array_t<uint8_t> A(Form());
+    uint8_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      const tStartbild B = W.Bild();
+      const size_t S = static_cast<size_t>(B.Spalten), Z = static_cast<size_t>(B.Zeilen);
+      for (size_t s = 0; s < S; ++s)
+        for (size_t z = 0; z < Z; ++z) Ziel[z * S + s] = static_cast<uint8_t>(B[s][z]);
+    });
+    return A;
+  }
+
+  py::array_t<int32_t> gewinn()
+  {
+    py::array_t<int32_t> A(Form());
+    int32_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      const int32_t S = W.Spalten(), Z = W.Zeilen();
+      for (int32_t s = 0; s < S; ++s)
+        for (int32_t z = 0; z < Z; ++z)
+          Ziel[static_cast<size_t>(z) * static_cast<size_t>(S) + static_cast<size_t>(s)] = W.Feld(s, z).Gewinn;
+    });
+    return A;
+  }
+
+  // (Spalten, Zeilen), wie groesse sie angibt
+  py::tuple groesse() const { return py::make_tuple(W.Spalten(), W.Zeilen()); }
+
+  Stand stand()
+  {
+    return gesperrt([&] { return zaehle(W); });
+  }
+
+  // Wie ein Klick auf das Quadrat: nur die Strategie, Gedächtnis und Gewinn bleiben.
+  void setze(const py::int_& SpalteZahl, const py::int_& ZeileZahl, const py::int_& TypZahl)
+  {
+    const auto pruefe = [](const char* Name, const Ganzzahl& Z, int64_t Hoechstens) {
+      if (Z.Wert < 0 || Z.Wert > Hoechstens)
+        throw py::value_error(std::string("setze: ") + Name + " ist " + Z.Text + "; erlaubt ist 0 bis " +
+                              std::to_string(Hoechstens));
+      return Z.Wert;
+    };
+    const int64_t Spalte = pruefe("spalte", ganz(SpalteZahl), W.Spalten() - 1);
+    const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), W.Zeilen() - 1);
+    const Ganzzahl T = ganz(TypZahl);
+    const int64_t Typ = T.Wert;
+    if (Typ < naiv || Typ > gewitzt)
+      throw py::value_error("setze: typ ist " + T.Text +
+                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
+    gesperrt([&] {
+      tPartner& P = W.aendereFeld(static_cast<int32_t>(Spalte), static_cast<int32_t>(Zeile));
+      P.Typ = static_cast<int32_t>(Typ);
+      P.NeuerTyp = P.Typ;
+    });
+  }
+
+  // Das Gitter, wie kontorlauf --gitter es schreibt: Höhe × Breite × 3, RGB, in
+  // der Grundteilung der Größe; Farben wie dort --farben, ein Name in dessen Schreibweise
+  py::array_t<uint8_t> bild(const std::string& Farben)
+  {
+    const TFarbsatz* Satz = lies({"--farben=" + Farben}).Farben;
+    const tGitterlage Lage = W.Bildlage();
+    const int32_t Breite = Lage.Breite(), Hoehe = Lage.Hoehe();
+    // Je Pixel das Bild, das Gezeichnete davon und das Array; je Partner, was
+    // das Gezeichnete über ihn hält
+    const uint64_t Pixel = static_cast<uint64_t>(Breite) * static_cast<uint64_t>(Hoehe);
+    pruefeFrei("bild: " + std::to_string(Breite) + " × " + std::to_string(Hoehe) + " Pixel",
+               Pixel * (2 * sizeof(uint32_t) + 3) + static_cast<uint64_t>(W.Partnerzahl()) * 9, freierSpeicher());
+    py::array_t<uint8_t> A(std::vector<py::ssize_t>{Hoehe, Breite, 3});
+    uint8_t* Ziel = A.mutable_data();
+    gesperrt([&] {
+      Threadzustand T(Zufall, &W);
+      Farbsatz = Satz;
+      TBitmap Bild(1, 1);
+      W.Gitterbild(Bild);
+      for (int32_t y = 0; y < Hoehe; ++y) {
+        const uint32_t* Zeile = Bild.Bild.Zeile(y);
+        for (int32_t x = 0; x < Breite; ++x) {
+          const uint32_t p = Zeile[x];
+          *Ziel++ = static_cast<uint8_t>(p >> 16);
+          *Ziel++ = static_cast<uint8_t>(p >> 8);
+          *Ziel++ = static_cast<uint8_t>(p);
+        }
+      }
+    });
+    return A;
+  }
+
+ private:
+  // Generation 0: mit Startwert wie ein neuer Lauf mit dem Erzeuger der Welt,
+  // ohne aus dem laufenden Zufall
+  void neu(std::optional<uint32_t> Seed)
+  {
+    Threadzustand T(Zufall, &W);
+    if (Seed) Zufallsstart(Zufall.Art, *Seed);
+    W.Init();
+    Generation = 0;
+  }
+
+  std::vector<py::ssize_t> Form() const { return {W.Zeilen(), W.Spalten()}; }
+
+  std::timed_mutex M;
+  TBitmap Flaeche;  // die Fläche der Welt, ohne Bild
+  tWelt W;
+  Zufallszustand Zufall;  // zwischen den Aufrufen
+  uint32_t Startwert = 0;
+  uint64_t Generation = 0;
+  Bedingung Aufbauwerte;  // der Aufbau, wie angegeben
+};
+
+// Eine ganze Reihe: Läufe mit den Startwerten S .. S+K−1, jeder Thread mit
+// eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
+// kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
+// seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
+constexpr int32_t Endspalten = 9;  // die Spalten von --ergebnis ohne seed
+
+struct Reihenauftrag {
+  Laufzuordnung Zuordnung;      // eine Bedingung, Zuordnung.K Läufe
+  uint64_t Zeilen = 0;          // je Lauf die Plätze des Rasters
+  int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
+  int64_t* Gewinne = nullptr;   // [K][Zeilen]
+  int64_t* Ende = nullptr;      // [K][Endspalten], −1: leer wie in --ergebnis
+  tVersuch Versuch;
+  Laufvorgabe Vorgabe;
+
+  std::atomic<uint64_t> naechster{0};
+  std::atomic<uint64_t> Fortschritt{0};
+};
+
+// Die Zeilen eines Laufs an ihren Platz im gemeinsamen Raster der
+// Generationen; wo der Lauf früher endete, bleibt −1. Die Zeile, mit der --bis
+// zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
+class Arrayzeilen final : public Zeilenziel {
+ public:
+  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_)
+      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen())
+  {
+  }
+  void zeile(uint64_t Generation, const Stand& S) override
+  {
+    const std::optional<uint64_t> Platz = Plaetze.Platz(Generation);
+    if (!Platz) return;
+    const uint64_t i = *Platz;
+    Z[i * 3 + 0] = S.Anzahl[naiv];
+    Z[i * 3 + 1] = S.Anzahl[boese];
+    Z[i * 3 + 2] = S.Anzahl[gewitzt];
+    G[i] = S.Gesamtgewinn;
+    belegt = i + 1;
+  }
+  void leereRest()
+  {
+    std::fill(Z + belegt * 3, Z + Zeilen * 3, -1);
+    std::fill(G + belegt, G + Zeilen, -1);
+  }
+
+ private:
+  int32_t* const Z;
+  int64_t* const G;
+  const Raster Plaetze;
+  const uint64_t Zeilen;
+  uint64_t belegt = 0;
+};
+
+// Ein Thread der Reihe: Läufe, bis keiner mehr da ist oder Halt verlangt ist
+void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
+{
+  TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
+  tWelt W(&ohneBild, A.Versuch);
+  Zufallszustand Zufall;
+  Threadzustand T(Zufall, &W);
+  for (uint64_t k = A.naechster.fetch_add(1); k < A.Zuordnung.K && !Halt.stop_requested();
+       k = A.naechster.fetch_add(1)) {
+    beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
+    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster());
+    const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
+    Zeilen.leereRest();
+    const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
+    int64_t* E = A.Ende + k * Endspalten;
+    E[0] = static_cast<int64_t>(S.Generationen);
+    E[1] = S.Anzahl[naiv];
+    E[2] = S.Anzahl[boese];
+    E[3] = S.Anzahl[gewitzt];
+    E[4] = S.Gesamtgewinn;
+    E[5] = Wert(S.EinheitlichAb);
+    for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
+  }
+}
+
 // Die Bytes einer Reihe, bevor etwas angelegt oder gezählt wird: die Arrays
 // hier, dazu, was die Hülle in Python je Lauf anlegt (seed und die Spalten des
-// Ergebnisses als Kopie). Was in keinen Adressraum passt (mehr als numpy
-// anlegt), kann nie gehen und ist ValueError; was nur hier nicht frei ist, MemoryError.
-void pruefeSpeicher(uint64_t K, uint64_t Zeilen)
+// Ergebnisses als Kopie), und die Welten, je Thread eine in der Größe von V.
+// Was in keinen Adressraum passt (mehr als numpy anlegt), kann nie gehen und
+// ist ValueError; was nur hier nicht frei ist, MemoryError.
+void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten)
 {
   constexpr uint64_t jeZeile = 3 * sizeof(int32_t) + sizeof(int64_t);  // zaehlung, gesamtgewinn
   constexpr uint64_t jeLauf = Endspalten * sizeof(int64_t) + (Endspalten + 2) * sizeof(int64_t);  // Ende, Hülle
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX);
-  const auto MiB = [](uint64_t Bytes) { return std::to_string((Bytes + (1 << 20) - 1) >> 20) + " MiB"; };
   const std::string Reihe = "reihe: " + std::to_string(K) + " Läufe × " + std::to_string(Zeilen) + " Zeilen";
   if (Zeilen > (Hoechstens - jeLauf) / jeZeile || K > Hoechstens / (Zeilen * jeZeile + jeLauf))
     throw py::value_error(Reihe +
@@ -597,9 +648,14 @@ void pruefeSpeicher(uint64_t K, uint64_t Zeilen)
                           "weniger Läufe oder Generationen, oder jede=K für eine Zeile je K Generationen");
   const uint64_t Bytes = K * (Zeilen * jeZeile + jeLauf) + Zeilen * sizeof(int64_t);
   const uint64_t Frei = freierSpeicher();
-  if (Bytes > Frei)
-    throw Speichermangel(Reihe + " brauchen " + MiB(Bytes) + " für die Arrays; frei sind " + MiB(Frei) +
-                         " (mit den Grenzen der cgroup und von ulimit -v)");
+  pruefeFrei(Reihe, Bytes, Frei, " für die Arrays");
+  // Höchstens 1024 Threads zu höchstens 4096 × 4096 Partnern: das Produkt bleibt in 64 Bit.
+  const uint64_t Welt = Weltbytes(V);
+  const std::string Rat =
+      Frei - Bytes >= Welt ? "; mit threads=" + std::to_string((Frei - Bytes) / Welt) + " reicht es" : "";
+  pruefeFrei("reihe: " + std::to_string(Welten) + (Welten == 1 ? " Welt" : " Welten") + " zu " + schreibeGroesse(V) +
+                 " Partnern, eine je Thread, und die Arrays",
+             Bytes + Welten * Welt, Frei, "", Welten > 1 ? Rat : "");
 }
 
 // Ein Array der Reihe; wird der Speicher seit pruefeSpeicher knapp, dieselbe Art Meldung
@@ -626,7 +682,8 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const uint64_t N = O.Generationen;
   const Raster Plaetze{N, O.Jede};
   const uint64_t Zeilen = Plaetze.Zeilen();
-  pruefeSpeicher(K, Zeilen);
+  const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
+  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T);
   const Ohnegilaufruf Aufruf;
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
@@ -640,8 +697,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
       rechneNebeneinander(
           1,
           [&](const std::stop_token& Halt) {
-            Warnung =
-                Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch.Irrtum > 0, Schreibweise::Python, Halt);
+            Warnung = Ueberlappungswarnung(O.Seed.value_or(0), K, N, Auf.B.Versuch, Schreibweise::Python, Halt);
           },
           [&] { return abgebrochen = abgebrochen || unterbrochen(); });
     }
@@ -668,7 +724,6 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();
-  const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
   // Auf den Threads und nach der Regel von kontorlauf; alle Zehntelsekunde ein Blick auf Strg+C
   bool abgebrochen = false;
   std::exception_ptr Fehler;
@@ -732,6 +787,7 @@ PYBIND11_MODULE(_kern, m)
       .def("neustart", &Einzelwelt::neustart, py::arg("argumente"))
       .def_property_readonly("typen", &Einzelwelt::typen)
       .def_property_readonly("gewinn", &Einzelwelt::gewinn)
+      .def_property_readonly("groesse", &Einzelwelt::groesse)
       .def("stand",
            [](Einzelwelt& E) {
              const Stand S = E.stand();

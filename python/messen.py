@@ -6,7 +6,8 @@ kontorlauf ohne Ausgabedateien, reihe mit seinen Arrays. Kein Test, eine Messung
 
 Abwechselnd gemessen: je Seite die kürzeste Zeit und der Median der
 Verhältnisse je Paar; dazu die Speicherspitze von reihe über den Arrays.
---zufall, --bis und --jede gehen an beide, wie kontorlauf sie liest.
+--zufall, --bis, --jede, --groesse und --nachbarschaft gehen an beide, wie
+kontorlauf sie liest.
 """
 
 import argparse
@@ -29,6 +30,8 @@ def main():
     p.add_argument("--zufall", default="lcg", help="lcg oder pcg")
     p.add_argument("--bis", default=None, help="einheitlich oder ohne-boese; ohne: alle Generationen")
     p.add_argument("--jede", type=int, default=1)
+    p.add_argument("--groesse", default=None, help="SxZ; ohne: 50x50")
+    p.add_argument("--nachbarschaft", default=None, help="moore oder neumann; ohne: moore")
     a = p.parse_args()
 
     # Neben diesem Skript liegen die Quellen des Pakets, ohne das übersetzte
@@ -42,6 +45,10 @@ def main():
               "--threads", str(threads), "--zufall", a.zufall, "--jede", str(a.jede)]
     if a.bis:
         befehl += ["--bis", a.bis]
+    # Nur, was angegeben ist: die Welt des Spiels misst so wie bisher.
+    form = {name: wert for name, wert in (("groesse", a.groesse), ("nachbarschaft", a.nachbarschaft)) if wert}
+    for name, wert in form.items():
+        befehl += [f"--{name}", wert]
     umgebung = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     zeiten = {"kontorlauf": [], "reihe": []}
     vorher = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
@@ -52,7 +59,7 @@ def main():
         zeiten["kontorlauf"].append(time.perf_counter() - anfang)
         anfang = time.perf_counter()
         r = kontorspiel.reihe(a.seed, a.laeufe, a.generationen, threads=threads, zufall=a.zufall, bis=a.bis,
-                              jede=a.jede)
+                              jede=a.jede, **form)
         zeiten["reihe"].append(time.perf_counter() - anfang)
         arrays = r.zaehlung.nbytes + r.gesamtgewinn.nbytes + sum(x.nbytes for x in r.ergebnis.values())
         del r
@@ -61,7 +68,8 @@ def main():
     k, r = min(zeiten["kontorlauf"]), min(zeiten["reihe"])
     median = statistics.median(z / y for z, y in zip(zeiten["reihe"], zeiten["kontorlauf"]))
     print(f"{a.laeufe} Läufe × {a.generationen} Generationen auf {threads} Threads, zufall {a.zufall}, "
-          f"bis {a.bis or '-'}, jede {a.jede}, beste von {a.wiederholungen}:")
+          f"bis {a.bis or '-'}, jede {a.jede}, {a.groesse or '50x50'} {a.nachbarschaft or 'moore'}, "
+          f"beste von {a.wiederholungen}:")
     print(f"  kontorlauf  {k:.3f} s   ({' '.join(f'{z:.3f}' for z in zeiten['kontorlauf'])})")
     print(f"  reihe       {r:.3f} s   ({' '.join(f'{z:.3f}' for z in zeiten['reihe'])})")
     print(f"  Verhältnis reihe / kontorlauf: {r / k:.3f} der besten, Median je Paar {median:.3f} (Ziel: höchstens 1,1)")

@@ -5,6 +5,8 @@
     r.zaehlung          # Läufe × Zeilen × 3 (naiv, boese, gewitzt), int32
     r.ergebnis["einheitlich_ab"]
     w = kontorspiel.Welt(42); w.schritt(10); w.typen
+    w = kontorspiel.Welt(42, groesse=(200, 100), nachbarschaft="neumann")
+    w.typen.shape       # (100, 200): Zeilen × Spalten
 
 Die Zahlen sind die von kontorlauf mit denselben Argumenten, für jede Zahl von
 Threads gleich. Falsche Argumente geben ValueError mit der Meldung, die
@@ -24,8 +26,8 @@ __version__ = _kern.version
 
 NAIV, BOESE, GEWITZT = 1, 2, 3
 STRATEGIEN = ("naiv", "boese", "gewitzt")  # in der Reihenfolge der Spalten und Typen 1, 2, 3
-GROESSE = _kern.groesse  # Spalten und Zeilen des Gitters
-PARTNERZAHL = _kern.partnerzahl
+GROESSE = _kern.groesse  # Spalten und Zeilen des Gitters ohne Angabe von groesse
+PARTNERZAHL = _kern.partnerzahl  # ebenso
 
 Zaehlung = collections.namedtuple("Zaehlung", STRATEGIEN)
 
@@ -74,17 +76,29 @@ def _auszahlung(wert):
         raise TypeError(f"auszahlung: erwartet ist {_Auszahlungsform}") from None
 
 
-def _anteile(wert):
-    _geordnet("anteile", wert, "ein Text wie \"1:1:1\" oder drei ganze Zahlen in der Folge naiv, boese, gewitzt")
-    try:
-        return ":".join(str(_ganz("anteile", a)) for a in wert)
-    except TypeError:
-        raise TypeError("anteile: erwartet ist ein Text wie \"1:1:1\" oder drei ganze Zahlen") from None
+def _zahlenfolge(name, trenner, geordnet, erwartet):
+    """Ganze Zahlen als Text mit trenner dazwischen, wie die Option sie nimmt;
+    ob es so viele sind und erlaubte, prüft der Kern."""
+    def als_text(wert):
+        _geordnet(name, wert, geordnet)
+        try:
+            return trenner.join(str(_ganz(name, x)) for x in wert)
+        except TypeError:
+            raise TypeError(f"{name}: erwartet ist {erwartet}") from None
+    return als_text
+
+
+_Groessenform = "(spalten, zeilen) oder ein Text wie \"50x50\""
 
 
 # Was Python außer Text und ganzen Zahlen annimmt, je Teil des Aufbaus: Folgen
 # statt Text; ein Startbild auch als Text oder Array, das hier zum Text wird
-_Folgen = {"auszahlung": _auszahlung, "anteile": _anteile}
+_Folgen = {
+    "auszahlung": _auszahlung,
+    "anteile": _zahlenfolge("anteile", ":", "ein Text wie \"1:1:1\" oder drei ganze Zahlen in der Folge naiv, boese, "
+                            "gewitzt", "ein Text wie \"1:1:1\" oder drei ganze Zahlen"),
+    "groesse": _zahlenfolge("groesse", "x", _Groessenform, _Groessenform),
+}
 
 
 def _aufbau(aufruf, angaben):
@@ -108,14 +122,22 @@ def _aufbau(aufruf, angaben):
     return argumente, text
 
 
+_Zeichenfolge = np.frombuffer("".join(_Zeichen[t] for t in range(4)).encode(), dtype=np.uint8)
+
+
 def _startbildtext(startbild):
+    """Ein Array Zeilen × Spalten als Text, Zeile für Zeile; ob es so groß ist
+    wie die Welt, prüft der Kern wie bei einem Bild aus einer Datei."""
     if isinstance(startbild, str):
         return startbild
     bild = np.asarray(startbild)
-    if bild.shape != (GROESSE, GROESSE) or not np.isin(bild, list(_Zeichen)).all():
-        raise ValueError("startbild: erwartet ist ein Array 50 × 50 [zeile][spalte] aus 0 (nach den "
+    if bild.ndim != 2 or not np.isin(bild, list(_Zeichen)).all():
+        raise ValueError("startbild: erwartet ist ein Array Zeilen × Spalten [zeile][spalte] aus 0 (nach den "
                          "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
-    return "".join("".join(_Zeichen[int(t)] for t in zeile) + "\n" for zeile in bild)
+    # Ganze Zeilen auf einmal: ein Bild 4096 × 4096 Zeichen für Zeichen dauerte Sekunden.
+    zeichen = np.full((bild.shape[0], bild.shape[1] + 1), ord("\n"), dtype=np.uint8)
+    zeichen[:, :-1] = _Zeichenfolge[bild.astype(np.intp)]
+    return zeichen.tobytes().decode("ascii")
 
 
 # Die Spalten von kontorlauf --ergebnis nach seed, wie der Kern sie je Lauf liefert
@@ -140,7 +162,8 @@ class Reihe:
                   Partner der Strategie, 0, wenn sie von Anfang an fehlt; -1: nie);
                   gezählt wird dafür jede Generation, auch mit jede=K
     aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
-                  sie in seine Spalten schreibt
+                  sie in seine Spalten schreibt; davor groesse ("SxZ") und
+                  nachbarschaft, wenn die Welt nicht 50 × 50 mit acht Nachbarn ist
     zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich"
                   oder "ohne-boese"; K)
 
@@ -186,8 +209,10 @@ class Reihe:
         art="ergebnis": eine Zeile je Lauf wie --ergebnis; einheitlich_ab und
         die drei *_aus_ab sind dort Spalten "Int64" mit <NA>, wo das Feld in
         der CSV leer bleibt.
-        Mit einem Aufbau stehen davor dessen Spalten auszahlung, anteile,
-        irrtum, startbild, so dass sich Reihen mit pandas.concat vergleichen lassen.
+        Mit einem Aufbau stehen davor dessen Spalten (die von aufbau: groesse
+        und nachbarschaft nur außerhalb der Welt des Spiels), auszahlung,
+        anteile, irrtum, startbild, so dass sich Reihen mit pandas.concat
+        vergleichen lassen.
         """
         try:
             import pandas as pd
@@ -245,19 +270,25 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
 
     Der Aufbau wie bei kontorlauf, ohne Angabe die Vorgabe des Spiels:
+    groesse     (spalten, zeilen) oder "SxZ", jede Seite 3 bis 4096 (Vorgabe
+                (50, 50)); die Welt läuft an den Rändern um
+    nachbarschaft  "moore" (die acht Nachbarn ringsum, Vorgabe) oder "neumann"
+                (die vier links, oben, rechts und unten)
     auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
                 beide kooperieren, nur ich, nur er, keiner
     anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
     irrtum      0 bis 1000, in Promille
-    startbild   ein eingebauter Name ("boeser-unter-naiven" ...), eine Datei,
-                ein Text in der Form der Startbilder oder ein Array 50 × 50
-                [zeile][spalte] aus 0 (nach den Anteilen), 1, 2, 3
+    startbild   ein eingebauter Name ("boeser-unter-naiven" ...; er wächst mit
+                der Größe), eine Datei, ein Text in der Form der Startbilder
+                (zeilen Zeilen zu spalten Zeichen) oder ein Array der Form
+                (zeilen, spalten), [zeile][spalte] aus 0 (nach den Anteilen),
+                1, 2, 3; ein Bild anderer Größe als die Welt ist ValueError
 
     Der Lauf wie bei kontorlauf:
     zufall      "lcg" (die Kongruenz des Programms, Vorgabe) oder "pcg" (PCG32,
                 je Startwert ein eigener Strom), wie --zufall
     bis         None (alle Generationen), "einheitlich" (eine Strategie hält
-                alle 2500) oder "ohne-boese" (kein böser Partner mehr), wie
+                alle Partner) oder "ohne-boese" (kein böser Partner mehr), wie
                 --bis: jeder Lauf endet in der ersten Generation, in der das
                 gilt, höchstens nach generationen; wo, steht in
                 ergebnis["generationen"], danach steht -1 in den Zeilen
@@ -265,7 +296,9 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                 letzte, wie --jede K
 
     threads: so viele Läufe nebeneinander, 0 für alle Kerne; die Zahlen sind für
-    jede Zahl gleich. Der GIL ist frei, solange gerechnet wird, Strg+C hält an.
+    jede Zahl gleich. Jeder Thread hält eine Welt: reicht der Speicher für so
+    viele nicht, ist es MemoryError, und die Meldung nennt, wie viele gingen.
+    Der GIL ist frei, solange gerechnet wird, Strg+C hält an.
     Gibt eine Reihe zurück.
     """
     threads = _ganz("threads", threads)
@@ -296,9 +329,11 @@ class Welt:
     Welt(seed) ist der Anfang von kontorlauf --seed seed: nach schritt(n) sind
     zaehlung und gesamtgewinn die Zeile "seed,n,..." von dessen CSV.
 
-    typen   50 × 50 uint8 (1 naiv, 2 boese, 3 gewitzt), [zeile][spalte] wie die
-            Zeilen eines Startbilds, eine Kopie
-    gewinn  50 × 50 int32, ebenso: der Gewinn jedes Partners in der letzten Generation
+    typen   zeilen × spalten uint8 (1 naiv, 2 boese, 3 gewitzt), [zeile][spalte]
+            wie die Zeilen eines Startbilds, eine Kopie; ohne groesse 50 × 50
+    gewinn  zeilen × spalten int32, ebenso: der Gewinn jedes Partners in der
+            letzten Generation
+    groesse (spalten, zeilen)
     """
 
     def __init__(self, seed, *, zufall="lcg", **aufbau):
@@ -333,13 +368,20 @@ class Welt:
 
     @property
     def aufbau(self):
-        """dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf sie schreibt"""
+        """dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf sie
+        schreibt; davor groesse und nachbarschaft, wenn die Welt nicht die des
+        Spiels ist (50 × 50 mit acht Nachbarn)"""
         return self._welt.aufbau
 
     @property
     def generation(self):
         """Generationen seit dem letzten Zurücksetzen"""
         return self._welt.generation
+
+    @property
+    def groesse(self):
+        """(spalten, zeilen) der Welt"""
+        return self._welt.groesse
 
     @property
     def typen(self):
@@ -360,7 +402,8 @@ class Welt:
         return self._welt.stand()[3]
 
     def schritt(self, n=1):
-        """n Generationen weiter; ohne GIL, Strg+C hält nach der laufenden an."""
+        """n Generationen weiter; ohne GIL, Strg+C hält nach der laufenden an
+        (bei 4096 × 4096 Partnern nach Sekunden)."""
         self._welt.schritt(_ganz("n", n))
 
     def neustart(self, seed=None):
@@ -370,7 +413,7 @@ class Welt:
         self._welt.neustart(None if seed is None else _argumente(seed=seed))
 
     def setze(self, spalte, zeile, typ):
-        """Setzt den Partner in Spalte, Zeile (0 bis 49, Zeile 0 oben) auf typ
+        """Setzt den Partner in Spalte, Zeile (0 bis spalten − 1 und 0 bis zeilen − 1, Zeile 0 oben) auf typ
         (1, 2, 3 oder "naiv", "boese", "gewitzt"), wie ein Klick auf sein
         Quadrat: nur die Strategie; Gedächtnis und Gewinn bleiben, und die
         nächste Generation rechnet mit ihr."""
@@ -381,9 +424,9 @@ class Welt:
         self._welt.setze(_ganz("spalte", spalte), _ganz("zeile", zeile), _ganz("typ", typ))
 
     def bild(self, farben="standard"):
-        """Das Gitter als RGB-Array, 549 × 549 × 3 uint8: dieselben Pixel wie
-        kontorlauf --gitter BILD.png nach derselben Generation; farben wie dort
-        --farben ("standard" oder "kontrast")."""
+        """Das Gitter als RGB-Array Höhe × Breite × 3 uint8 (549 × 549 × 3 ohne
+        groesse): dieselben Pixel wie kontorlauf --gitter BILD.png nach
+        derselben Generation; farben wie dort --farben ("standard" oder "kontrast")."""
         if not isinstance(farben, str):
             raise TypeError(f"farben: ein Name erwartet, nicht {type(farben).__name__}")
         return self._welt.bild(farben)

@@ -84,3 +84,18 @@ def lies_png(pfad):
         bild[y] = neu
         vorige = neu
     return bild.reshape(hoehe, breite, kanaele)[:, :, :3]
+
+
+# Die Zeichen der Gitter von kontorlauf --gitter BILD.txt als Typen
+_Typen = {"n": 1, "b": 2, "g": 3}
+
+
+def lies_gitter(pfad):
+    """Ein Gitter von kontorlauf --gitter BILD.txt als Zeilen × Spalten uint8"""
+    zeilen = [z for z in open(pfad, encoding="utf-8").read().split("\n") if z and not z.startswith("#")]
+    return np.array([[_Typen[c] for c in z] for z in zeilen], dtype=np.uint8)
+
+
+def aufbauspalten(kopf):
+    """Die Spalten des Aufbaus im Kopf einer CSV von kontorlauf: nach bedingung, vor seed"""
+    return kopf[1:kopf.index("seed")] if kopf[0] == "bedingung" else []

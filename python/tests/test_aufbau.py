@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 
 import kontorspiel
-from conftest import lies_csv
+from conftest import aufbauspalten, lies_csv
 from kontorspiel import _kern
 
 _Liste = Path(__file__).resolve().parents[2] / "tests" / "aufbauproben.txt"
@@ -30,8 +30,10 @@ def test_aufbau_wie_kontorlauf(kontorlauf, tmp_path, name, wert):
         return
     r = kontorspiel.reihe(1, 1, 0, **{name: wert})
     kopf, zeilen = lies_csv(ergebnis)
-    assert r.aufbau == dict(zip(kopf[1:1 + len(_kern.aufbauteile)], zeilen[0][1:]))
-    assert list(r.aufbau) == list(_kern.aufbauteile)
+    # Dieselben Spalten in derselben Folge: die Form der Welt nur, wo sie nicht die des Spiels ist
+    spalten = aufbauspalten(kopf)
+    assert list(r.aufbau) == spalten and set(spalten) <= set(_kern.aufbauteile)
+    assert r.aufbau == dict(zip(spalten, zeilen[0][1:]))
 
 
 def test_unbekannter_teil_wie_ein_unbekanntes_argument():

@@ -109,8 +109,9 @@ def test_keine_ganze_zahl(aufruf):
 
 @pytest.mark.parametrize("startbild,meldung", [
     ("n" * 50 + "\n", "startbild: "),
-    (np.zeros((50, 49), dtype=np.uint8), "startbild: erwartet ist ein Array 50 × 50"),
-    (np.full((50, 50), 4), "startbild: erwartet ist ein Array 50 × 50"),
+    (np.zeros((50, 49), dtype=np.uint8), "startbild: das Startbild hat 49x50 Quadrate"),
+    (np.full((50, 50), 4), "startbild: erwartet ist ein Array Zeilen × Spalten"),
+    (np.zeros(2500, dtype=np.uint8), "startbild: erwartet ist ein Array Zeilen × Spalten"),
 ])
 def test_falsches_startbild(startbild, meldung):
     for aufruf in (lambda: kontorspiel.reihe(1, 1, 1, startbild=startbild), lambda: kontorspiel.Welt(1, startbild=startbild)):

@@ -3,6 +3,7 @@ als seine Arrays."""
 
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -10,6 +11,8 @@ import textwrap
 import time
 
 import pytest
+
+import kontorspiel
 
 # Ein eigener Prozess, damit Strg+C den Hauptthread trifft, der reihe rechnet.
 # Die Hauptreihe ist so lang, dass sie nur durch das SIGINT früh endet, das der
@@ -129,8 +132,12 @@ def warte_auf(p, bedingung):
         time.sleep(0.01)
 
 
-@pytest.mark.parametrize("warten", ["w.generation", "w.typen", "t.join()", "v.schritt(2**40)"])
-def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
+@pytest.mark.parametrize("warten,form", [
+    ("w.generation", {}), ("w.typen", {}), ("t.join()", {}), ("v.schritt(2**40)", {}),
+    # eine große Welt, deren Generation so lange dauert wie Hunderte der Welt des Spiels
+    ("v.schritt(2**40)", dict(groesse=(1024, 512), nachbarschaft="neumann")),
+], ids=["generation", "typen", "join", "schritt", "schritt_gross"])
+def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten, form):
     """Rechnet ein anderer Thread lange schritt auf der Welt, kommt SIGINT im
     Hauptthread gleich als KeyboardInterrupt: auch, während er auf dieselbe
     Welt wartet, und mitten im eigenen schritt auf einer zweiten Welt, die
@@ -139,7 +146,7 @@ def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
     ohne Abbruch (rc 0). Das Signal kommt, wenn der Prozess sichtbar rechnet."""
     skript = textwrap.dedent(f"""
         import sys, threading, kontorspiel
-        w, v = kontorspiel.Welt(1), kontorspiel.Welt(2)
+        w, v = kontorspiel.Welt(1), kontorspiel.Welt(2, **{form!r})
         t = threading.Thread(target=w.schritt, args=(2**40,), daemon=True)
         t.start()
         try:
@@ -149,7 +156,7 @@ def test_strg_c_waehrend_ein_anderer_thread_rechnet(warten):
             while True:
                 {warten}
         except KeyboardInterrupt:
-            r = kontorspiel.reihe(2, 1, v.generation, threads=1)
+            r = kontorspiel.reihe(2, 1, v.generation, threads=1, **{form!r})
             wie_die_reihe = (*r.zaehlung[0, -1], r.gesamtgewinn[0, -1]) == (*v.zaehlung, v.gesamtgewinn)
             print("angehalten", wie_die_reihe, flush=True)
             sys.exit(0)
@@ -255,10 +262,25 @@ def eigene_cgroup():
     return None
 
 
-def test_reihe_groesser_als_die_cgroup():
-    """In einer cgroup mit 256 MiB eine Reihe, deren Arrays 385 MiB brauchen:
-    MemoryError, bevor sie angelegt werden, statt dass der OOM-Killer den
-    Prozess beim Füllen beendet."""
+# In einer cgroup mit 256 MiB: eine Reihe, deren Arrays 385 MiB brauchen; eine
+# Welt 2048 × 2048 (über 600 MiB); eine Reihe kleiner Arrays, deren Welten (eine
+# je Thread) zusammen nicht passen, wohl aber weniger
+ZU_GROSS = [
+    ("kontorspiel.reihe(0, 20000, 1000, threads=4)",
+     r"reihe: 20000 Läufe × 1001 Zeilen brauchen 385 MiB für die Arrays; frei sind \d+ MiB "
+     r"\(mit den Grenzen der cgroup und von ulimit -v\)"),
+    ("kontorspiel.Welt(1, groesse=(2048, 2048))",
+     r"Welt: 2048x2048 Partner brauchen \d{3} MiB; frei sind \d+ MiB \(mit den Grenzen der cgroup und von ulimit -v\)"),
+    ("kontorspiel.reihe(0, 8, 1, threads=8, groesse=(512, 512), zufall='pcg')",
+     r"reihe: 8 Welten zu 512x512 Partnern, eine je Thread, und die Arrays brauchen \d{3} MiB; frei sind \d+ MiB "
+     r"\(mit den Grenzen der cgroup und von ulimit -v\); mit threads=[1-7] reicht es"),
+]
+
+
+@pytest.mark.parametrize("rechnung,meldung", ZU_GROSS, ids=["arrays", "welt", "welten_je_thread"])
+def test_groesser_als_die_cgroup(rechnung, meldung):
+    """MemoryError, bevor Arrays oder Welten angelegt werden, statt dass der
+    OOM-Killer den Prozess beim Füllen beendet."""
     gruppe = eigene_cgroup()
     if gruppe is None:
         pytest.skip("keine eigene cgroup mit Speichergrenze anzulegen (braucht Rechte über die eigene cgroup)")
@@ -269,7 +291,7 @@ def test_reihe_groesser_als_die_cgroup():
             f.write(str(os.getpid()))
         warnings.simplefilter("ignore", RuntimeWarning)
         try:
-            kontorspiel.reihe(0, 20000, 1000, threads=4)
+            {rechnung}
             print("gerechnet")
         except MemoryError as fehler:
             print(fehler)
@@ -281,6 +303,19 @@ def test_reihe_groesser_als_die_cgroup():
     finally:
         os.rmdir(ordner)
     assert aufruf.returncode == 0, (aufruf.returncode, aufruf.stderr)
-    assert aufruf.stdout.startswith("reihe: 20000 Läufe × 1001 Zeilen brauchen 385 MiB für die Arrays; frei sind "), \
-        aufruf.stdout
+    assert re.fullmatch(meldung, aufruf.stdout.strip()), aufruf.stdout
 
+
+@pytest.mark.skipif("KONTOR_PRUEFBAU" in os.environ, reason="AddressSanitizer hält eigenen Speicher")
+def test_die_groesste_welt():
+    """Eine Welt 4096 × 4096 rechnet, wo der Speicher reicht, und ist sonst
+    MemoryError mit der Meldung, was sie braucht und was frei ist."""
+    try:
+        w = kontorspiel.Welt(1, groesse=(4096, 4096), nachbarschaft="neumann")
+    except MemoryError as fehler:
+        assert re.fullmatch(r"Welt: 4096x4096 Partner brauchen \d+ MiB; frei sind \d+ MiB .*", str(fehler)), fehler
+        pytest.skip(f"hier nicht frei: {fehler}")
+    w.schritt()
+    typen = w.typen
+    assert typen.shape == (4096, 4096) and w.generation == 1
+    assert sum(w.zaehlung) == 4096 * 4096 == sum(int((typen == t).sum()) for t in (1, 2, 3))

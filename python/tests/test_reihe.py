@@ -249,21 +249,28 @@ def test_dataframe_mit_bis_wie_kontorlauf(kontorlauf, tmp_path):
     pd.testing.assert_frame_equal(r.als_dataframe(), pd.read_csv(csv), check_dtype=False)
 
 
-@pytest.mark.parametrize("irrtum", [0, 10])
-def test_warnt_vor_ueberlappung_wie_kontorlauf(kontorlauf, irrtum):
+@pytest.mark.parametrize("laeufe,generationen,irrtum,form", [
+    (200, 50, 0, {}),
+    (200, 50, 10, {}),
+    # Eine Welt mit weniger Partnern und Geschäften zieht je Lauf weniger Zahlen.
+    (400, 500, 10, dict(groesse="30x20", nachbarschaft="neumann")),
+])
+def test_warnt_vor_ueberlappung_wie_kontorlauf(kontorlauf, laeufe, generationen, irrtum, form):
     """Ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, warnt reihe mit dem
     Text von kontorlauf (dieselbe Zahl von Paaren, die Wahl des Zufalls in der
     Schreibweise von Python), an der Stelle des Aufrufs, und rechnet trotzdem."""
-    argumente = ["--seed", 1000, "--laeufe", 200, "--generationen", 50, "--irrtum", irrtum]
+    argumente = ["--seed", 1000, "--laeufe", laeufe, "--generationen", generationen, "--irrtum", irrtum]
+    for name, wert in form.items():
+        argumente += [f"--{name}", wert]
     vorbild = kontorlauf(*argumente, "--ergebnis", "/dev/null").stderr
     assert vorbild.startswith("kontorlauf: Warnung: ")
     erwartet = (vorbild.removeprefix("kontorlauf: Warnung: ")
                 .replace("--zufall lcg", 'zufall="lcg"').replace("--zufall pcg", 'zufall="pcg"'))
     with pytest.warns(RuntimeWarning) as gewarnt:
-        r = kontorspiel.reihe(1000, 200, 50, irrtum=irrtum)
+        r = kontorspiel.reihe(1000, laeufe, generationen, irrtum=irrtum, **form)
     assert [str(w.message) for w in gewarnt] == [erwartet]
     assert gewarnt[0].filename == __file__
-    assert r.zaehlung.shape == (200, 51, 3)
+    assert r.zaehlung.shape == (laeufe, generationen + 1, 3)
 
 
 @pytest.mark.parametrize("seed,laeufe,generationen,zufall", [(1000, 200, 50, "pcg"), (1000, 20, 30, "lcg")])
