@@ -18,7 +18,8 @@ using namespace gitter;
 namespace {
 
 // Was das Gitter von der Regel annimmt
-static_assert(Groesse >= 3, "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
+static_assert(KleinsteSeite >= 3,
+              "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
 static_assert(naiv < 4 && boese < 4 && gewitzt < 4 && std::size(Kooperiert) == 4,
               "der Typ passt in zwei Bits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
 static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
@@ -47,14 +48,34 @@ static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 
 }  // namespace
 
-Rechengitter::Rechengitter(tPartner* Alle, const tVersuch& Aufbau) : Partner(Alle), Versuch(Aufbau)
+Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau)
+    : Partner(Alle), Versuch(Aufbau), Form(Spalten, Zeilen)
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const int32_t i = Ort(c, r);
+  // Ebenen je Art: Bytes, 16 Bit, 32 Bit
+  constexpr size_t Bytes = 9 + 8 + 1 + 4 + 1, Halbe = 8 + 1 + 1, Worte = 2;
+  const size_t Ebene = static_cast<size_t>(Form.Abstand);
+  Speicher.resize((Bytes + 2 * Halbe + 4 * Worte) * Ebene / sizeof(Zeile64));
+  uint8_t* Frei = Speicher.data()->b;
+  const auto nimm = [&]<class T>(T*& Ziel, size_t Ebenen) {
+    Ziel = reinterpret_cast<T*>(Frei);
+    Frei += Ebenen * Ebene * sizeof(T);
+  };
+  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Zieht}) nimm(*E, 1);
+  nimm(Spanne, 8);
+  nimm(Sockel, 1);
+  nimm(Ausgaenge, 4);
+  nimm(Gewaehlt, 1);
+  nimm(SpanneBreit, 8);
+  nimm(SockelBreit, 1);
+  nimm(SchluesselKurz, 1);
+  nimm(Gewinn, 1);
+  nimm(Schluessel, 1);
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) {
+      const int32_t i = Form.Ort(c, r);
       Innen[i] = 0xFF;
       // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
-      const tPartner& P = Partner[c * Groesse + r];
+      const tPartner& P = PartnerIn(c, r);
       for (int32_t d = 1; d <= 8; ++d)
         if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
     }
@@ -64,8 +85,8 @@ void Rechengitter::Handel()
 {
   liesEin();
   handeln();
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) gehandelt(Partner[c * Groesse + r], Ort(c, r));
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) gehandelt(PartnerIn(c, r), Form.Ort(c, r));
 }
 
 void Rechengitter::gehandelt(tPartner& P, int32_t i) const
@@ -92,10 +113,10 @@ void Rechengitter::gewechselt(tPartner& P, int32_t i) const
 
 void Rechengitter::liesEin()
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const tPartner& P = Partner[c * Groesse + r];
-      const int32_t i = Ort(c, r);
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) {
+      const tPartner& P = PartnerIn(c, r);
+      const int32_t i = Form.Ort(c, r);
       uint64_t Wort;
       std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
       Typ[i] = static_cast<uint8_t>(P.Typ & 3);
@@ -111,63 +132,64 @@ void Rechengitter::handeln()
   // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
   // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
   const Durchgaenge& H = durchgaenge();
-  H.Zuege->Zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
-  Rand(Zeigt);
-  H.Zuege->Eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
-  Rand(Eroeffnet);
+  const tNachbarschaft N = Versuch.Nachbarschaft;
+  H.Zuege->Zeigen(Form, Typ, Ged, Alle0, Alle1, Zeigt);
+  Rand(Form, Zeigt);
+  H.Zuege->Eroeffnen(Form, N, Zeigt, Alle0, Alle1, Eroeffnet);
+  Rand(Form, Eroeffnet);
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   const Auszahlungstafel Tafel(Versuch);
   const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardauszahlung) {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged,
+                            Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, Spanne, Sockel, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->Kongruenz(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged,
+                            Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, Spanne, Sockel, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->Kongruenz(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
-    H.Zuege->SpannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht,
+                            Spanne, Sockel, Ausgaenge);
+    H.Zuege->SpannenBreit(Form, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, SpanneBreit, SockelBreit, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->KongruenzBreit(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, SpanneBreit, SockelBreit, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->KongruenzBreit(Form, N, SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
   }
 }
 
 void Rechengitter::Wahl()
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const tPartner& P = Partner[c * Groesse + r];
-      Schluessel[Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) {
+      const tPartner& P = PartnerIn(c, r);
+      Schluessel[Form.Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
     }
   waehleAlle();
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = irre(Versuch, Gewaehlt[Ort(c, r)]);
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) PartnerIn(c, r).NeuerTyp = irre(Versuch, Gewaehlt[Form.Ort(c, r)]);
 }
 
 void Rechengitter::waehleAlle()
 {
-  Rand(Schluessel);
-  durchgaenge().Wahl->Waehlen(Schluessel, Gewaehlt, Erster, Ende);
+  Rand(Form, Schluessel);
+  durchgaenge().Wahl->Waehlen(Form, Versuch.Nachbarschaft, Schluessel, Gewaehlt);
 }
 
 void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
-    RandSeed = durchgaenge().Irrtum->IrrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
+    RandSeed = durchgaenge().Irrtum->IrrenAlle(Form, Gewaehlt, Versuch.Irrtum, RandSeed);
     return;
   }
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      uint8_t& Wahl = Gewaehlt[Ort(c, r)];
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) {
+      uint8_t& Wahl = Gewaehlt[Form.Ort(c, r)];
       Wahl = static_cast<uint8_t>(irre(Versuch, Wahl));
     }
 }
@@ -179,26 +201,30 @@ void Rechengitter::Generation(uint8_t* Typen)
   // durch die der gegenüberliegenden Kanten.
   if (hoechsterGewinn(Versuch) <= KurzerGewinn) {
     const Wahlfassung& W = *durchgaenge().Wahl;
-    W.SchluesselKurz(Gewinn, Typ, SchluesselKurz);
-    Rand(SchluesselKurz);
-    W.WaehlenKurz(SchluesselKurz, Gewaehlt, Erster, Ende);
+    W.SchluesselKurz(Form, Gewinn, Typ, SchluesselKurz);
+    Rand(Form, SchluesselKurz);
+    W.WaehlenKurz(Form, Versuch.Nachbarschaft, SchluesselKurz, Gewaehlt);
   } else {
-    durchgaenge().Wahl->Schluessel(Gewinn, Typ, Schluessel);
+    durchgaenge().Wahl->Schluessel(Form, Gewinn, Typ, Schluessel);
     waehleAlle();
   }
   if (Versuch.Irrtum > 0) irren();
   // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
   // niemand, bevor Rand ihn ersetzt.
-  std::memcpy(Typ, Gewaehlt, sizeof Typ);
-  for (int32_t c = 0; c < Groesse; ++c) std::copy_n(&Typ[Ort(c, 0)], Groesse, Typen + c * Groesse);
+  std::memcpy(Typ, Gewaehlt, static_cast<size_t>(Form.Orte));
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    std::copy_n(&Typ[Form.Ort(c, 0)], Form.Zeilen, Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));
 }
 
 void Rechengitter::schreibeZurueck() const
 {
   // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
   tPartner* const P = Partner;
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) gewechselt(P[c * Groesse + r], Ort(c, r));
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) gewechselt(P[c * Form.Zeilen + r], Form.Ort(c, r));
 }
 
-tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const { return zaehle(Typen, Gewinn); }
+tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const
+{
+  return zaehle(Typen, Form.Partnerzahl(), Typenlaenge(), Gewinn, Form.Orte);
+}

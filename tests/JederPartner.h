@@ -6,6 +6,6 @@
 template <class F>
 void jederPartner(tWelt& W, F f)
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) f(W.aendereFeld(c, r));
+  for (int32_t c = 0; c < W.Spalten(); ++c)
+    for (int32_t r = 0; r < W.Zeilen(); ++r) f(W.aendereFeld(c, r));
 }
