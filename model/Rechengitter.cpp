@@ -51,25 +51,16 @@ static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau)
     : Partner(Alle), Versuch(Aufbau), Form(Spalten, Zeilen)
 {
-  // Ebenen je Art: Bytes, 16 Bit, 32 Bit
-  constexpr size_t Bytes = 9 + 8 + 1 + 4 + 1, Halbe = 8 + 1 + 1, Worte = 2;
+  // Bytes je Feld über alle Ebenen: 9 einzelne, 8 Spannen, Sockel, Gewählt; Schlüssel kurz; Gewinn
   const size_t Ebene = static_cast<size_t>(Form.Abstand);
-  Speicher.resize((Bytes + 2 * Halbe + 4 * Worte) * Ebene / sizeof(Zeile64));
+  Speicher.resize((9 + 8 + 1 + 1 + 2 + 4) * Ebene / sizeof(Zeile64));
   uint8_t* Frei = Speicher.data()->b;
-  const auto nimm = [&]<class T>(T*& Ziel, size_t Ebenen) {
-    Ziel = reinterpret_cast<T*>(Frei);
-    Frei += Ebenen * Ebene * sizeof(T);
-  };
-  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Zieht}) nimm(*E, 1);
-  nimm(Spanne, 8);
-  nimm(Sockel, 1);
-  nimm(Ausgaenge, 4);
-  nimm(Gewaehlt, 1);
-  nimm(SpanneBreit, 8);
-  nimm(SockelBreit, 1);
-  nimm(SchluesselKurz, 1);
-  nimm(Gewinn, 1);
-  nimm(Schluessel, 1);
+  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Zieht}) nimm(Frei, *E, 1);
+  nimm(Frei, Spanne, 8);
+  nimm(Frei, Sockel, 1);
+  nimm(Frei, Gewaehlt, 1);
+  nimm(Frei, SchluesselKurz, 1);
+  nimm(Frei, Gewinn, 1);
   for (int32_t c = 0; c < Form.Spalten; ++c)
     for (int32_t r = 0; r < Form.Zeilen; ++r) {
       const int32_t i = Form.Ort(c, r);
@@ -79,6 +70,25 @@ Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, cons
       for (int32_t d = 1; d <= 8; ++d)
         if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
     }
+}
+
+template <class T>
+void Rechengitter::nimm(uint8_t*& Frei, T*& Ziel, size_t Ebenen) const
+{
+  Ziel = reinterpret_cast<T*>(Frei);
+  Frei += Ebenen * static_cast<size_t>(Form.Abstand) * sizeof(T);
+}
+
+void Rechengitter::breit()
+{
+  if (!SpeicherBreit.empty()) return;
+  // Ausgänge, Spannen und Sockel in 16 Bit, Schlüssel in 32 Bit
+  SpeicherBreit.resize((4 + 2 * (8 + 1) + 4) * static_cast<size_t>(Form.Abstand) / sizeof(Zeile64));
+  uint8_t* Frei = SpeicherBreit.data()->b;
+  nimm(Frei, Ausgaenge, 4);
+  nimm(Frei, SpanneBreit, 8);
+  nimm(Frei, SockelBreit, 1);
+  nimm(Frei, Schluessel, 1);
 }
 
 void Rechengitter::Handel()
@@ -153,6 +163,7 @@ void Rechengitter::handeln()
       return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
     RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
+    breit();
     H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht,
                             Spanne, Sockel, Ausgaenge);
     H.Zuege->SpannenBreit(Form, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
@@ -164,6 +175,7 @@ void Rechengitter::handeln()
 
 void Rechengitter::Wahl()
 {
+  breit();
   for (int32_t c = 0; c < Form.Spalten; ++c)
     for (int32_t r = 0; r < Form.Zeilen; ++r) {
       const tPartner& P = PartnerIn(c, r);
@@ -205,6 +217,7 @@ void Rechengitter::Generation(uint8_t* Typen)
     Rand(Form, SchluesselKurz);
     W.WaehlenKurz(Form, Versuch.Nachbarschaft, SchluesselKurz, Gewaehlt);
   } else {
+    breit();
     durchgaenge().Wahl->Schluessel(Form, Gewinn, Typ, Schluessel);
     waehleAlle();
   }

@@ -6,6 +6,7 @@
 #include "model/uAutomat.h"
 #include "model/uWelt.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,12 @@ class Rechengitter {
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
   // die Generation ohne Irrtum bleibt, wie sie ist.
   [[gnu::noinline]] void irren();
+  // Ziel auf die erste von Ebenen Ebenen ab Frei, Frei dahinter
+  template <class T>
+  void nimm(uint8_t*& Frei, T*& Ziel, size_t Ebenen) const;
+  // Die Ebenen, die nur Auszahlungen über ein Byte hinaus und Gewinne über
+  // KurzerGewinn brauchen, beim ersten Bedarf: die Vorgabe spart sie.
+  void breit();
   // Der Partner in Spalte c, Zeile r
   tPartner& PartnerIn(int32_t c, int32_t r) const { return Partner[c * Form.Zeilen + r]; }
 
@@ -68,6 +75,7 @@ class Rechengitter {
     uint8_t b[64];
   };
   std::vector<Zeile64> Speicher;
+  std::vector<Zeile64> SpeicherBreit;  // leer bis zu breit()
   // Je Feld ein Byte, Bit d-1 für Richtung d
   uint8_t* Zuerst;     // Nachbarn, die im Lauf nach diesem Feld kommen
   uint8_t* Innen;      // 0xFF für ein Feld der Welt, 0 für den Rand
@@ -82,13 +90,14 @@ class Rechengitter {
   // die Spanne von Random jedes Geschäfts. Acht Ebenen, auch wenn vier reichen.
   uint8_t* Spanne;
   uint8_t* Sockel;  // Summe der Sockel über die Geschäfte
-  // Je Ausgang (Ausgangsnummer) eine Ebene: die Richtungen, in denen er eintritt, Bit d-1 für Richtung d
-  uint8_t* Ausgaenge;
-  // Dasselbe wie Spanne und Sockel für Auszahlungen, die über ein Byte hinausgehen
-  uint16_t* SpanneBreit;
-  uint16_t* SockelBreit;
   uint32_t* Gewinn;
-  int32_t* Schluessel;
-  int16_t* SchluesselKurz;  // dasselbe, wo jeder Gewinn klein bleibt
+  int16_t* SchluesselKurz;  // der Schlüssel der Wahl, wo jeder Gewinn klein bleibt
   uint8_t* Gewaehlt;        // der Typ, den die Wahl jedem Feld gibt
+  // Ab breit(): je Ausgang (Ausgangsnummer) eine Ebene, die Richtungen, in
+  // denen er eintritt, Bit d-1 für Richtung d; dasselbe wie Spanne und Sockel
+  // für Auszahlungen, die über ein Byte hinausgehen; der Schlüssel für jeden Gewinn
+  uint8_t* Ausgaenge = nullptr;
+  uint16_t* SpanneBreit = nullptr;
+  uint16_t* SockelBreit = nullptr;
+  int32_t* Schluessel = nullptr;
 };
