@@ -61,15 +61,12 @@ Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, cons
   nimm(Frei, Gewaehlt, 1);
   nimm(Frei, SchluesselKurz, 1);
   nimm(Frei, Gewinn, 1);
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) {
-      const int32_t i = Form.Ort(c, r);
-      Innen[i] = 0xFF;
-      // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
-      const tPartner& P = PartnerIn(c, r);
-      for (int32_t d = 1; d <= 8; ++d)
-        if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
-    }
+  jedesFeld([this](const tPartner& P, int32_t i) {
+    Innen[i] = 0xFF;
+    // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
+    for (int32_t d = 1; d <= 8; ++d)
+      if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
+  });
 }
 
 template <class T>
@@ -95,17 +92,16 @@ void Rechengitter::Handel()
 {
   liesEin();
   handeln();
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) gehandelt(PartnerIn(c, r), Form.Ort(c, r));
+  jedesFeld([ G = Gewinn, Gd = Ged ](tPartner & P, int32_t i) __attribute__((always_inline)) {
+    P.Gewinn = static_cast<int32_t>(G[i]);
+    std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Gd[i]], sizeof(uint64_t));
+  });
 }
 
-void Rechengitter::gehandelt(tPartner& P, int32_t i) const
-{
-  P.Gewinn = static_cast<int32_t>(Gewinn[i]);
-  std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Ged[i]], sizeof(uint64_t));
-}
+namespace {
 
-void Rechengitter::gewechselt(tPartner& P, int32_t i) const
+// Typ, NeuerTyp, Gewinn und Gedächtnis eines Partners aus Feld i, wie nach Handel, Wahl und Wechsel
+__attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, uint32_t Gewinn, uint8_t Ged)
 {
   // Zwei Speicherbefehle statt vier, denn ihre Zahl begrenzt das Schreiben
   // aller Partner: Typ, NeuerTyp, Gewinn und das Gedächtnis bis Richtung 3 in
@@ -114,24 +110,22 @@ void Rechengitter::gewechselt(tPartner& P, int32_t i) const
                     offsetof(tPartner, Gewinn) == offsetof(tPartner, Typ) + 8 &&
                     offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
                 "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
-  const uint64_t Wort = Gedaechtniswort[Ged[i]];
-  const uint32_t t = Typ[i];
-  const Viere Kopf = {t, t, Gewinn[i], uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
+  const uint64_t Wort = Gedaechtniswort[Ged];
+  const Viere Kopf = {t, t, Gewinn, uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
   speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);
   speichere(&P.Gedaechtnis[1], Wort);
 }
 
+}  // namespace
+
 void Rechengitter::liesEin()
 {
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) {
-      const tPartner& P = PartnerIn(c, r);
-      const int32_t i = Form.Ort(c, r);
-      uint64_t Wort;
-      std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
-      Typ[i] = static_cast<uint8_t>(P.Typ & 3);
-      Ged[i] = alsBits(Wort);
-    }
+  jedesFeld([ T = Typ, Gd = Ged ](const tPartner& P, int32_t i) __attribute__((always_inline)) {
+    uint64_t Wort;
+    std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
+    T[i] = static_cast<uint8_t>(P.Typ & 3);
+    Gd[i] = alsBits(Wort);
+  });
 }
 
 void Rechengitter::handeln()
@@ -176,14 +170,11 @@ void Rechengitter::handeln()
 void Rechengitter::Wahl()
 {
   breit();
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) {
-      const tPartner& P = PartnerIn(c, r);
-      Schluessel[Form.Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
-    }
+  jedesFeld([K = Schluessel](const tPartner& P, int32_t i)
+                __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ; });
   waehleAlle();
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) PartnerIn(c, r).NeuerTyp = irre(Versuch, Gewaehlt[Form.Ort(c, r)]);
+  jedesFeld([&V = Versuch, G = Gewaehlt ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { P.NeuerTyp = irre(V, G[i]); });
 }
 
 void Rechengitter::waehleAlle()
@@ -231,10 +222,8 @@ void Rechengitter::Generation(uint8_t* Typen)
 
 void Rechengitter::schreibeZurueck() const
 {
-  // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
-  tPartner* const P = Partner;
-  for (int32_t c = 0; c < Form.Spalten; ++c)
-    for (int32_t r = 0; r < Form.Zeilen; ++r) gewechselt(P[c * Form.Zeilen + r], Form.Ort(c, r));
+  jedesFeld([ T = Typ, G = Gewinn, Gd = Ged ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { gewechselt(P, T[i], G[i], Gd[i]); });
 }
 
 tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const

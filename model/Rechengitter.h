@@ -48,12 +48,8 @@ class Rechengitter {
  private:
   // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
   void handeln();
-  // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
-  void gehandelt(tPartner& P, int32_t i) const;
   // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
   void waehleAlle();
-  // Dazu der Typ aus Feld i als Typ und NeuerTyp, wie nach Wahl und Wechsel
-  void gewechselt(tPartner& P, int32_t i) const;
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
   // die Generation ohne Irrtum bleibt, wie sie ist.
   [[gnu::noinline]] void irren();
@@ -63,8 +59,25 @@ class Rechengitter {
   // Die Ebenen, die nur Auszahlungen über ein Byte hinaus und Gewinne über
   // KurzerGewinn brauchen, beim ersten Bedarf: die Vorgabe spart sie.
   void breit();
-  // Der Partner in Spalte c, Zeile r
-  tPartner& PartnerIn(int32_t c, int32_t r) const { return Partner[c * Form.Zeilen + r]; }
+  // f(Partner, Ort seines Feldes) für jeden Partner in Laufreihenfolge. Zeiger
+  // und Maße in lokalen Kopien, auch die, die f mitnimmt: ein Partner, über
+  // einen Zeiger geschrieben, könnte sonst das Gitter ändern, und jede Runde
+  // läse sie neu. Die Vorgabe mit festen Maßen.
+  template <class F>
+  void jedesFeld(F f) const
+  {
+    if (Form.istVorgabe())
+      jedesFeldIn(gitter::Vorgabeform{}, f);
+    else
+      jedesFeldIn(Form, f);
+  }
+  template <class L, class F>
+  void jedesFeldIn(const L Lage, F f) const
+  {
+    tPartner* const P = Partner;
+    for (int32_t c = 0; c < Lage.Spalten; ++c)
+      for (int32_t r = 0; r < Lage.Zeilen; ++r) f(P[c * Lage.Zeilen + r], Lage.Ort(c, r));
+  }
 
   tPartner* Partner;
   const tVersuch& Versuch;

@@ -284,8 +284,10 @@ struct PcgSpruengeMit {
   uint64_t operator()(uint32_t Zuege, uint64_t Zustand) const { return Faktor[Zuege] * Zustand + Summand[Zuege]; }
 };
 
+// Für jede Form eine Funktion für sich: in einer für alle zusammen hielte der
+// Übersetzer die Zustände nicht mehr in Registern.
 template <class F, class E>
-KONTOR_RUMPF void auszahlenPcgMit(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+void auszahlenPcgMit(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                   uint32_t* Gewinn)
 {
   using Vier64 = uint64_t __attribute__((vector_size(32)));
