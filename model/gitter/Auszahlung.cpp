@@ -287,8 +287,7 @@ struct PcgSpruengeMit {
 // Für jede Form eine Funktion für sich: in einer für alle zusammen hielte der
 // Übersetzer die Zustände nicht mehr in Registern.
 template <class F, class E>
-void auszahlenPcgMit(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G,
-                                  uint32_t* Gewinn)
+void auszahlenPcgMit(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn)
 {
   using Vier64 = uint64_t __attribute__((vector_size(32)));
   using VierMasken64 = int64_t __attribute__((vector_size(32)));
