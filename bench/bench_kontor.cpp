@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -28,12 +29,14 @@ void BM_Zufall20000(benchmark::State& state)
 }
 BENCHMARK(BM_Zufall20000);
 
-// Eine Welt auf dem Bild, das das Hauptfenster hätte; nach einigen Generationen,
-// damit nicht nur die Startbelegung gemessen wird.
+// Eine Welt auf dem Bild, das das Hauptfenster hätte, eine größere ohne Bild;
+// nach einigen Generationen, damit nicht nur die Startbelegung gemessen wird.
 struct Aufbau {
   TBitmap Flaeche{FlaecheBreite, FlaecheHoehe, clBtnFace};
-  tWelt W{&Flaeche.Canvas};
+  TCanvas OhneBild;
+  tWelt W;
   explicit Aufbau(const tVersuch& V = tVersuch{}, Zufallsart Art = Zufallsart::Kongruenz)
+      : W(V.Spalten == Groesse && V.Zeilen == Groesse ? &Flaeche.Canvas : &OhneBild, V)
   {
     Welt = &W;
     W.Versuch = V;
@@ -60,6 +63,8 @@ void alle500Neu(benchmark::State& state, Aufbau& A, int64_t& n)
 // Generationen ohne Zeichnen und Diagramm; einzeln: Handel, Wahl und Wechsel
 // als drei Aufrufe, wie Tests sie aufrufen, sonst in dem einen Gang, den
 // Schritt nimmt.
+// Je Partner und Generation ein Stück: so zeigt die Messung die
+// Partnergenerationen je Sekunde, vergleichbar über die Größen.
 void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVersuch{},
                   Zufallsart Art = Zufallsart::Kongruenz)
 {
@@ -75,6 +80,16 @@ void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVe
     }
     alle500Neu(state, A, n);
   }
+  state.SetItemsProcessed(state.iterations() * A.W.Partnerzahl());
+}
+
+// V in einer Welt aus Spalten × Zeilen Partnern mit den Nachbarn N
+tVersuch inWelt(int32_t Spalten, int32_t Zeilen, tNachbarschaft N = tNachbarschaft::Moore)
+{
+  tVersuch V;
+  liesGroesse(std::to_string(Spalten) + "x" + std::to_string(Zeilen), V);
+  V.Nachbarschaft = N;
+  return V;
 }
 
 void BM_Generation(benchmark::State& state) { generationen(state, false); }
@@ -86,6 +101,21 @@ BENCHMARK(BM_GenerationPcg);
 
 void BM_GenerationEinzeln(benchmark::State& state) { generationen(state, true); }
 BENCHMARK(BM_GenerationEinzeln);
+
+// Dieselben Generationen mit vier Nachbarn statt acht
+void BM_GenerationNeumann(benchmark::State& state)
+{
+  generationen(state, false, inWelt(Groesse, Groesse, tNachbarschaft::Neumann));
+}
+BENCHMARK(BM_GenerationNeumann);
+
+// Große quadratische Welten, Seite × Seite Partner, wie kontorlauf und Python sie rechnen
+void BM_GenerationGross(benchmark::State& state)
+{
+  const int32_t Seite = static_cast<int32_t>(state.range(0));
+  generationen(state, false, inWelt(Seite, Seite));
+}
+BENCHMARK(BM_GenerationGross)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 // Ein eigener Aufbau: jeder Ausgang zieht, und ein Partner von hundert irrt.
 void BM_GenerationVersuch(benchmark::State& state)

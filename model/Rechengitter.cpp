@@ -18,7 +18,8 @@ using namespace gitter;
 namespace {
 
 // Was das Gitter von der Regel annimmt
-static_assert(Groesse >= 3, "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
+static_assert(KleinsteSeite >= 3,
+              "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
 static_assert(naiv < 4 && boese < 4 && gewitzt < 4 && std::size(Kooperiert) == 4,
               "der Typ passt in zwei Bits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
 static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
@@ -47,34 +48,60 @@ static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 
 }  // namespace
 
-Rechengitter::Rechengitter(tPartner* Alle, const tVersuch& Aufbau) : Partner(Alle), Versuch(Aufbau)
+Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau)
+    : Partner(Alle), Versuch(Aufbau), Form(Spalten, Zeilen)
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const int32_t i = Ort(c, r);
-      Innen[i] = 0xFF;
-      // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
-      const tPartner& P = Partner[c * Groesse + r];
-      for (int32_t d = 1; d <= 8; ++d)
-        if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
-    }
+  // Bytes je Feld über alle Ebenen: 9 einzelne, 8 Spannen, Sockel, Gewählt; Schlüssel kurz; Gewinn
+  const size_t Ebene = static_cast<size_t>(Form.Abstand);
+  Speicher.resize((9 + 8 + 1 + 1 + 2 + 4) * Ebene / sizeof(Zeile64));
+  uint8_t* Frei = Speicher.data()->b;
+  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Zieht}) nimm(Frei, *E, 1);
+  nimm(Frei, Spanne, 8);
+  nimm(Frei, Sockel, 1);
+  nimm(Frei, Gewaehlt, 1);
+  nimm(Frei, SchluesselKurz, 1);
+  nimm(Frei, Gewinn, 1);
+  jedesFeld([this](const tPartner& P, int32_t i) {
+    Innen[i] = 0xFF;
+    // Wer im Lauf nach diesem Feld kommt, findet es unter den Nachbarn im Zeiger.
+    for (int32_t d = 1; d <= 8; ++d)
+      if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
+  });
+}
+
+template <class T>
+void Rechengitter::nimm(uint8_t*& Frei, T*& Ziel, size_t Ebenen) const
+{
+  Ziel = reinterpret_cast<T*>(Frei);
+  Frei += Ebenen * static_cast<size_t>(Form.Abstand) * sizeof(T);
+}
+
+void Rechengitter::breit()
+{
+  if (!SpeicherBreit.empty()) return;
+  // Ausgänge, Spannen und Sockel in 16 Bit, Schlüssel in 32 Bit
+  SpeicherBreit.resize((4 + 2 * (8 + 1) + 4) * static_cast<size_t>(Form.Abstand) / sizeof(Zeile64));
+  uint8_t* Frei = SpeicherBreit.data()->b;
+  nimm(Frei, Ausgaenge, 4);
+  nimm(Frei, SpanneBreit, 8);
+  nimm(Frei, SockelBreit, 1);
+  nimm(Frei, Schluessel, 1);
 }
 
 void Rechengitter::Handel()
 {
   liesEin();
   handeln();
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) gehandelt(Partner[c * Groesse + r], Ort(c, r));
+  jedesFeld([ G = Gewinn, Gd = Ged ](tPartner & P, int32_t i) __attribute__((always_inline)) {
+    P.Gewinn = static_cast<int32_t>(G[i]);
+    std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Gd[i]], sizeof(uint64_t));
+  });
 }
 
-void Rechengitter::gehandelt(tPartner& P, int32_t i) const
-{
-  P.Gewinn = static_cast<int32_t>(Gewinn[i]);
-  std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Ged[i]], sizeof(uint64_t));
-}
+namespace {
 
-void Rechengitter::gewechselt(tPartner& P, int32_t i) const
+// Typ, NeuerTyp, Gewinn und Gedächtnis eines Partners aus Feld i, wie nach Handel, Wahl und Wechsel
+__attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, uint32_t Gewinn, uint8_t Ged)
 {
   // Zwei Speicherbefehle statt vier, denn ihre Zahl begrenzt das Schreiben
   // aller Partner: Typ, NeuerTyp, Gewinn und das Gedächtnis bis Richtung 3 in
@@ -83,24 +110,22 @@ void Rechengitter::gewechselt(tPartner& P, int32_t i) const
                     offsetof(tPartner, Gewinn) == offsetof(tPartner, Typ) + 8 &&
                     offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
                 "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
-  const uint64_t Wort = Gedaechtniswort[Ged[i]];
-  const uint32_t t = Typ[i];
-  const Viere Kopf = {t, t, Gewinn[i], uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
+  const uint64_t Wort = Gedaechtniswort[Ged];
+  const Viere Kopf = {t, t, Gewinn, uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
   speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);
   speichere(&P.Gedaechtnis[1], Wort);
 }
 
+}  // namespace
+
 void Rechengitter::liesEin()
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const tPartner& P = Partner[c * Groesse + r];
-      const int32_t i = Ort(c, r);
-      uint64_t Wort;
-      std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
-      Typ[i] = static_cast<uint8_t>(P.Typ & 3);
-      Ged[i] = alsBits(Wort);
-    }
+  jedesFeld([ T = Typ, Gd = Ged ](const tPartner& P, int32_t i) __attribute__((always_inline)) {
+    uint64_t Wort;
+    std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
+    T[i] = static_cast<uint8_t>(P.Typ & 3);
+    Gd[i] = alsBits(Wort);
+  });
 }
 
 void Rechengitter::handeln()
@@ -111,63 +136,63 @@ void Rechengitter::handeln()
   // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
   // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
   const Durchgaenge& H = durchgaenge();
-  H.Zuege->Zeigen(Typ, Ged, Alle0, Alle1, Zeigt);
-  Rand(Zeigt);
-  H.Zuege->Eroeffnen(Zeigt, Alle0, Alle1, Eroeffnet);
-  Rand(Eroeffnet);
+  const tNachbarschaft N = Versuch.Nachbarschaft;
+  H.Zuege->Zeigen(Form, Typ, Ged, Alle0, Alle1, Zeigt);
+  Rand(Form, Zeigt);
+  H.Zuege->Eroeffnen(Form, N, Zeigt, Alle0, Alle1, Eroeffnet);
+  Rand(Form, Eroeffnet);
   // Jedes Feld zieht aus dem Zustand nach allen Zügen der Felder vor ihm.
   const Auszahlungstafel Tafel(Versuch);
   const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardauszahlung) {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged,
+                            Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, Spanne, Sockel, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->Kongruenz(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged,
+                            Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, Spanne, Sockel, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->Kongruenz(Spanne, Sockel, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
-    H.Zuege->ZuegeBestimmen(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht, Spanne,
-                            Sockel, Ausgaenge);
-    H.Zuege->SpannenBreit(Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    breit();
+    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht,
+                            Spanne, Sockel, Ausgaenge);
+    H.Zuege->SpannenBreit(Form, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
     if (Pcg) [[unlikely]]
-      return auszahlenPcg(*H.Auszahlung, SpanneBreit, SockelBreit, Zieht, Gewinn);
-    RandSeed = H.Auszahlung->KongruenzBreit(SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
+      return auszahlenPcg(*H.Auszahlung, Form, N, SpanneBreit, SockelBreit, Zieht, Gewinn);
+    RandSeed = H.Auszahlung->KongruenzBreit(Form, N, SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
   }
 }
 
 void Rechengitter::Wahl()
 {
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      const tPartner& P = Partner[c * Groesse + r];
-      Schluessel[Ort(c, r)] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ;
-    }
+  breit();
+  jedesFeld([K = Schluessel](const tPartner& P, int32_t i)
+                __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ; });
   waehleAlle();
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) Partner[c * Groesse + r].NeuerTyp = irre(Versuch, Gewaehlt[Ort(c, r)]);
+  jedesFeld([&V = Versuch, G = Gewaehlt ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { P.NeuerTyp = irre(V, G[i]); });
 }
 
 void Rechengitter::waehleAlle()
 {
-  Rand(Schluessel);
-  durchgaenge().Wahl->Waehlen(Schluessel, Gewaehlt, Erster, Ende);
+  Rand(Form, Schluessel);
+  durchgaenge().Wahl->Waehlen(Form, Versuch.Nachbarschaft, Schluessel, Gewaehlt);
 }
 
 void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
-    RandSeed = durchgaenge().Irrtum->IrrenAlle(Gewaehlt, Versuch.Irrtum, RandSeed);
+    RandSeed = durchgaenge().Irrtum->IrrenAlle(Form, Gewaehlt, Versuch.Irrtum, RandSeed);
     return;
   }
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) {
-      uint8_t& Wahl = Gewaehlt[Ort(c, r)];
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    for (int32_t r = 0; r < Form.Zeilen; ++r) {
+      uint8_t& Wahl = Gewaehlt[Form.Ort(c, r)];
       Wahl = static_cast<uint8_t>(irre(Versuch, Wahl));
     }
 }
@@ -179,26 +204,29 @@ void Rechengitter::Generation(uint8_t* Typen)
   // durch die der gegenüberliegenden Kanten.
   if (hoechsterGewinn(Versuch) <= KurzerGewinn) {
     const Wahlfassung& W = *durchgaenge().Wahl;
-    W.SchluesselKurz(Gewinn, Typ, SchluesselKurz);
-    Rand(SchluesselKurz);
-    W.WaehlenKurz(SchluesselKurz, Gewaehlt, Erster, Ende);
+    W.SchluesselKurz(Form, Gewinn, Typ, SchluesselKurz);
+    Rand(Form, SchluesselKurz);
+    W.WaehlenKurz(Form, Versuch.Nachbarschaft, SchluesselKurz, Gewaehlt);
   } else {
-    durchgaenge().Wahl->Schluessel(Gewinn, Typ, Schluessel);
+    breit();
+    durchgaenge().Wahl->Schluessel(Form, Gewinn, Typ, Schluessel);
     waehleAlle();
   }
   if (Versuch.Irrtum > 0) irren();
   // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
   // niemand, bevor Rand ihn ersetzt.
-  std::memcpy(Typ, Gewaehlt, sizeof Typ);
-  for (int32_t c = 0; c < Groesse; ++c) std::copy_n(&Typ[Ort(c, 0)], Groesse, Typen + c * Groesse);
+  std::memcpy(Typ, Gewaehlt, static_cast<size_t>(Form.Orte));
+  for (int32_t c = 0; c < Form.Spalten; ++c)
+    std::copy_n(&Typ[Form.Ort(c, 0)], Form.Zeilen, Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));
 }
 
 void Rechengitter::schreibeZurueck() const
 {
-  // Über einen lokalen Zeiger: die Partner zu schreiben, könnte sonst auch das Gitter ändern.
-  tPartner* const P = Partner;
-  for (int32_t c = 0; c < Groesse; ++c)
-    for (int32_t r = 0; r < Groesse; ++r) gewechselt(P[c * Groesse + r], Ort(c, r));
+  jedesFeld([ T = Typ, G = Gewinn, Gd = Ged ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { gewechselt(P, T[i], G[i], Gd[i]); });
 }
 
-tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const { return zaehle(Typen, Gewinn); }
+tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const
+{
+  return zaehle(Typen, Form.Partnerzahl(), Typenlaenge(), Gewinn, Form.Orte);
+}

@@ -1,27 +1,30 @@
 #pragma once
 
 #include "model/Versuch.h"
+#include "model/gitter/Gitterorte.h"
 #include "model/gitter/Rechenweg.h"
 #include "model/uAutomat.h"
 #include "model/uWelt.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-// Handel und Wahl aller 2.500 Partner zugleich. Das Gitter rechnet auf
-// Abbildern der Partner in Feldern mit einem Rand ringsum, der die
-// gegenüberliegende Kante wiederholt (so liegt jeder Nachbar in festem Abstand,
-// ohne Umlauf und ohne Zeiger), und ergibt, was spiele und waehle Partner für
-// Partner in Laufreihenfolge ergäben. Von Generation zu Generation behält es
-// Typ, Gewinn und Gedächtnis selbst; die Partner liest es nur in liesEin und
-// schreibt sie nur in schreibeZurueck. Wann das nötig ist, weiß die Welt.
+// Handel und Wahl aller Partner einer Welt zugleich, in jeder Größe und mit
+// acht oder vier Nachbarn. Das Gitter rechnet auf Abbildern der Partner in
+// Feldern mit einem Rand ringsum, der die gegenüberliegende Kante wiederholt
+// (so liegt jeder Nachbar in festem Abstand, ohne Umlauf und ohne Zeiger), und
+// ergibt, was spiele und waehle Partner für Partner in Laufreihenfolge
+// ergäben. Von Generation zu Generation behält es Typ, Gewinn und Gedächtnis
+// selbst; die Partner liest es nur in liesEin und schreibt sie nur in
+// schreibeZurueck. Wann das nötig ist, weiß die Welt.
 class Rechengitter {
  public:
-  static constexpr int32_t Spaltenlaenge = Groesse + 2;  // Felder einer Spalte samt Rand oben und unten
-  static constexpr int32_t Orte = Spaltenlaenge * Spaltenlaenge;
-
-  // Alle: die Groesse × Groesse Partner der Welt in Laufreihenfolge, mit ihren
-  // Nachbarn; Aufbau: Auszahlungen und Irrtum, in jeder Generation neu gelesen
-  Rechengitter(tPartner* Alle, const tVersuch& Aufbau);
+  // Alle: die Spalten × Zeilen Partner der Welt in Laufreihenfolge, mit ihren
+  // Nachbarn; Aufbau: Auszahlungen, Irrtum und Nachbarschaft, in jeder Generation neu gelesen
+  Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau);
+  Rechengitter(const Rechengitter&) = delete;
+  Rechengitter& operator=(const Rechengitter&) = delete;
 
   // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus der
   // Zufallsquelle, die Random zöge (RandSeed oder RandPcg).
@@ -37,46 +40,77 @@ class Rechengitter {
   // Typ, NeuerTyp, Gewinn und Gedächtnis aller Partner, wie nach der letzten
   // Generation; const, denn das Gitter selbst bleibt, wie es ist.
   void schreibeZurueck() const;
-  // Typen: wie Generation sie setzte, auf Typenlaenge Bytes mit 0 gefüllt.
+  // Typen: wie Generation sie setzte, auf Typenlaenge() Bytes mit 0 gefüllt.
   // Die Anzahlen der Typen und die Summe der Gewinne der letzten Generation.
   tZaehlung Zaehlung(const uint8_t* Typen) const;
-  static constexpr int32_t Typenlaenge = (Partnerzahl + 63) / 64 * 64;
+  int32_t Typenlaenge() const { return (Form.Partnerzahl() + 63) / 64 * 64; }
 
  private:
   // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
   void handeln();
-  // Gewinn und Gedächtnis eines Partners aus Feld i, wie handeln sie rechnete
-  void gehandelt(tPartner& P, int32_t i) const;
   // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
   void waehleAlle();
-  // Dazu der Typ aus Feld i als Typ und NeuerTyp, wie nach Wahl und Wechsel
-  void gewechselt(tPartner& P, int32_t i) const;
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
   // die Generation ohne Irrtum bleibt, wie sie ist.
   [[gnu::noinline]] void irren();
+  // Ziel auf die erste von Ebenen Ebenen ab Frei, Frei dahinter
+  template <class T>
+  void nimm(uint8_t*& Frei, T*& Ziel, size_t Ebenen) const;
+  // Die Ebenen, die nur Auszahlungen über ein Byte hinaus und Gewinne über
+  // KurzerGewinn brauchen, beim ersten Bedarf: die Vorgabe spart sie.
+  void breit();
+  // f(Partner, Ort seines Feldes) für jeden Partner in Laufreihenfolge. Zeiger
+  // und Maße in lokalen Kopien, auch die, die f mitnimmt: ein Partner, über
+  // einen Zeiger geschrieben, könnte sonst das Gitter ändern, und jede Runde
+  // läse sie neu. Die Vorgabe mit festen Maßen.
+  template <class F>
+  void jedesFeld(F f) const
+  {
+    if (Form.istVorgabe())
+      jedesFeldIn(gitter::Vorgabeform{}, f);
+    else
+      jedesFeldIn(Form, f);
+  }
+  template <class L, class F>
+  void jedesFeldIn(const L Lage, F f) const
+  {
+    tPartner* const P = Partner;
+    for (int32_t c = 0; c < Lage.Spalten; ++c)
+      for (int32_t r = 0; r < Lage.Zeilen; ++r) f(P[c * Lage.Zeilen + r], Lage.Ort(c, r));
+  }
 
   tPartner* Partner;
   const tVersuch& Versuch;
+  const gitter::Gitterform Form;
+  // Alle Ebenen in einem Block mit Nullen, jede auf 64 Bytes ausgerichtet, mit
+  // Form.Abstand Feldern; dieselben Ebenen einer Art hintereinander.
+  struct alignas(64) Zeile64 {
+    uint8_t b[64];
+  };
+  std::vector<Zeile64> Speicher;
+  std::vector<Zeile64> SpeicherBreit;  // leer bis zu breit()
   // Je Feld ein Byte, Bit d-1 für Richtung d
-  alignas(32) uint8_t Zuerst[Orte] = {};     // Nachbarn, die im Lauf nach diesem Feld kommen
-  alignas(32) uint8_t Innen[Orte] = {};      // 0xFF für ein Feld der Welt, 0 für den Rand
-  alignas(32) uint8_t Typ[Orte] = {};        // 0 bis 3; nach der Generation der gewählte
-  alignas(32) uint8_t Alle0[Orte] = {};      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
-  alignas(32) uint8_t Alle1[Orte] = {};      // ebenso mit Erinnerung
-  alignas(32) uint8_t Zeigt[Orte] = {};      // Verhalten nach dem Gedächtnis vor dem Handel
-  alignas(32) uint8_t Eroeffnet[Orte] = {};  // sein Zug in den Geschäften, die es eröffnet
-  alignas(32) uint8_t Ged[Orte] = {};        // Gedächtnis vor, dann nach dem Handel
-  alignas(32) uint8_t Zieht[Orte] = {};      // Züge je Feld, 0 bis 8
-  // Je Richtung eine Ebene aller Felder: die Spanne von Random jedes Geschäfts
-  alignas(32) uint8_t Spanne[8][Orte] = {};
-  alignas(32) uint8_t Sockel[Orte] = {};  // Summe der Sockel über die acht Geschäfte
-  // Je Ausgang (Ausgangsnummer) die Richtungen, in denen er eintritt, Bit d-1 für Richtung d
-  alignas(32) uint8_t Ausgaenge[4][Orte] = {};
-  // Dasselbe wie Spanne und Sockel für Auszahlungen, die über ein Byte hinausgehen
-  alignas(32) uint16_t SpanneBreit[8][Orte] = {};
-  alignas(32) uint16_t SockelBreit[Orte] = {};
-  alignas(32) uint32_t Gewinn[Orte] = {};
-  alignas(32) int32_t Schluessel[Orte] = {};
-  alignas(32) int16_t SchluesselKurz[Orte] = {};  // dasselbe, wo jeder Gewinn klein bleibt
-  alignas(32) uint8_t Gewaehlt[Orte] = {};        // der Typ, den die Wahl jedem Feld gibt
+  uint8_t* Zuerst;     // Nachbarn, die im Lauf nach diesem Feld kommen
+  uint8_t* Innen;      // 0xFF für ein Feld der Welt, 0 für den Rand
+  uint8_t* Typ;        // 0 bis 3; nach der Generation der gewählte
+  uint8_t* Alle0;      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
+  uint8_t* Alle1;      // ebenso mit Erinnerung
+  uint8_t* Zeigt;      // Verhalten nach dem Gedächtnis vor dem Handel
+  uint8_t* Eroeffnet;  // sein Zug in den Geschäften, die es eröffnet
+  uint8_t* Ged;        // Gedächtnis vor, dann nach dem Handel
+  uint8_t* Zieht;      // Züge je Feld, 0 bis 8
+  // Je Richtung der Nachbarschaft, in ihrer Folge, eine Ebene aller Felder:
+  // die Spanne von Random jedes Geschäfts. Acht Ebenen, auch wenn vier reichen.
+  uint8_t* Spanne;
+  uint8_t* Sockel;  // Summe der Sockel über die Geschäfte
+  uint32_t* Gewinn;
+  int16_t* SchluesselKurz;  // der Schlüssel der Wahl, wo jeder Gewinn klein bleibt
+  uint8_t* Gewaehlt;        // der Typ, den die Wahl jedem Feld gibt
+  // Ab breit(): je Ausgang (Ausgangsnummer) eine Ebene, die Richtungen, in
+  // denen er eintritt, Bit d-1 für Richtung d; dasselbe wie Spanne und Sockel
+  // für Auszahlungen, die über ein Byte hinausgehen; der Schlüssel für jeden Gewinn
+  uint8_t* Ausgaenge = nullptr;
+  uint16_t* SpanneBreit = nullptr;
+  uint16_t* SockelBreit = nullptr;
+  int32_t* Schluessel = nullptr;
 };

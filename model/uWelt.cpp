@@ -35,7 +35,7 @@ void tWelt::baue()
     }
     P.Versuch = &Versuch;
   }
-  if (SpaltenZahl == Groesse && ZeilenZahl == Groesse) Gitter = std::make_unique<Rechengitter>(Partner.data(), Versuch);
+  Gitter = std::make_unique<Rechengitter>(Partner.data(), SpaltenZahl, ZeilenZahl, Versuch);
   // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
   // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
   Typen.assign((Partner.size() + 63) / 64 * 64, 0);
@@ -43,8 +43,6 @@ void tWelt::baue()
   PartnerAktuell = true;
   GitterAktuell = false;
 }
-
-bool tWelt::imGitter() const { return Gitter && Versuch.Nachbarschaft == tNachbarschaft::Moore; }
 
 void tWelt::Init()
 {
@@ -129,20 +127,14 @@ void tWelt::synchronisiere() const
 void tWelt::Handel()
 {
   synchronisiere();
-  if (imGitter())
-    Gitter->Handel();
-  else
-    for (tPartner& P : Partner) P.spiele();
+  Gitter->Handel();
   GitterAktuell = false;
 }
 
 void tWelt::Wahl()
 {
   synchronisiere();
-  if (imGitter())
-    Gitter->Wahl();
-  else
-    for (tPartner& P : Partner) P.waehle();
+  Gitter->Wahl();
   GitterAktuell = false;
 }
 
@@ -155,13 +147,6 @@ void tWelt::Wechsel()
 
 void tWelt::Generation()
 {
-  if (!imGitter()) {
-    Handel();
-    Wahl();
-    Wechsel();
-    liesTypen();
-    return;
-  }
   if (!GitterAktuell) Gitter->liesEin();
   Gitter->Generation(Typen.data());
   GitterAktuell = true;

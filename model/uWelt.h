@@ -112,11 +112,8 @@ class tWelt {
   tVersuch Versuch;
 
  private:
-  // Die Partner in der Größe des Versuchs, alle auf Flaeche; das Gitter nur,
-  // wo es rechnet.
+  // Die Partner in der Größe des Versuchs, alle auf Flaeche, und das Gitter, das sie rechnet
   void baue();
-  // Ob die nächste Generation auf dem Gitter rechnet; sonst Partner für Partner nach der Regel
-  bool imGitter() const;
 
   TCanvas* Flaeche;
   int32_t SpaltenZahl = 0;

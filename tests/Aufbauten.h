@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 
 // Aufbauten, einmal aufgeschrieben: die Tests, die die Welt an die Regel des
 // Partners und an die schlichte Nachrechnung halten, gehen dieselben durch.
@@ -26,6 +27,20 @@ inline tVersuch mitBild(tVersuch V, const tStartbild& Bild)
   return V;
 }
 
+// V in einer Welt aus Spalten × Zeilen Partnern mit den Nachbarn N; ein freies
+// Startbild wächst mit.
+inline tVersuch inWelt(tVersuch V, int32_t Spalten, int32_t Zeilen, tNachbarschaft N)
+{
+  liesGroesse(std::to_string(Spalten) + "x" + std::to_string(Zeilen), V);
+  V.Nachbarschaft = N;
+  return V;
+}
+// Dasselbe in der Welt von Vorbild
+inline tVersuch inWelt(tVersuch V, const tVersuch& Vorbild)
+{
+  return inWelt(std::move(V), Vorbild.Spalten, Vorbild.Zeilen, Vorbild.Nachbarschaft);
+}
+
 // Ein Bild mit allen vier Zeichen, in jeder Zeile und Spalte anders
 inline tStartbild Muster()
 {
@@ -37,6 +52,8 @@ inline tStartbild Muster()
 
 // Ein Aufbau, in dem jeder Ausgang zieht, mit Irrtum und schiefen Anteilen
 inline tVersuch Eigener() { return Aufbau("3-12,0-3,1-25,0-2", "2:1:3", 7); }
+// Auszahlungen über ein Byte hinaus, mit Irrtum
+inline tVersuch Breit() { return Aufbau("100-1000,0-300,0-999,50-60", "1:1:1", 5); }
 
 struct Versuchsfall {
   const char* Name;
@@ -58,7 +75,7 @@ inline const Versuchsfall Versuchsfaelle[] = {
     {"groesste Sockel in Bytes", Aufbau("31-286,0-255,30-31,0-1", "1:1:1", 0)},
     {"Spanne ueber ein Byte", Aufbau("0-1000,0-0,0-19,0-1", "1:1:1", 0)},
     {"Sockel ueber ein Byte", Aufbau("2-10,0-0,32-40,0-1", "1:0:1", 0)},
-    {"breit", Aufbau("100-1000,0-300,0-999,50-60", "1:1:1", 5)},
+    {"breit", Breit()},
     {"alles gross", Aufbau("700-1000,0-999,1000-1000,3-600", "0:5:2", 50)},
     {"Irrtum immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 1000)},
     {"Irrtum fast immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 999)},

@@ -31,13 +31,23 @@ struct Regellauf {
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt V{&OhneBild};
 
-  // Der Aufbau von W und Typ, NeuerTyp, Gewinn und Gedächtnis jedes Partners,
-  // auch das unbenutzte Byte 0
+  // Der Aufbau von W, seine Größe und Typ, NeuerTyp, Gewinn und Gedächtnis
+  // jedes Partners, auch das unbenutzte Byte 0. Der Zufallszustand bleibt.
   void uebernimm(const tWelt& W)
   {
     V.Versuch = W.Versuch;
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
+    if (V.Spalten() != W.Spalten() || V.Zeilen() != W.Zeilen()) {
+      // Init baut die Welt in der Größe des Versuchs und zieht dabei
+      const uint64_t Vorher = Zufallsstand();
+      V.Versuch.Spalten = W.Spalten();
+      V.Versuch.Zeilen = W.Zeilen();
+      V.Versuch.Startbild = tStartbild(W.Spalten(), W.Zeilen());
+      V.Init();
+      V.Versuch = W.Versuch;
+      setzeZufallsstand(Vorher);
+    }
+    for (int c = 0; c < W.Spalten(); ++c)
+      for (int r = 0; r < W.Zeilen(); ++r) {
         const tPartner& Von = W.Feld(c, r);
         tPartner& Nach = V.aendereFeld(c, r);
         Nach.Typ = Von.Typ;
@@ -91,8 +101,9 @@ struct Regellauf {
   // Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
   std::string vergleiche(const tWelt& W)
   {
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
+    if (W.Spalten() != V.Spalten() || W.Zeilen() != V.Zeilen()) return "Größe";
+    for (int c = 0; c < W.Spalten(); ++c)
+      for (int r = 0; r < W.Zeilen(); ++r) {
         const tPartner& Q = W.Feld(c, r);
         const tPartner& R = P(c, r);
         const std::string Ort = std::to_string(c) + "," + std::to_string(r) + ": ";
@@ -113,8 +124,9 @@ struct Regellauf {
     const tZaehlung Z = W.Zaehlung();
     const tStartbild B = W.Bild();
     tZaehlung Soll;
-    for (int c = 0; c < Groesse; ++c)
-      for (int r = 0; r < Groesse; ++r) {
+    if (W.Spalten() != V.Spalten() || W.Zeilen() != V.Zeilen()) return "Größe";
+    for (int c = 0; c < W.Spalten(); ++c)
+      for (int r = 0; r < W.Zeilen(); ++r) {
         const tPartner& R = P(c, r);
         ++Soll.Anzahl[R.Typ & 3];
         Soll.Gesamtgewinn += R.Gewinn;

@@ -1,9 +1,9 @@
 // Das Rechengitter gegen die Regel des Partners, Fall für Fall: jeder Aufbau und
-// jede von Hand gebaute Belegung, in jeder Fassung der Auszahlung, mit beiden
-// Erzeugern. Die Welt rechnet auf dem Gitter; ein Regellauf rechnet dieselbe
-// Welt Partner für Partner in Laufreihenfolge, ab demselben Zufallszustand.
-// Gleich sein muss alles, was ein Leser sieht: Typ, NeuerTyp, Gewinn und jedes
-// Gedächtnisbyte jedes Partners, Zählung und Bild, und der Erzeuger danach.
+// jede von Hand gebaute Belegung, in Welten jeder Form (Größe, acht oder vier
+// Nachbarn), in jeder Fassung der Auszahlung, mit beiden Erzeugern. Die Welt rechnet auf dem Gitter; ein Regellauf
+// rechnet dieselbe Welt Partner für Partner in Laufreihenfolge, ab demselben Zufallszustand. Gleich sein muss alles,
+// was ein Leser sieht: Typ, NeuerTyp, Gewinn und jedes Gedächtnisbyte jedes Partners, Zählung und Bild, und der
+// Erzeuger danach.
 //
 // Zwischen den Generationen hält das Gitter den Zustand, und die Partner werden
 // erst zurückgeschrieben, wenn jemand sie liest: darum lange Läufe ohne Lesen,
@@ -104,8 +104,19 @@ void belegeWahl(tWelt& W, int32_t i)
   }
 }
 
+// Welten anderer Form: Ränder, die sich berühren (drei Zeilen), Spalten, deren
+// Länge kein Vielfaches eines Vektors ist, und eine, die es ist
+struct Weltform {
+  int32_t Spalten, Zeilen;
+};
+constexpr Weltform Weltformen[] = {{3, 3}, {7, 5}, {51, 50}, {64, 64}, {97, 61}, {256, 3}};
+constexpr tNachbarschaft Nachbarschaften[] = {tNachbarschaft::Moore, tNachbarschaft::Neumann};
+
+std::string Nachbarschaftsname(tNachbarschaft N) { return N == tNachbarschaft::Neumann ? "Neumann" : "Moore"; }
+
 // Die Fälle von Hand zeigen, was sie zeigen, in den ersten Generationen;
-// danach sind sie eine Welt unter vielen.
+// danach sind sie eine Welt unter vielen. Mit vier Nachbarn sieht die Wahl die
+// schrägen nicht, und das Geschäft nach rechts bleibt eines.
 std::vector<Fall> Faelle()
 {
   std::vector<Fall> F;
@@ -114,6 +125,19 @@ std::vector<Fall> Faelle()
   F.push_back({"JedesGeschaeft", tVersuch{}, Anzahl(Handelsfaelle) * Ortzahl, &belegeGeschaeft, 20});
   F.push_back({"GewitztesPaar", tVersuch{}, Anzahl(Paarfaelle), &belegePaar, 20});
   F.push_back({"Wahl", tVersuch{}, Anzahl(Wahlfaelle) * 4, &belegeWahl, 20});
+  const tNachbarschaft Neumann = tNachbarschaft::Neumann;
+  for (const Versuchsfall& V : Versuchsfaelle)
+    F.push_back({"Neumann" + alsTestname(V.Name), inWelt(V.V, Groesse, Groesse, Neumann), 2, &belegeAufbau, 300});
+  F.push_back({"NeumannJedesGeschaeft", inWelt(tVersuch{}, Groesse, Groesse, Neumann), Anzahl(Handelsfaelle) * Ortzahl,
+               &belegeGeschaeft, 20});
+  F.push_back({"NeumannWahl", inWelt(tVersuch{}, Groesse, Groesse, Neumann), Anzahl(Wahlfaelle) * 4, &belegeWahl, 20});
+  const Versuchsfall Aufbauten[] = {{"Vorgabe", tVersuch{}}, {"Eigener", Eigener()}, {"Breit", Breit()}};
+  for (const Weltform& W : Weltformen)
+    for (const tNachbarschaft N : Nachbarschaften)
+      for (const Versuchsfall& V : Aufbauten)
+        F.push_back(
+            {"Welt" + std::to_string(W.Spalten) + "x" + std::to_string(W.Zeilen) + Nachbarschaftsname(N) + V.Name,
+             inWelt(V.V, W.Spalten, W.Zeilen, N), 2, &belegeAufbau, 60});
   return F;
 }
 
@@ -245,7 +269,9 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
   belege(0);
   std::mt19937 Folge(2026);
   const auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(Folge); };
-  const tVersuch Aufbauten[] = {F().Versuch, tVersuch{}, Eigener()};
+  // Die anderen Aufbauten in derselben Welt: wechselte sie mit dem Aufbau,
+  // bauten beide erst beim nächsten Init neu.
+  const tVersuch Aufbauten[] = {F().Versuch, inWelt(tVersuch{}, F().Versuch), inWelt(Eigener(), F().Versuch)};
   for (int Zug = 0; Zug < 1500; ++Zug) {
     const int Was = zahl(0, 11);
     const std::string Wo = "Zug " + std::to_string(Zug) + ", Art " + std::to_string(Was);
@@ -256,7 +282,7 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
     } else if (Was == 6) {
       // von Hand, in beiden gleich
       for (int i = zahl(1, 20); i > 0; --i) {
-        const int c = zahl(0, Groesse - 1), r = zahl(0, Groesse - 1), t = zahl(naiv, gewitzt);
+        const int c = zahl(0, W.Spalten() - 1), r = zahl(0, W.Zeilen() - 1), t = zahl(naiv, gewitzt);
         const int32_t g = zahl(0, 2) == 0 ? zahl(0, 150) : W.Feld(c, r).Gewinn;
         const bool umdenken = zahl(0, 3) == 0;
         for (tPartner* Q : {&W.aendereFeld(c, r), &L.P(c, r)}) {

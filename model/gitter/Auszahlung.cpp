@@ -14,8 +14,14 @@ namespace {
 // Blöcke von 16 Feldern ab einem durch 16 teilbaren Ort; der letzte reicht über
 // Ende hinaus. Die Felder davor und danach sind Rand, ziehen nicht und zahlen 0.
 constexpr int32_t Blockfelder = 16;
-constexpr int32_t BlockVon = Erster / Blockfelder * Blockfelder;
-static_assert(BlockVon + (Ende - BlockVon + Blockfelder - 1) / Blockfelder * Blockfelder <= Orte);
+template <class F>
+constexpr int32_t BlockVon(const F& Lage)
+{
+  return Lage.Erster / Blockfelder * Blockfelder;
+}
+static_assert(Vorgabeform::Erster / Blockfelder * Blockfelder +
+                  (Vorgabeform::Ende + Blockfelder - 1) / Blockfelder * Blockfelder <=
+              Vorgabeform::Orte + Polster);
 
 // Für jeden Prozessor, in Vektoren aus vier 32-Bit-Spuren, die jeder Befehlssatz
 // hat: jedes Feld eines Blocks beginnt mit dem Zustand vor dem Block, um die
@@ -28,12 +34,13 @@ static_assert(BlockVon + (Ende - BlockVon + Blockfelder - 1) / Blockfelder * Blo
 // Spannen unter 2^8 bleiben beide Teilprodukte und ihre Summe unter 2^32, und
 // das kleine passt in die untere 16-Bit-Hälfte der Spur, als Produkt von
 // 16-Bit-Spuren, das auch der allgemeine Befehlssatz in einem Befehl hat.
-uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
-                            uint32_t* Gewinn)
+template <class F>
+KONTOR_RUMPF uint32_t auszahlenAllgemeinMit(const F& Lage, const uint8_t* Spanne, const uint8_t* Sockel,
+                                            const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Vektoren = Blockfelder / 4;
   constexpr Viere Byte = {0xFF, 0xFF, 0xFF, 0xFF};
-  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+  for (int32_t i0 = BlockVon(Lage); i0 < Lage.Ende; i0 += Blockfelder) {
     uint32_t Davor[Blockfelder + 1] = {};
     for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
     // Die Anfänge Spur für Spur in die Vektoren gesetzt, nicht über den
@@ -47,8 +54,8 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const u
       Summe[b] = (Sockeln >> (8 * b)) & Byte;
     }
     Zustand = Sprung[Davor[Blockfelder]](Zustand);
-    for (int32_t d = 0; d < 8; ++d) {
-      const Viere Spannen = hole<Viere>(&Spanne[d][i0]);
+    for (int32_t d = 0; d < F::Anzahl; ++d) {
+      const Viere Spannen = hole<Viere>(Spanne + d * Lage.Abstand + i0);
       for (int32_t b = 0; b < Vektoren; ++b) {
         const Viere n = (Spannen >> (8 * b)) & Byte;
         const Viere Zieht = alsTyp<Viere>(VierMasken(n != 0));
@@ -66,7 +73,11 @@ uint32_t auszahlenAllgemein(const Ebenen& Spanne, const uint8_t* Sockel, const u
 
 #ifdef KONTOR_MIT_AVX2
 constexpr int32_t Bloecke = 4;
-constexpr int32_t AuszahlungVon = Erster / 8 * 8;
+template <class F>
+constexpr int32_t AuszahlungVon(const F& Lage)
+{
+  return Lage.Erster / 8 * 8;
+}
 
 // Die Sprünge um Schritt × j Züge, j = 0 bis 7, als Faktoren und Summanden;
 // vor einer Spur eines Blocks von acht liegen höchstens 7 × 8 Züge.
@@ -101,9 +112,9 @@ KONTOR_AVX2 inline __m256i achtIn32(const E* Adresse)
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Adresse)));
 }
 
-template <class E>
-KONTOR_AVX2 uint32_t auszahlenAvx2(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, uint32_t Zustand,
-                                   uint32_t* Gewinn)
+template <class F, class E>
+KONTOR_AVX2 uint32_t auszahlenAvx2(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+                                   uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Breite = 8 * Bloecke;
   const __m256i Faktor = _mm256_set1_epi32(static_cast<int32_t>(RandFaktor));
@@ -114,7 +125,7 @@ KONTOR_AVX2 uint32_t auszahlenAvx2(const E (&Spanne)[8][Orte], const E* Sockel, 
   const __m256i Faktor1 = Tafel(Einersprung[0]), Summand1 = Tafel(Einersprung[1]);
   const __m256i Faktor8 = Tafel(Achtersprung[0]), Summand8 = Tafel(Achtersprung[1]);
   const __m256i Sieben = _mm256_set1_epi32(7);
-  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+  for (int32_t i0 = AuszahlungVon(Lage); i0 < Lage.Ende; i0 += Breite) {
     __m256i z[Bloecke], Summe[Bloecke];
     for (int32_t b = 0; b < Bloecke; ++b) {
       // Die Züge vor jeder Spur im Block, als Summe über die Spuren davor
@@ -134,10 +145,10 @@ KONTOR_AVX2 uint32_t auszahlenAvx2(const E (&Spanne)[8][Orte], const E* Sockel, 
       Zustand = Sprung[static_cast<size_t>(_mm256_extract_epi32(Bis, 7))](Zustand);
       Summe[b] = achtIn32(Sockel + i0 + 8 * b);
     }
-    for (int32_t d = 0; d < 8; ++d)
+    for (int32_t d = 0; d < F::Anzahl; ++d)
       for (int32_t b = 0; b < Bloecke; ++b) {
         const int32_t i = i0 + 8 * b;
-        const __m256i n = achtIn32(&Spanne[d][i]);
+        const __m256i n = achtIn32(Spanne + d * Lage.Abstand + i);
         const __m256i Neu = _mm256_add_epi32(_mm256_mullo_epi32(z[b], Faktor), Eins);
         z[b] = _mm256_blendv_epi8(z[b], Neu, _mm256_cmpgt_epi32(n, Null));
         const __m256i Gerade = _mm256_srli_epi64(_mm256_mul_epu32(z[b], n), 32);
@@ -180,13 +191,13 @@ KONTOR_AVX512 inline __m512i sechzehnIn32(const E* Adresse)
 // Dasselbe mit AVX-512: 16 Felder je Vektor, der Schritt nur in den Spuren mit
 // Spanne, die Summe der Züge vor jeder Spur in vier Verschiebungen über die
 // Spuren, der Sprung dorthin aus zwei Tafeln von 16.
-template <class E>
-KONTOR_AVX512 uint32_t auszahlenAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege,
+template <class F, class E>
+KONTOR_AVX512 uint32_t auszahlenAvx512(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
                                        uint32_t Zustand, uint32_t* Gewinn)
 {
   constexpr int32_t Vektoren = 4;
   constexpr int32_t Breite = 16 * Vektoren;
-  static_assert(AuszahlungVon + (Ende - AuszahlungVon + Breite - 1) / Breite * Breite <= Orte);
+  static_assert(Breite <= Polster);
   const __m512i Faktor = _mm512_set1_epi32(static_cast<int32_t>(RandFaktor));
   const __m512i Eins = _mm512_set1_epi32(1);
   const __m512i Null = _mm512_setzero_si512();
@@ -195,7 +206,7 @@ KONTOR_AVX512 uint32_t auszahlenAvx512(const E (&Spanne)[8][Orte], const E* Sock
   const __m512i Faktor1 = Tafel(Einersprung16[0]), Summand1 = Tafel(Einersprung16[1]);
   const __m512i Faktor16 = Tafel(Sechzehnersprung[0]), Summand16 = Tafel(Sechzehnersprung[1]);
   const __m512i Fuenfzehn = _mm512_set1_epi32(15);
-  for (int32_t i0 = AuszahlungVon; i0 < Ende; i0 += Breite) {
+  for (int32_t i0 = AuszahlungVon(Lage); i0 < Lage.Ende; i0 += Breite) {
     __m512i z[Vektoren], Summe[Vektoren];
     for (int32_t b = 0; b < Vektoren; ++b) {
       const int32_t i = i0 + 16 * b;
@@ -216,9 +227,9 @@ KONTOR_AVX512 uint32_t auszahlenAvx512(const E (&Spanne)[8][Orte], const E* Sock
       Zustand = Sprung[static_cast<size_t>(Alle)](Zustand);
       Summe[b] = sechzehnIn32(Sockel + i);
     }
-    for (int32_t d = 0; d < 8; ++d)
+    for (int32_t d = 0; d < F::Anzahl; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
-        const __m512i n = sechzehnIn32(&Spanne[d][i0 + 16 * b]);
+        const __m512i n = sechzehnIn32(Spanne + d * Lage.Abstand + i0 + 16 * b);
         z[b] = _mm512_mask_add_epi32(z[b], _mm512_test_epi32_mask(n, n), _mm512_mullo_epi32(z[b], Faktor), Eins);
         const __m512i Gerade = _mm512_srli_epi64(_mm512_mul_epu32(z[b], n), 32);
         const __m512i Ungerade = _mm512_mul_epu32(_mm512_srli_epi64(z[b], 32), _mm512_srli_epi64(n, 32));
@@ -233,13 +244,14 @@ KONTOR_AVX512 uint32_t auszahlenAvx512(const E (&Spanne)[8][Orte], const E* Sock
 // Für Auszahlungen über ein Byte hinaus ohne AVX2: Feld für Feld in
 // Laufreihenfolge, Geschäft für Geschäft, wie tPartner::spiele zieht. Die
 // Felder des Randes haben keine Spanne und keinen Sockel und bleiben bei 0.
-uint32_t auszahlenEinzeln(const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t*, uint32_t Zustand,
-                          uint32_t* Gewinn)
+template <class F>
+KONTOR_RUMPF uint32_t auszahlenEinzelnMit(const F& Lage, const uint16_t* Spanne, const uint16_t* Sockel,
+                                          uint32_t Zustand, uint32_t* Gewinn)
 {
-  for (int32_t i = Erster; i < Ende; ++i) {
+  for (int32_t i = Lage.Erster; i < Lage.Ende; ++i) {
     uint32_t Summe = Sockel[i];
-    for (int32_t d = 0; d < 8; ++d) {
-      const uint32_t n = Spanne[d][i];
+    for (int32_t d = 0; d < F::Anzahl; ++d) {
+      const uint32_t n = Spanne[d * Lage.Abstand + i];
       if (n == 0) continue;
       Zustand = Zustand * RandFaktor + 1u;
       Summe += static_cast<uint32_t>((uint64_t{Zustand} * n) >> 32);
@@ -272,9 +284,10 @@ struct PcgSpruengeMit {
   uint64_t operator()(uint32_t Zuege, uint64_t Zustand) const { return Faktor[Zuege] * Zustand + Summand[Zuege]; }
 };
 
-template <class E>
-__attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][Orte], const E* Sockel,
-                                                           const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn)
+// Für jede Form eine Funktion für sich: in einer für alle zusammen hielte der
+// Übersetzer die Zustände nicht mehr in Registern.
+template <class F, class E>
+void auszahlenPcgMit(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn)
 {
   using Vier64 = uint64_t __attribute__((vector_size(32)));
   using VierMasken64 = int64_t __attribute__((vector_size(32)));
@@ -286,7 +299,7 @@ __attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][
   const uint64_t Inkrement = G.Inkrement;
   const PcgSpruengeMit Springe(Inkrement);
   uint64_t Zustand = G.Zustand;
-  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+  for (int32_t i0 = BlockVon(Lage); i0 < Lage.Ende; i0 += Blockfelder) {
     uint32_t Davor[Blockfelder + 1] = {};
     for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
     const auto Anfang = [&](int32_t f) { return Springe(Davor[f], Zustand); };
@@ -296,9 +309,9 @@ __attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][
       Summe[b] = __builtin_convertvector(hole<VierE>(&Sockel[i0 + 4 * b]), Vier64);
     }
     Zustand = Springe(Davor[Blockfelder], Zustand);
-    for (int32_t d = 0; d < 8; ++d)
+    for (int32_t d = 0; d < F::Anzahl; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
-        const Vier64 n = __builtin_convertvector(hole<VierE>(&Spanne[d][i0 + 4 * b]), Vier64);
+        const Vier64 n = __builtin_convertvector(hole<VierE>(Spanne + d * Lage.Abstand + i0 + 4 * b), Vier64);
         const Vier64 x = (((z[b] >> 18) ^ z[b]) >> 27) & Unten32;
         const Vier64 r = z[b] >> 59;
         const Vier64 Ausgabe = ((x >> r) | (x << (32 - r))) & Unten32;
@@ -310,14 +323,6 @@ __attribute__((always_inline)) inline void auszahlenPcgMit(const E (&Spanne)[8][
       for (int32_t j = 0; j < 4; ++j) Gewinn[i0 + 4 * b + j] = static_cast<uint32_t>(Summe[b][j]);
   }
   G.Zustand = Zustand;
-}
-
-// Die beiden Fassungen wie bei der Kongruenz, in Bytes und in 16 Bit
-template <class E>
-void auszahlenPcgAllgemein(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
-                           uint32_t* Gewinn)
-{
-  auszahlenPcgMit(Spanne, Sockel, Zuege, G, Gewinn);
 }
 
 #ifdef KONTOR_MIT_AVX2
@@ -338,8 +343,8 @@ KONTOR_AVX2 inline __m256i vierIn64(const E* Adresse)
 // 32 × 32, die Rotation der Ausgabe mit den Verschiebungen je 32-Bit-Spur, die
 // in der unteren Hälfte jeder Spur rechnen; die obere liest das Produkt mit
 // der Spanne nicht.
-template <class E>
-KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+template <class F, class E>
+KONTOR_AVX2 void auszahlenPcgAvx2(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                   uint32_t* Gewinn)
 {
   constexpr int32_t Vektoren = Blockfelder / 4;
@@ -350,7 +355,7 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
   const __m256i Ink = _mm256_set1_epi64x(static_cast<int64_t>(Inkrement));
   const __m256i Zweiunddreissig = _mm256_set1_epi64x(32);
   const __m256i Null = _mm256_setzero_si256();
-  for (int32_t i0 = BlockVon; i0 < Ende; i0 += Blockfelder) {
+  for (int32_t i0 = BlockVon(Lage); i0 < Lage.Ende; i0 += Blockfelder) {
     uint32_t Davor[Blockfelder + 1] = {};
     for (int32_t f = 0; f < Blockfelder; ++f) Davor[f + 1] = Davor[f] + Zuege[i0 + f];
     const auto Anfang = [&](int32_t f) { return static_cast<int64_t>(PcgSprungtafel[Davor[f]](Zustand, Inkrement)); };
@@ -360,9 +365,9 @@ KONTOR_AVX2 void auszahlenPcgAvx2(const E (&Spanne)[8][Orte], const E* Sockel, c
       Summe[b] = vierIn64(&Sockel[i0 + 4 * b]);
     }
     Zustand = PcgSprungtafel[Davor[Blockfelder]](Zustand, Inkrement);
-    for (int32_t d = 0; d < 8; ++d)
+    for (int32_t d = 0; d < F::Anzahl; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
-        const __m256i n = vierIn64(&Spanne[d][i0 + 4 * b]);
+        const __m256i n = vierIn64(Spanne + d * Lage.Abstand + i0 + 4 * b);
         const __m256i x = _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(z[b], 18), z[b]), 27);
         const __m256i r = _mm256_srli_epi64(z[b], 59);
         const __m256i Ausgabe =
@@ -401,15 +406,18 @@ KONTOR_AVX512 inline __m512i achtIn64(const E* Adresse)
 // Aufruf entstehen. Die Anfänge aller Felder entstehen in einem eigenen
 // Durchgang vorab: dort überlappen die Blöcke einander, während sie vor jeder
 // Runde auf ihre Sprünge warten ließen. Dann vier Blöcke nebeneinander, damit
-// die Ketten der Schritte nicht aufeinander warten.
-template <class E>
-KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, tPcg32& G,
+// die Ketten der Schritte nicht aufeinander warten. Beides je Abschnitt, damit
+// die Anfänge auch einer großen Welt auf den Stapel passen; die Vorgabe ist ein Abschnitt.
+template <class F, class E>
+KONTOR_AVX512 void auszahlenPcgAvx512(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege, tPcg32& G,
                                       uint32_t* Gewinn)
 {
   constexpr int32_t Teile = 4;  // Blöcke von 16 je Runde
   constexpr int32_t Breite = Blockfelder * Teile;
-  constexpr int32_t Runden = (Ende - BlockVon + Breite - 1) / Breite;
-  static_assert(BlockVon + Runden * Breite <= Orte);
+  constexpr int32_t Abschnitt = 48 * Breite;
+  static_assert(Breite <= Polster && Vorgabeform::Ende - Vorgabeform::Erster / Blockfelder * Blockfelder <= Abschnitt);
+  const int32_t Von = BlockVon(Lage);
+  const int32_t Felder = (Lage.Ende - Von + Breite - 1) / Breite * Breite;
   const uint64_t Inkrement = G.Inkrement;
   uint64_t Zustand = G.Zustand;
   const PcgSpruengeMit Springe(Inkrement);
@@ -420,110 +428,192 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const E (&Spanne)[8][Orte], const E* Socke
   const __m512i Sechzehntel = _mm512_setr_epi64(0, 16, 32, 48, 64, 80, 96, 112);
   const __m512i F16 = _mm512_i64gather_epi64(Sechzehntel, Springe.Faktor.data(), 8);
   const __m512i S16 = _mm512_i64gather_epi64(Sechzehntel, Springe.Summand.data(), 8);
-  alignas(64) uint64_t Anfang[Runden * Breite];
-  for (int32_t k = 0; k < Runden * Breite; k += Blockfelder) {
-    // Die Züge vor jedem Feld, acht Bytes auf einmal: das Produkt mit
-    // 0x0101…0100 summiert in jedem Byte alle davor (höchstens 8 × 15 = 120).
-    uint64_t Zug[2];
-    std::memcpy(Zug, Zuege + BlockVon + k, sizeof Zug);
-    constexpr uint64_t Davorsumme = 0x0101010101010100u, Einser = 0x0101010101010101u;
-    const uint64_t Erste = Zug[0] * Einser;  // einschließlich; Byte 7: alle acht
-    const uint64_t Halbe = Erste >> 56;
-    alignas(8) uint8_t Einer[16], Sechzehner[16];
-    const uint64_t Davor[2] = {Zug[0] * Davorsumme, Zug[1] * Davorsumme + Halbe * Einser};
-    for (int32_t h = 0; h < 2; ++h) {
-      const uint64_t E1 = Davor[h] & 0x0F0F0F0F0F0F0F0Fu, E16 = (Davor[h] >> 4) & 0x0F0F0F0F0F0F0F0Fu;
-      std::memcpy(Einer + 8 * h, &E1, 8);
-      std::memcpy(Sechzehner + 8 * h, &E16, 8);
-    }
-    const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
-    for (int32_t h = 0; h < 2; ++h) {
-      const __m512i E1 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Einer + 8 * h)));
-      const __m512i E16 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Sechzehner + 8 * h)));
-      __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, E1, F1b)),
-                                   _mm512_permutex2var_epi64(S1a, E1, S1b));
-      v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(E16, F16)),
-                           _mm512_permutexvar_epi64(E16, S16));
-      _mm512_store_si512(Anfang + k + 8 * h, v);
-    }
-    const uint64_t Alle = (Davor[1] >> 56) + (Zug[1] >> 56);
-    Zustand = Springe(static_cast<uint32_t>(Alle), Zustand);
-  }
   const __m512i Faktor = _mm512_set1_epi64(static_cast<int64_t>(PcgFaktor));
   const __m512i Ink = _mm512_set1_epi64(static_cast<int64_t>(Inkrement));
   // Die Summe steht in der oberen Hälfte jeder Spur, wo das Produkt mit der
   // Spanne seinen Anteil hat: Addieren in 32 Bit statt Verschieben und Addieren.
   // Die untere Hälfte sammelt Reste und trägt nie in die obere über.
   const __m512i Ungerade = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
-  for (int32_t k = 0; k < Runden * Breite; k += Breite) {
-    constexpr int32_t Vektoren = 2 * Teile;
-    const int32_t i0 = BlockVon + k;
-    __m512i z[Vektoren], Summe[Vektoren];
-    for (int32_t b = 0; b < Vektoren; ++b) {
-      z[b] = _mm512_load_si512(Anfang + k + 8 * b);
-      Summe[b] = _mm512_slli_epi64(achtIn64(Sockel + i0 + 8 * b), 32);
-    }
-    for (int32_t d = 0; d < 8; ++d) {
-      // Welche der 64 Felder ziehen, mit einem Vergleich, wo die Spannen Bytes sind
-      uint64_t Ziehen = 0;
-      if constexpr (sizeof(E) == 1) {
-        const __m512i Alle = _mm512_loadu_si512(&Spanne[d][i0]);
-        Ziehen = _cvtmask64_u64(_mm512_test_epi8_mask(Alle, Alle));
+  alignas(64) uint64_t Anfang[Abschnitt];
+  for (int32_t a = 0; a < Felder; a += Abschnitt) {
+    const int32_t Hier = std::min(Abschnitt, Felder - a);
+    for (int32_t k = 0; k < Hier; k += Blockfelder) {
+      // Die Züge vor jedem Feld, acht Bytes auf einmal: das Produkt mit
+      // 0x0101…0100 summiert in jedem Byte alle davor (höchstens 8 × 15 = 120).
+      uint64_t Zug[2];
+      std::memcpy(Zug, Zuege + Von + a + k, sizeof Zug);
+      constexpr uint64_t Davorsumme = 0x0101010101010100u, Einser = 0x0101010101010101u;
+      const uint64_t Erste = Zug[0] * Einser;  // einschließlich; Byte 7: alle acht
+      const uint64_t Halbe = Erste >> 56;
+      alignas(8) uint8_t Einer[16], Sechzehner[16];
+      const uint64_t Davor[2] = {Zug[0] * Davorsumme, Zug[1] * Davorsumme + Halbe * Einser};
+      for (int32_t h = 0; h < 2; ++h) {
+        const uint64_t E1 = Davor[h] & 0x0F0F0F0F0F0F0F0Fu, E16 = (Davor[h] >> 4) & 0x0F0F0F0F0F0F0F0Fu;
+        std::memcpy(Einer + 8 * h, &E1, 8);
+        std::memcpy(Sechzehner + 8 * h, &E16, 8);
       }
+      const __m512i Zs = _mm512_set1_epi64(static_cast<int64_t>(Zustand));
+      for (int32_t h = 0; h < 2; ++h) {
+        const __m512i E1 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Einer + 8 * h)));
+        const __m512i E16 = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Sechzehner + 8 * h)));
+        __m512i v = _mm512_add_epi64(_mm512_mullo_epi64(Zs, _mm512_permutex2var_epi64(F1a, E1, F1b)),
+                                     _mm512_permutex2var_epi64(S1a, E1, S1b));
+        v = _mm512_add_epi64(_mm512_mullo_epi64(v, _mm512_permutexvar_epi64(E16, F16)),
+                             _mm512_permutexvar_epi64(E16, S16));
+        _mm512_store_si512(Anfang + k + 8 * h, v);
+      }
+      const uint64_t Alle = (Davor[1] >> 56) + (Zug[1] >> 56);
+      Zustand = Springe(static_cast<uint32_t>(Alle), Zustand);
+    }
+    for (int32_t k = 0; k < Hier; k += Breite) {
+      constexpr int32_t Vektoren = 2 * Teile;
+      const int32_t i0 = Von + a + k;
+      __m512i z[Vektoren], Summe[Vektoren];
       for (int32_t b = 0; b < Vektoren; ++b) {
-        const __m512i n = achtIn64(&Spanne[d][i0 + 8 * b]);
-        const __m512i x = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(z[b], 18), z[b]), 27);
-        const __m512i Ausgabe = _mm512_rorv_epi32(x, _mm512_srli_epi64(z[b], 59));
-        Summe[b] = _mm512_add_epi32(Summe[b], _mm512_mul_epu32(Ausgabe, n));
-        __mmask8 Zieht;
-        if constexpr (sizeof(E) == 1)
-          Zieht = _cvtu32_mask8(static_cast<uint32_t>(Ziehen >> (8 * b)) & 0xFFu);
-        else
-          Zieht = _mm512_test_epi64_mask(n, n);
-        z[b] = _mm512_mask_add_epi64(z[b], Zieht, _mm512_mullo_epi64(z[b], Faktor), Ink);
+        z[b] = _mm512_load_si512(Anfang + k + 8 * b);
+        Summe[b] = _mm512_slli_epi64(achtIn64(Sockel + i0 + 8 * b), 32);
       }
+      for (int32_t d = 0; d < F::Anzahl; ++d) {
+        const E* Ebene = Spanne + d * Lage.Abstand;
+        // Welche der 64 Felder ziehen, mit einem Vergleich, wo die Spannen Bytes sind
+        uint64_t Ziehen = 0;
+        if constexpr (sizeof(E) == 1) {
+          const __m512i Alle = _mm512_loadu_si512(Ebene + i0);
+          Ziehen = _cvtmask64_u64(_mm512_test_epi8_mask(Alle, Alle));
+        }
+        for (int32_t b = 0; b < Vektoren; ++b) {
+          const __m512i n = achtIn64(Ebene + i0 + 8 * b);
+          const __m512i x = _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(z[b], 18), z[b]), 27);
+          const __m512i Ausgabe = _mm512_rorv_epi32(x, _mm512_srli_epi64(z[b], 59));
+          Summe[b] = _mm512_add_epi32(Summe[b], _mm512_mul_epu32(Ausgabe, n));
+          __mmask8 Zieht;
+          if constexpr (sizeof(E) == 1)
+            Zieht = _cvtu32_mask8(static_cast<uint32_t>(Ziehen >> (8 * b)) & 0xFFu);
+          else
+            Zieht = _mm512_test_epi64_mask(n, n);
+          z[b] = _mm512_mask_add_epi64(z[b], Zieht, _mm512_mullo_epi64(z[b], Faktor), Ink);
+        }
+      }
+      for (int32_t b = 0; b < Vektoren; ++b)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b),
+                            _mm512_castsi512_si256(_mm512_permutexvar_epi32(Ungerade, Summe[b])));
     }
-    for (int32_t b = 0; b < Vektoren; ++b)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Gewinn + i0 + 8 * b),
-                          _mm512_castsi512_si256(_mm512_permutexvar_epi32(Ungerade, Summe[b])));
   }
   G.Zustand = Zustand;
 }
 
 #endif
 
+// Jede Fassung auf der Form von G und N: die Rümpfe oben mit festen oder
+// laufenden Maßen, mit acht oder vier Nachbarn.
+uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne, const uint8_t* Sockel,
+                            const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = auszahlenAllgemeinMit(Lage, Spanne, Sockel, Zuege, Zustand, Gewinn);
+      });
+  return Zustand;
+}
+
+uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne, const uint16_t* Sockel,
+                          const uint8_t*, uint32_t Zustand, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = auszahlenEinzelnMit(Lage, Spanne, Sockel, Zustand, Gewinn);
+      });
+  return Zustand;
+}
+
+template <class E>
+void pcgAllgemein(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+                  tPcg32& Erzeuger, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        auszahlenPcgMit(Lage, Spanne, Sockel, Zuege, Erzeuger, Gewinn);
+      });
+}
+
+#ifdef KONTOR_MIT_AVX2
+template <class E>
+uint32_t kongruenzAvx2(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+                       uint32_t Zustand, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = auszahlenAvx2(Lage, Spanne, Sockel, Zuege, Zustand, Gewinn);
+      });
+  return Zustand;
+}
+
+template <class E>
+uint32_t kongruenzAvx512(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+                         uint32_t Zustand, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = auszahlenAvx512(Lage, Spanne, Sockel, Zuege, Zustand, Gewinn);
+      });
+  return Zustand;
+}
+
+template <class E>
+void pcgAvx2(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+             tPcg32& Erzeuger, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        auszahlenPcgAvx2(Lage, Spanne, Sockel, Zuege, Erzeuger, Gewinn);
+      });
+}
+
+template <class E>
+void pcgAvx512(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+               tPcg32& Erzeuger, uint32_t* Gewinn)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        auszahlenPcgAvx512(Lage, Spanne, Sockel, Zuege, Erzeuger, Gewinn);
+      });
+}
+#endif
+
 // Über eine Kopie: den Zustand des Threads als Referenz weiterzureichen, verlor im
 // Prüfbau seine Adresse.
 template <class E>
-void auszahlenPcgAufKopie(void (*Fassung)(const E (&)[8][Orte], const E*, const uint8_t*, tPcg32&, uint32_t*),
-                          const E (&Spanne)[8][Orte], const E* Sockel, const uint8_t* Zuege, uint32_t* Gewinn)
+void auszahlenPcgAufKopie(void (*Fassung)(const Gitterform&, tNachbarschaft, const E*, const E*, const uint8_t*,
+                                          tPcg32&, uint32_t*),
+                          const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
+                          uint32_t* Gewinn)
 {
-  tPcg32 G = RandPcg;
-  Fassung(Spanne, Sockel, Zuege, G, Gewinn);
-  RandPcg = G;
+  tPcg32 Erzeuger = RandPcg;
+  Fassung(G, N, Spanne, Sockel, Zuege, Erzeuger, Gewinn);
+  RandPcg = Erzeuger;
 }
 
 }  // namespace
 
-constinit const Auszahlungsfassung AuszahlungAllgemein{
-    &auszahlenAllgemein, &auszahlenEinzeln, &auszahlenPcgAllgemein<uint8_t>, &auszahlenPcgAllgemein<uint16_t>};
+constinit const Auszahlungsfassung AuszahlungAllgemein{&kongruenzAllgemein, &kongruenzEinzeln, &pcgAllgemein<uint8_t>,
+                                                       &pcgAllgemein<uint16_t>};
 #ifdef KONTOR_MIT_AVX2
-constinit const Auszahlungsfassung AuszahlungAvx2{&auszahlenAvx2<uint8_t>, &auszahlenAvx2<uint16_t>,
-                                                  &auszahlenPcgAvx2<uint8_t>, &auszahlenPcgAvx2<uint16_t>};
-constinit const Auszahlungsfassung AuszahlungAvx512{&auszahlenAvx512<uint8_t>, &auszahlenAvx512<uint16_t>,
-                                                    &auszahlenPcgAvx512<uint8_t>, &auszahlenPcgAvx512<uint16_t>};
+constinit const Auszahlungsfassung AuszahlungAvx2{&kongruenzAvx2<uint8_t>, &kongruenzAvx2<uint16_t>, &pcgAvx2<uint8_t>,
+                                                  &pcgAvx2<uint16_t>};
+constinit const Auszahlungsfassung AuszahlungAvx512{&kongruenzAvx512<uint8_t>, &kongruenzAvx512<uint16_t>,
+                                                    &pcgAvx512<uint8_t>, &pcgAvx512<uint16_t>};
 #endif
 
-void auszahlenPcg(const Auszahlungsfassung& F, const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege,
-                  uint32_t* Gewinn)
+void auszahlenPcg(const Auszahlungsfassung& F, const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne,
+                  const uint8_t* Sockel, const uint8_t* Zuege, uint32_t* Gewinn)
 {
-  auszahlenPcgAufKopie(F.Pcg, Spanne, Sockel, Zuege, Gewinn);
+  auszahlenPcgAufKopie(F.Pcg, G, N, Spanne, Sockel, Zuege, Gewinn);
 }
 
-void auszahlenPcg(const Auszahlungsfassung& F, const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t* Zuege,
-                  uint32_t* Gewinn)
+void auszahlenPcg(const Auszahlungsfassung& F, const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne,
+                  const uint16_t* Sockel, const uint8_t* Zuege, uint32_t* Gewinn)
 {
-  auszahlenPcgAufKopie(F.PcgBreit, Spanne, Sockel, Zuege, Gewinn);
+  auszahlenPcgAufKopie(F.PcgBreit, G, N, Spanne, Sockel, Zuege, Gewinn);
 }
 
 }  // namespace gitter

@@ -12,17 +12,20 @@
 
 namespace gitter {
 
-// Die Auszahlung in einer Fassung, mit Spannen und Sockeln in Bytes oder
-// (Breit) in 16 Bit. Die Kongruenz nimmt ihren Zustand und gibt den nach allen
-// Zügen zurück; PCG32 rechnet auf G.
+// Die Auszahlung in einer Fassung auf einem Gitter der Form G mit den Nachbarn
+// N, mit Spannen und Sockeln in Bytes oder (Breit) in 16 Bit; Spanne hält je
+// Richtung der Nachbarschaft eine Ebene, G.Abstand Felder voneinander. Die
+// Kongruenz nimmt ihren Zustand und gibt den nach allen Zügen zurück; PCG32
+// rechnet auf Erzeuger.
 struct Auszahlungsfassung {
-  uint32_t (*Kongruenz)(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
-                        uint32_t* Gewinn);
-  uint32_t (*KongruenzBreit)(const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
-                             uint32_t* Gewinn);
-  void (*Pcg)(const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege, tPcg32& G, uint32_t* Gewinn);
-  void (*PcgBreit)(const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t* Zuege, tPcg32& G,
-                   uint32_t* Gewinn);
+  uint32_t (*Kongruenz)(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne, const uint8_t* Sockel,
+                        const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn);
+  uint32_t (*KongruenzBreit)(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne, const uint16_t* Sockel,
+                             const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn);
+  void (*Pcg)(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne, const uint8_t* Sockel, const uint8_t* Zuege,
+              tPcg32& Erzeuger, uint32_t* Gewinn);
+  void (*PcgBreit)(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne, const uint16_t* Sockel,
+                   const uint8_t* Zuege, tPcg32& Erzeuger, uint32_t* Gewinn);
 };
 
 // Für jeden Prozessor: in Vektoren aus vier 32-Bit-Spuren, die Kongruenz über
@@ -36,9 +39,9 @@ extern const Auszahlungsfassung AuszahlungAvx512;
 
 // PCG32 in Fassung F auf dem Zustand dieses Threads. Außerhalb der Generation:
 // die Kongruenz, die fast jeder Lauf zieht, bleibt so kurz wie ohne Wahl.
-void auszahlenPcg(const Auszahlungsfassung& F, const Ebenen& Spanne, const uint8_t* Sockel, const uint8_t* Zuege,
-                  uint32_t* Gewinn);
-void auszahlenPcg(const Auszahlungsfassung& F, const EbenenBreit& Spanne, const uint16_t* Sockel, const uint8_t* Zuege,
-                  uint32_t* Gewinn);
+void auszahlenPcg(const Auszahlungsfassung& F, const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne,
+                  const uint8_t* Sockel, const uint8_t* Zuege, uint32_t* Gewinn);
+void auszahlenPcg(const Auszahlungsfassung& F, const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne,
+                  const uint16_t* Sockel, const uint8_t* Zuege, uint32_t* Gewinn);
 
 }  // namespace gitter

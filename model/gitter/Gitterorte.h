@@ -1,9 +1,9 @@
 #pragma once
 
-// Wo die Felder im Gitter liegen, und die Sprünge der Kongruenz über viele
-// Züge: geteilt von allen Durchgängen des Rechengitters.
+// Wo die Felder im Gitter liegen, welche Nachbarn sie haben, und die Sprünge
+// der Kongruenz über viele Züge: geteilt von allen Durchgängen des Rechengitters.
 
-#include "model/Rechengitter.h"
+#include "model/Versuch.h"
 #include "model/uAutomat.h"
 #include "platform/Zufall.h"
 
@@ -13,23 +13,91 @@
 
 namespace gitter {
 
-inline constexpr int32_t Spaltenlaenge = Rechengitter::Spaltenlaenge;
-inline constexpr int32_t Orte = Rechengitter::Orte;
+// Hinter den Orten jeder Ebene ein Polster aus Nullen: der letzte Vektor eines
+// Durchgangs beginnt vor Ende und reicht darüber hinaus, und die Blöcke der
+// Auszahlung enden dort. Die Felder dort ziehen nicht und zahlen 0.
+inline constexpr int32_t Polster = 256;
 
-constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) { return (Spalte + 1) * Spaltenlaenge + Zeile + 1; }
-constexpr int32_t Versatz(int32_t d) { return RichtungSpalte[d] * Spaltenlaenge + RichtungZeile[d]; }
+// Die Lage einer Welt aus Spalten × Zeilen Partnern im Gitter: jede Spalte mit
+// einem Ort Rand oben und unten, davor und dahinter eine Spalte Rand, der die
+// gegenüberliegende Kante wiederholt.
+struct Gitterform {
+  int32_t Spalten;
+  int32_t Zeilen;
+  int32_t Spaltenlaenge;  // Orte einer Spalte samt Rand oben und unten
+  int32_t Orte;           // samt Rand
+  // Die Felder der Welt liegen von Ort(0, 0) bis Ort(Spalten-1, Zeilen-1);
+  // dazwischen nur die Ränder der Spalten. Ein Nachbar eines Feldes liegt
+  // höchstens einen Ort vor oder hinter dem Bereich der Spalten samt ihrem Rand.
+  int32_t Erster;
+  int32_t Ende;
+  // Von einer Ebene zur nächsten, in Feldern: die Orte und das Polster, auf 64 aufgerundet
+  int32_t Abstand;
 
-// Die Felder der Welt liegen von Ort(0, 0) bis Ort(Groesse-1, Groesse-1); dazwischen
-// nur die Ränder der Spalten. Ein Nachbar eines Feldes liegt höchstens einen Ort
-// vor oder hinter dem Bereich der Spalten 0 bis Groesse-1 samt ihrem Rand.
-inline constexpr int32_t Erster = Ort(0, 0);
-inline constexpr int32_t Ende = Ort(Groesse - 1, Groesse - 1) + 1;
-static_assert(Erster + Versatz(2) >= 0 && Ende - 1 + Versatz(6) < Orte);
+  constexpr Gitterform(int32_t S, int32_t Z)
+      : Spalten(S),
+        Zeilen(Z),
+        Spaltenlaenge(Z + 2),
+        Orte((S + 2) * (Z + 2)),
+        Erster(Z + 2 + 1),
+        Ende(S * (Z + 2) + Z + 1),
+        Abstand(((S + 2) * (Z + 2) + Polster + 63) / 64 * 64)
+  {
+  }
+  constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) const { return (Spalte + 1) * Spaltenlaenge + Zeile + 1; }
+  constexpr int32_t Versatz(int32_t d) const { return RichtungSpalte[d] * Spaltenlaenge + RichtungZeile[d]; }
+  constexpr int32_t Partnerzahl() const { return Spalten * Zeilen; }
+  constexpr bool istVorgabe() const { return Spalten == Groesse && Zeilen == Groesse; }
+};
+static_assert(Gitterform(Groesse, Groesse).Ende == Gitterform(Groesse, Groesse).Ort(Groesse - 1, Groesse - 1) + 1);
+static_assert(Gitterform(KleinsteSeite, KleinsteSeite).Erster + Gitterform(KleinsteSeite, KleinsteSeite).Versatz(2) ==
+                  0 &&
+              Gitterform(KleinsteSeite, 7).Ende - 1 + Gitterform(KleinsteSeite, 7).Versatz(6) <
+                  Gitterform(KleinsteSeite, 7).Orte);
+// Jeder Vektor, der vor Ende beginnt, und jeder Nachbar darin bleibt in der Ebene.
+static_assert(Gitterform(GroessteSeite, GroessteSeite).Orte + 64 <= Gitterform(GroessteSeite, GroessteSeite).Abstand);
 
-// Jedes Feld zieht durch seine acht Richtungen, das erste aus dem Zustand vor
-// dem Handel, jedes weitere aus dem nach den Zügen der Felder vor ihm.
-using Ebenen = uint8_t[8][Orte];
-using EbenenBreit = uint16_t[8][Orte];
+// Die Vorgabe mit Maßen, die beim Übersetzen feststehen: so rechnen die
+// Durchgänge der Welt ohne Angabe mit festen Abständen, wie für eine Größe
+// geschrieben, und jede andere Größe mit demselben Rumpf.
+struct Vorgabeform {
+  static constexpr Gitterform G{Groesse, Groesse};
+  static constexpr int32_t Spalten = G.Spalten;
+  static constexpr int32_t Zeilen = G.Zeilen;
+  static constexpr int32_t Spaltenlaenge = G.Spaltenlaenge;
+  static constexpr int32_t Orte = G.Orte;
+  static constexpr int32_t Erster = G.Erster;
+  static constexpr int32_t Ende = G.Ende;
+  static constexpr int32_t Abstand = G.Abstand;
+  static constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) { return G.Ort(Spalte, Zeile); }
+  static constexpr int32_t Versatz(int32_t d) { return G.Versatz(d); }
+};
+
+// Die Nachbarschaft als Typ: ihre Richtungen in der Folge, in der ein Partner
+// mit ihnen handelt und wählt, und dieselben als Bits, Bit d-1 für Richtung d.
+template <tNachbarschaft N>
+struct Nachbarn {
+  static constexpr int32_t Anzahl = static_cast<int32_t>(Richtungen(N).size());
+  static constexpr std::array<int32_t, Anzahl> Richtung = [] {
+    std::array<int32_t, Anzahl> R{};
+    for (size_t k = 0; k < R.size(); ++k) R[k] = Richtungen(N)[k];
+    return R;
+  }();
+  static constexpr uint8_t Maske = [] {
+    uint32_t M = 0;
+    for (const int32_t d : Richtungen(N)) M |= 1u << (d - 1);
+    return static_cast<uint8_t>(M);
+  }();
+  static constexpr bool hat(int32_t d) { return (Maske >> (d - 1)) & 1; }
+};
+static_assert(Nachbarn<tNachbarschaft::Moore>::Maske == 0xFF && Nachbarn<tNachbarschaft::Neumann>::Maske == 0x55,
+              "vier Nachbarn: die Richtungen 1, 3, 5 und 7");
+
+// Lage und Nachbarschaft, wie ein Durchgang sie liest; Lage ist Vorgabeform
+// oder Gitterform.
+template <class Lage, tNachbarschaft N>
+struct Form : Lage, Nachbarn<N> {
+};
 
 // Der Sprung über alle Züge eines Blocks von bis zu 16 Feldern
 inline constexpr std::array<RandomSprung, 16 * 8 + 1> Sprung = [] {

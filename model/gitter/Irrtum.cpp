@@ -30,8 +30,10 @@ static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumssc
 // Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
 // Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
 // warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
-KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+template <class F>
+KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
+  const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
   // Bit k: ob der Zug k + 1 nach Zustand unter dem Irrtum liegt
   const auto Treffer = [Schwelle](uint32_t Z) {
@@ -47,8 +49,8 @@ KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Z
     for (int32_t k = 0; k < 8; ++k) Bits |= Unter[k];
     return Bits;
   };
-  for (int32_t p = 0; p < Partnerzahl;) {
-    const int32_t n = std::min(8, Partnerzahl - p);
+  for (int32_t p = 0; p < Felder;) {
+    const int32_t n = std::min(8, Felder - p);
     const uint32_t Bits = Treffer(Zustand) & ((1u << n) - 1);
     if (Bits == 0) {
       Zustand = Sprung[static_cast<size_t>(n)](Zustand);
@@ -58,17 +60,28 @@ KONTOR_VEKTOREN uint32_t irrenAlle(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Z
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
-    Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
     p = q + 1;
   }
+  return Zustand;
+}
+
+KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+      });
   return Zustand;
 }
 
 #ifdef KONTOR_MIT_AVX2
 // Dasselbe mit AVX-512: die nächsten 32 Züge in zwei Vektoren geprüft, ihre
 // Treffer gleich als Maske, so wartet der Zustand seltener auf den Vergleich.
-KONTOR_AVX512 uint32_t irrenAlleAvx512(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+template <class F>
+KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
+  const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   constexpr int32_t Voraus = 32;
   static constexpr std::array<std::array<uint32_t, Voraus>, 2> Tafel = [] {
     std::array<std::array<uint32_t, Voraus>, 2> T{};
@@ -82,8 +95,8 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512(uint8_t* Gewaehlt, int32_t Irrtum, uint32
   const __m512i F0 = ausTafel(Tafel[0].data()), F1 = ausTafel(Tafel[0].data() + 16);
   const __m512i S0 = ausTafel(Tafel[1].data()), S1 = ausTafel(Tafel[1].data() + 16);
   const __m512i Schwelle = _mm512_set1_epi32(static_cast<int32_t>(Irrtumsschwelle(Irrtum)));
-  for (int32_t p = 0; p < Partnerzahl;) {
-    const int32_t n = std::min(Voraus, Partnerzahl - p);
+  for (int32_t p = 0; p < Felder;) {
+    const int32_t n = std::min(Voraus, Felder - p);
     const __m512i Z = _mm512_set1_epi32(static_cast<int32_t>(Zustand));
     const uint64_t Unten = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F0, Z), S0), Schwelle);
     const uint64_t Oben = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F1, Z), S1), Schwelle);
@@ -96,9 +109,18 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512(uint8_t* Gewaehlt, int32_t Irrtum, uint32
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);
     const int32_t q = p + k;
-    Gewaehlt[Ort(q / Groesse, q % Groesse)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
     p = q + 1;
   }
+  return Zustand;
+}
+
+uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = irrenAlleAvx512Mit(Lage, Gewaehlt, Irrtum, Zustand);
+      });
   return Zustand;
 }
 #endif

@@ -3,17 +3,18 @@
 // Der Irrtum einer Generation: nach der Wahl nimmt jeder Partner mit der
 // Wahrscheinlichkeit des Aufbaus einen zufälligen Typ, wie irre ihn zöge.
 
+#include "model/gitter/Gitterorte.h"
 #include "platform/Befehlssatz.h"
 
 #include <cstdint>
 
 namespace gitter {
 
-// Der Irrtum der Kongruenz in einer Fassung: über alle gewählten Typen in
-// Laufreihenfolge, Irrtum in Promille unter 1000, ab Zustand; gibt den Zustand
-// nach allen Zügen zurück.
+// Der Irrtum der Kongruenz in einer Fassung: über alle gewählten Typen eines
+// Gitters der Form G in Laufreihenfolge, Irrtum in Promille unter 1000, ab
+// Zustand; gibt den Zustand nach allen Zügen zurück.
 struct Irrtumsfassung {
-  uint32_t (*IrrenAlle)(uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand);
+  uint32_t (*IrrenAlle)(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand);
 };
 
 // Für jeden Prozessor, acht Züge je Vektor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.

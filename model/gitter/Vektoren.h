@@ -5,6 +5,7 @@
 // der Durchgänge und des Rechengitters einbinden; Befehlssatz.h gilt bis zum
 // Ende der Unit.
 
+#include "model/gitter/Gitterorte.h"
 #include "platform/Befehlssatz.h"
 
 #include <cstddef>
@@ -118,6 +119,26 @@ template <class V>
 KONTOR_RUMPF void speichere(void* Adresse, V v)
 {
   std::memcpy(Adresse, &v, sizeof v);
+}
+
+// Rumpf mit der Form des Gitters: der Vorgabe mit festen Maßen oder G, mit acht
+// oder vier Nachbarn. Rumpf ist ein Lambda mit always_inline, damit jede Fassung
+// ihn in ihrem Befehlssatz übersetzt.
+template <class Rumpf>
+KONTOR_RUMPF void inForm(const Gitterform& G, tNachbarschaft N, Rumpf r)
+{
+  constexpr tNachbarschaft Moore = tNachbarschaft::Moore, Neumann = tNachbarschaft::Neumann;
+  if (N == Moore) {
+    if (G.istVorgabe())
+      r(Form<Vorgabeform, Moore>{});
+    else
+      r(Form<Gitterform, Moore>{G, {}});
+  } else {
+    if (G.istVorgabe())
+      r(Form<Vorgabeform, Neumann>{});
+    else
+      r(Form<Gitterform, Neumann>{G, {}});
+  }
 }
 
 // Vier Felder nebeneinander, eines je Spur

@@ -1,5 +1,6 @@
 #include "model/gitter/Wahl.h"
 
+#include "model/gitter/Vektoren.h"
 #include "model/uAutomat.h"
 
 namespace gitter {
@@ -9,40 +10,57 @@ namespace {
 // Bits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
 // int16_t, wo er unter KurzerGewinn bleibt; so rechnet ein Vektor doppelt so
 // viele Felder.
-template <class K>
-__attribute__((always_inline)) inline void schluesselMit(const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
+template <class K, class F>
+KONTOR_RUMPF void schluesselMit(const F& Lage, const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
 {
-  for (int32_t i = 0; i < Orte; ++i)
+  for (int32_t i = 0; i < Lage.Orte; ++i)
     Schluessel[i] = static_cast<K>(Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i]);
 }
 
-// Die Wahl für die Orte von Von bis vor Bis, deren Nachbarn ihre Schlüssel
-// haben; was dabei auf den Rand fällt, liest niemand.
-template <class K>
-__attribute__((always_inline)) inline void waehlenMit(const K* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+// Die Wahl für die Felder von Erster bis vor Ende; was dabei auf den Rand
+// zwischen den Spalten fällt, liest niemand.
+template <class K, class F>
+KONTOR_RUMPF void waehlenMit(const F& Lage, const K* Schluessel, uint8_t* Gewaehlt)
 {
-  for (int32_t i = Von; i < Bis; ++i) {
+  for (int32_t i = Lage.Erster; i < Lage.Ende; ++i) {
     K best = Schluessel[i];
-    for (int32_t d = 1; d <= 8; ++d) best = std::max(best, static_cast<K>(Schluessel[i + Versatz(d)] - 4 * d));
+    for (const int32_t d : F::Richtung) best = std::max(best, static_cast<K>(Schluessel[i + Lage.Versatz(d)] - 4 * d));
     Gewaehlt[i] = static_cast<uint8_t>(best & 3);
   }
 }
 
-KONTOR_VEKTOREN void schluessel(const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
+template <class K>
+KONTOR_RUMPF void schluesselIn(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
 {
-  schluesselMit(Gewinn, Typ, Schluessel);
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        schluesselMit(Lage, Gewinn, Typ, Schluessel);
+      });
 }
-KONTOR_VEKTOREN void schluesselKurz(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Schluessel)
+
+template <class K>
+KONTOR_RUMPF void waehlenIn(const Gitterform& G, tNachbarschaft N, const K* Schluessel, uint8_t* Gewaehlt)
 {
-  schluesselMit(Gewinn, Typ, Schluessel);
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) { waehlenMit(Lage, Schluessel, Gewaehlt); });
 }
-KONTOR_VEKTOREN void waehlen(const int32_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+
+KONTOR_VEKTOREN void schluessel(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
 {
-  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+  schluesselIn(G, Gewinn, Typ, Schluessel);
 }
-KONTOR_VEKTOREN void waehlenKurz(const int16_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+KONTOR_VEKTOREN void schluesselKurz(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ,
+                                    int16_t* Schluessel)
 {
-  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+  schluesselIn(G, Gewinn, Typ, Schluessel);
+}
+KONTOR_VEKTOREN void waehlen(const Gitterform& G, tNachbarschaft N, const int32_t* Schluessel, uint8_t* Gewaehlt)
+{
+  waehlenIn(G, N, Schluessel, Gewaehlt);
+}
+KONTOR_VEKTOREN void waehlenKurz(const Gitterform& G, tNachbarschaft N, const int16_t* Schluessel, uint8_t* Gewaehlt)
+{
+  waehlenIn(G, N, Schluessel, Gewaehlt);
 }
 
 #ifdef KONTOR_MIT_AVX2
@@ -52,13 +70,15 @@ KONTOR_VEKTOREN void waehlenKurz(const int16_t* Schluessel, uint8_t* Gewaehlt, i
 #else
 #define KONTOR_AVX512_BREIT __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512")))
 #endif
-KONTOR_AVX512_BREIT void schluesselKurzAvx512(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Schluessel)
+KONTOR_AVX512_BREIT void schluesselKurzAvx512(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ,
+                                              int16_t* Schluessel)
 {
-  schluesselMit(Gewinn, Typ, Schluessel);
+  schluesselIn(G, Gewinn, Typ, Schluessel);
 }
-KONTOR_AVX512_BREIT void waehlenKurzAvx512(const int16_t* Schluessel, uint8_t* Gewaehlt, int32_t Von, int32_t Bis)
+KONTOR_AVX512_BREIT void waehlenKurzAvx512(const Gitterform& G, tNachbarschaft N, const int16_t* Schluessel,
+                                           uint8_t* Gewaehlt)
 {
-  waehlenMit(Schluessel, Gewaehlt, Von, Bis);
+  waehlenIn(G, N, Schluessel, Gewaehlt);
 }
 #endif
 

@@ -27,14 +27,15 @@ static_assert(hoechsterGewinn(Standardauszahlung) == 152);
 inline constexpr int32_t KurzerGewinn = 511;
 static_assert(Wahlschluessel(KurzerGewinn, 0) * 4 + 3 <= INT16_MAX && Wahlschluessel(0, 0) * 4 - 4 * 8 >= 0);
 
-// Die Wahl in einer Fassung: die Schlüssel aus Gewinn und Typ jedes Ortes,
-// dann der gewählte Typ der Orte von Von bis vor Bis, deren Nachbarn ihre
-// Schlüssel haben. Kurz: für Gewinne bis KurzerGewinn.
+// Die Wahl in einer Fassung auf einem Gitter der Form G: die Schlüssel aus
+// Gewinn und Typ jedes Ortes, dann der gewählte Typ jedes Feldes der Welt unter
+// seinen Nachbarn N, deren Schlüssel auch auf dem Rand stehen. Kurz: für
+// Gewinne bis KurzerGewinn.
 struct Wahlfassung {
-  void (*Schluessel)(const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Nach);
-  void (*SchluesselKurz)(const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Nach);
-  void (*Waehlen)(const int32_t* Aus, uint8_t* Gewaehlt, int32_t Von, int32_t Bis);
-  void (*WaehlenKurz)(const int16_t* Aus, uint8_t* Gewaehlt, int32_t Von, int32_t Bis);
+  void (*Schluessel)(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Nach);
+  void (*SchluesselKurz)(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int16_t* Nach);
+  void (*Waehlen)(const Gitterform& G, tNachbarschaft N, const int32_t* Aus, uint8_t* Gewaehlt);
+  void (*WaehlenKurz)(const Gitterform& G, tNachbarschaft N, const int16_t* Aus, uint8_t* Gewaehlt);
 };
 
 // Für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.

@@ -9,8 +9,9 @@
 
 namespace gitter {
 
-// Typen: die Typen in Laufreihenfolge, auf Rechengitter::Typenlaenge Bytes mit
-// 0 gefüllt; Gewinn: der Gewinn jedes Ortes, 0 auf dem Rand.
-tZaehlung zaehle(const uint8_t* Typen, const uint32_t* Gewinn);
+// Typen: die Typen der Partnerzahl Partner in Laufreihenfolge, mit 0 aufgefüllt
+// auf Typenlaenge Bytes, ein Vielfaches von 64; Gewinn: der Gewinn jedes der
+// Orte, 0 auf dem Rand.
+tZaehlung zaehle(const uint8_t* Typen, int32_t Partnerzahl, int32_t Typenlaenge, const uint32_t* Gewinn, int32_t Orte);
 
 }  // namespace gitter

@@ -17,30 +17,35 @@ KONTOR_RUMPF V verhalten(V Alle0, V Alle1, V G)
 
 // Bit d-1: was der Nachbar in Richtung d in seinem Bit für die Gegenrichtung
 // hält, also für dieses Feld. Die Gegenrichtung liegt vier Bits weiter.
-template <class V>
-KONTOR_RUMPF V vonDenNachbarn(const uint8_t* X, int32_t i)
+// Nur die Richtungen der Nachbarschaft; die übrigen Bits bleiben 0.
+template <class V, class F>
+KONTOR_RUMPF V vonDenNachbarn(const F& Lage, const uint8_t* X, int32_t i)
 {
   static constexpr V Bit[8] = {alle<V>(1),  alle<V>(2),  alle<V>(4),  alle<V>(8),
                                alle<V>(16), alle<V>(32), alle<V>(64), alle<V>(128)};
   V Vorne{}, Hinten{};
-  for (int32_t d = 1; d <= 4; ++d) Vorne |= hole<V>(X + i + Versatz(d)) & Bit[d + 3];
-  for (int32_t d = 5; d <= 8; ++d) Hinten |= hole<V>(X + i + Versatz(d)) & Bit[d - 5];
+  for (const int32_t d : F::Richtung) {
+    if (d <= 4)
+      Vorne |= hole<V>(X + i + Lage.Versatz(d)) & Bit[d + 3];
+    else
+      Hinten |= hole<V>(X + i + Lage.Versatz(d)) & Bit[d - 5];
+  }
   return rechts(Vorne, 4) | links(Hinten, 4);
 }
 
 // Über alle Orte von Erster bis Ende in Vektoren von n Feldern; der letzte
-// überlappt den vorletzten, was nichts ändert, weil jeder Ort nur aus anderen
-// Feldern rechnet. So liest und schreibt kein Vektor vor Erster oder hinter Ende.
-template <int32_t n, class F>
-KONTOR_RUMPF void jederVektor(F f)
+// reicht ins Polster hinter Ende. Was dort entsteht, ist Rand: Rand ersetzt es,
+// Innen lässt es nicht ziehen, und kein Feld der Welt liest es.
+template <int32_t n, class F, class R>
+KONTOR_RUMPF void jederVektor(const F& Lage, R f)
 {
-  static_assert(Ende - n >= Erster, "der letzte Vektor beginnt nicht vor dem ersten");
-  for (int32_t i = Erster; i < Ende; i += n) f(std::min(i, Ende - n));
+  static_assert(n <= 64, "der letzte Vektor bleibt im Polster");
+  for (int32_t i = Lage.Erster; i < Lage.Ende; i += n) f(i);
 }
-template <class V, class F>
-KONTOR_RUMPF void jederVektor(F f)
+template <class V, class F, class R>
+KONTOR_RUMPF void jederVektor(const F& Lage, R f)
 {
-  jederVektor<static_cast<int32_t>(sizeof(V))>(f);
+  jederVektor<static_cast<int32_t>(sizeof(V))>(Lage, f);
 }
 
 // Spalte 0 von Alle0/Alle1 der Tafel, als Maske eines Bytes
@@ -72,107 +77,125 @@ struct Ausgangsbytes {
 };
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
-template <class V>
-KONTOR_RUMPF void zeigenMit(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+template <class V, class F>
+KONTOR_RUMPF void zeigenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
+                            uint8_t* Zeigt)
 {
-  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
-    static constexpr V Tafel0[4] = {alle<V>(Alle0Tafel[0]), alle<V>(Alle0Tafel[1]), alle<V>(Alle0Tafel[2]),
-                                    alle<V>(Alle0Tafel[3])};
-    static constexpr V Tafel1[4] = {alle<V>(Alle1Tafel[0]), alle<V>(Alle1Tafel[1]), alle<V>(Alle1Tafel[2]),
-                                    alle<V>(Alle1Tafel[3])};
-    const V T = hole<V>(Typ + i);
-    const V Bit0 = maske(T, 0), Bit1 = maske(T, 1);
-    V A0{}, A1{};
-    for (int32_t t = 0; t < 4; ++t) {
-      const V Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
-      A0 |= Ist & Tafel0[t];
-      A1 |= Ist & Tafel1[t];
-    }
-    speichere(Alle0 + i, A0);
-    speichere(Alle1 + i, A1);
-    speichere(Zeigt + i, verhalten(A0, A1, hole<V>(Erinnert + i)));
-  });
+  jederVektor<V>(
+      Lage, [&](int32_t i) __attribute__((always_inline)) {
+        static constexpr V Tafel0[4] = {alle<V>(Alle0Tafel[0]), alle<V>(Alle0Tafel[1]), alle<V>(Alle0Tafel[2]),
+                                        alle<V>(Alle0Tafel[3])};
+        static constexpr V Tafel1[4] = {alle<V>(Alle1Tafel[0]), alle<V>(Alle1Tafel[1]), alle<V>(Alle1Tafel[2]),
+                                        alle<V>(Alle1Tafel[3])};
+        const V T = hole<V>(Typ + i);
+        const V Bit0 = maske(T, 0), Bit1 = maske(T, 1);
+        V A0{}, A1{};
+        for (int32_t t = 0; t < 4; ++t) {
+          const V Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
+          A0 |= Ist & Tafel0[t];
+          A1 |= Ist & Tafel1[t];
+        }
+        speichere(Alle0 + i, A0);
+        speichere(Alle1 + i, A1);
+        speichere(Zeigt + i, verhalten(A0, A1, hole<V>(Erinnert + i)));
+      });
 }
 
-template <class V>
-KONTOR_RUMPF void eroeffnenMit(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+template <class V, class F>
+KONTOR_RUMPF void eroeffnenMit(const F& Lage, const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1,
+                               uint8_t* Eroeffnet)
 {
-  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
-    speichere(Eroeffnet + i, verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), vonDenNachbarn<V>(Zeigt, i)));
-  });
+  jederVektor<V>(
+      Lage, [&](int32_t i) __attribute__((always_inline)) {
+        speichere(Eroeffnet + i, verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), vonDenNachbarn<V>(Lage, Zeigt, i)));
+      });
 }
 
 // Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
 // Breit: nur die Richtungen je Ausgang, für spannenBreit; sonst Spannen und Sockel in Bytes.
-template <class V, bool Breit>
-KONTOR_RUMPF void zuegeBestimmenMit(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+// Ein Geschäft gibt es nur in den Richtungen der Nachbarschaft: in den übrigen
+// zieht niemand, zahlt nichts und behält sein Gedächtnis.
+template <class V, bool Breit, class F>
+KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
                                     const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                    const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Zieht,
-                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+                                    const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne,
+                                    uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  jederVektor<V>([&](int32_t i) __attribute__((always_inline)) {
-    const V Z = hole<V>(Zuerst + i);
-    const V In = hole<V>(Innen + i);
-    const V Seine = (vonDenNachbarn<V>(Zeigt, i) & Z) | (vonDenNachbarn<V>(Eroeffnet, i) & ~Z);
-    const V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
-    speichere(Ged + i, Seine);
-    // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
-    const V Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
-    V Zuege{};
-    for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Tafel.Zug[m][s];
-    // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
-    constexpr V M1 = alle<V>(0x55), M2 = alle<V>(0x33), M4 = alle<V>(0x0F);
-    V z = Zuege & In;
-    z = z - (rechts(z, 1) & M1);
-    z = (z & M2) + (rechts(z, 2) & M2);
-    speichere(Zieht + i, (z + rechts(z, 4)) & M4);
-    if constexpr (Breit) {
-      for (int32_t m = 0; m < 2; ++m)
-        for (int32_t s = 0; s < 2; ++s) speichere(&Ausgaenge[Ausgangsnummer(m, s)][i], Ausgang[m][s] & In);
-      return;
-    }
-    // Die Sockel hängen an keinem Zug: eine Summe je Feld über alle acht Geschäfte
-    V Sockeln{};
-    for (int32_t d = 0; d < 8; ++d) {
-      V Spannen{};
-      for (int32_t m = 0; m < 2; ++m)
-        for (int32_t s = 0; s < 2; ++s) {
-          const V Trifft = maske(Ausgang[m][s], d) & In;
-          Spannen |= Trifft & Tafel.Spanne[m][s];
-          Sockeln += Trifft & Tafel.Sockel[m][s];
+  jederVektor<V>(
+      Lage, [&](int32_t i) __attribute__((always_inline)) {
+        constexpr V Aktiv = alle<V>(F::Maske);
+        const V Z = hole<V>(Zuerst + i);
+        // In: je Byte, ob das Feld zur Welt gehört; Handelt: je Richtung, ob es dort ein Geschäft gibt
+        const V In = hole<V>(Innen + i);
+        const V Handelt = In & Aktiv;
+        const V Seine = (vonDenNachbarn<V>(Lage, Zeigt, i) & Z) | (vonDenNachbarn<V>(Lage, Eroeffnet, i) & ~Z);
+        const V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
+        if constexpr (F::Maske == 0xFF)
+          speichere(Ged + i, Seine);
+        else
+          speichere(Ged + i, (Seine & Aktiv) | (hole<V>(Ged + i) & ~Aktiv));
+        // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
+        const V Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+        V Zuege{};
+        for (int32_t m = 0; m < 2; ++m)
+          for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Tafel.Zug[m][s];
+        // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
+        constexpr V M1 = alle<V>(0x55), M2 = alle<V>(0x33), M4 = alle<V>(0x0F);
+        V z = Zuege & Handelt;
+        z = z - (rechts(z, 1) & M1);
+        z = (z & M2) + (rechts(z, 2) & M2);
+        speichere(Zieht + i, (z + rechts(z, 4)) & M4);
+        if constexpr (Breit) {
+          for (int32_t m = 0; m < 2; ++m)
+            for (int32_t s = 0; s < 2; ++s)
+              speichere(Ausgaenge + Ausgangsnummer(m, s) * Lage.Abstand + i, Ausgang[m][s] & Handelt);
+          return;
         }
-      speichere(&Spanne[d][i], Spannen);
-    }
-    speichere(Sockel + i, Sockeln);
-  });
+        // Die Sockel hängen an keinem Zug: eine Summe je Feld über alle Geschäfte
+        V Sockeln{};
+        for (int32_t k = 0; k < F::Anzahl; ++k) {
+          const int32_t d = F::Richtung[static_cast<size_t>(k)] - 1;
+          V Spannen{};
+          for (int32_t m = 0; m < 2; ++m)
+            for (int32_t s = 0; s < 2; ++s) {
+              const V Trifft = maske(Ausgang[m][s], d) & In;
+              Spannen |= Trifft & Tafel.Spanne[m][s];
+              Sockeln += Trifft & Tafel.Sockel[m][s];
+            }
+          speichere(Spanne + k * Lage.Abstand + i, Spannen);
+        }
+        speichere(Sockel + i, Sockeln);
+      });
 }
 
 // Spannen und Sockel in 16 Bit aus den Richtungen jedes Ausgangs, für
 // Auszahlungen, die nicht in ein Byte passen; je Vektor halb so viele Felder wie Bytes in V.
-template <class V>
-KONTOR_RUMPF void spannenBreitMit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
-                                  uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+template <class V, class F>
+KONTOR_RUMPF void spannenBreitMit(const F& Lage, const uint8_t* Ausgaenge, const Auszahlungstafel& Tafel,
+                                  uint16_t* Spanne, uint16_t* Sockel)
 {
   using Worte = WorteZu<V>;
   using Halbe = typename Spuren<V>::Halbe;
   constexpr int32_t n = static_cast<int32_t>(sizeof(Worte) / sizeof(uint16_t));
-  jederVektor<n>([&](int32_t i) __attribute__((always_inline)) {
-    Worte A[4];
-    for (size_t k = 0; k < 4; ++k) A[k] = __builtin_convertvector(hole<Halbe>(&Ausgaenge[k][i]), Worte);
-    Worte Sockeln{};
-    for (int32_t d = 0; d < 8; ++d) {
-      Worte Spannen{};
-      for (int32_t m = 0; m < 2; ++m)
-        for (int32_t s = 0; s < 2; ++s) {
-          const Worte Trifft = Worte{} - ((A[Ausgangsnummer(m, s)] >> d) & 1);
-          Spannen |= Trifft & static_cast<uint16_t>(Tafel.A[m][s].Spanne);
-          Sockeln += Trifft & static_cast<uint16_t>(Tafel.A[m][s].Sockel);
+  jederVektor<n>(
+      Lage, [&](int32_t i) __attribute__((always_inline)) {
+        Worte A[4];
+        for (int32_t k = 0; k < 4; ++k)
+          A[k] = __builtin_convertvector(hole<Halbe>(Ausgaenge + k * Lage.Abstand + i), Worte);
+        Worte Sockeln{};
+        for (int32_t k = 0; k < F::Anzahl; ++k) {
+          const int32_t d = F::Richtung[static_cast<size_t>(k)] - 1;
+          Worte Spannen{};
+          for (int32_t m = 0; m < 2; ++m)
+            for (int32_t s = 0; s < 2; ++s) {
+              const Worte Trifft = Worte{} - ((A[Ausgangsnummer(m, s)] >> d) & 1);
+              Spannen |= Trifft & static_cast<uint16_t>(Tafel.A[m][s].Spanne);
+              Sockeln += Trifft & static_cast<uint16_t>(Tafel.A[m][s].Sockel);
+            }
+          speichere(Spanne + k * Lage.Abstand + i, Spannen);
         }
-      speichere(&Spanne[d][i], Spannen);
-    }
-    speichere(&Sockel[i], Sockeln);
-  });
+        speichere(&Sockel[i], Sockeln);
+      });
 }
 
 // Die Vorgabe als Konstante: so fallen die Ausgänge ohne Zug oder ohne Sockel
@@ -180,77 +203,128 @@ KONTOR_RUMPF void spannenBreitMit(const uint8_t (&Ausgaenge)[4][Orte], const Aus
 template <class V>
 constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardauszahlung)};
 
-template <class V>
-KONTOR_RUMPF void zuegeBestimmenNach(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                     const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                     const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
-                                     uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+template <class V, class F>
+KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+                                     const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
+                                     const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged,
+                                     uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
   switch (Art) {
     case Tafelart::Vorgabe:
-      return zuegeBestimmenMit<V, false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes<V>, Ged, Zieht,
-                                         Spanne, Sockel, Ausgaenge);
-    case Tafelart::InBytes:
-      return zuegeBestimmenMit<V, false>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel), Ged,
+      return zuegeBestimmenMit<V, false>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes<V>, Ged,
                                          Zieht, Spanne, Sockel, Ausgaenge);
+    case Tafelart::InBytes:
+      return zuegeBestimmenMit<V, false>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel),
+                                         Ged, Zieht, Spanne, Sockel, Ausgaenge);
     case Tafelart::Breit:
-      return zuegeBestimmenMit<V, true>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel), Ged,
-                                        Zieht, Spanne, Sockel, Ausgaenge);
+      return zuegeBestimmenMit<V, true>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel),
+                                        Ged, Zieht, Spanne, Sockel, Ausgaenge);
   }
 }
 
+// Die Rümpfe in Vektoren V auf jeder Form; die Fassungen unten setzen sie ein.
+// Zeigen hängt an keinem Nachbarn und rechnet auf jeder Nachbarschaft gleich.
+template <class V>
+KONTOR_RUMPF void zeigenIn(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
+                           uint8_t* Alle1, uint8_t* Zeigt)
+{
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        zeigenMit<V>(Lage, Typ, Erinnert, Alle0, Alle1, Zeigt);
+      });
+}
+
+template <class V>
+KONTOR_RUMPF void eroeffnenIn(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+                              const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        eroeffnenMit<V>(Lage, Zeigt, Alle0, Alle1, Eroeffnet);
+      });
+}
+
+template <class V>
+KONTOR_RUMPF void zuegeBestimmenIn(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
+                                   const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
+                                   const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
+                                   Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                   uint8_t* Ausgaenge)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        zuegeBestimmenNach<V>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne,
+                              Sockel, Ausgaenge);
+      });
+}
+
+template <class V>
+KONTOR_RUMPF void spannenBreitIn(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
+                                 const Auszahlungstafel& Tafel, uint16_t* Spanne, uint16_t* Sockel)
+{
+  inForm(
+      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
+        spannenBreitMit<V>(Lage, Ausgaenge, Tafel, Spanne, Sockel);
+      });
+}
+
 // Die Durchgänge für jeden Prozessor und AVX2, in 32 Bytes
-KONTOR_VEKTOREN void zeigen(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_VEKTOREN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
+                            uint8_t* Alle1, uint8_t* Zeigt)
 {
-  zeigenMit<Bytes>(Typ, Erinnert, Alle0, Alle1, Zeigt);
+  zeigenIn<Bytes>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
 }
 
-KONTOR_VEKTOREN void eroeffnen(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+KONTOR_VEKTOREN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+                               const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
-  eroeffnenMit<Bytes>(Zeigt, Alle0, Alle1, Eroeffnet);
+  eroeffnenIn<Bytes>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_VEKTOREN void zuegeBestimmen(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                    const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
-                                    uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+KONTOR_VEKTOREN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
+                                    const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
+                                    const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
+                                    Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                    uint8_t* Ausgaenge)
 {
-  zuegeBestimmenNach<Bytes>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                            Ausgaenge);
+  zuegeBestimmenIn<Bytes>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                          Ausgaenge);
 }
 
-KONTOR_VEKTOREN void spannenBreit(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
-                                  uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+KONTOR_VEKTOREN void spannenBreit(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
+                                  const Auszahlungstafel& Tafel, uint16_t* Spanne, uint16_t* Sockel)
 {
-  spannenBreitMit<Bytes>(Ausgaenge, Tafel, Spanne, Sockel);
+  spannenBreitIn<Bytes>(G, N, Ausgaenge, Tafel, Spanne, Sockel);
 }
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselben mit AVX-512 in 64 Bytes, nur gerufen, wenn prozessorKannAvx512()
-KONTOR_AVX512 void zeigenAvx512(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
-                                uint8_t* Zeigt)
+KONTOR_AVX512 void zeigenAvx512(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
+                                uint8_t* Alle1, uint8_t* Zeigt)
 {
-  zeigenMit<Bytes64>(Typ, Erinnert, Alle0, Alle1, Zeigt);
+  zeigenIn<Bytes64>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
 }
 
-KONTOR_AVX512 void eroeffnenAvx512(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet)
+KONTOR_AVX512 void eroeffnenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+                                   const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
-  eroeffnenMit<Bytes64>(Zeigt, Alle0, Alle1, Eroeffnet);
+  eroeffnenIn<Bytes64>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_AVX512 void zuegeBestimmenAvx512(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                        const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                        const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht,
-                                        uint8_t (&Spanne)[8][Orte], uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte])
+KONTOR_AVX512 void zuegeBestimmenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
+                                        const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
+                                        const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
+                                        Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                        uint8_t* Ausgaenge)
 {
-  zuegeBestimmenNach<Bytes64>(Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                              Ausgaenge);
+  zuegeBestimmenIn<Bytes64>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                            Ausgaenge);
 }
 
-KONTOR_AVX512 void spannenBreitAvx512(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel,
-                                      uint16_t (&Spanne)[8][Orte], uint16_t* Sockel)
+KONTOR_AVX512 void spannenBreitAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
+                                      const Auszahlungstafel& Tafel, uint16_t* Spanne, uint16_t* Sockel)
 {
-  spannenBreitMit<Bytes64>(Ausgaenge, Tafel, Spanne, Sockel);
+  spannenBreitIn<Bytes64>(G, N, Ausgaenge, Tafel, Spanne, Sockel);
 }
 #endif
 

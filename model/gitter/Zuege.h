@@ -36,19 +36,26 @@ struct Auszahlungstafel {
 // eine darüber, deren Spannen spannenBreit setzt
 enum class Tafelart { Vorgabe, InBytes, Breit };
 
-// Die Züge in einer Fassung; die Zeiger stehen für die Dauer des Programms.
+// Die Züge in einer Fassung auf einem Gitter der Form G mit den Nachbarn N;
+// die Zeiger stehen für die Dauer des Programms. Jede Ebene hat G.Abstand
+// Felder; die Ebenen von Spanne und Ausgaenge liegen in diesem Abstand
+// hintereinander, die der Spannen eine je Richtung in der Folge der Nachbarschaft.
 struct Zugfassung {
   // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
-  void (*Zeigen)(const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt);
+  void (*Zeigen)(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
+                 uint8_t* Zeigt);
   // Sein Zug in den Geschäften, die es eröffnet
-  void (*Eroeffnen)(const uint8_t* Zeigt, const uint8_t* Alle0, const uint8_t* Alle1, uint8_t* Eroeffnet);
-  // Die Ausgänge aller Geschäfte, das Gedächtnis danach und die Züge je Feld
-  void (*ZuegeBestimmen)(const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                         const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art,
-                         uint8_t* Ged, uint8_t* Zieht, Ebenen& Spanne, uint8_t* Sockel, uint8_t (&Ausgaenge)[4][Orte]);
+  void (*Eroeffnen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+                    const uint8_t* Alle1, uint8_t* Eroeffnet);
+  // Die Ausgänge aller Geschäfte, das Gedächtnis danach und die Züge je Feld.
+  // Die Bits des Gedächtnisses in Richtungen, die N nicht hat, bleiben.
+  void (*ZuegeBestimmen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+                         const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                         const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne,
+                         uint8_t* Sockel, uint8_t* Ausgaenge);
   // Spannen und Sockel in 16 Bit, nach ZuegeBestimmen mit Tafelart::Breit
-  void (*SpannenBreit)(const uint8_t (&Ausgaenge)[4][Orte], const Auszahlungstafel& Tafel, EbenenBreit& Spanne,
-                       uint16_t* Sockel);
+  void (*SpannenBreit)(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge, const Auszahlungstafel& Tafel,
+                       uint16_t* Spanne, uint16_t* Sockel);
 };
 
 // In 32 Bytes, für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
