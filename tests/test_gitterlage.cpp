@@ -201,10 +201,11 @@ TEST(Gitterbild, JedeGroesseInIhrerGrundteilung)
     W.Gitterbild(Bild);
     EXPECT_EQ(gitterFehler(W, Pixel, L), "");
     W.zeichne();
-    if (F.Breite <= FlaecheBreite)
+    if (F.Breite <= FlaecheBreite) {
       EXPECT_EQ(gitterFehler(
                     W, [&](int x, int y) { return Flaeche.Pixel(x, y); }, A),
                 "");
+    }
 
     // Größer gezeigt, in Vielfachen der Grundteilung: Lücke und Rand wachsen mit,
     // der Rand bleibt ein Pixel breit; ohne Rand genau das vergrößerte Bild.
