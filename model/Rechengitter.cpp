@@ -340,6 +340,20 @@ void Rechengitter::gewechseltNach(uint8_t* Typen)
   if (Versuch.Irrtum > 0) irren();
   // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
   // niemand, bevor Rand ihn ersetzt.
+  if (Trupp) {
+    // In einer großen Welt kosteten die beiden Kopien allein so viel wie ein Durchgang.
+    auto Kopiere = [&](size_t k) {
+      const size_t T = Stuecke.size();
+      const int32_t Von = k == 0 ? 0 : Stuecke[k].Erster, Bis = k + 1 == T ? Form.Orte : Stuecke[k].Ende;
+      std::memcpy(Typ + Von, Gewaehlt + Von, static_cast<size_t>(Bis - Von));
+      const auto Spalte = [&](size_t j) { return static_cast<int32_t>(static_cast<size_t>(Form.Spalten) * j / T); };
+      for (int32_t c = Spalte(k); c < Spalte(k + 1); ++c)
+        std::copy_n(&Gewaehlt[Form.Ort(c, 0)], Form.Zeilen,
+                    Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));
+    };
+    Trupp->jede(Kopiere);
+    return;
+  }
   std::memcpy(Typ, Gewaehlt, static_cast<size_t>(Form.Orte));
   for (int32_t c = 0; c < Form.Spalten; ++c)
     std::copy_n(&Typ[Form.Ort(c, 0)], Form.Zeilen, Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));
