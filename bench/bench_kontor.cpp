@@ -126,7 +126,7 @@ void BM_GenerationGrossThreads(benchmark::State& state)
   generationen(state, false, inWelt(Seite, Seite), Zufallsart::Kongruenz, static_cast<int32_t>(state.range(1)));
 }
 BENCHMARK(BM_GenerationGrossThreads)
-    ->ArgsProduct({{1024, 4096}, {1, 2, 4, 8, 15}})
+    ->ArgsProduct({{256, 1024, 4096}, {1, 2, 4, 8, 15}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 // Generation verteilt er als Aufgaben 0 bis Anzahl-1, der rufende Thread
 // rechnet Aufgabe 0 selbst, und jede Phase endet erst, wenn alle fertig sind.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,12 +38,15 @@ class Trupp {
   void arbeite(size_t k);
 
   const int32_t Aufgaben;
+  // Eine Phase dauert in einer Welt an der Schwelle Mikrosekunden: so lange
+  // warten die Threads erst tätig auf die nächste, bevor sie schlafen, denn
+  // das Wecken allein kostete mehr.
   std::mutex Schloss;
   std::condition_variable Los, Fertig;
-  uint64_t Runde = 0;  // zählt die Phasen, damit jeder Thread jede genau einmal rechnet
-  int32_t Offen = 0;   // Threads, die in dieser Runde noch rechnen
-  bool Schluss = false;
-  Rumpf Aktuell = nullptr;
+  std::atomic<uint64_t> Runde{0};  // zählt die Phasen, damit jeder Thread jede genau einmal rechnet
+  std::atomic<int32_t> Offen{0};   // Threads, die in dieser Runde noch rechnen
+  std::atomic<bool> Schluss{false};
+  Rumpf Aktuell = nullptr;  // gesetzt vor dem Zählen der Runde, gelesen danach
   void* AktuellDaten = nullptr;
   std::vector<std::thread> Arbeiter;
 };
