@@ -66,9 +66,10 @@ void alle500Neu(benchmark::State& state, Aufbau& A, int64_t& n)
 // Je Partner und Generation ein Stück: so zeigt die Messung die
 // Partnergenerationen je Sekunde, vergleichbar über die Größen.
 void generationen(benchmark::State& state, bool einzeln, const tVersuch& V = tVersuch{},
-                  Zufallsart Art = Zufallsart::Kongruenz)
+                  Zufallsart Art = Zufallsart::Kongruenz, int32_t Threads = 1)
 {
   Aufbau A(V, Art);
+  A.W.setzeRechenthreads(Threads);
   int64_t n = 0;
   for (auto _ : state) {
     if (einzeln) {
@@ -116,6 +117,18 @@ void BM_GenerationGross(benchmark::State& state)
   generationen(state, false, inWelt(Seite, Seite));
 }
 BENCHMARK(BM_GenerationGross)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// Dieselben Welten auf Threads verteilt, Seite und Threads; in Echtzeit, denn
+// die Zeit des rufenden Threads allein verschwiege die der anderen.
+void BM_GenerationGrossThreads(benchmark::State& state)
+{
+  const int32_t Seite = static_cast<int32_t>(state.range(0));
+  generationen(state, false, inWelt(Seite, Seite), Zufallsart::Kongruenz, static_cast<int32_t>(state.range(1)));
+}
+BENCHMARK(BM_GenerationGrossThreads)
+    ->ArgsProduct({{256, 1024, 4096}, {1, 2, 4, 8, 15}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Ein eigener Aufbau: jeder Ausgang zieht, und ein Partner von hundert irrt.
 void BM_GenerationVersuch(benchmark::State& state)

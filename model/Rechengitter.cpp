@@ -3,6 +3,7 @@
 #include "model/gitter/Durchgaenge.h"
 #include "model/gitter/Gitterorte.h"
 #include "model/gitter/Raender.h"
+#include "model/gitter/Trupp.h"
 #include "model/gitter/Vektoren.h"
 #include "model/gitter/Zaehlung.h"
 #include "platform/Zufall.h"
@@ -67,6 +68,34 @@ Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, cons
     for (int32_t d = 1; d <= 8; ++d)
       if (&P.nachbar(d) > &P) Zuerst[i] |= static_cast<uint8_t>(1u << (d - 1));
   });
+}
+
+Rechengitter::~Rechengitter() = default;
+
+void Rechengitter::setzeThreads(int32_t Threads, int32_t AbPartnern)
+{
+  Trupp.reset();
+  Stuecke.clear();
+  StueckZuege.clear();
+#ifdef __EMSCRIPTEN__
+  // Die Seite rechnet ohne Threads.
+  return;
+#endif
+  if (Threads <= 1 || Form.istVorgabe() || Form.Partnerzahl() < AbPartnern) return;
+  // Jedes Stück beginnt auf einem Vielfachen von Stueckbreite, das letzte endet
+  // bei Ende: kein Block und kein Vektor eines Durchgangs reicht in ein anderes.
+  const int64_t Bloecke = (Form.Ende - Form.Erster + Stueckbreite - 1) / Stueckbreite;
+  const int64_t T = std::min<int64_t>(Threads, Bloecke);
+  if (T <= 1) return;
+  for (int64_t k = 0; k < T; ++k) {
+    const auto Grenze = [&](int64_t j) {
+      return j == T ? Form.Ende
+                    : std::min(Form.Ende, Form.Erster + static_cast<int32_t>(Bloecke * j / T) * Stueckbreite);
+    };
+    Stuecke.push_back(Form.stueck(Grenze(k), Grenze(k + 1)));
+  }
+  StueckZuege.assign(Stuecke.size(), 0);
+  Trupp = std::make_unique<gitter::Trupp>(static_cast<int32_t>(T));
 }
 
 template <class T>
@@ -135,6 +164,7 @@ void Rechengitter::handeln()
   // zuerst spielt, sieht das alte Verhalten des anderen; der zweite sieht, was der
   // erste eben tat. Damit steht jeder Zug fest, bevor gezogen wird, und nur das
   // Verteilen der Zufallszahlen bleibt an die Laufreihenfolge gebunden.
+  if (Trupp) return handelnGeteilt(nullptr, nullptr);
   const Durchgaenge& H = durchgaenge();
   const tNachbarschaft N = Versuch.Nachbarschaft;
   H.Zuege->Zeigen(Form, Typ, Ged, Alle0, Alle1, Zeigt);
@@ -164,6 +194,92 @@ void Rechengitter::handeln()
     if (Pcg) [[unlikely]]
       return auszahlenPcg(*H.Auszahlung, Form, N, SpanneBreit, SockelBreit, Zieht, Gewinn);
     RandSeed = H.Auszahlung->KongruenzBreit(Form, N, SpanneBreit, SockelBreit, Zieht, RandSeed, Gewinn);
+  }
+}
+
+void Rechengitter::handelnGeteilt(int16_t* Kurz, int32_t* Lang)
+{
+  // Wie handeln, jeder Durchgang je Stück; der Rand zwischen zwei Durchgängen
+  // liest die Kanten aller Stücke und steht darum für sich.
+  const Durchgaenge& H = durchgaenge();
+  const tNachbarschaft N = Versuch.Nachbarschaft;
+  const Auszahlungstafel Tafel(Versuch);
+  const Tafelart Art = Versuch.Auszahlung == Standardauszahlung ? Tafelart::Vorgabe
+                       : Tafel.inBytes()                        ? Tafelart::InBytes
+                                                                : Tafelart::Breit;
+  const bool Breit = Art == Tafelart::Breit;
+  if (Breit) breit();
+  auto Zeigen = [&](size_t k) { H.Zuege->Zeigen(Stuecke[k], Typ, Ged, Alle0, Alle1, Zeigt); };
+  Trupp->jede(Zeigen);
+  Rand(Form, Zeigt);
+  auto Eroeffnen = [&](size_t k) { H.Zuege->Eroeffnen(Stuecke[k], N, Zeigt, Alle0, Alle1, Eroeffnet); };
+  Trupp->jede(Eroeffnen);
+  Rand(Form, Eroeffnet);
+  auto Zuege = [&](size_t k) {
+    const Gitterform& S = Stuecke[k];
+    H.Zuege->ZuegeBestimmen(S, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                            Ausgaenge);
+    if (Breit) H.Zuege->SpannenBreit(S, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
+    uint64_t n = 0;
+    for (int32_t i = S.Erster; i < S.Ende; ++i) n += Zieht[i];
+    StueckZuege[k] = n;
+  };
+  Trupp->jede(Zuege);
+  // Jedes Stück zieht ab dem Zustand nach allen Zügen der Stücke vor ihm: ein
+  // Sprung über sie, ohne sie zu ziehen. Die Quelle dieses Threads steht danach
+  // hinter dem letzten, die der anderen Threads bleibt unberührt.
+  const bool Pcg = RandArt == Zufallsart::Pcg;
+  const size_t T = Stuecke.size();
+  std::vector<uint32_t> Kongruenz(T);
+  std::vector<tPcg32> Erzeuger(T);
+  uint32_t Zustand = RandSeed;
+  tPcg32 P = RandPcg;
+  for (size_t k = 0; k < T; ++k) {
+    Kongruenz[k] = Zustand;
+    Erzeuger[k] = P;
+    if (Pcg)
+      P.Zustand = pcgSprungWeit(StueckZuege[k])(P.Zustand, P.Inkrement);
+    else
+      Zustand = randomSprungWeit(StueckZuege[k])(Zustand);
+  }
+  const Wahlfassung& W = *H.Wahl;
+  auto Auszahlen = [&](size_t k) {
+    const Gitterform& S = Stuecke[k];
+    if (Pcg) {
+      if (Breit)
+        H.Auszahlung->PcgBreit(S, N, SpanneBreit, SockelBreit, Zieht, Erzeuger[k], Gewinn);
+      else
+        H.Auszahlung->Pcg(S, N, Spanne, Sockel, Zieht, Erzeuger[k], Gewinn);
+    } else if (Breit) {
+      H.Auszahlung->KongruenzBreit(S, N, SpanneBreit, SockelBreit, Zieht, Kongruenz[k], Gewinn);
+    } else {
+      H.Auszahlung->Kongruenz(S, N, Spanne, Sockel, Zieht, Kongruenz[k], Gewinn);
+    }
+    if (Kurz) W.SchluesselKurz(S, Gewinn, Typ, Kurz);
+    if (Lang) W.Schluessel(S, Gewinn, Typ, Lang);
+  };
+  Trupp->jede(Auszahlen);
+  if (Pcg)
+    RandPcg = P;
+  else
+    RandSeed = Zustand;
+}
+
+void Rechengitter::waehleGeteilt()
+{
+  const Wahlfassung& W = *durchgaenge().Wahl;
+  const tNachbarschaft N = Versuch.Nachbarschaft;
+  if (hoechsterGewinn(Versuch) <= KurzerGewinn) {
+    handelnGeteilt(SchluesselKurz, nullptr);
+    Rand(Form, SchluesselKurz);
+    auto Waehlen = [&](size_t k) { W.WaehlenKurz(Stuecke[k], N, SchluesselKurz, Gewaehlt); };
+    Trupp->jede(Waehlen);
+  } else {
+    breit();
+    handelnGeteilt(nullptr, Schluessel);
+    Rand(Form, Schluessel);
+    auto Waehlen = [&](size_t k) { W.Waehlen(Stuecke[k], N, Schluessel, Gewaehlt); };
+    Trupp->jede(Waehlen);
   }
 }
 
@@ -199,6 +315,10 @@ void Rechengitter::irren()
 
 void Rechengitter::Generation(uint8_t* Typen)
 {
+  if (Trupp) {
+    waehleGeteilt();
+    return gewechseltNach(Typen);
+  }
   handeln();
   // Die Schlüssel aus Gewinn und Typ im Gitter; die des Randes ersetzt Rand
   // durch die der gegenüberliegenden Kanten.
@@ -212,9 +332,28 @@ void Rechengitter::Generation(uint8_t* Typen)
     durchgaenge().Wahl->Schluessel(Form, Gewinn, Typ, Schluessel);
     waehleAlle();
   }
+  gewechseltNach(Typen);
+}
+
+void Rechengitter::gewechseltNach(uint8_t* Typen)
+{
   if (Versuch.Irrtum > 0) irren();
   // Der gewählte Typ ist der der nächsten Generation; auf dem Rand liest ihn
   // niemand, bevor Rand ihn ersetzt.
+  if (Trupp) {
+    // In einer großen Welt kosteten die beiden Kopien allein so viel wie ein Durchgang.
+    auto Kopiere = [&](size_t k) {
+      const size_t T = Stuecke.size();
+      const int32_t Von = k == 0 ? 0 : Stuecke[k].Erster, Bis = k + 1 == T ? Form.Orte : Stuecke[k].Ende;
+      std::memcpy(Typ + Von, Gewaehlt + Von, static_cast<size_t>(Bis - Von));
+      const auto Spalte = [&](size_t j) { return static_cast<int32_t>(static_cast<size_t>(Form.Spalten) * j / T); };
+      for (int32_t c = Spalte(k); c < Spalte(k + 1); ++c)
+        std::copy_n(&Gewaehlt[Form.Ort(c, 0)], Form.Zeilen,
+                    Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));
+    };
+    Trupp->jede(Kopiere);
+    return;
+  }
   std::memcpy(Typ, Gewaehlt, static_cast<size_t>(Form.Orte));
   for (int32_t c = 0; c < Form.Spalten; ++c)
     std::copy_n(&Typ[Form.Ort(c, 0)], Form.Zeilen, Typen + static_cast<size_t>(c) * static_cast<size_t>(Form.Zeilen));

@@ -8,7 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace gitter {
+class Trupp;
+}
 
 // Handel und Wahl aller Partner einer Welt zugleich, in jeder Größe und mit
 // acht oder vier Nachbarn. Das Gitter rechnet auf Abbildern der Partner in
@@ -23,8 +28,18 @@ class Rechengitter {
   // Alle: die Spalten × Zeilen Partner der Welt in Laufreihenfolge, mit ihren
   // Nachbarn; Aufbau: Auszahlungen, Irrtum und Nachbarschaft, in jeder Generation neu gelesen
   Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau);
+  ~Rechengitter();
   Rechengitter(const Rechengitter&) = delete;
   Rechengitter& operator=(const Rechengitter&) = delete;
+
+  // Ab wie vielen Partnern eine Welt sich auf Threads verteilt: darunter
+  // kostet das Warten aufeinander mehr, als die Threads sparen.
+  static constexpr int32_t TeilenAb = 1 << 16;
+  static_assert(TeilenAb == (1 << 16), "wie in tWelt::setzeRechenthreads");
+  // Threads für jede Generation, 1 oder mehr: eine Welt außer der Vorgabe mit
+  // mindestens AbPartnern Partnern rechnet in so vielen Stücken zugleich, mit
+  // demselben Ergebnis wie allein. Die Vorgabe rechnet stets allein.
+  void setzeThreads(int32_t Threads, int32_t AbPartnern = TeilenAb);
 
   // Gewinn und Gedächtnis aller Partner, wie spiele sie setzte; zieht aus der
   // Zufallsquelle, die Random zöge (RandSeed oder RandPcg).
@@ -48,6 +63,13 @@ class Rechengitter {
  private:
   // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
   void handeln();
+  // Dasselbe in Stücken auf dem Trupp; Kurz, Lang: setzt danach in jedem
+  // Stück die Schlüssel der Wahl (höchstens eines), solange es im Cache liegt.
+  void handelnGeteilt(int16_t* Kurz, int32_t* Lang);
+  // Die Generation in Stücken bis zur Wahl
+  void waehleGeteilt();
+  // Irrtum und Wechsel nach der Wahl; Typen wie in Generation
+  void gewechseltNach(uint8_t* Typen);
   // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
   void waehleAlle();
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
@@ -82,6 +104,11 @@ class Rechengitter {
   tPartner* Partner;
   const tVersuch& Versuch;
   const gitter::Gitterform Form;
+  // Ab setzeThreads mit mehr als einem Thread für eine große Welt: die Threads
+  // und je einer ein Stück der Orte, in Laufreihenfolge; sonst leer.
+  std::unique_ptr<gitter::Trupp> Trupp;
+  std::vector<gitter::Gitterform> Stuecke;
+  std::vector<uint64_t> StueckZuege;  // wie oft die Felder jedes Stücks ziehen
   // Alle Ebenen in einem Block mit Nullen, jede auf 64 Bytes ausgerichtet, mit
   // Form.Abstand Feldern; dieselben Ebenen einer Art hintereinander.
   struct alignas(64) Zeile64 {

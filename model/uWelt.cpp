@@ -13,6 +13,13 @@ tWelt::tWelt(TCanvas* Canvas, const tVersuch& Aufbau) : Versuch(Aufbau), Flaeche
 
 tWelt::~tWelt() = default;
 
+void tWelt::setzeRechenthreads(int32_t Threads, int32_t AbPartnern)
+{
+  Rechenthreads = Threads;
+  TeilenAbPartnern = AbPartnern;
+  Gitter->setzeThreads(Threads, AbPartnern);
+}
+
 void tWelt::baue()
 {
   SpaltenZahl = Versuch.Spalten;
@@ -36,6 +43,7 @@ void tWelt::baue()
     P.Versuch = &Versuch;
   }
   Gitter = std::make_unique<Rechengitter>(Partner.data(), SpaltenZahl, ZeilenZahl, Versuch);
+  Gitter->setzeThreads(Rechenthreads, TeilenAbPartnern);
   // Mit Nullen auf volle 64 Bytes, für den Vergleich der gezeichneten Quadrate
   // (acht Bytes auf einmal) und das Zählen im Gitter (ein Vektor auf einmal)
   Typen.assign((Partner.size() + 63) / 64 * 64, 0);

@@ -106,6 +106,9 @@ class tWelt {
   // Derselbe zum Ändern (von Hand, in Tests): die nächste Generation geht von
   // den Partnern aus, wie sie dann sind.
   tPartner& aendereFeld(int32_t c, int32_t r);
+  // Threads für jede Generation einer großen Welt, auch nach einem Neubau;
+  // das Ergebnis bleibt dasselbe wie mit einem (Rechengitter::setzeThreads).
+  void setzeRechenthreads(int32_t Threads, int32_t AbPartnern = 1 << 16);
   // Der Aufbau, nach dem die Partner handeln und zurückgesetzt werden:
   // Auszahlung und Irrtum gelten ab der nächsten Generation, Anteile und
   // Startbild beim nächsten Init.
@@ -120,6 +123,8 @@ class tWelt {
   int32_t ZeilenZahl = 0;
   std::vector<tPartner> Partner;  // in Laufreihenfolge: Spalte 0 Zeilen 0..Zeilen−1, dann Spalte 1, ...
   std::unique_ptr<Rechengitter> Gitter;
+  int32_t Rechenthreads = 1;
+  int32_t TeilenAbPartnern = 1 << 16;
   // Ob die Partner den Stand nach der letzten Generation zeigen; sonst hält ihn
   // das Gitter, und Typen zeigt die Typen. Nur ein Lesen über Feld schreibt
   // zurück, darum veränderlich auch für eine Welt, die nur gelesen wird.

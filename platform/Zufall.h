@@ -132,6 +132,29 @@ constexpr PcgSprung pcgSprung(int32_t n)
   return S;
 }
 
+// Dieselben Sprünge über viele Züge in O(log n): die affine Abbildung eines
+// Schritts, so oft quadriert, wie n Bits hat. So findet ein Thread den Zustand
+// am Anfang seines Stücks einer großen Welt, ohne jeden Zug davor zu tun.
+constexpr RandomSprung randomSprungWeit(uint64_t n)
+{
+  RandomSprung S, Schritt{RandFaktor, 1u};
+  for (; n != 0; n >>= 1u) {
+    if (n & 1u) S = {Schritt.Faktor * S.Faktor, Schritt.Faktor * S.Summand + Schritt.Summand};
+    Schritt = {Schritt.Faktor * Schritt.Faktor, Schritt.Faktor * Schritt.Summand + Schritt.Summand};
+  }
+  return S;
+}
+
+constexpr PcgSprung pcgSprungWeit(uint64_t n)
+{
+  PcgSprung S, Schritt{PcgFaktor, 1u};
+  for (; n != 0; n >>= 1u) {
+    if (n & 1u) S = {Schritt.Faktor * S.Faktor, Schritt.Faktor * S.Teil + Schritt.Teil};
+    Schritt = {Schritt.Faktor * Schritt.Faktor, Schritt.Faktor * Schritt.Teil + Schritt.Teil};
+  }
+  return S;
+}
+
 // Wie viele Schritte der Kongruenz von Zustand 0 zu diesem Zustand führen, 0
 // bis 2^32 - 1: seine Lage auf dem einen Zyklus, den alle Startwerte teilen.
 uint32_t kongruenzLage(uint32_t Zustand);

@@ -611,6 +611,7 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
 {
   TCanvas ohneBild;  // ohne Feld: die Welt zeichnet nichts
   tWelt W(&ohneBild, A.Versuch);
+  W.setzeRechenthreads(A.Vorgabe.Rechenthreads);
   Zufallszustand Zufall;
   Threadzustand T(Zufall, &W);
   for (uint64_t k = A.naechster.fetch_add(1); k < A.Zuordnung.K && !Halt.stop_requested();
@@ -721,6 +722,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Vorgabe.Bis = O.Bis;
   A.Vorgabe.Jede = O.Jede;
   A.Vorgabe.Zufall = O.Zufall;
+  A.Vorgabe.Rechenthreads = RechenthreadsJeWelt(Threads ? Threads : alleKerne(), K);
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();

@@ -76,6 +76,14 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   return Ende;
 }
 
+int32_t RechenthreadsJeWelt(uint64_t Threads, uint64_t Laeufe)
+{
+  // Mehr Stücke, als eine Welt Blöcke hat, teilt das Gitter ohnehin nicht.
+  constexpr uint64_t Hoechstens = 1024;
+  if (Laeufe == 0 || Threads <= Laeufe) return 1;
+  return static_cast<int32_t>(std::min(Threads / Laeufe, Hoechstens));
+}
+
 uint64_t alleKerne()
 {
   cpu_set_t Kerne;

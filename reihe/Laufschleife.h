@@ -25,6 +25,7 @@ struct Laufvorgabe {
   Endbedingung Bis = Endbedingung::keine;     // in der ersten Generation, in der das gilt, endet der Lauf
   uint64_t Jede = 1;                          // die Zeitreihe nur jede so vielte Generation, dazu die letzte
   Zufallsart Zufall = Zufallsart::Kongruenz;  // der Erzeuger jedes Laufs
+  int32_t Rechenthreads = 1;                  // Threads je Welt (tWelt::setzeRechenthreads)
 
   Raster Zeilenraster() const { return {Generationen, Jede}; }
 };
@@ -51,6 +52,12 @@ void beginneLauf(tWelt& W, uint32_t Seed, const tVersuch& Versuch, Zufallsart Zu
 // sobald Abbruch verlangt ist (das Ergebnis ist dann unvollständig).
 Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic<uint64_t>& Fortschritt,
                  const std::stop_token& Abbruch);
+
+// Threads je Welt, wenn eine Reihe aus Laeufe Läufen Threads nutzen darf: sind
+// es weniger Läufe als Threads, rechnen alle nebeneinander, und jede Welt
+// teilt sich die übrigen; sonst rechnet jede auf einem. Das Ergebnis hängt
+// von keinem ab.
+int32_t RechenthreadsJeWelt(uint64_t Threads, uint64_t Laeufe);
 
 // Die Kerne, die dieser Prozess nutzen darf (sched_getaffinity), mindestens 1
 uint64_t alleKerne();

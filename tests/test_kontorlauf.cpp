@@ -1141,6 +1141,39 @@ TEST(KontorlaufThreads, AusgabeHaengtNichtVonDerThreadzahlAb)
   EXPECT_EQ(Zusammenfassung[2], Zusammenfassung[0]);
 }
 
+// Weniger Läufe als Threads: die Läufe nebeneinander, und jede große Welt
+// teilt sich die übrigen Threads. Zeitreihe, Endgitter und Zusammenfassung
+// bleiben dieselben Bytes wie auf einem Thread, mit jedem Erzeuger.
+TEST(KontorlaufThreads, GrosseWeltAufMehrerenThreadsGleichtEinem)
+{
+  QTemporaryDir Ordner;
+  struct Reihe {
+    const char* Laeufe;
+    const char* Zufall;
+    std::vector<const char*> Threads;
+  };
+  for (const Reihe& R : {Reihe{"1", "lcg", {"1", "4"}}, Reihe{"2", "pcg", {"1", "5"}}}) {
+    std::map<std::string, std::string> Erstes;
+    std::string ErsteZusammenfassung;
+    for (const char* Threads : R.Threads) {
+      const QString Unter = Ordner.path() + "/" + R.Laeufe + "-" + Threads;
+      QDir().mkpath(Unter);
+      const Ausgang A = rufe({"--seed", "7", "--laeufe", R.Laeufe, "--generationen", "6", "--groesse", "300x300",
+                              "--zufall", R.Zufall, "--threads", Threads, "--csv", (Unter + "/l.csv").toStdString(),
+                              "--gitter", (Unter + "/g.txt").toStdString()});
+      ASSERT_EQ(A.Code, 0) << A.Fehler;
+      if (Erstes.empty()) {
+        Erstes = Inhalt(Unter);
+        ErsteZusammenfassung = A.Aus;
+        ASSERT_FALSE(Erstes.empty());
+        continue;
+      }
+      EXPECT_EQ(Inhalt(Unter), Erstes) << R.Laeufe << " Läufe, " << Threads << " Threads";
+      EXPECT_EQ(A.Aus, ErsteZusammenfassung);
+    }
+  }
+}
+
 TEST(KontorlaufBilder, GitterZeigtDieStrategienDerNachrechnung)
 {
   QTemporaryDir Ordner;

@@ -147,4 +147,32 @@ TEST(Zufall, PcgSprungGleichtEinzelnenZuegen)
   }
 }
 
+// Die Sprünge durch Quadrieren landen, wo die Schritt für Schritt landen und
+// wo die Züge selbst hinführen, auch weit über jeden Block hinaus.
+TEST(Zufall, WeiterSprungGleichtEinzelnenSchritten)
+{
+  for (const int32_t n : {0, 1, 2, 3, 7, 8, 127, 128, 129, 1000, 65535, 65536, 100003}) {
+    const RandomSprung K = randomSprung(n), KW = randomSprungWeit(static_cast<uint64_t>(n));
+    EXPECT_EQ(KW.Faktor, K.Faktor) << n;
+    EXPECT_EQ(KW.Summand, K.Summand) << n;
+    const PcgSprung P = pcgSprung(n), PW = pcgSprungWeit(static_cast<uint64_t>(n));
+    EXPECT_EQ(PW.Faktor, P.Faktor) << n;
+    EXPECT_EQ(PW.Teil, P.Teil) << n;
+  }
+  // Über 2^32 Züge hinaus: die Kongruenz kehrt nach ihrer Periode zurück, PCG32 nicht.
+  EXPECT_EQ(randomSprungWeit(uint64_t{1} << 32u)(12345u), 12345u);
+  EXPECT_EQ(randomSprungWeit((uint64_t{1} << 32u) + 5u)(12345u), randomSprung(5)(12345u));
+  constexpr uint32_t Start = 4294967295u;
+  RandSeed = Start;
+  tPcg32 G = pcgSaat(7, 7);
+  const tPcg32 Anfang = G;
+  for (int32_t n = 1; n <= 5000; ++n) {
+    Random(2);
+    pcgZiehe(G);
+    if (n % 997 != 0 && n != 5000) continue;
+    ASSERT_EQ(randomSprungWeit(static_cast<uint64_t>(n))(Start), RandSeed) << n;
+    ASSERT_EQ(pcgSprungWeit(static_cast<uint64_t>(n))(Anfang.Zustand, Anfang.Inkrement), G.Zustand) << n;
+  }
+}
+
 }  // namespace

@@ -18,17 +18,25 @@ namespace gitter {
 // Auszahlung enden dort. Die Felder dort ziehen nicht und zahlen 0.
 inline constexpr int32_t Polster = 256;
 
+// Ein Stück der Orte, das ein Thread für sich rechnet, beginnt auf einem
+// Vielfachen davon: so beginnt jeder Block und jeder Vektor eines Durchgangs
+// darin, und keiner reicht in das nächste.
+inline constexpr int32_t Stueckbreite = 256;
+
 // Die Lage einer Welt aus Spalten × Zeilen Partnern im Gitter: jede Spalte mit
 // einem Ort Rand oben und unten, davor und dahinter eine Spalte Rand, der die
-// gegenüberliegende Kante wiederholt.
+// gegenüberliegende Kante wiederholt. Außer der Vorgabe liegt davor ein
+// Vorlauf unbenutzter Orte, bis Erster ein Vielfaches von Stueckbreite ist.
 struct Gitterform {
   int32_t Spalten;
   int32_t Zeilen;
   int32_t Spaltenlaenge;  // Orte einer Spalte samt Rand oben und unten
-  int32_t Orte;           // samt Rand
+  int32_t Vorlauf;        // Orte vor der ersten Spalte Rand
+  int32_t Orte;           // bis hinter die letzte Spalte Rand, samt Vorlauf
   // Die Felder der Welt liegen von Ort(0, 0) bis Ort(Spalten-1, Zeilen-1);
   // dazwischen nur die Ränder der Spalten. Ein Nachbar eines Feldes liegt
   // höchstens einen Ort vor oder hinter dem Bereich der Spalten samt ihrem Rand.
+  // Ein Stück (stueck) rechnet nur die Orte von Erster bis vor Ende.
   int32_t Erster;
   int32_t Ende;
   // Von einer Ebene zur nächsten, in Feldern: die Orte und das Polster, auf 64 aufgerundet
@@ -38,22 +46,38 @@ struct Gitterform {
       : Spalten(S),
         Zeilen(Z),
         Spaltenlaenge(Z + 2),
-        Orte((S + 2) * (Z + 2)),
-        Erster(Z + 2 + 1),
-        Ende(S * (Z + 2) + Z + 1),
-        Abstand(((S + 2) * (Z + 2) + Polster + 63) / 64 * 64)
+        Vorlauf(S == Groesse && Z == Groesse ? 0 : (Stueckbreite - (Z + 2 + 1) % Stueckbreite) % Stueckbreite),
+        Orte(Vorlauf + (S + 2) * (Z + 2)),
+        Erster(Vorlauf + Z + 2 + 1),
+        Ende(Vorlauf + S * (Z + 2) + Z + 1),
+        Abstand((Orte + Polster + 63) / 64 * 64)
   {
   }
-  constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) const { return (Spalte + 1) * Spaltenlaenge + Zeile + 1; }
+  constexpr int32_t Ort(int32_t Spalte, int32_t Zeile) const
+  {
+    return Vorlauf + (Spalte + 1) * Spaltenlaenge + Zeile + 1;
+  }
   constexpr int32_t Versatz(int32_t d) const { return RichtungSpalte[d] * Spaltenlaenge + RichtungZeile[d]; }
   constexpr int32_t Partnerzahl() const { return Spalten * Zeilen; }
   constexpr bool istVorgabe() const { return Spalten == Groesse && Zeilen == Groesse; }
+  // Die Orte von Von bis vor Bis als eigene Form; Von ist Erster oder ein
+  // Vielfaches von Stueckbreite dahinter, Bis eines davor oder Ende.
+  constexpr Gitterform stueck(int32_t Von, int32_t Bis) const
+  {
+    Gitterform S = *this;
+    S.Erster = Von;
+    S.Ende = Bis;
+    return S;
+  }
 };
-static_assert(Gitterform(Groesse, Groesse).Ende == Gitterform(Groesse, Groesse).Ort(Groesse - 1, Groesse - 1) + 1);
+static_assert(Gitterform(Groesse, Groesse).Ende == Gitterform(Groesse, Groesse).Ort(Groesse - 1, Groesse - 1) + 1 &&
+              Gitterform(Groesse, Groesse).Vorlauf == 0);
 static_assert(Gitterform(KleinsteSeite, KleinsteSeite).Erster + Gitterform(KleinsteSeite, KleinsteSeite).Versatz(2) ==
-                  0 &&
+                  Gitterform(KleinsteSeite, KleinsteSeite).Vorlauf &&
               Gitterform(KleinsteSeite, 7).Ende - 1 + Gitterform(KleinsteSeite, 7).Versatz(6) <
                   Gitterform(KleinsteSeite, 7).Orte);
+static_assert(Gitterform(300, 257).Erster % Stueckbreite == 0 && Gitterform(300, 253).Erster % Stueckbreite == 0 &&
+              Gitterform(300, 253).Vorlauf == 0);
 // Jeder Vektor, der vor Ende beginnt, und jeder Nachbar darin bleibt in der Ebene.
 static_assert(Gitterform(GroessteSeite, GroessteSeite).Orte + 64 <= Gitterform(GroessteSeite, GroessteSeite).Abstand);
 
@@ -65,6 +89,7 @@ struct Vorgabeform {
   static constexpr int32_t Spalten = G.Spalten;
   static constexpr int32_t Zeilen = G.Zeilen;
   static constexpr int32_t Spaltenlaenge = G.Spaltenlaenge;
+  static constexpr int32_t Vorlauf = G.Vorlauf;
   static constexpr int32_t Orte = G.Orte;
   static constexpr int32_t Erster = G.Erster;
   static constexpr int32_t Ende = G.Ende;

@@ -10,6 +10,7 @@ namespace gitter {
 template <class F, class T>
 inline void randMit(const F& Lage, T* X)
 {
+  X += Lage.Vorlauf;
   const int32_t L = Lage.Spaltenlaenge, S = Lage.Spalten, Z = Lage.Zeilen;
   for (int32_t c = 1; c <= S; ++c) {
     X[c * L] = X[c * L + Z];

@@ -9,11 +9,12 @@ namespace {
 // Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
 // Bits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
 // int16_t, wo er unter KurzerGewinn bleibt; so rechnet ein Vektor doppelt so
-// viele Felder.
+// viele Felder. Nur von Erster bis vor Ende: die Orte davor und dahinter sind
+// Rand, und den setzt Rand.
 template <class K, class F>
 KONTOR_RUMPF void schluesselMit(const F& Lage, const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
 {
-  for (int32_t i = 0; i < Lage.Orte; ++i)
+  for (int32_t i = Lage.Erster; i < Lage.Ende; ++i)
     Schluessel[i] = static_cast<K>(Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i]);
 }
 

@@ -259,3 +259,14 @@ def test_startbild_anderer_groesse(angaben, meldung):
         with pytest.raises(ValueError) as fehler:
             rechnung()
         assert str(fehler.value) == meldung
+
+
+@pytest.mark.parametrize("laeufe,threads,zufall", [(1, 4, "lcg"), (2, 5, "pcg")])
+def test_grosse_welt_auf_mehreren_threads(laeufe, threads, zufall):
+    """Weniger Läufe als Threads: jede große Welt teilt sich die übrigen, mit
+    denselben Zahlen wie auf einem Thread"""
+    angaben = dict(groesse=(300, 300), zufall=zufall)
+    eins = kontorspiel.reihe(7, laeufe, 6, threads=1, **angaben)
+    viele = kontorspiel.reihe(7, laeufe, 6, threads=threads, **angaben)
+    np.testing.assert_array_equal(viele.zaehlung, eins.zaehlung)
+    np.testing.assert_array_equal(viele.gesamtgewinn, eins.gesamtgewinn)

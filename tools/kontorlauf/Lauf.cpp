@@ -12,6 +12,7 @@ Rechner::Rechner(const Laufwunsch& Wunsch_)
   // Die Welt zeichnet während der Läufe ins Leere; das Bild entsteht erst am
   // Ende, denn jedes Zeichnen übermalt alle Quadrate ganz.
   Flaeche.Canvas.Bild = nullptr;
+  W.setzeRechenthreads(Wunsch.Rechenthreads);
 }
 
 namespace {

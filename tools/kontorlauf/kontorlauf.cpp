@@ -674,8 +674,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Ziele Ausgaben = richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Aus);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
-  const uint64_t gewuenscht =
-      Zusammen ? 1 : std::min<uint64_t>(Angaben.Threads ? *Angaben.Threads : alleKerne(), Laeufe);
+  const uint64_t Erlaubt = Angaben.Threads ? *Angaben.Threads : alleKerne();
+  const uint64_t gewuenscht = Zusammen ? 1 : std::min<uint64_t>(Erlaubt, Laeufe);
   const uint64_t Vorsprung =
       erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
   // Mehr Threads als Läufe im Vorsprung warteten nur.
@@ -691,6 +691,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Plan.Wunsch.Bis = Angaben.Bis;
   Plan.Wunsch.Jede = Angaben.Jede;
   Plan.Wunsch.Zufall = Angaben.Zufall;
+  Plan.Wunsch.Rechenthreads = Zusammen ? 1 : RechenthreadsJeWelt(Erlaubt, Laeufe);
 
   std::vector<Zusammenfassung> Summen = leereZusammenfassungen(Bedingungen);
   const auto Sammle = [&](uint64_t Lauf, const Stand& Ende) {
