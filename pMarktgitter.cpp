@@ -61,6 +61,7 @@ int main(int argc, char** argv)
   QApplication Application(QtAnzahl, QtArgumente.data());
   qInstallMessageHandler(QtsBehandlung);
   kennzeichneProgramm();
+  ladeQtUebersetzung();
   nutzeQtSchrift();
 
   if (A.Farben) Farbsatz = A.Farben;

@@ -1,9 +1,12 @@
 #include "platform/QtProgramm.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QString>
+#include <QTranslator>
 
 void kennzeichneProgramm()
 {
@@ -14,4 +17,15 @@ void kennzeichneProgramm()
   while (Groessen.hasNext()) Symbol.addFile(Groessen.next());
   QGuiApplication::setWindowIcon(Symbol);
   QGuiApplication::setDesktopFileName(QStringLiteral(KONTOR_ID));
+}
+
+QTranslator* ladeQtUebersetzung()
+{
+  auto* Uebersetzung = new QTranslator(QCoreApplication::instance());
+  if (!Uebersetzung->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete Uebersetzung;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(Uebersetzung);
+  return Uebersetzung;
 }

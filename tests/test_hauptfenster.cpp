@@ -5,6 +5,7 @@
 #include "Zufallsschritt.h"
 
 #include "model/uWelt.h"
+#include "platform/QtProgramm.h"
 #include "platform/TFokusrahmen.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolTip>
 
 #include <sys/stat.h>
@@ -818,6 +820,39 @@ void waehleMitDerMaus(QComboBox* Feld, int Eintrag)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Liste->window()));
   const QRect Zeile = Liste->visualRect(Liste->model()->index(Eintrag, 0));
   QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, Zeile.center());
+}
+
+// Die Dateidialoge des Programms sprechen mit Qts Übersetzung deutsch, auch
+// ihre Standardknöpfe; ohne sie stünde dort "Look in" und "Cancel".
+TEST_F(Hauptfenster, DateidialogAufDeutsch)
+{
+  QTranslator* const Deutsch = ladeQtUebersetzung();
+  ASSERT_NE(Deutsch, nullptr) << "Qts deutsche Übersetzung fehlt (qt6-translations-l10n)";
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  QComboBox* const Startbild = V.Auswahl("startbild");
+  ASSERT_NE(Startbild, nullptr);
+
+  QStringList Texte;
+  auto* Wache = new QTimer(&V);
+  Wache->setInterval(5);
+  QObject::connect(Wache, &QTimer::timeout, Wache, [Wache, &Texte] {
+    auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!Dialog || !Dialog->isVisible()) return;
+    Wache->stop();
+    Wache->deleteLater();
+    for (const QLabel* L : Dialog->findChildren<QLabel*>()) Texte << L->text();
+    for (const QPushButton* K : Dialog->findChildren<QPushButton*>()) Texte << K->text();
+    QTest::keyClick(Dialog, Qt::Key_Escape);
+  });
+  Wache->start();
+  waehleMitDerMaus(Startbild, Startbild->count() - 1);
+  QCoreApplication::removeTranslator(Deutsch);
+  delete Deutsch;
+
+  EXPECT_THAT(Texte, ::testing::Contains(QStringLiteral("Suchen in:"))) << Texte.join(" | ").toStdString();
+  EXPECT_THAT(Texte, ::testing::Contains(QStringLiteral("Abbrechen"))) << Texte.join(" | ").toStdString();
+  EXPECT_THAT(Texte, ::testing::Not(::testing::Contains(QStringLiteral("Cancel"))));
 }
 
 // Die Wahl "aus einer Datei …": abgebrochen oder mit einer Datei, die kein
