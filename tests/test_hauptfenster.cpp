@@ -29,8 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <sys/stat.h>
 
