@@ -30,6 +30,7 @@ echo "Paket: $(basename "$Paket"), $(stat -c %s "$Paket") Bytes"
 
 Abh=$(dpkg-deb -f "$Paket" Depends)
 grep -q 'libqt6widgets6' <<<"$Abh" && grep -q 'fonts-liberation2' <<<"$Abh" || { echo "Die Abhängigkeiten nennen Qt oder die Schrift nicht: $Abh" >&2; exit 1; }
+grep -q 'qt6-translations-l10n' <<<"$Abh" || { echo "Die Abhängigkeiten nennen Qts Übersetzungen nicht: $Abh" >&2; exit 1; }
 echo "Abhängigkeiten: $Abh"
 
 Wurzel="$Arbeit/wurzel"
@@ -90,7 +91,7 @@ echo "Lizenz: MIT in LICENSE, copyright und AppStream."
 # Die Anleitung: der Teil des README für den Unterricht, ohne den für Entwickler.
 Anleitung="$Wurzel/usr/share/doc/kontorspiel/anleitung.html"
 for Stelle in '<h1>Anleitung: das Kontorspiel im Unterricht</h1>' '<h2>Die Knöpfe</h2>' '<h2>Das Diagramm lesen</h2>' \
-  '<h2>Auf Schulrechnern installieren</h2>' '<td>Einzelschritt</td>' '<meta charset="utf-8">'; do
+  '<h2>Auf Schulrechnern installieren</h2>' '<h2>Versuche für den Unterricht</h2>' '<td>Einzelschritt</td>' '<meta charset="utf-8">'; do
   grep -qF "$Stelle" "$Anleitung" || { echo "In der Anleitung fehlt $Stelle" >&2; exit 1; }
 done
 ! grep -qE '<h1>Kontorspiel</h1>|<h2>Aufbau</h2>|<h2>Messungen</h2>' "$Anleitung" ||
@@ -100,6 +101,15 @@ echo "Die Anleitung liegt als HTML unter /usr/share/doc/kontorspiel/."
 # Die Handbuchseiten nennen die Optionen; die des Programms auch Knöpfe, Farben und Regel.
 zcat "$Wurzel/usr/share/man/man1/kontorspiel.1.gz" >"$Arbeit/kontorspiel.1"
 grep -q 'seed' "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 ohne --seed" >&2; exit 1; }
+# Deutsch bis in die Überschriften, die help2man selbst setzt
+for Seite in kontorspiel kontorlauf; do
+  zcat "$Wurzel/usr/share/man/man1/$Seite.1.gz" >"$Arbeit/$Seite.1"
+  for Abschnitt in BEZEICHNUNG BESCHREIBUNG; do
+    grep -qx "\.SH $Abschnitt" "$Arbeit/$Seite.1" || { echo "$Seite.1 ohne Abschnitt $Abschnitt" >&2; exit 1; }
+  done
+  ! grep -qE '^\.SH "?(NAME|SYNOPSIS|DESCRIPTION|OPTIONS|SEE ALSO)"?$|User Commands' "$Arbeit/$Seite.1" ||
+    { echo "$Seite.1 hat englische Überschriften" >&2; exit 1; }
+done
 for Abschnitt in KNÖPFE FARBEN REGEL; do
   grep -qx "\.SH $Abschnitt" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 ohne Abschnitt $Abschnitt" >&2; exit 1; }
 done
