@@ -8,6 +8,7 @@
 #include "platform/TFokusrahmen.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
+#include "ui/Aufruf.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 #include "ui/uVersuchFenster.h"
@@ -938,6 +939,118 @@ TEST_F(Hauptfenster, VersuchBleibtBeiLangemWertSchmalUndOeffnetImSchirm)
     V.hide();
     klicke(Form->bVersuch);
     EXPECT_TRUE(Frei.contains(V.frameGeometry())) << V.frameGeometry().x() << "," << V.frameGeometry().y();
+  }
+}
+
+// Wie viele Pixel eines Bildes deutlich rot sind (der Ton der Fehler)
+int rotePixel(const QImage& Bild)
+{
+  int Rot = 0;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = 0; x < Bild.width(); ++x) {
+      const QColor F = Bild.pixelColor(x, y);
+      Rot += F.red() > 120 && F.green() < 60 && F.blue() < 60;
+    }
+  return Rot;
+}
+
+// Das Fenster "Versuch" in der Bedienung: jedes Kürzel einmal, Esc schließt es,
+// der Fokusrahmen wie im Hauptfenster, rot nur, was abgewiesen wurde. (Wo es
+// erscheint, prüft versuchlage.sh unter einem Fenstermanager.)
+TEST_F(Hauptfenster, VersuchKuerzelEscFokusUndFarbe)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&V));
+
+  QStringList Kuerzel;
+  QStringList Texte;
+  for (const QLabel* L : V.findChildren<QLabel*>()) Texte << L->text();
+  for (const QPushButton* K : V.findChildren<QPushButton*>()) Texte << K->text();
+  for (const QString& T : Texte) {
+    const qsizetype i = T.indexOf(QLatin1Char('&'));
+    if (i >= 0 && i + 1 < T.size()) Kuerzel << T.mid(i + 1, 1).toLower();
+  }
+  EXPECT_EQ(Kuerzel.size(), static_cast<qsizetype>(Aufbauteile().size()) + 2);
+  QStringList Einmal = Kuerzel;
+  Einmal.removeDuplicates();
+  EXPECT_EQ(Einmal.size(), Kuerzel.size()) << Kuerzel.join(' ').toStdString();
+
+  const auto* Rahmen = V.findChild<TFokusrahmen*>();
+  ASSERT_NE(Rahmen, nullptr);
+  V.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&V));
+  QLineEdit* const Irrtum = V.Textfeld("irrtum");
+  Irrtum->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rahmen->isVisible(); }, 5000));
+  const int Rand = TFokusrahmen::Staerke + TFokusrahmen::Abstand;
+  EXPECT_EQ(Rahmen->geometry(),
+            QRect(Irrtum->mapTo(&V, QPoint(0, 0)), Irrtum->size()).adjusted(-Rand, -Rand, Rand, Rand));
+
+  // Abgewiesen rot, gesichert nicht
+  Irrtum->setText(QStringLiteral("2000"));
+  emit Irrtum->editingFinished();
+  ASSERT_FALSE(V.Hinweis->text().isEmpty());
+  QApplication::processEvents();
+  EXPECT_GT(rotePixel(V.Hinweis->grab().toImage()), 0);
+  QTemporaryDir Ordner;
+  const QString Datei = Ordner.path() + "/bild.txt";
+  beantworteDateidialog(&V, Datei);
+  klicke(V.bSichern);
+  ASSERT_EQ(V.Hinweis->text(), QStringLiteral("Gesichert: ") + Datei);
+  QApplication::processEvents();
+  EXPECT_EQ(rotePixel(V.Hinweis->grab().toImage()), 0);
+
+  // Eine Meldung über viele Zeilen: ganz zu sehen, kein Feld gestaucht
+  QLineEdit* const Auszahlung = V.Textfeld("auszahlung");
+  QStringList Viele;
+  for (int i = 0; i < 60; ++i) Viele << QStringLiteral("wort%1").arg(i);
+  Auszahlung->setText(Viele.join(' '));
+  emit Auszahlung->editingFinished();
+  QApplication::processEvents();
+  EXPECT_GE(V.Hinweis->height(), V.Hinweis->heightForWidth(V.Hinweis->width()));
+  EXPECT_GE(V.Hinweis->heightForWidth(V.Hinweis->width()), 4 * V.Hinweis->fontMetrics().height());
+  for (QWidget* Feld : V.Felder) {
+    EXPECT_GE(Feld->height(), Feld->minimumSizeHint().height());
+  }
+  EXPECT_GE(V.minimumHeight(), V.layout()->totalHeightForWidth(V.width()));
+
+  QTest::keyClick(Irrtum, Qt::Key_Escape);
+  EXPECT_FALSE(V.isVisible());
+  EXPECT_TRUE(Form->isVisible());
+}
+
+// Das Fenster "Versuch" zeigt das Startbild, mit dem das Programm begann, und
+// jeden anderen Teil so, wie die Befehlszeile ihn setzte.
+TEST(VersuchFensterBeimStart, ZeigtDenAufbauDerBefehlszeile)
+{
+  const struct {
+    const char* Option;
+    const char* Wert;
+    const char* Eintrag;  // der Text der Auswahl; nullptr: ein Textfeld mit Wert
+  } Faelle[] = {
+      {"--startbild", "haelften", "haelften"},
+      {"--startbild", "boeser-unter-naiven", "boeser-unter-naiven"},
+      {"--tempo", "10", "10"},
+      {"--anteile", "3:1:1", nullptr},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Option);
+    const Aufruf A = liesAufruf({F.Option, F.Wert});
+    TProgramm P = starteMitFenstern(5, false, A.Versuch);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
+    ASSERT_NE(Form.Versuchsfenster, nullptr);
+    const std::string Name = std::string(F.Option).substr(2);
+    if (F.Eintrag) {
+      ASSERT_NE(Form.Versuchsfenster->Auswahl(Name), nullptr);
+      EXPECT_EQ(Form.Versuchsfenster->Auswahl(Name)->currentText().toStdString(), F.Eintrag);
+    } else {
+      ASSERT_NE(Form.Versuchsfenster->Textfeld(Name), nullptr);
+      EXPECT_EQ(Form.Versuchsfenster->Textfeld(Name)->text().toStdString(), F.Wert);
+    }
   }
 }
 

@@ -44,6 +44,25 @@ constexpr int32_t RahmenBreite = 12;
 constexpr int32_t RahmenHoehe = 40;
 constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
 
+// Ein Fenster, das noch keinen Rahmen hat, neben Haupt (samt Rahmen), damit es
+// das Gitter nicht verdeckt: rechts, sonst links, sonst darunter, wo es ganz in
+// Frei passt; passt es nirgends, rechts, und haltImSchirm rückt es herein.
+void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Frei)
+{
+  const QSize Gross = Fenster.size() + QSize(RahmenBreite, RahmenHoehe);
+  const QPoint Orte[] = {
+      {Haupt.right() + 1 + Abstand, Haupt.top()},
+      {Haupt.left() - Abstand - Gross.width(), Haupt.top()},
+      {Haupt.left(), Haupt.bottom() + 1 + Abstand},
+  };
+  for (const QPoint& Ort : Orte)
+    if (Frei.contains(QRect(Ort, Gross))) {
+      Fenster.move(Ort);
+      return;
+    }
+  Fenster.move(Orte[0]);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this))
@@ -279,15 +298,16 @@ void TForm1::mouseReleaseEvent(QMouseEvent* Ereignis)
 
 void TForm1::zeigeVersuch()
 {
+  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Versuchsfenster) {
     Versuchsfenster = new TVersuchFenster(*this, this);
-    Versuchsfenster->move(frameGeometry().left() + 40, frameGeometry().top() + 80);
+    Versuchsfenster->adjustSize();
+    if (Schirm) stelleDaneben(*Versuchsfenster, frameGeometry(), Schirm->availableGeometry());
   }
   Versuchsfenster->zeigeAufbau();
   // Das Hauptfenster kann weit an den Rand geschoben sein, oder das
   // Versuchsfenster liegt noch, wo es zuletzt stand: ganz auf den Schirm damit.
-  if (const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen())
-    haltImSchirm(*Versuchsfenster, Schirm->availableGeometry());
+  if (Schirm) haltImSchirm(*Versuchsfenster, Schirm->availableGeometry());
   Versuchsfenster->show();
   Versuchsfenster->raise();
   Versuchsfenster->activateWindow();
