@@ -5,6 +5,7 @@
 #include "Zufallsschritt.h"
 
 #include "model/uWelt.h"
+#include "platform/QtEinstellungen.h"
 #include "platform/TFokusrahmen.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -1018,6 +1020,72 @@ TEST_F(Hauptfenster, VersuchKuerzelEscFokusUndFarbe)
   QTest::keyClick(Irrtum, Qt::Key_Escape);
   EXPECT_FALSE(V.isVisible());
   EXPECT_TRUE(Form->isVisible());
+}
+
+// Kontrastfarben und Tempo überdauern einen Neustart: was der Benutzer wählte,
+// gilt beim nächsten Start, außer die Befehlszeile sagt anderes; ohne Gemerktes
+// startet das Programm wie immer, und Unlesbares fällt weg.
+TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
+{
+  // Die Einstellungen liegen in einem Ordner nur dieses Laufs (test_main); was
+  // Tests davor sich merkten, ist vergessen wie vor einem ersten Start.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kontorspiel"), QStringLiteral("Kontorspiel"))
+      .clear();
+  const auto neu = [] { return liesAufruf({}, liesEinstellungen(Gemerkte)); };
+  ASSERT_TRUE(liesEinstellungen(Gemerkte).empty());
+  {
+    const Aufruf Erst = neu();
+    EXPECT_EQ(Erst.Farben, nullptr);
+    EXPECT_EQ(Erst.Versuch.Tempo, Standardversuch.Tempo);
+  }
+  {
+    TProgramm P = starteMitFenstern(11);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
+    ASSERT_EQ(Farbsatz, &Kontrastfarben);
+    QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
+    QComboBox* const Tempo = Form.Versuchsfenster->Auswahl("tempo");
+    ASSERT_NE(Tempo, nullptr);
+    const int Zehn = Tempo->findText(QStringLiteral("10"));
+    ASSERT_GE(Zehn, 0);
+    Tempo->setCurrentIndex(Zehn);
+    emit Tempo->activated(Zehn);
+    // Ein abgewiesener Wert wird nicht gemerkt.
+    Form.Versuchsfenster->Textfeld("irrtum")->setText(QStringLiteral("5000"));
+    emit Form.Versuchsfenster->Textfeld("irrtum")->editingFinished();
+  }
+  Farbsatz = &Standardfarben;
+  const Aufruf Wieder = neu();
+  EXPECT_EQ(Wieder.Farben, &Kontrastfarben);
+  EXPECT_EQ(Wieder.Versuch.Tempo, 10);
+  EXPECT_EQ(Wieder.Versuch.Irrtum, Standardversuch.Irrtum);
+  const Aufruf Befohlen = liesAufruf({"--farben", "standard", "--tempo=50"}, liesEinstellungen(Gemerkte));
+  EXPECT_EQ(Befohlen.Farben, &Standardfarben);
+  EXPECT_EQ(Befohlen.Versuch.Tempo, 50);
+  const Aufruf Teils = liesAufruf({"--tempo", "25"}, liesEinstellungen(Gemerkte));
+  EXPECT_EQ(Teils.Farben, &Kontrastfarben);
+  EXPECT_EQ(Teils.Versuch.Tempo, 25);
+
+  // Von Hand verdorben oder fremd: fällt weg, der Rest gilt.
+  const Aufruf Verdorben = liesAufruf({}, {{"tempo", "7"}, {"farben", "kontrast"}, {"seed", "5"}, {"irrtum", "9"}});
+  EXPECT_EQ(Verdorben.Versuch.Tempo, Standardversuch.Tempo);
+  EXPECT_EQ(Verdorben.Farben, &Kontrastfarben);
+  EXPECT_FALSE(Verdorben.Seed.has_value());
+  EXPECT_EQ(Verdorben.Versuch.Irrtum, Standardversuch.Irrtum);
+
+  // Zurück zu den Standardfarben gewählt, ist auch das gemerkt.
+  {
+    Farbsatz = &Kontrastfarben;
+    TProgramm P = starteMitFenstern(11);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
+    ASSERT_EQ(Farbsatz, &Standardfarben);
+  }
+  EXPECT_EQ(neu().Farben, &Standardfarben);
 }
 
 // Das Fenster "Versuch" zeigt das Startbild, mit dem das Programm begann, und

@@ -2,6 +2,9 @@
 
 #include "platform/Zufall.h"
 
+#include <algorithm>
+#include <iterator>
+
 int32_t Generation = 0;
 TLaufsteuerung* Form1 = nullptr;
 
@@ -54,11 +57,21 @@ void TLaufsteuerung::setInterval(int32_t Millisekunden)
 void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
 {
   Farbsatz = &Satz;
+  Ansicht.merke("farben", Wahl("farben"));
   Welt->zeichne();
   Ansicht.zeigeGitter();
   if (!Diagramm) return;
   Diagramm->Image1.neu(Diagramm->Image1.Breite(), Diagramm->Image1.Hoehe());
   Diagramm->zeichneLegende();
+}
+
+bool istGemerkt(std::string_view Name) { return std::ranges::find(Gemerkte, Name) != std::end(Gemerkte); }
+
+std::string TLaufsteuerung::Wahl(std::string_view Name)
+{
+  if (Name == "farben") return Farbsatz->Name;
+  const tAufbauteil* Teil = AufbauteilNamens(Name);
+  return Teil ? Teil->schreibe(Aufbau()) : std::string();
 }
 
 tVersuch& TLaufsteuerung::Aufbau() { return eigeneWelt ? eigeneWelt->Versuch : Anfangsaufbau; }
@@ -79,6 +92,7 @@ std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_vie
   if (!Grund.empty()) return Grund;
   Aufbau() = std::move(Neu);
   if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+  if (istGemerkt(Teil.Name())) Ansicht.merke(Teil.Name(), Teil.schreibe(Aufbau()));
   return {};
 }
 

@@ -46,7 +46,16 @@ class TMarktgitterAnsicht {
   virtual void setzeTakt(int32_t Millisekunden) = 0;
   // "Ende": das Programm hört sofort auf.
   virtual void beende() = 0;
+  // Eine der Gemerkten Wahlen hat der Benutzer geändert: behalten bis zum
+  // nächsten Start (das Programm in seinen Einstellungen, die Seite im Browser).
+  virtual void merke(std::string_view /*Name*/, const std::string& /*Wert*/) {}
 };
+
+// Die Wahlen, die ein Neustart behält, mit den Namen ihrer Optionen und
+// Parameter der Adresse. Eine Option der Befehlszeile oder ein Parameter der
+// Adresse gilt vor dem, was gemerkt ist; beim ersten Start ist nichts gemerkt.
+inline constexpr std::string_view Gemerkte[] = {"farben", "tempo"};
+bool istGemerkt(std::string_view Name);
 
 // Das Hauptfenster, wie es sich verhält: die Handler, die Welt auf seiner
 // Fläche und der Zeitgeber. Die Ansicht leitet Klicks und Ticks hierher.
@@ -68,6 +77,8 @@ class TLaufsteuerung {
 
   // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
   void setzeFarben(const TFarbsatz& Satz);
+  // Der Wert einer der Gemerkten Wahlen, wie ihre Option ihn schreibt
+  std::string Wahl(std::string_view Name);
 
   // Der Aufbau des Versuchs, den die Welt liest: Auszahlung und Irrtum gelten ab
   // der nächsten Generation, Anteile und Startbild beim nächsten Zurücksetzen.

@@ -4,6 +4,7 @@
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/QtEinstellungen.h"
 #include "platform/QtMassstab.h"
 #include "platform/TFokusrahmen.h"
 #include "ui/uVersuchFenster.h"
@@ -367,6 +368,8 @@ void TForm1::FormPaint(const QRect& Bereich)
   Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
   Maler.drawImage(Gitterbereich().topLeft(), Bild);
 }
+
+void TForm1::merke(std::string_view Name, const std::string& Wert) { schreibeEinstellung(Name, Wert); }
 
 // Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.
 void TForm1::beende() { QCoreApplication::exit(0); }
