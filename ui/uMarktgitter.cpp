@@ -11,6 +11,7 @@ TLaufsteuerung* Form1 = nullptr;
 void Zuruecksetzen()
 {
   Generation = 0;
+  Form1->VonHand = false;
   Form1->Ansicht.zeigeGeneration(std::to_string(Generation));
   Welt->Init();
   Form1->Ansicht.zeigeGitter();
@@ -65,7 +66,10 @@ void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
   Diagramm->zeichneLegende();
 }
 
-bool istGemerkt(std::string_view Name) { return std::ranges::find(Gemerkte, Name) != std::end(Gemerkte); }
+bool istGemerkt(std::string_view Name)
+{
+  return std::find(std::begin(Gemerkte), std::end(Gemerkte), Name) != std::end(Gemerkte);
+}
 
 std::string TLaufsteuerung::Wahl(std::string_view Name)
 {
@@ -111,6 +115,7 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;
+  VonHand = true;
   Welt->zeichne();
   Ansicht.zeigeGitter();
   Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
@@ -120,11 +125,21 @@ void TLaufsteuerung::merkeGitterAlsStartbild()
 {
   // Das Gitter bestimmt auch die Größe: eine andere, die erst der nächste
   // Neustart gebaut hätte, passte nicht mehr zu ihm.
-  if (!Welt) return;
-  tVersuch& V = Aufbau();
+  if (Welt) gitterAlsStartbild(Aufbau());
+}
+
+void TLaufsteuerung::gitterAlsStartbild(tVersuch& V) const
+{
   V.Startbild = Welt->Bild();
   V.Spalten = Welt->Spalten();
   V.Zeilen = Welt->Zeilen();
+}
+
+tVersuch TLaufsteuerung::Linkaufbau()
+{
+  tVersuch V = Aufbau();
+  if (VonHand && Welt) gitterAlsStartbild(V);
+  return V;
 }
 
 void TLaufsteuerung::bStartClick()

@@ -98,6 +98,12 @@ class TLaufsteuerung {
   // Das Gitter, wie es jetzt ist, wird das Startbild des nächsten "Neustart",
   // in seiner Größe.
   void merkeGitterAlsStartbild();
+  // Ob seit dem letzten Zurücksetzen ein Quadrat von Hand gesetzt wurde
+  bool VonHand = false;
+  // Der Aufbau, den ein Link zu diesem Versuch weitergibt: der, der gilt; mit
+  // Quadraten von Hand das Gitter, wie es ist, als Startbild, ohne dass es
+  // erst jemand dazu wählen muss.
+  tVersuch Linkaufbau();
   // Der Aufbau, mit dem FormCreate die Welt beginnt
   tVersuch Anfangsaufbau;
 
@@ -111,6 +117,8 @@ class TLaufsteuerung {
   TMarktgitterAnsicht& Ansicht;
 
  private:
+  // Das Gitter, wie es ist, als Startbild von V, in seiner Größe
+  void gitterAlsStartbild(tVersuch& V) const;
   std::unique_ptr<tWelt> eigeneWelt;  // die Welt, die FormCreate auf Flaeche gebaut hat
   int32_t Takt = 0;                   // in Millisekunden
 };

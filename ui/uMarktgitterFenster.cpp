@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -45,23 +46,30 @@ constexpr int32_t RahmenBreite = 12;
 constexpr int32_t RahmenHoehe = 40;
 constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
 
-// Ein Fenster, das noch keinen Rahmen hat, neben Haupt (samt Rahmen), damit es
-// das Gitter nicht verdeckt: rechts, sonst links, sonst darunter, wo es ganz in
-// Frei passt; passt es nirgends, rechts, und haltImSchirm rückt es herein.
-void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Frei)
+// Ein Fenster, das noch keinen Rahmen hat, neben Haupt und dem Diagramm Neben
+// (beide samt Rahmen; Neben leer, wenn es nicht zu sehen ist), damit es weder
+// das Gitter noch den Plot verdeckt: rechts von einem, unter dem Diagramm, links
+// oder unter dem Hauptfenster, wo es ganz in Frei passt. Wo das nirgends geht,
+// wenigstens nicht über dem Gitter; sonst rechts, und haltImSchirm rückt es herein.
+void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, const QRect& Frei)
 {
   const QSize Gross = Fenster.size() + QSize(RahmenBreite, RahmenHoehe);
-  const QPoint Orte[] = {
-      {Haupt.right() + 1 + Abstand, Haupt.top()},
-      {Haupt.left() - Abstand - Gross.width(), Haupt.top()},
-      {Haupt.left(), Haupt.bottom() + 1 + Abstand},
-  };
-  for (const QPoint& Ort : Orte)
-    if (Frei.contains(QRect(Ort, Gross))) {
-      Fenster.move(Ort);
-      return;
+  std::vector<QPoint> Orte = {{Haupt.right() + 1 + Abstand, Haupt.top()}};
+  if (!Neben.isEmpty()) {
+    Orte.emplace_back(Neben.right() + 1 + Abstand, Neben.top());
+    Orte.emplace_back(Neben.left(), Neben.bottom() + 1 + Abstand);
+  }
+  Orte.emplace_back(Haupt.left() - Abstand - Gross.width(), Haupt.top());
+  Orte.emplace_back(Haupt.left(), Haupt.bottom() + 1 + Abstand);
+  for (const bool auchNeben : {true, false})
+    for (const QPoint& Ort : Orte) {
+      const QRect Lage(Ort, Gross);
+      if (Frei.contains(Lage) && !Lage.intersects(Haupt) && !(auchNeben && Lage.intersects(Neben))) {
+        Fenster.move(Ort);
+        return;
+      }
     }
-  Fenster.move(Orte[0]);
+  Fenster.move(Orte.front());
 }
 
 }  // namespace
@@ -303,7 +311,10 @@ void TForm1::zeigeVersuch()
   if (!Versuchsfenster) {
     Versuchsfenster = new TVersuchFenster(*this, this);
     Versuchsfenster->adjustSize();
-    if (Schirm) stelleDaneben(*Versuchsfenster, frameGeometry(), Schirm->availableGeometry());
+    const QWidget* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<QWidget*>(Diagramm->Fenster.get()) : nullptr;
+    if (Schirm)
+      stelleDaneben(*Versuchsfenster, frameGeometry(), Neben && Neben->isVisible() ? Neben->frameGeometry() : QRect(),
+                    Schirm->availableGeometry());
   }
   Versuchsfenster->zeigeAufbau();
   // Das Hauptfenster kann weit an den Rand geschoben sein, oder das

@@ -36,6 +36,15 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     Geltend.push_back(0);
   }
 
+  // Die Tastatur geht die Felder in der Folge der Tafel durch, dann die Knöpfe,
+  // und beginnt beim ersten Feld.
+  for (size_t k = 1; k < Felder.size(); ++k) setTabOrder(Felder[k - 1], Felder[k]);
+  if (!Felder.empty()) {
+    setTabOrder(Felder.back(), bSichern);
+    Felder.front()->setFocus(Qt::OtherFocusReason);
+  }
+  setTabOrder(bSichern, bSchliessen);
+
   connect(bSichern, &QPushButton::clicked, this, [this] {
     const QString Pfad =
         QFileDialog::getSaveFileName(this, QStringLiteral("Gitter als Startbild sichern"),
