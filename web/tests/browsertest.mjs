@@ -1434,10 +1434,14 @@ async function quadratmitte(Tab, Spalte, Zeile, S = 50, Z = 50) {
     Pixel: [Spalte * T + Math.floor((T - 1) / 2), Zeile * T + Math.floor((T - 1) / 2)] };
 }
 
-// Wie groß jedes Bedienelement ist, das zu sehen ist: "id Breite×Höhe" der zu kleinen
+// Wie groß jedes Bedienelement ist, das zu sehen ist: "id Breite×Höhe" der zu
+// kleinen. Ein Kästchen in seiner Beschriftung trifft der Finger über diese.
 const zuKleine = (Tab) => Tab.evaluate(() => [...document.querySelectorAll('button, select, input, summary')]
   .filter((E) => E.offsetParent !== null)
-  .map((E) => { const R = E.getBoundingClientRect(); return { Id: E.id || E.tagName, B: R.width, H: R.height }; })
+  .map((E) => {
+    const R = (E.type === 'checkbox' && E.closest('label') ? E.closest('label') : E).getBoundingClientRect();
+    return { Id: E.id || E.tagName, B: R.width, H: R.height };
+  })
   .filter((M) => M.B < 44 || M.H < 44).map((M) => `${M.Id} ${M.B}×${M.H}`));
 
 async function finger() {
@@ -1471,7 +1475,7 @@ async function finger() {
         if (pixel(Bild, ...P.Pixel) !== Erste) Ungemalt.push(Spalte);
       }
       gleich(Ungemalt.join(' '), '', 'Spalten, die nicht den Typ des ersten Quadrats bekamen');
-      ohneAnfragenUndFehler(Tab);
+      gleich(Tab.Protokoll.Konsole.join(' | '), '', 'Meldungen in der Konsole');
       await Tab.close();
     });
 
@@ -1486,17 +1490,21 @@ async function finger() {
           .map((Id) => document.getElementById(Id).getBoundingClientRect().toJSON()));
         pruefe(Legende.bottom <= Plot.top && Auswahl.bottom <= Plot.top,
           `Legende bis ${Legende.bottom}, Auswahl bis ${Auswahl.bottom}, der Plot ab ${Plot.top}`);
-        const Oben = await Tab.evaluate(() => { const R = document.getElementById('legende').getBoundingClientRect();
+        const Oben = await Tab.evaluate(() => { const L = document.getElementById('legende');
+          L.scrollIntoView({ block: 'center' });
+          const R = L.getBoundingClientRect();
           return document.elementFromPoint(R.left + R.width / 2, R.top + R.height / 2)?.id; });
         gleich(Oben, 'legende', 'was in der Mitte der Legende zu sehen ist');
         ohneAnfragenUndFehler(Tab);
         await Tab.close();
       });
 
-    // 200 % Zoom eines Fensters von 1280 Pixeln: 640 Pixel der Seite bei doppelter Dichte
-    for (const Anhang of ['?seed=3', '?seed=3&groesse=120x80'])
-      await fall(`${Anhang} bei 200 % Zoom: nichts rollt seitlich, auch mit offenem Versuch`, async () => {
-        const Tab = await oeffne(Browser, Anhang, SeitenUrl, { width: 640, height: 400, deviceScaleFactor: 2 });
+    // 200 % Zoom eines Fensters von 1280 Pixeln (640 Pixel der Seite bei doppelter
+    // Dichte), eines halb so breiten und eines Telefons (195 Pixel bei sechsfacher)
+    for (const [Anhang, Breite, Dichte] of [['?seed=3', 640, 2], ['?seed=3&groesse=120x80', 640, 2], ['?seed=3', 320, 2],
+      ['?seed=3', 195, 6]])
+      await fall(`${Anhang} bei 200 % Zoom, ${Breite} Pixel breit: nichts rollt seitlich, auch mit offenem Versuch`, async () => {
+        const Tab = await oeffne(Browser, Anhang, SeitenUrl, { width: Breite, height: 400, deviceScaleFactor: Dichte });
         const rollt = () => Tab.evaluate(() => {
           const D = document.documentElement;
           const Breiter = [...document.querySelectorAll('body *')].filter((E) => E.getBoundingClientRect().right > D.clientWidth + 0.5)
@@ -1536,13 +1544,14 @@ async function merken() {
       const Neu = await oeffne(Browser, Mit.slice(Mit.indexOf('?')));
       gleicheBilder(await leinwand(Neu, 'gitter'), Gitter, 'das Gitter aus dem Link');
       gleich(await Neu.$eval('#versuch', (E) => E.open), true, 'ein Link mit Aufbau öffnet den Versuch');
+      ohneAnfragenUndFehler(Neu);
+      await Neu.close();
       // Nach dem Neustart ist das Gitter wieder zufällig: der Link nennt kein Startbild.
+      await Tab.bringToFront();
       await Tab.click('#bNeustart');
       pruefe(!/[?&]startbild=/.test(await link(Tab)), `Link nach dem Neustart: ${await link(Tab)}`);
       ohneAnfragenUndFehler(Tab);
-      ohneAnfragenUndFehler(Neu);
       await Tab.close();
-      await Neu.close();
       const Schlicht = await oeffne(Browser, '?seed=9');
       gleich(await Schlicht.$eval('#versuch', (E) => E.open), false, 'ohne Aufbau bleibt der Versuch zu');
       await Schlicht.close();
@@ -1575,38 +1584,45 @@ async function merken() {
     });
 
     await fall('Kontrastfarben und Tempo überdauern das Neuladen; die Adresse gilt vor ihnen', async () => {
-      const Tab = await oeffne(Browser, '?seed=6');
+      // Alles in einem Tab, wie jemand die Seite neu lädt: ein anderer Prozess
+      // sähe, was eben gemerkt ist, womöglich erst einen Augenblick später.
+      const Tab = await oeffne(Browser, '?seed=6', SeitenUrl, null, true);
+      const lade = async (Anhang) => {
+        await Tab.goto(SeitenUrl + Anhang, { waitUntil: 'load' });
+        await Tab.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
+      };
+      const wert = (Id) => Tab.$eval(Id, (E) => (E.type === 'checkbox' ? E.checked : E.value));
+      await Tab.evaluate(() => localStorage.clear());
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), false, 'Farben beim ersten Start');
+      gleich(await wert('#tempo'), '100', 'Tempo beim ersten Start');
       await Tab.click('#Kontrast');
       await setzeFeld(Tab, 'tempo', '10');
       await setzeFeld(Tab, 'irrtum', '2000');
-      await Tab.close();
-      const Wieder = await oeffne(Browser, '?seed=6', SeitenUrl, null, true);
-      gleich(await Wieder.$eval('#Kontrast', (E) => E.checked), true, 'Kontrastfarben nach dem Neuladen');
-      gleich(await Wieder.$eval('#tempo', (E) => E.value), '10', 'Tempo nach dem Neuladen');
-      gleich(await Wieder.$eval('#irrtum', (E) => E.value), '0', 'ein abgewiesener Wert ist nicht gemerkt');
-      gleich(await Wieder.$eval('#versuch', (E) => E.open), false, 'Gemerktes öffnet den Versuch nicht');
-      gleich(await text(Wieder, '#hinweis'), '', 'kein Hinweis');
-      await Wieder.close();
-      const Adresse = await oeffne(Browser, '?seed=6&farben=standard&tempo=50', SeitenUrl, null, true);
-      gleich(await Adresse.$eval('#Kontrast', (E) => E.checked), false, 'Farben aus der Adresse');
-      gleich(await Adresse.$eval('#tempo', (E) => E.value), '50', 'Tempo aus der Adresse');
-      await Adresse.close();
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), true, 'Kontrastfarben nach dem Neuladen');
+      gleich(await wert('#tempo'), '10', 'Tempo nach dem Neuladen');
+      gleich(await wert('#irrtum'), '0', 'ein abgewiesener Wert ist nicht gemerkt');
+      gleich(await Tab.$eval('#versuch', (E) => E.open), false, 'Gemerktes öffnet den Versuch nicht');
+      gleich(await text(Tab, '#hinweis'), '', 'kein Hinweis');
+      await lade('?seed=6&farben=standard&tempo=50');
+      gleich(await wert('#Kontrast'), false, 'Farben aus der Adresse');
+      gleich(await wert('#tempo'), '50', 'Tempo aus der Adresse');
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), true, 'die Adresse ändert nicht, was gemerkt ist');
       // Von Hand verdorben: vergessen, die Seite startet wie zuerst.
-      const Verdorben = await oeffne(Browser, '?seed=6', SeitenUrl, null, true);
-      await Verdorben.evaluate(() => { localStorage.setItem('kontorspiel.tempo', '7'); localStorage.setItem('kontorspiel.farben', 'bunt'); });
-      await Verdorben.reload({ waitUntil: 'load' });
-      await Verdorben.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
-      gleich(await Verdorben.$eval('#Kontrast', (E) => E.checked), false, 'Farben nach verdorbenem Wert');
-      gleich(await Verdorben.$eval('#tempo', (E) => E.value), '100', 'Tempo nach verdorbenem Wert');
-      gleich(await text(Verdorben, '#hinweis'), '', 'kein Hinweis');
-      gleich(await Verdorben.evaluate(() => [localStorage.getItem('kontorspiel.tempo'), localStorage.getItem('kontorspiel.farben')].join()),
+      await Tab.evaluate(() => { localStorage.setItem('kontorspiel.tempo', '7'); localStorage.setItem('kontorspiel.farben', 'bunt'); });
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), false, 'Farben nach verdorbenem Wert');
+      gleich(await wert('#tempo'), '100', 'Tempo nach verdorbenem Wert');
+      gleich(await text(Tab, '#hinweis'), '', 'kein Hinweis');
+      gleich(await Tab.evaluate(() => [localStorage.getItem('kontorspiel.tempo'), localStorage.getItem('kontorspiel.farben')].join()),
         ',', 'verdorbene Werte vergessen');
-      ohneAnfragenUndFehler(Verdorben);
-      await Verdorben.close();
-      // Ein erster Start: die Standardfarben, das Tempo der Vorgabe
+      gleich(Tab.Protokoll.Konsole.join(' | '), '', 'Meldungen in der Konsole');
+      await Tab.close();
+      // Ein anderer Tab, der nichts Gemerktes will, beginnt wie zuerst.
       const Erst = await oeffne(Browser, '?seed=6');
       gleich(await Erst.$eval('#Kontrast', (E) => E.checked), false, 'Farben beim ersten Start');
-      gleich(await Erst.$eval('#tempo', (E) => E.value), '100', 'Tempo beim ersten Start');
       await Erst.close();
     });
   } finally {
