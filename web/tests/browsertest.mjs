@@ -1555,6 +1555,13 @@ async function merken() {
       const Schlicht = await oeffne(Browser, '?seed=9');
       gleich(await Schlicht.$eval('#versuch', (E) => E.open), false, 'ohne Aufbau bleibt der Versuch zu');
       await Schlicht.close();
+      // Die Tafel zeigt das Startbild, mit dem die Seite begann.
+      for (const Name of ['haelften', 'boeser-unter-naiven']) {
+        const Mit = await oeffne(Browser, `?seed=9&startbild=${Name}`);
+        gleich(await Mit.$eval('#startbild', (E) => E.value), Name, `Startbild ${Name} in der Tafel`);
+        gleich(await Mit.$eval('#versuch', (E) => E.open), true, `mit ?startbild=${Name} offen`);
+        await Mit.close();
+      }
     });
 
     await fall('„Kopieren“ gibt den Link in die Zwischenablage, ohne sie über die Auswahl im Feld', async () => {
