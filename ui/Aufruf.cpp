@@ -47,6 +47,14 @@ constexpr FremdeOption QtOptionen[] = {
     {"-widgetcount", FremdeOption::Schalter},
 };
 
+// Die Optionen der Gemerkten: "--farben, --tempo"
+std::string GemerkteOptionen()
+{
+  std::string T;
+  for (const std::string_view Name : Gemerkte) T.append(T.empty() ? "--" : ", --").append(Name);
+  return T;
+}
+
 }  // namespace
 
 Aufruf liesAufruf(const std::vector<std::string>& Argumente,
@@ -98,6 +106,10 @@ std::string Aufrufhilfe(const std::string& Programm)
          "\n"
          "Mit --seed S zeigt das Programm nach dem Start dasselbe Gitter wie\n"
          "kontorlauf --seed S --generationen 0 --gitter G.png.\n"
+         "Was zuletzt im Fenster gewählt war (" +
+         GemerkteOptionen() +
+         "), gilt wieder,\n"
+         "wo die Befehlszeile es nicht nennt; gemerkt in $XDG_CONFIG_HOME/Kontorspiel.\n"
          "Qts eigene Optionen mit einem Strich (-platform, -display, -geometry, -style, ...)\n"
          "gehen an Qt; jede andere mit einem Strich ist ein Fehler.\n"
          "Exit-Code: 0 beendet, 1 keine Anzeige, 2 falsche Eingabe.\n";
