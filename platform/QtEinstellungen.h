@@ -7,7 +7,7 @@
 #include <vector>
 
 // Was das Programm über einen Neustart hinaus behält, in den Einstellungen des
-// Benutzers (unter Linux $XDG_CONFIG_HOME/Kontorspiel/Kontorspiel.conf). Auch
+// Benutzers (unter Linux $XDG_CONFIG_HOME/Kontorspiel/Kontorspiel.ini). Auch
 // ohne Anwendung lesbar: die Befehlszeile wird vor ihr gelesen.
 
 // Je Name, der gemerkt ist, Name und Wert, in der Folge der Namen
