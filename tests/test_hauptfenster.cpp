@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -1057,6 +1058,8 @@ TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
     emit Form.Versuchsfenster->Textfeld("irrtum")->editingFinished();
   }
   Farbsatz = &Standardfarben;
+  EXPECT_TRUE(QFile::exists(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kontorspiel/Kontorspiel.ini"))
+      << "wo das README die Einstellungen nennt";
   const Aufruf Wieder = neu();
   EXPECT_EQ(Wieder.Farben, &Kontrastfarben);
   EXPECT_EQ(Wieder.Versuch.Tempo, 10);
