@@ -16,6 +16,8 @@
 
 TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(Eltern, Qt::Window), Steuerung(S)
 {
+  // Im Layout nimmt der Hinweis die Breite, die die Felder vorgeben: ein langes
+  // Wort darin (ein ungültiger Wert, ein Pfad) verbreitert das Fenster nicht.
   setupUi(this);
   setObjectName(QStringLiteral("Versuch"));
   for (const tAufbauteil& Teil : Aufbauteile()) {
@@ -171,9 +173,8 @@ void TVersuchFenster::melde(const QString& Meldung, bool Fehler)
   Hinweis->setText(Woerter.join(QLatin1Char(' ')));
   // Die Breite geben die Felder vor; nach der Höhe des umbrochenen Hinweises
   // fragt das Fenster nicht von selbst: zu niedrig stauchte es die Felder, und
-  // ohne Hinweis bliebe leerer Platz.
-  // Auch als Mindesthöhe: sonst stauchte ein Fenstermanager oder ein Zug am
-  // Rand die Felder, bis ihre Texte abgeschnitten sind.
+  // ohne Hinweis bliebe leerer Platz. Auch als Mindesthöhe, sonst stauchte ein
+  // Fenstermanager oder ein Zug am Rand die Felder, bis ihre Texte abgeschnitten sind.
   if (!layout()->hasHeightForWidth()) return;
   layout()->activate();
   const int Noetig = std::max(layout()->minimumSize().height(), layout()->totalHeightForWidth(width()));
