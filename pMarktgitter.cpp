@@ -1,3 +1,4 @@
+#include "platform/QtEinstellungen.h"
 #include "platform/QtProgramm.h"
 #include "platform/QtSchrift.h"
 #include "ui/Aufruf.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
   const std::string Programm = std::filesystem::path(argv[0]).filename().string();
   Aufruf A;
   try {
-    A = liesAufruf(std::vector<std::string>(argv + 1, argv + argc));
+    A = liesAufruf(std::vector<std::string>(argv + 1, argv + argc), liesEinstellungen(Gemerkte));
   } catch (const Eingabefehler& F) {
     std::fprintf(stderr, "%s: %s\n", Programm.c_str(), F.what());
     return 2;

@@ -5,10 +5,12 @@
 #include "Zufallsschritt.h"
 
 #include "model/uWelt.h"
+#include "platform/QtEinstellungen.h"
 #include "platform/QtProgramm.h"
 #include "platform/TFokusrahmen.h"
 #include "platform/TTimer.h"
 #include "platform/Zufall.h"
+#include "ui/Aufruf.h"
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 #include "ui/uVersuchFenster.h"
@@ -17,12 +19,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -973,6 +977,186 @@ TEST_F(Hauptfenster, VersuchBleibtBeiLangemWertSchmalUndOeffnetImSchirm)
     V.hide();
     klicke(Form->bVersuch);
     EXPECT_TRUE(Frei.contains(V.frameGeometry())) << V.frameGeometry().x() << "," << V.frameGeometry().y();
+  }
+}
+
+// Wie viele Pixel eines Bildes deutlich rot sind (der Ton der Fehler)
+int rotePixel(const QImage& Bild)
+{
+  int Rot = 0;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = 0; x < Bild.width(); ++x) {
+      const QColor F = Bild.pixelColor(x, y);
+      Rot += F.red() > 120 && F.green() < 60 && F.blue() < 60;
+    }
+  return Rot;
+}
+
+// Das Fenster "Versuch" in der Bedienung: jedes Kürzel einmal, Esc schließt es,
+// der Fokusrahmen wie im Hauptfenster, rot nur, was abgewiesen wurde. (Wo es
+// erscheint, prüft versuchlage.sh unter einem Fenstermanager.)
+TEST_F(Hauptfenster, VersuchKuerzelEscFokusUndFarbe)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&V));
+
+  QStringList Kuerzel;
+  QStringList Texte;
+  for (const QLabel* L : V.findChildren<QLabel*>()) Texte << L->text();
+  for (const QPushButton* K : V.findChildren<QPushButton*>()) Texte << K->text();
+  for (const QString& T : Texte) {
+    const qsizetype i = T.indexOf(QLatin1Char('&'));
+    if (i >= 0 && i + 1 < T.size()) Kuerzel << T.mid(i + 1, 1).toLower();
+  }
+  EXPECT_EQ(Kuerzel.size(), static_cast<qsizetype>(Aufbauteile().size()) + 2);
+  QStringList Einmal = Kuerzel;
+  Einmal.removeDuplicates();
+  EXPECT_EQ(Einmal.size(), Kuerzel.size()) << Kuerzel.join(' ').toStdString();
+
+  const auto* Rahmen = V.findChild<TFokusrahmen*>();
+  ASSERT_NE(Rahmen, nullptr);
+  V.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&V));
+  QLineEdit* const Irrtum = V.Textfeld("irrtum");
+  Irrtum->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rahmen->isVisible(); }, 5000));
+  const int Rand = TFokusrahmen::Staerke + TFokusrahmen::Abstand;
+  EXPECT_EQ(Rahmen->geometry(),
+            QRect(Irrtum->mapTo(&V, QPoint(0, 0)), Irrtum->size()).adjusted(-Rand, -Rand, Rand, Rand));
+
+  // Abgewiesen rot, gesichert nicht
+  Irrtum->setText(QStringLiteral("2000"));
+  emit Irrtum->editingFinished();
+  ASSERT_FALSE(V.Hinweis->text().isEmpty());
+  QApplication::processEvents();
+  EXPECT_GT(rotePixel(V.Hinweis->grab().toImage()), 0);
+  QTemporaryDir Ordner;
+  const QString Datei = Ordner.path() + "/bild.txt";
+  beantworteDateidialog(&V, Datei);
+  klicke(V.bSichern);
+  ASSERT_EQ(V.Hinweis->text(), QStringLiteral("Gesichert: ") + Datei);
+  QApplication::processEvents();
+  EXPECT_EQ(rotePixel(V.Hinweis->grab().toImage()), 0);
+
+  // Eine Meldung über viele Zeilen: ganz zu sehen, kein Feld gestaucht
+  QLineEdit* const Auszahlung = V.Textfeld("auszahlung");
+  QStringList Viele;
+  for (int i = 0; i < 60; ++i) Viele << QStringLiteral("wort%1").arg(i);
+  Auszahlung->setText(Viele.join(' '));
+  emit Auszahlung->editingFinished();
+  QApplication::processEvents();
+  EXPECT_GE(V.Hinweis->height(), V.Hinweis->heightForWidth(V.Hinweis->width()));
+  EXPECT_GE(V.Hinweis->heightForWidth(V.Hinweis->width()), 4 * V.Hinweis->fontMetrics().height());
+  for (QWidget* Feld : V.Felder) {
+    EXPECT_GE(Feld->height(), Feld->minimumSizeHint().height());
+  }
+  EXPECT_GE(V.minimumHeight(), V.layout()->totalHeightForWidth(V.width()));
+
+  QTest::keyClick(Irrtum, Qt::Key_Escape);
+  EXPECT_FALSE(V.isVisible());
+  EXPECT_TRUE(Form->isVisible());
+}
+
+// Kontrastfarben und Tempo überdauern einen Neustart: was der Benutzer wählte,
+// gilt beim nächsten Start, außer die Befehlszeile sagt anderes; ohne Gemerktes
+// startet das Programm wie immer, und Unlesbares fällt weg.
+TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
+{
+  // Die Einstellungen liegen in einem Ordner nur dieses Laufs (test_main); was
+  // Tests davor sich merkten, ist vergessen wie vor einem ersten Start.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kontorspiel"), QStringLiteral("Kontorspiel"))
+      .clear();
+  const auto neu = [] { return liesAufruf({}, liesEinstellungen(Gemerkte)); };
+  ASSERT_TRUE(liesEinstellungen(Gemerkte).empty());
+  {
+    const Aufruf Erst = neu();
+    EXPECT_EQ(Erst.Farben, nullptr);
+    EXPECT_EQ(Erst.Versuch.Tempo, Standardversuch.Tempo);
+  }
+  {
+    TProgramm P = starteMitFenstern(11);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
+    ASSERT_EQ(Farbsatz, &Kontrastfarben);
+    QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
+    QComboBox* const Tempo = Form.Versuchsfenster->Auswahl("tempo");
+    ASSERT_NE(Tempo, nullptr);
+    const int Zehn = Tempo->findText(QStringLiteral("10"));
+    ASSERT_GE(Zehn, 0);
+    Tempo->setCurrentIndex(Zehn);
+    emit Tempo->activated(Zehn);
+    // Ein abgewiesener Wert wird nicht gemerkt.
+    Form.Versuchsfenster->Textfeld("irrtum")->setText(QStringLiteral("5000"));
+    emit Form.Versuchsfenster->Textfeld("irrtum")->editingFinished();
+  }
+  Farbsatz = &Standardfarben;
+  EXPECT_TRUE(QFile::exists(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Kontorspiel/Kontorspiel.ini"))
+      << "wo das README die Einstellungen nennt";
+  const Aufruf Wieder = neu();
+  EXPECT_EQ(Wieder.Farben, &Kontrastfarben);
+  EXPECT_EQ(Wieder.Versuch.Tempo, 10);
+  EXPECT_EQ(Wieder.Versuch.Irrtum, Standardversuch.Irrtum);
+  const Aufruf Befohlen = liesAufruf({"--farben", "standard", "--tempo=50"}, liesEinstellungen(Gemerkte));
+  EXPECT_EQ(Befohlen.Farben, &Standardfarben);
+  EXPECT_EQ(Befohlen.Versuch.Tempo, 50);
+  const Aufruf Teils = liesAufruf({"--tempo", "25"}, liesEinstellungen(Gemerkte));
+  EXPECT_EQ(Teils.Farben, &Kontrastfarben);
+  EXPECT_EQ(Teils.Versuch.Tempo, 25);
+
+  // Von Hand verdorben oder fremd: fällt weg, der Rest gilt.
+  const Aufruf Verdorben = liesAufruf({}, {{"tempo", "7"}, {"farben", "kontrast"}, {"seed", "5"}, {"irrtum", "9"}});
+  EXPECT_EQ(Verdorben.Versuch.Tempo, Standardversuch.Tempo);
+  EXPECT_EQ(Verdorben.Farben, &Kontrastfarben);
+  EXPECT_FALSE(Verdorben.Seed.has_value());
+  EXPECT_EQ(Verdorben.Versuch.Irrtum, Standardversuch.Irrtum);
+
+  // Zurück zu den Standardfarben gewählt, ist auch das gemerkt.
+  {
+    Farbsatz = &Kontrastfarben;
+    TProgramm P = starteMitFenstern(11);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
+    ASSERT_EQ(Farbsatz, &Standardfarben);
+  }
+  EXPECT_EQ(neu().Farben, &Standardfarben);
+}
+
+// Das Fenster "Versuch" zeigt das Startbild, mit dem das Programm begann, und
+// jeden anderen Teil so, wie die Befehlszeile ihn setzte.
+TEST(VersuchFensterBeimStart, ZeigtDenAufbauDerBefehlszeile)
+{
+  const struct {
+    const char* Option;
+    const char* Wert;
+    const char* Eintrag;  // der Text der Auswahl; nullptr: ein Textfeld mit Wert
+  } Faelle[] = {
+      {"--startbild", "haelften", "haelften"},
+      {"--startbild", "boeser-unter-naiven", "boeser-unter-naiven"},
+      {"--tempo", "10", "10"},
+      {"--anteile", "3:1:1", nullptr},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Option);
+    const Aufruf A = liesAufruf({F.Option, F.Wert});
+    TProgramm P = starteMitFenstern(5, false, A.Versuch);
+    TForm1& Form = FensterVon(P);
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
+    ASSERT_NE(Form.Versuchsfenster, nullptr);
+    const std::string Name = std::string(F.Option).substr(2);
+    if (F.Eintrag) {
+      ASSERT_NE(Form.Versuchsfenster->Auswahl(Name), nullptr);
+      EXPECT_EQ(Form.Versuchsfenster->Auswahl(Name)->currentText().toStdString(), F.Eintrag);
+    } else {
+      ASSERT_NE(Form.Versuchsfenster->Textfeld(Name), nullptr);
+      EXPECT_EQ(Form.Versuchsfenster->Textfeld(Name)->text().toStdString(), F.Wert);
+    }
   }
 }
 

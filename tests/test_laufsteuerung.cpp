@@ -27,7 +27,12 @@ class Hauptfensterlos : public TMarktgitterAnsicht, public TLaufsteuerung {
   void beende() override { Ereignisse.push_back("Ende"); }
   void zeigeZaehlung(const std::string& Text) override { Zaehlung = Text; }
   void zeigeStartwert(const std::string& Text) override { Ereignisse.push_back(Text); }
+  void merke(std::string_view Name, const std::string& Wert) override
+  {
+    Gemerkt.push_back(std::string(Name) + "=" + Wert);
+  }
   std::vector<std::string> Ereignisse;
+  std::vector<std::string> Gemerkt;
   std::string Zaehlung;
 };
 
@@ -186,6 +191,49 @@ TEST_F(Laufsteuerung, QuadrateVonHandUndDasGitterAlsStartbild)
   Form->bEinzelschrittClick();
   Form->bNeustartClick();
   EXPECT_EQ(Welt->Bild(), Bild);
+}
+
+// Der Link gibt das Gitter weiter, sobald ein Quadrat von Hand gesetzt ist, in
+// der Größe der Welt, auch wenn der Aufbau schon eine andere für den nächsten
+// Neustart hat; nach dem Neustart wieder den Aufbau, wie er gilt.
+TEST_F(Laufsteuerung, DerLinkGibtQuadrateVonHandWeiter)
+{
+  const tAufbauteil& Startbild = *AufbauteilNamens("startbild");
+  EXPECT_FALSE(Form->VonHand);
+  EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "");
+  ASSERT_EQ(Form->setzeAufbau(*AufbauteilNamens("groesse"), "30x20"), "");
+  Form->bEinzelschrittClick();
+  EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "") << "ein Schritt setzt nichts von Hand";
+  const int32_t Typ = Welt->Feld(0, 0).Typ;
+  Form->maleQuadrat(0, 0, Typ);
+  EXPECT_FALSE(Form->VonHand) << "derselbe Typ ändert nichts";
+  Form->klickeQuadrat(0, 0);
+  ASSERT_TRUE(Form->VonHand);
+  const tVersuch L = Form->Linkaufbau();
+  EXPECT_EQ(L.Startbild, Welt->Bild());
+  EXPECT_EQ(schreibeGroesse(L), "50x50");
+  EXPECT_EQ(liesStartbildKurz(Startbild.schreibe(L)), Welt->Bild());
+  EXPECT_EQ(schreibeGroesse(Form->Aufbau()), "30x20") << "der Aufbau selbst bleibt";
+  EXPECT_TRUE(Form->Aufbau().Startbild.frei());
+  Form->bNeustartClick();
+  EXPECT_FALSE(Form->VonHand);
+  EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "");
+  EXPECT_EQ(schreibeGroesse(Form->Linkaufbau()), "30x20");
+}
+
+// Was ein Neustart behält, meldet die Laufsteuerung der Ansicht, sobald es
+// gewählt ist, und nur das: Farben und Tempo, kein abgewiesener Wert, kein anderer Teil.
+TEST_F(Laufsteuerung, GemerkteWahlenGehenAnDieAnsicht)
+{
+  const TFarbsatz* const Vorher = Farbsatz;
+  Form->setzeFarben(Kontrastfarben);
+  EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("tempo"), "25"), "");
+  EXPECT_NE(Form->setzeAufbau(*AufbauteilNamens("tempo"), "7"), "");
+  EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("irrtum"), "4"), "");
+  Form->setzeFarben(Standardfarben);
+  EXPECT_THAT(Form->Gemerkt, ::testing::ElementsAre("farben=kontrast", "tempo=25", "farben=standard"));
+  for (const std::string_view Name : Gemerkte) EXPECT_FALSE(Form->Wahl(Name).empty()) << Name;
+  Farbsatz = Vorher;
 }
 
 TEST_F(Laufsteuerung, TempoBestimmtDenTakt)

@@ -5,6 +5,9 @@
 
 Arbeit=$(mktemp -d)
 trap x_aufraeumen EXIT
+# Was das Programm sich merkt, bleibt in der Arbeitsmappe: jeder Test beginnt
+# wie ein erster Start, was der Benutzer gewählt hat, stört ihn nicht.
+export XDG_CONFIG_HOME="$Arbeit/konfig"
 # Im Prüfbau meldete sonst die D-Bus-Bibliothek des Systems ein Leck beim Ende
 # und verdürbe den Code 0; im eigenen Code bleibt jede Meldung ein Fehler.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan-fremd.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -1,6 +1,7 @@
 #include "ui/Aufruf.h"
 
 #include "model/Aufbau.h"
+#include "ui/uMarktgitter.h"
 
 #include <utility>
 
@@ -46,12 +47,44 @@ constexpr FremdeOption QtOptionen[] = {
     {"-widgetcount", FremdeOption::Schalter},
 };
 
+// Die Optionen der Gemerkten: "--farben, --tempo"
+std::string GemerkteOptionen()
+{
+  std::string T;
+  for (const std::string_view Name : Gemerkte) T.append(T.empty() ? "--" : ", --").append(Name);
+  return T;
+}
+
 }  // namespace
 
-Aufruf liesAufruf(const std::vector<std::string>& Argumente)
+Aufruf liesAufruf(const std::vector<std::string>& Argumente,
+                  const std::vector<std::pair<std::string, std::string>>& Gemerkt)
 {
+  Aufruf A;
+  std::vector<bool> Angegeben(Tafel.size(), false);
   std::vector<std::string> FuerQt;
-  Aufruf A = liesBefehlszeile(Tafel, Argumente, QtOptionen, &FuerQt);
+  zerlegeAufruf(
+      Beschreibungen(Tafel), Argumente,
+      [&](size_t Nummer, const std::string& Name, const std::string& Wert) {
+        Angegeben[Nummer] = true;
+        Tafel[Nummer].setze(A, Name, Wert);
+      },
+      QtOptionen, &FuerQt);
+  // Das Gemerkte nur, wo die Befehlszeile die Option nicht nennt; an einer
+  // Abschrift, denn eine Wahl, die nicht mehr gilt, soll nichts ändern.
+  for (const auto& [Name, Wert] : Gemerkt) {
+    if (!istGemerkt(Name)) continue;
+    for (size_t k = 0; k < Tafel.size(); ++k) {
+      if (Angegeben[k] || Tafel[k].Namen[0] != "--" + Name) continue;
+      Aufruf Mit = A;
+      try {
+        Tafel[k].setze(Mit, std::string(Tafel[k].Namen[0]), Wert);
+      } catch (const Eingabefehler&) {
+        break;
+      }
+      A = std::move(Mit);
+    }
+  }
   A.FuerQt = std::move(FuerQt);
   // Erst wenn alles gelesen ist: die Fenster zeigen nicht jede Größe, und ein
   // festes Startbild passt nur zu seiner (auch wenn --groesse erst nach ihm kam).
@@ -73,6 +106,10 @@ std::string Aufrufhilfe(const std::string& Programm)
          "\n"
          "Mit --seed S zeigt das Programm nach dem Start dasselbe Gitter wie\n"
          "kontorlauf --seed S --generationen 0 --gitter G.png.\n"
+         "Was zuletzt im Fenster gewählt war (" +
+         GemerkteOptionen() +
+         "), gilt wieder,\n"
+         "wo die Befehlszeile es nicht nennt; gemerkt in $XDG_CONFIG_HOME/Kontorspiel.\n"
          "Qts eigene Optionen mit einem Strich (-platform, -display, -geometry, -style, ...)\n"
          "gehen an Qt; jede andere mit einem Strich ist ein Fehler.\n"
          "Exit-Code: 0 beendet, 1 keine Anzeige, 2 falsche Eingabe.\n";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Die Kommandozeile des Programms, nach den Regeln von Befehlszeile.h. Ohne Qt:
@@ -24,7 +25,11 @@ struct Aufruf {
 };
 
 // Wirft Eingabefehler bei einer unbekannten Option oder einem falschen Wert.
-Aufruf liesAufruf(const std::vector<std::string>& Argumente);
+// Gemerkt (je Wahl vom letzten Lauf der Name ihrer Option ohne Striche und ihr Wert) gilt, wo die Argumente nichts
+// anderes sagen; eine gemerkte Wahl, die nicht (mehr) gilt oder nicht zu den Gemerkten gehört, fällt still weg: sie
+// stammt nicht aus diesem Aufruf.
+Aufruf liesAufruf(const std::vector<std::string>& Argumente,
+                  const std::vector<std::pair<std::string, std::string>>& Gemerkt = {});
 
 // Die Hilfe zu --hilfe, aus derselben Tafel wie liesAufruf; Programm: wie es aufgerufen wurde
 std::string Aufrufhilfe(const std::string& Programm);

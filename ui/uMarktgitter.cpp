@@ -2,12 +2,16 @@
 
 #include "platform/Zufall.h"
 
+#include <algorithm>
+#include <iterator>
+
 int32_t Generation = 0;
 TLaufsteuerung* Form1 = nullptr;
 
 void Zuruecksetzen()
 {
   Generation = 0;
+  Form1->VonHand = false;
   Form1->Ansicht.zeigeGeneration(std::to_string(Generation));
   Welt->Init();
   Form1->Ansicht.zeigeGitter();
@@ -54,11 +58,24 @@ void TLaufsteuerung::setInterval(int32_t Millisekunden)
 void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
 {
   Farbsatz = &Satz;
+  Ansicht.merke("farben", Wahl("farben"));
   Welt->zeichne();
   Ansicht.zeigeGitter();
   if (!Diagramm) return;
   Diagramm->Image1.neu(Diagramm->Image1.Breite(), Diagramm->Image1.Hoehe());
   Diagramm->zeichneLegende();
+}
+
+bool istGemerkt(std::string_view Name)
+{
+  return std::find(std::begin(Gemerkte), std::end(Gemerkte), Name) != std::end(Gemerkte);
+}
+
+std::string TLaufsteuerung::Wahl(std::string_view Name)
+{
+  if (Name == "farben") return Farbsatz->Name;
+  const tAufbauteil* Teil = AufbauteilNamens(Name);
+  return Teil ? Teil->schreibe(Aufbau()) : std::string();
 }
 
 tVersuch& TLaufsteuerung::Aufbau() { return eigeneWelt ? eigeneWelt->Versuch : Anfangsaufbau; }
@@ -79,6 +96,7 @@ std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_vie
   if (!Grund.empty()) return Grund;
   Aufbau() = std::move(Neu);
   if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+  if (istGemerkt(Teil.Name())) Ansicht.merke(Teil.Name(), Teil.schreibe(Aufbau()));
   return {};
 }
 
@@ -97,6 +115,7 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;
+  VonHand = true;
   Welt->zeichne();
   Ansicht.zeigeGitter();
   Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
@@ -106,11 +125,21 @@ void TLaufsteuerung::merkeGitterAlsStartbild()
 {
   // Das Gitter bestimmt auch die Größe: eine andere, die erst der nächste
   // Neustart gebaut hätte, passte nicht mehr zu ihm.
-  if (!Welt) return;
-  tVersuch& V = Aufbau();
+  if (Welt) gitterAlsStartbild(Aufbau());
+}
+
+void TLaufsteuerung::gitterAlsStartbild(tVersuch& V) const
+{
   V.Startbild = Welt->Bild();
   V.Spalten = Welt->Spalten();
   V.Zeilen = Welt->Zeilen();
+}
+
+tVersuch TLaufsteuerung::Linkaufbau()
+{
+  tVersuch V = Aufbau();
+  if (VonHand && Welt) gitterAlsStartbild(V);
+  return V;
 }
 
 void TLaufsteuerung::bStartClick()

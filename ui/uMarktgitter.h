@@ -46,7 +46,16 @@ class TMarktgitterAnsicht {
   virtual void setzeTakt(int32_t Millisekunden) = 0;
   // "Ende": das Programm hört sofort auf.
   virtual void beende() = 0;
+  // Eine der Gemerkten Wahlen hat der Benutzer geändert: behalten bis zum
+  // nächsten Start (das Programm in seinen Einstellungen, die Seite im Browser).
+  virtual void merke(std::string_view /*Name*/, const std::string& /*Wert*/) {}
 };
+
+// Die Wahlen, die ein Neustart behält, mit den Namen ihrer Optionen und
+// Parameter der Adresse. Eine Option der Befehlszeile oder ein Parameter der
+// Adresse gilt vor dem, was gemerkt ist; beim ersten Start ist nichts gemerkt.
+inline constexpr std::string_view Gemerkte[] = {"farben", "tempo"};
+bool istGemerkt(std::string_view Name);
 
 // Das Hauptfenster, wie es sich verhält: die Handler, die Welt auf seiner
 // Fläche und der Zeitgeber. Die Ansicht leitet Klicks und Ticks hierher.
@@ -68,6 +77,8 @@ class TLaufsteuerung {
 
   // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
   void setzeFarben(const TFarbsatz& Satz);
+  // Der Wert einer der Gemerkten Wahlen, wie ihre Option ihn schreibt
+  std::string Wahl(std::string_view Name);
 
   // Der Aufbau des Versuchs, den die Welt liest: Auszahlung und Irrtum gelten ab
   // der nächsten Generation, Anteile und Startbild beim nächsten Zurücksetzen.
@@ -87,6 +98,12 @@ class TLaufsteuerung {
   // Das Gitter, wie es jetzt ist, wird das Startbild des nächsten "Neustart",
   // in seiner Größe.
   void merkeGitterAlsStartbild();
+  // Ob seit dem letzten Zurücksetzen ein Quadrat von Hand gesetzt wurde
+  bool VonHand = false;
+  // Der Aufbau, den ein Link zu diesem Versuch weitergibt: der, der gilt; mit
+  // Quadraten von Hand das Gitter, wie es ist, als Startbild, ohne dass es
+  // erst jemand dazu wählen muss.
+  tVersuch Linkaufbau();
   // Der Aufbau, mit dem FormCreate die Welt beginnt
   tVersuch Anfangsaufbau;
 
@@ -100,6 +117,8 @@ class TLaufsteuerung {
   TMarktgitterAnsicht& Ansicht;
 
  private:
+  // Das Gitter, wie es ist, als Startbild von V, in seiner Größe
+  void gitterAlsStartbild(tVersuch& V) const;
   std::unique_ptr<tWelt> eigeneWelt;  // die Welt, die FormCreate auf Flaeche gebaut hat
   int32_t Takt = 0;                   // in Millisekunden
 };

@@ -4,6 +4,7 @@
 #include "ui/uDiagramm.h"
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/QtEinstellungen.h"
 #include "platform/QtMassstab.h"
 #include "platform/TFokusrahmen.h"
 #include "ui/uVersuchFenster.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,32 @@ void haltImSchirm(QWidget& Fenster, const QRect& Frei)
 constexpr int32_t RahmenBreite = 12;
 constexpr int32_t RahmenHoehe = 40;
 constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
+
+// Ein Fenster, das noch keinen Rahmen hat, neben Haupt und dem Diagramm Neben
+// (beide samt Rahmen; Neben leer, wenn es nicht zu sehen ist), damit es weder
+// das Gitter noch den Plot verdeckt: rechts von einem, unter dem Diagramm, links
+// oder unter dem Hauptfenster, wo es ganz in Frei passt. Wo das nirgends geht,
+// wenigstens nicht über dem Gitter; sonst rechts, und haltImSchirm rückt es herein.
+void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, const QRect& Frei)
+{
+  const QSize Gross = Fenster.size() + QSize(RahmenBreite, RahmenHoehe);
+  std::vector<QPoint> Orte = {{Haupt.right() + 1 + Abstand, Haupt.top()}};
+  if (!Neben.isEmpty()) {
+    Orte.emplace_back(Neben.right() + 1 + Abstand, Neben.top());
+    Orte.emplace_back(Neben.left(), Neben.bottom() + 1 + Abstand);
+  }
+  Orte.emplace_back(Haupt.left() - Abstand - Gross.width(), Haupt.top());
+  Orte.emplace_back(Haupt.left(), Haupt.bottom() + 1 + Abstand);
+  for (const bool auchNeben : {true, false})
+    for (const QPoint& Ort : Orte) {
+      const QRect Lage(Ort, Gross);
+      if (Frei.contains(Lage) && !Lage.intersects(Haupt) && !(auchNeben && Lage.intersects(Neben))) {
+        Fenster.move(Ort);
+        return;
+      }
+    }
+  Fenster.move(Orte.front());
+}
 
 }  // namespace
 
@@ -279,15 +307,19 @@ void TForm1::mouseReleaseEvent(QMouseEvent* Ereignis)
 
 void TForm1::zeigeVersuch()
 {
+  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!Versuchsfenster) {
     Versuchsfenster = new TVersuchFenster(*this, this);
-    Versuchsfenster->move(frameGeometry().left() + 40, frameGeometry().top() + 80);
+    Versuchsfenster->adjustSize();
+    const QWidget* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<QWidget*>(Diagramm->Fenster.get()) : nullptr;
+    if (Schirm)
+      stelleDaneben(*Versuchsfenster, frameGeometry(), Neben && Neben->isVisible() ? Neben->frameGeometry() : QRect(),
+                    Schirm->availableGeometry());
   }
   Versuchsfenster->zeigeAufbau();
   // Das Hauptfenster kann weit an den Rand geschoben sein, oder das
   // Versuchsfenster liegt noch, wo es zuletzt stand: ganz auf den Schirm damit.
-  if (const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen())
-    haltImSchirm(*Versuchsfenster, Schirm->availableGeometry());
+  if (Schirm) haltImSchirm(*Versuchsfenster, Schirm->availableGeometry());
   Versuchsfenster->show();
   Versuchsfenster->raise();
   Versuchsfenster->activateWindow();
@@ -347,6 +379,8 @@ void TForm1::FormPaint(const QRect& Bereich)
   Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
   Maler.drawImage(Gitterbereich().topLeft(), Bild);
 }
+
+void TForm1::merke(std::string_view Name, const std::string& Wert) { schreibeEinstellung(Name, Wert); }
 
 // Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.
 void TForm1::beende() { QCoreApplication::exit(0); }

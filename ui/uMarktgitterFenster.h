@@ -83,6 +83,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   void zeigeStartwert(const std::string& Text) override;
   void setzeTakt(int32_t Millisekunden) override;
   void beende() override;
+  void merke(std::string_view Name, const std::string& Wert) override;
 
  protected:
   bool event(QEvent* Ereignis) override;

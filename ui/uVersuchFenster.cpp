@@ -2,24 +2,24 @@
 
 #include "platform/Ablage.h"
 #include "platform/Befehlszeile.h"
+#include "platform/TFokusrahmen.h"
 #include "ui/uMarktgitter.h"
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(Eltern, Qt::Window), Steuerung(S)
 {
-  setWindowTitle(QStringLiteral("Versuch"));
+  // Im Layout nimmt der Hinweis die Breite, die die Felder vorgeben: ein langes
+  // Wort darin (ein ungültiger Wert, ein Pfad) verbreitert das Fenster nicht.
+  setupUi(this);
   setObjectName(QStringLiteral("Versuch"));
-  auto* Form = new QFormLayout;
   for (const tAufbauteil& Teil : Aufbauteile()) {
     QWidget* Neu = nullptr;
     if (Teil.Auswahl.empty()) {
@@ -38,36 +38,37 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     Geltend.push_back(0);
   }
 
-  Hinweis = new QLabel;
-  Hinweis->setWordWrap(true);
-  // Ein langes Wort im Hinweis (ein ungültiger Wert, ein Pfad) darf das Fenster
-  // nicht verbreitern: der Hinweis nimmt die Breite, die die Felder vorgeben.
-  QSizePolicy Hinweisgroesse = Hinweis->sizePolicy();
-  Hinweisgroesse.setHorizontalPolicy(QSizePolicy::Ignored);
-  Hinweis->setSizePolicy(Hinweisgroesse);
-  Hinweis->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
-  Hinweis->setAccessibleName(QStringLiteral("Hinweis"));
+  // Die Tastatur geht die Felder in der Folge der Tafel durch, dann die Knöpfe,
+  // und beginnt beim ersten Feld.
+  for (size_t k = 1; k < Felder.size(); ++k) setTabOrder(Felder[k - 1], Felder[k]);
+  if (!Felder.empty()) {
+    setTabOrder(Felder.back(), bSichern);
+    Felder.front()->setFocus(Qt::OtherFocusReason);
+  }
+  setTabOrder(bSichern, bSchliessen);
 
-  auto* Sichern = new QPushButton(QStringLiteral("Gitter als Startbild &sichern …"));
-  auto* Schliessen = new QPushButton(QStringLiteral("S&chließen"));
-  auto* Knoepfe = new QHBoxLayout;
-  Knoepfe->addWidget(Sichern);
-  Knoepfe->addStretch();
-  Knoepfe->addWidget(Schliessen);
-
-  auto* Ganz = new QVBoxLayout(this);
-  Ganz->addLayout(Form);
-  Ganz->addWidget(Hinweis);
-  Ganz->addLayout(Knoepfe);
-
-  connect(Sichern, &QPushButton::clicked, this, [this] {
+  connect(bSichern, &QPushButton::clicked, this, [this] {
     const QString Pfad =
         QFileDialog::getSaveFileName(this, QStringLiteral("Gitter als Startbild sichern"),
                                      QStringLiteral("startbild.txt"), QStringLiteral("Startbilder (*.txt)"));
-    if (!Pfad.isEmpty()) melde(sichereGitter(Pfad));
+    if (Pfad.isEmpty()) return;
+    const QString Meldung = sichereGitter(Pfad);
+    melde(Meldung, !Gesichert);
   });
-  connect(Schliessen, &QPushButton::clicked, this, &QWidget::hide);
+  connect(bSchliessen, &QPushButton::clicked, this, &QWidget::hide);
+  new TFokusrahmen(this);
   zeigeAufbau();
+}
+
+// Esc schließt es wie einen Dialog; was Esc selbst braucht (eine offene
+// Auswahlliste), bekommt es vorher.
+void TVersuchFenster::keyPressEvent(QKeyEvent* Ereignis)
+{
+  if (Ereignis->key() == Qt::Key_Escape && Ereignis->modifiers() == Qt::NoModifier) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(Ereignis);
 }
 
 TVersuchFenster::~TVersuchFenster()
@@ -117,10 +118,11 @@ void TVersuchFenster::uebernimm(const tAufbauteil& Teil, QLineEdit* Feld)
 {
   const std::string Grund = Steuerung.setzeAufbau(Teil, Feld->text().toStdString());
   if (Grund.empty())
-    melde({});
+    melde({}, false);
   else
     melde(QString::fromUtf8(Teil.Feld) + QStringLiteral(": ") + QString::fromStdString(Grund) +
-          QStringLiteral(". Es gilt weiter der vorige Wert."));
+              QStringLiteral(". Es gilt weiter der vorige Wert."),
+          true);
   zeigeAufbau();
 }
 
@@ -144,16 +146,19 @@ void TVersuchFenster::waehle(size_t k, int Eintrag)
     Meldung = ladeStartbildDatei(Pfad);
   }
   // Abgebrochen oder gescheitert gilt weiter, was galt, und das Feld zeigt dessen Eintrag.
-  if (Meldung.isEmpty()) {
+  const bool Fehler = !Meldung.isEmpty();
+  if (!Fehler) {
     Geltend[k] = Eintrag;
     Meldung = QString::fromUtf8(Teil.Gewaehlt);
   }
-  melde(Meldung);
+  melde(Meldung, Fehler);
   zeigeAufbau();
 }
 
-void TVersuchFenster::melde(const QString& Meldung)
+void TVersuchFenster::melde(const QString& Meldung, bool Fehler)
 {
+  // Rot nur, was abgewiesen wurde; ein Erfolg in derselben Farbe sähe aus wie ein Fehler.
+  Hinweis->setStyleSheet(Fehler ? QStringLiteral("color: #a00000; font-weight: bold;") : QString());
   // Ein Wort, das länger ist, als eine Zeile sicher fasst, zeigt Anfang und Ende:
   // ein Umbruch geht nur zwischen Wörtern, und abgeschnitten fehlte das Ende.
   constexpr qsizetype Hoechstens = 48, Rand = Hoechstens / 2 - 1;  // in Zeichen
@@ -168,10 +173,13 @@ void TVersuchFenster::melde(const QString& Meldung)
   Hinweis->setText(Woerter.join(QLatin1Char(' ')));
   // Die Breite geben die Felder vor; nach der Höhe des umbrochenen Hinweises
   // fragt das Fenster nicht von selbst: zu niedrig stauchte es die Felder, und
-  // ohne Hinweis bliebe leerer Platz.
+  // ohne Hinweis bliebe leerer Platz. Auch als Mindesthöhe, sonst stauchte ein
+  // Fenstermanager oder ein Zug am Rand die Felder, bis ihre Texte abgeschnitten sind.
   if (!layout()->hasHeightForWidth()) return;
   layout()->activate();
-  resize(width(), std::max(minimumHeight(), layout()->totalHeightForWidth(width())));
+  const int Noetig = std::max(layout()->minimumSize().height(), layout()->totalHeightForWidth(width()));
+  setMinimumHeight(Noetig);
+  resize(width(), Noetig);
 }
 
 QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
@@ -197,11 +205,13 @@ QString TVersuchFenster::ladeStartbildDatei(const QString& Pfad)
 
 QString TVersuchFenster::sichereGitter(const QString& Pfad)
 {
+  Gesichert = false;
   if (!Welt) return {};
   const std::string Inhalt =
       "# Startbild aus Kontorspiel: n naiv, b böse, g gewitzt\n" + schreibeStartbild(Welt->Bild());
   const std::string Grund = ersetzeDatei(Pfad.toStdString(), Inhalt);
-  if (!Grund.empty())
+  Gesichert = Grund.empty();
+  if (!Gesichert)
     return QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Pfad + QStringLiteral(": ") +
            QString::fromStdString(Grund);
   return QStringLiteral("Gesichert: ") + Pfad;

@@ -170,16 +170,27 @@ EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauText(int32_t Art)
   return Text.c_str();
 }
 
+// Ein Teil des Aufbaus als Text, wie der Link zu diesem Versuch ihn schreibt:
+// mit Quadraten von Hand das Startbild des Gitters, wie es ist
+EMSCRIPTEN_KEEPALIVE const char* kontor_linkText(int32_t Art)
+{
+  static std::string Text;
+  const tAufbauteil* Teil = aufbauteil(Art);
+  Text = Teil ? Teil->schreibe(SeitenLinkaufbau()) : "";
+  return Text.c_str();
+}
+
 // Ob der Link zu diesem Versuch den Teil Art nennt: jeden, der einen Text hat,
 // die nur gesetzt genannten (die Form der Welt) aber nur, wenn einer von ihnen
 // gesetzt ist, wie in den Ausgaben von kontorlauf
 EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
 {
   const tAufbauteil* Teil = aufbauteil(Art);
-  if (!Teil || Teil->schreibe(SeitenAufbau()).empty()) return 0;
+  const tVersuch V = SeitenLinkaufbau();
+  if (!Teil || Teil->schreibe(V).empty()) return 0;
   if (!Teil->nurWennGesetzt) return 1;
   for (const tAufbauteil& T : Aufbauteile())
-    if (istGesetzt(T, SeitenAufbau())) return 1;
+    if (istGesetzt(T, V)) return 1;
   return 0;
 }
 

@@ -39,6 +39,7 @@ EM_JS(int32_t, seiteAnzeigeBreite, (), { return Kontor.anzeigeGroesse()[0]; });
 EM_JS(int32_t, seiteAnzeigeHoehe, (), { return Kontor.anzeigeGroesse()[1]; });
 EM_JS(void, seiteBeendet, (), { Kontor.beendet(); });
 EM_JS(void, seiteNeueGroesse, (), { Kontor.neueGroesse(); });
+EM_JS(void, seiteMerke, (const char* Name, const char* Wert), { Kontor.merke(UTF8ToString(Name), UTF8ToString(Wert)); });
 EM_JS(void, seiteMiss, (const char* Name, int32_t Groesse, const char* Text, int32_t* Mass),
       { Kontor.schrift.miss(UTF8ToString(Name), Groesse, UTF8ToString(Text), Mass); });
 EM_JS(void, seiteMaske, (const char* Name, int32_t Groesse, const char* Text, uint8_t* Maske, int32_t Breite,
@@ -204,6 +205,10 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
   void zeigeZaehlung(const std::string& Text) override { seiteZaehlung(Text.c_str()); }
   void zeigeStartwert(const std::string& Text) override { seiteStartwert(Text.c_str()); }
   void setzeTakt(int32_t Millisekunden) override { seiteZeitgeber(Millisekunden); }
+  void merke(std::string_view Name, const std::string& Wert) override
+  {
+    seiteMerke(std::string(Name).c_str(), Wert.c_str());
+  }
   // Eine Seite kann den Browser nicht beenden: der Takt steht, und die Seite
   // sperrt ihre Knöpfe.
   void beende() override
@@ -296,6 +301,7 @@ uint32_t startwertAusDerUhr()
 }  // namespace
 
 tVersuch& SeitenAufbau() { return Seite ? Seite->Aufbau() : Anfang; }
+tVersuch SeitenLinkaufbau() { return Seite ? Seite->Linkaufbau() : Anfang; }
 
 std::string setzeSeitenAufbau(const tAufbauteil& Teil, std::string_view Text)
 {
@@ -422,6 +428,22 @@ EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
 EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()
 {
   if (Seite) Seite->merkeGitterAlsStartbild();
+}
+
+// Der Link zu diesem Versuch ist kopiert: er gibt das Gitter weiter wie ein
+// Sichern. Die eine Stelle, an der die Seite das meldet.
+EMSCRIPTEN_KEEPALIVE void kontor_linkGemacht()
+{
+  // Hier zählt der Link als gesichert, sobald die Laufsteuerung ein Sichern kennt.
+}
+
+// Die Wahlen, die ein Neustart behält (Gemerkte), nach ihrer Nummer
+EMSCRIPTEN_KEEPALIVE int32_t kontor_gemerkte() { return static_cast<int32_t>(std::size(Gemerkte)); }
+EMSCRIPTEN_KEEPALIVE const char* kontor_gemerkt(int32_t i)
+{
+  static std::string Name;
+  Name = i >= 0 && i < kontor_gemerkte() ? std::string(Gemerkte[static_cast<size_t>(i)]) : "";
+  return Name.c_str();
 }
 
 // Die Einträge des Kombifelds "Schrittweite:" und der beim Start gewählte

@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -71,8 +71,11 @@ async function starteBrowser() {
 }
 
 // Öffnet die Seite und zeichnet auf, was sie anfragt und in die Konsole schreibt.
-async function oeffne(Browser, Anhang = '', Basis = SeitenUrl, Ansicht = null) {
+// Wie ein erster Start, ohne was ein Tab davor sich gemerkt hat; mitGemerktem:
+// mit dem, wie nach einem Neuladen.
+async function oeffne(Browser, Anhang = '', Basis = SeitenUrl, Ansicht = null, mitGemerktem = false) {
   const Tab = await Browser.newPage();
+  if (!mitGemerktem) await Tab.evaluateOnNewDocument(() => { try { localStorage.clear(); } catch (F) { /* keiner */ } });
   if (Ansicht) await Tab.setViewport(Ansicht);
   const Url = Basis + Anhang;
   const Protokoll = { Anfragen: [], Konsole: [], Dokument: 0 };
@@ -268,7 +271,7 @@ async function laden() {
         `Skripte nicht nur über ihre Prüfsummen erlaubt: ${Skripte && Skripte[1]}`);
     });
     await fall('Knöpfe, Zähler und Tabulatorreihenfolge wie im Programm', async () => {
-      const Knoepfe = await Tab.$$eval('button', (L) => L.map((K) => K.textContent));
+      const Knoepfe = await Tab.$$eval('#hauptfenster > .leiste button', (L) => L.map((K) => K.textContent));
       gleich(Knoepfe.join('|'), 'Ende|Start|Stop|Einzelschritt|Neustart|Diagramm', 'Knöpfe');
       gleich(await Tab.$eval('label[for=gAnzeige]', (E) => E.textContent), 'Generation:', 'Beschriftung');
       gleich(await Tab.$eval('#gAnzeige', (E) => E.readOnly), true, 'Zähler nur lesbar');
@@ -1421,7 +1424,220 @@ async function speicher() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher };
+// Die Mitte des Quadrats Spalte, Zeile in Pixeln der Seite, wie die Leinwand
+// gerade liegt (auch verkleinert)
+async function quadratmitte(Tab, Spalte, Zeile, S = 50, Z = 50) {
+  const L = await gitterlage(Tab);
+  const T = teilungDesBildes(L.Breite, L.Hoehe, S, Z);
+  const Massstab = L.Css / L.Breite;
+  return { x: L.Links + (Spalte * T + (T - 1) / 2) * Massstab, y: L.Oben + (Zeile * T + (T - 1) / 2) * Massstab,
+    Pixel: [Spalte * T + Math.floor((T - 1) / 2), Zeile * T + Math.floor((T - 1) / 2)] };
+}
+
+// Wie groß jedes Bedienelement ist, das zu sehen ist: "id Breite×Höhe" der zu
+// kleinen. Ein Kästchen in seiner Beschriftung trifft der Finger über diese.
+const zuKleine = (Tab) => Tab.evaluate(() => [...document.querySelectorAll('button, select, input, summary')]
+  .filter((E) => E.offsetParent !== null)
+  .map((E) => {
+    const R = (E.type === 'checkbox' && E.closest('label') ? E.closest('label') : E).getBoundingClientRect();
+    return { Id: E.id || E.tagName, B: R.width, H: R.height };
+  })
+  .filter((M) => M.B < 44 || M.H < 44).map((M) => `${M.Id} ${M.B}×${M.H}`));
+
+async function finger() {
+  const Browser = await starteBrowser();
+  const Telefon = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  try {
+    await fall('mit dem Finger über 31 Quadrate gezogen: alle gemalt, kein Abbruch, kein Blättern zurück', async () => {
+      const Tab = await oeffne(Browser, '?seed=1', SeitenUrl, Telefon);
+      // Eine Seite davor in der Geschichte: ein Wischen zur Seite darf nicht dorthin zurück.
+      await Tab.goto(SeitenUrl + '?seed=5', { waitUntil: 'load' });
+      await Tab.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
+      await Tab.evaluate(() => {
+        window.kontorAbbrueche = 0;
+        document.getElementById('gitter').addEventListener('pointercancel', () => { ++window.kontorAbbrueche; });
+      });
+      const Anfang = await quadratmitte(Tab, 3, 20);
+      await Tab.touchscreen.touchStart(Anfang.x, Anfang.y);
+      // In großen Sprüngen, wie ein schneller Finger: jeder über mehrere Quadrate
+      for (let Spalte = 3; Spalte <= 33; Spalte += 5) {
+        const P = await quadratmitte(Tab, Math.min(Spalte + 5, 33), 20);
+        await Tab.touchscreen.touchMove(P.x, P.y);
+      }
+      await Tab.touchscreen.touchEnd();
+      gleich(await Tab.evaluate(() => window.kontorAbbrueche), 0, 'pointercancel');
+      gleich(new URL(Tab.url()).search, '?seed=5', 'die Seite nach dem Wischen');
+      const Bild = await leinwand(Tab, 'gitter');
+      const Erste = pixel(Bild, ...Anfang.Pixel);
+      const Ungemalt = [];
+      for (let Spalte = 3; Spalte <= 33; ++Spalte) {
+        const P = await quadratmitte(Tab, Spalte, 20);
+        if (pixel(Bild, ...P.Pixel) !== Erste) Ungemalt.push(Spalte);
+      }
+      gleich(Ungemalt.join(' '), '', 'Spalten, die nicht den Typ des ersten Quadrats bekamen');
+      gleich(Tab.Protokoll.Konsole.join(' | '), '', 'Meldungen in der Konsole');
+      await Tab.close();
+    });
+
+    for (const A of [Telefon, { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true }])
+      await fall(`mit dem Finger auf ${A.width} × ${A.height}: jedes Bedienelement, auch im Versuch, mindestens 44 Pixel; die Legende über dem Plot`, async () => {
+        const Tab = await oeffne(Browser, '?seed=2', SeitenUrl, A);
+        gleich(await Tab.evaluate(() => matchMedia('(pointer: coarse)').matches), true, 'ein grober Zeiger');
+        await Tab.tap('#versuch summary');
+        gleich(await Tab.$eval('#versuch', (E) => E.open), true, 'Versuch offen');
+        gleich((await zuKleine(Tab)).join(', '), '', 'zu kleine Bedienelemente');
+        const [Legende, Plot, Auswahl] = await Tab.evaluate(() => ['legende', 'anzeige', 'ComboBox1']
+          .map((Id) => document.getElementById(Id).getBoundingClientRect().toJSON()));
+        pruefe(Legende.bottom <= Plot.top && Auswahl.bottom <= Plot.top,
+          `Legende bis ${Legende.bottom}, Auswahl bis ${Auswahl.bottom}, der Plot ab ${Plot.top}`);
+        const Oben = await Tab.evaluate(() => { const L = document.getElementById('legende');
+          L.scrollIntoView({ block: 'center' });
+          const R = L.getBoundingClientRect();
+          return document.elementFromPoint(R.left + R.width / 2, R.top + R.height / 2)?.id; });
+        gleich(Oben, 'legende', 'was in der Mitte der Legende zu sehen ist');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+
+    // 200 % Zoom eines Fensters von 1280 Pixeln (640 Pixel der Seite bei doppelter
+    // Dichte), eines halb so breiten und eines Telefons (195 Pixel bei sechsfacher)
+    for (const [Anhang, Breite, Dichte] of [['?seed=3', 640, 2], ['?seed=3&groesse=120x80', 640, 2], ['?seed=3', 320, 2],
+      ['?seed=3', 195, 6]])
+      await fall(`${Anhang} bei 200 % Zoom, ${Breite} Pixel breit: nichts rollt seitlich, auch mit offenem Versuch`, async () => {
+        const Tab = await oeffne(Browser, Anhang, SeitenUrl, { width: Breite, height: 400, deviceScaleFactor: Dichte });
+        const rollt = () => Tab.evaluate(() => {
+          const D = document.documentElement;
+          const Breiter = [...document.querySelectorAll('body *')].filter((E) => E.getBoundingClientRect().right > D.clientWidth + 0.5)
+            .map((E) => E.id || E.tagName).slice(0, 5);
+          return { Mehr: D.scrollWidth - D.clientWidth, Breiter };
+        });
+        let R = await rollt();
+        pruefe(R.Mehr <= 0, `${R.Mehr} Pixel seitlich zu rollen (${R.Breiter.join(', ')})`);
+        await Tab.click('#versuch summary');
+        R = await rollt();
+        pruefe(R.Mehr <= 0, `mit offenem Versuch ${R.Mehr} Pixel seitlich zu rollen (${R.Breiter.join(', ')})`);
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+  } finally {
+    await Browser.close();
+  }
+}
+
+async function merken() {
+  const Browser = await starteBrowser();
+  try {
+    await fall('Quadrate von Hand: der Link gibt das Gitter weiter, ohne dass es jemand als Startbild wählt', async () => {
+      const Tab = await oeffne(Browser, '?seed=9');
+      const Ohne = await link(Tab);
+      pruefe(!/[?&]startbild=/.test(Ohne), `Link mit Startbild vor dem ersten Quadrat: ${Ohne}`);
+      const P = await quadratmitte(Tab, 7, 4);
+      await Tab.mouse.move(P.x, P.y);
+      await Tab.mouse.down();
+      for (const Spalte of [8, 9, 10]) { const Q = await quadratmitte(Tab, Spalte, 4); await Tab.mouse.move(Q.x, Q.y); }
+      await Tab.mouse.up();
+      const Mit = await link(Tab);
+      gleich(await Tab.$eval('#startbild', (E) => E.value), 'zufällig nach den Anteilen', 'die Wahl des Startbilds bleibt');
+      const Gitter = await leinwand(Tab, 'gitter');
+      const Zeichen = startbildImLink(Mit, 50, 50);
+      pruefe(!Zeichen.includes('.'), 'jedes Quadrat fest im Link');
+      const Neu = await oeffne(Browser, Mit.slice(Mit.indexOf('?')));
+      gleicheBilder(await leinwand(Neu, 'gitter'), Gitter, 'das Gitter aus dem Link');
+      gleich(await Neu.$eval('#versuch', (E) => E.open), true, 'ein Link mit Aufbau öffnet den Versuch');
+      ohneAnfragenUndFehler(Neu);
+      await Neu.close();
+      // Nach dem Neustart ist das Gitter wieder zufällig: der Link nennt kein Startbild.
+      await Tab.bringToFront();
+      await Tab.click('#bNeustart');
+      pruefe(!/[?&]startbild=/.test(await link(Tab)), `Link nach dem Neustart: ${await link(Tab)}`);
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+      const Schlicht = await oeffne(Browser, '?seed=9');
+      gleich(await Schlicht.$eval('#versuch', (E) => E.open), false, 'ohne Aufbau bleibt der Versuch zu');
+      await Schlicht.close();
+      // Die Tafel zeigt das Startbild, mit dem die Seite begann.
+      for (const Name of ['haelften', 'boeser-unter-naiven']) {
+        const Mit = await oeffne(Browser, `?seed=9&startbild=${Name}`);
+        gleich(await Mit.$eval('#startbild', (E) => E.value), Name, `Startbild ${Name} in der Tafel`);
+        gleich(await Mit.$eval('#versuch', (E) => E.open), true, `mit ?startbild=${Name} offen`);
+        await Mit.close();
+      }
+    });
+
+    await fall('„Kopieren“ gibt den Link in die Zwischenablage, ohne sie über die Auswahl im Feld', async () => {
+      for (const MitAblage of [true, false]) {
+        const Tab = await Browser.newPage();
+        await Tab.evaluateOnNewDocument((MitAblage) => {
+          window.kontorAblage = [];
+          if (MitAblage)
+            Object.defineProperty(navigator, 'clipboard', { configurable: true,
+              value: { writeText: (T) => { window.kontorAblage.push(T); return Promise.resolve(); } } });
+          else Object.defineProperty(navigator, 'clipboard', { configurable: true, value: undefined });
+          document.addEventListener('copy', (E) => {
+            const F = E.target;
+            if (F && F.value !== undefined) window.kontorAblage.push(F.value.substring(F.selectionStart, F.selectionEnd));
+          });
+        }, MitAblage);
+        await Tab.goto(SeitenUrl + '?seed=4&irrtum=3', { waitUntil: 'load' });
+        await Tab.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
+        await Tab.click('#kopieren');
+        await warteAuf(Tab, 'document.getElementById("versuchHinweis").textContent !== ""');
+        const Link = await link(Tab);
+        gleich(JSON.stringify(await Tab.evaluate(() => window.kontorAblage)), JSON.stringify([Link]),
+          `in der Ablage ${MitAblage ? 'des Browsers' : 'über das Feld'}`);
+        gleich(await text(Tab, '#versuchHinweis'), 'Der Link ist kopiert.', 'Hinweis');
+        await Tab.close();
+      }
+    });
+
+    await fall('Kontrastfarben und Tempo überdauern das Neuladen; die Adresse gilt vor ihnen', async () => {
+      // Alles in einem Tab, wie jemand die Seite neu lädt: ein anderer Prozess
+      // sähe, was eben gemerkt ist, womöglich erst einen Augenblick später.
+      const Tab = await oeffne(Browser, '?seed=6', SeitenUrl, null, true);
+      const lade = async (Anhang) => {
+        await Tab.goto(SeitenUrl + Anhang, { waitUntil: 'load' });
+        await Tab.waitForFunction('window.kontorBereit === true', { timeout: 10000 });
+      };
+      const wert = (Id) => Tab.$eval(Id, (E) => (E.type === 'checkbox' ? E.checked : E.value));
+      await Tab.evaluate(() => localStorage.clear());
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), false, 'Farben beim ersten Start');
+      gleich(await wert('#tempo'), '100', 'Tempo beim ersten Start');
+      await Tab.click('#Kontrast');
+      await setzeFeld(Tab, 'tempo', '10');
+      await setzeFeld(Tab, 'irrtum', '2000');
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), true, 'Kontrastfarben nach dem Neuladen');
+      gleich(await wert('#tempo'), '10', 'Tempo nach dem Neuladen');
+      gleich(await wert('#irrtum'), '0', 'ein abgewiesener Wert ist nicht gemerkt');
+      gleich(await Tab.$eval('#versuch', (E) => E.open), false, 'Gemerktes öffnet den Versuch nicht');
+      gleich(await text(Tab, '#hinweis'), '', 'kein Hinweis');
+      await lade('?seed=6&farben=standard&tempo=50');
+      gleich(await wert('#Kontrast'), false, 'Farben aus der Adresse');
+      gleich(await wert('#tempo'), '50', 'Tempo aus der Adresse');
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), true, 'die Adresse ändert nicht, was gemerkt ist');
+      // Von Hand verdorben: vergessen, die Seite startet wie zuerst.
+      await Tab.evaluate(() => { localStorage.setItem('kontorspiel.tempo', '7'); localStorage.setItem('kontorspiel.farben', 'bunt'); });
+      await lade('?seed=6');
+      gleich(await wert('#Kontrast'), false, 'Farben nach verdorbenem Wert');
+      gleich(await wert('#tempo'), '100', 'Tempo nach verdorbenem Wert');
+      gleich(await text(Tab, '#hinweis'), '', 'kein Hinweis');
+      gleich(await Tab.evaluate(() => [localStorage.getItem('kontorspiel.tempo'), localStorage.getItem('kontorspiel.farben')].join()),
+        ',', 'verdorbene Werte vergessen');
+      gleich(Tab.Protokoll.Konsole.join(' | '), '', 'Meldungen in der Konsole');
+      await Tab.close();
+      // Ein anderer Tab, der nichts Gemerktes will, beginnt wie zuerst.
+      const Erst = await oeffne(Browser, '?seed=6');
+      gleich(await Erst.$eval('#Kontrast', (E) => E.checked), false, 'Farben beim ersten Start');
+      await Erst.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
