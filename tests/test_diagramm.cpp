@@ -562,21 +562,21 @@ TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAc
   F.resize(800, 500);
   QCoreApplication::processEvents();
   const QSize Neu = F.Anzeige->size();
-  ASSERT_EQ(Neu, QSize(800, 459));
+  ASSERT_EQ(Neu, QSize(800, 431));
   // Bis zum nächsten Init bleibt alles beim Alten.
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), QSize(636, 342));
   D->zeichne();
   EXPECT_EQ(D->Breite, 636);
   D->Init();
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), Neu);
-  EXPECT_EQ(D->Hoehe, 459);
+  EXPECT_EQ(D->Hoehe, 431);
   EXPECT_EQ(D->Breite, 800);
-  for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 449), clBlack) << x;
-  for (int y = 11; y <= 449; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
+  for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 421), clBlack) << x;
+  for (int y = 11; y <= 421; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
   EXPECT_EQ(D->Anzeige.Pixel(799, 200), clBlack);
   // Das Fenster zeigt das Bild.
   const QImage Gezeigt = F.Anzeige->grab().toImage();
-  EXPECT_EQ(alsFarbe(Gezeigt.pixel(10, 449)), clBlack);
+  EXPECT_EQ(alsFarbe(Gezeigt.pixel(10, 421)), clBlack);
   EXPECT_EQ(alsFarbe(Gezeigt.pixel(400, 200)), clWhite);
 }
 

@@ -576,9 +576,9 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
 
   // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
   Form->bEnde->setFocus(Qt::TabFocusReason);
-  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,     Form->bEinzelschritt,
-                                       Form->bNeustart, Form->bDiagramm, Form->gAnzeige,
-                                       Form->Kontrast,  Form->bVersuch,  Form->bEnde};
+  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
+                                       Form->bDiagramm, Form->gAnzeige, Form->Kontrast,       Form->bZurueck,
+                                       Form->bVersuch,  Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Soll)
