@@ -391,8 +391,8 @@ void TDiagramm::zeichneVerlauf()
   const int32_t x0 = Links, x1 = std::max(x0 + 1, B - Rechts);
   const int32_t yOben = Oben, yUnten = std::max(yOben + 1, H - Unten);
   const int32_t Flaeche = yUnten - yOben;
-  const auto yVon = [&](int64_t Wert, int64_t Bis) {
-    return yUnten - static_cast<int32_t>(std::lround(static_cast<double>(Wert) * Flaeche / Bis));
+  const auto yVon = [&](double Wert, int64_t Bis) {
+    return yUnten - static_cast<int32_t>(std::lround(Wert * Flaeche / static_cast<double>(Bis)));
   };
 
   // Die x-Achse: zwei Punkte je Generation in der Schrittweite, wie im Plot des
@@ -410,7 +410,7 @@ void TDiagramm::zeichneVerlauf()
   };
   C.Pen.Width = 1;
   for (int64_t n = 0; n <= Haendler; n += LinksSchritt) {
-    const int32_t y = yVon(n, Haendler);
+    const int32_t y = yVon(static_cast<double>(n), Haendler);
     if (n > 0) {
       C.Pen.Color = Gitterlinie;
       C.MoveTo(x0 + 1, y);
@@ -423,7 +423,7 @@ void TDiagramm::zeichneVerlauf()
     schreibe(x0 - Strichlaenge - 2 - Textbreite(Schrift, T), y - Zeile / 2, T);
   }
   for (int64_t n = 0; n <= RechtsBis; n += RechtsSchritt) {
-    const int32_t y = yVon(n, RechtsBis);
+    const int32_t y = yVon(static_cast<double>(n), RechtsBis);
     C.Pen.Color = clBlack;
     C.MoveTo(x1, y);
     C.LineTo(x1 + Strichlaenge, y);
@@ -471,11 +471,11 @@ void TDiagramm::zeichneVerlauf()
   const auto Gewinn = [](const tZaehlung& Z) {
     int64_t n = 0;
     for (const int32_t a : Z.Anzahl) n += a;
-    return n > 0 ? Z.Gesamtgewinn / n : int64_t{0};
+    return n > 0 ? static_cast<double>(Z.Gesamtgewinn) / static_cast<double>(n) : 0.0;
   };
   Kurve(Gewinn, RechtsBis, clBlack, Breit + 1);
   for (int32_t Typ = naiv; Typ <= gewitzt; ++Typ) {
-    const auto Anzahl = [Typ](const tZaehlung& Z) { return int64_t{Z.Anzahl[Typ]}; };
+    const auto Anzahl = [Typ](const tZaehlung& Z) { return static_cast<double>(Z.Anzahl[Typ]); };
     Kurve(Anzahl, Haendler, Kurvenfarbe(Typ), Breit);
   }
   // Die Marken, gegeneinander versetzt wie im Plot des Programms
