@@ -268,7 +268,7 @@ async function laden() {
         `Skripte nicht nur über ihre Prüfsummen erlaubt: ${Skripte && Skripte[1]}`);
     });
     await fall('Knöpfe, Zähler und Tabulatorreihenfolge wie im Programm', async () => {
-      const Knoepfe = await Tab.$$eval('button', (L) => L.map((K) => K.textContent));
+      const Knoepfe = await Tab.$$eval('#hauptfenster .leiste button', (L) => L.map((K) => K.textContent));
       gleich(Knoepfe.join('|'), 'Ende|Start|Stop|Einzelschritt|Neustart|Diagramm', 'Knöpfe');
       gleich(await Tab.$eval('label[for=gAnzeige]', (E) => E.textContent), 'Generation:', 'Beschriftung');
       gleich(await Tab.$eval('#gAnzeige', (E) => E.readOnly), true, 'Zähler nur lesbar');
