@@ -437,6 +437,12 @@ TEST_F(DiagrammTest, LehrsichtZeichnetAusDemVerlauf)
   D.Init();
   EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst) << "nach der Größe und zurück nicht dasselbe Bild";
 
+  // Eine andere Schrittweite zeichnet den Verlauf gleich in ihr.
+  D.ComboBox1Change(0);
+  EXPECT_NE(D.Anzeige.Pixelwerte(), Erst);
+  D.ComboBox1Change(SchrittweiteVorgabe);
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst);
+
   // Ein Schritt der Welt zeichnet in der Lehrsicht nichts dazu.
   D.zeichne();
   D.zeichne();

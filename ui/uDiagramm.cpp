@@ -228,7 +228,10 @@ void TDiagramm::zeichne()
 
 void TDiagramm::ComboBox1Change(int32_t ItemIndex)
 {
-  if (ItemIndex >= 0 && ItemIndex < SchrittweitenAnzahl) Schrittweite = Schrittweiten[ItemIndex];
+  if (ItemIndex < 0 || ItemIndex >= SchrittweitenAnzahl) return;
+  Schrittweite = Schrittweiten[ItemIndex];
+  // Die Lehrsicht zeigt den ganzen Verlauf: in der neuen Weite gleich ganz neu.
+  if (Achsen) zeichneVerlauf();
 }
 
 void TDiagramm::Show()
