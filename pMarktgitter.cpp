@@ -2,6 +2,7 @@
 #include "platform/QtProgramm.h"
 #include "platform/QtSchrift.h"
 #include "ui/Aufruf.h"
+#include "ui/uDiagrammFenster.h"
 #include "ui/uMarktgitterFenster.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
   if (A.Farben) Farbsatz = A.Farben;
   const TProgramm Fenster = starteMitFenstern(A.Seed, true, A.Versuch);
   TForm1& Form = FensterVon(Fenster);
+  if (A.Achsen) FensterVon(*Fenster.Diagrammfenster).Achsen->setChecked(true);
   Form.show();
   if (A.Vollbild) Form.schalteVollbild();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager

@@ -1,7 +1,10 @@
 #include "reihe/Schreiber.h"
 
+#include "reihe/Versuchsplan.h"
+
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
@@ -55,4 +58,30 @@ void CsvSchreiber::leere()
   if (Belegt == 0) return;
   Ziel.schreibe(Puffer, Belegt);
   Belegt = 0;
+}
+
+namespace {
+class Textsenke final : public Senke {
+ public:
+  void schreibe(const char* Daten, size_t Laenge) override { Text.append(Daten, Laenge); }
+  std::string Text;
+};
+}  // namespace
+
+std::string Verlaufsdaten(uint32_t Seed, const std::vector<tZaehlung>& Verlauf, const tVersuch& Aufbau)
+{
+  const std::optional<Bedingung> B = BedingungAus(Aufbau);
+  Textsenke Ziel;
+  Ziel.Text = (B ? Bedingungskopf(*B) : std::string()) + CsvSchreiber::Kopf;
+  // Der Schreiber hält seinen Puffer in sich: auf den Stapel passt er nicht überall.
+  const auto Csv = std::make_unique<CsvSchreiber>(Ziel);
+  if (B) Csv->Vorsatz = Bedingungsfelder(*B);
+  for (size_t g = 0; g < Verlauf.size(); ++g) {
+    Stand S;
+    for (int32_t t = 0; t < 4; ++t) S.Anzahl[t] = Verlauf[g].Anzahl[t];
+    S.Gesamtgewinn = Verlauf[g].Gesamtgewinn;
+    Csv->zeile(Seed, g, S);
+  }
+  Csv->leere();
+  return std::move(Ziel.Text);
 }

@@ -6,9 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
 std::string Ergebniszeile(uint32_t Seed, const Stand& Ende);
+
+// Ein Verlauf, wie ihn das Diagramm des Programms führt ([g]: Generation g),
+// als CSV mit Kopf: für einen Lauf ohne Quadrate von Hand Byte für Byte, was
+// kontorlauf --csv mit demselben Startwert, Aufbau und so vielen Generationen
+// schreibt, mit den Spalten der Bedingung, wenn der Aufbau nicht die Vorgabe ist
+std::string Verlaufsdaten(uint32_t Seed, const std::vector<tZaehlung>& Verlauf,
+                          const tVersuch& Aufbau = Standardversuch);
 
 // Die Zeitreihe als CSV-Zeilen, gesammelt in einem festen Puffer: der Speicher
 // bleibt gleich, wie lang der Lauf auch ist.

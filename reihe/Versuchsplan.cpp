@@ -48,6 +48,22 @@ bool Bedingung::nennt(size_t k) const { return mitForm || !Modellteile()[k]->nur
 
 bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
 
+std::optional<Bedingung> BedingungAus(const tVersuch& V)
+{
+  Bedingung B;
+  B.Versuch = V;
+  bool wieVorgabe = true;
+  for (const tAufbauteil* Teil : Modellteile()) {
+    const char* Szenario = Teil->lade ? Szenarioname(V.Startbild) : nullptr;
+    B.Werte.push_back(Teil->lade ? (Szenario ? Szenario : "") : Teil->schreibe(V));
+    wieVorgabe = wieVorgabe && (Teil->lade ? V.Startbild.frei() : B.Werte.back() == Teil->schreibe(Standardversuch));
+  }
+  if (wieVorgabe) return std::nullopt;
+  std::vector<Bedingung> Eine = {std::move(B)};
+  waehleForm(Eine);
+  return std::move(Eine.front());
+}
+
 std::vector<CsvZeile> liesCsv(const std::string& Wo, const std::string& Text, size_t Hoechstens)
 {
   std::vector<CsvZeile> Zeilen;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct Laufzuordnung {
 // Ob die Ausgabe die Spalten der Bedingung bekommt: mit einem Versuchsplan oder
 // einer Option des Aufbaus. Ohne beides bleibt sie, wie sie immer war.
 bool mitBedingungsspalten(const Optionen& O);
+
+// Die eine Bedingung eines Aufbaus, wie ihn das Programm hält, mit den Werten
+// in der Schreibweise der Optionen; das Startbild unter seinem Namen, wenn es
+// eines der Szenarien ist, sonst leer. nullopt für die Vorgabe: ohne Option des
+// Aufbaus hat die Ausgabe keine Spalten der Bedingung.
+std::optional<Bedingung> BedingungAus(const tVersuch& V);
 
 // Die Bedingungen des Aufrufs: ohne Versuchsplan eine aus den Optionen, sonst
 // eine je Zeile des Plans, und was er nicht nennt, aus den Optionen. Die Teile

@@ -68,7 +68,7 @@ gitter_zu_sehen "$Pruefung" "$Haupt" "$Bild" || fehler "Das Gitter ist nicht gan
 
 # Beide in ihrer Größe nebeneinander, keines verdeckt das andere
 case "$(lage "$Haupt")" in *" 549x642") ;; *) fehler "\"Kontorspiel\" ist $(lage "$Haupt") statt 549x642 groß." ;; esac
-case "$(lage "$Diagramm")" in *" 636x383") ;; *) fehler "\"Diagramm\" ist $(lage "$Diagramm") statt 636x383 groß." ;; esac
+case "$(lage "$Diagramm")" in *" 636x411") ;; *) fehler "\"Diagramm\" ist $(lage "$Diagramm") statt 636x411 groß." ;; esac
 Meldung=$(nebeneinander_im_schirm 1280 1024 "$(rahmen "$Haupt")" "$(rahmen "$Diagramm")") || fehler "$Meldung"
 echo "Lage und Größe: Kontorspiel $(lage "$Haupt"), Diagramm $(lage "$Diagramm")."
 
@@ -120,7 +120,7 @@ done
 xdotool mousemove --window "$Haupt" 357 20 click 1
 Diagramm=$(warte_auf_fenster Diagramm "$Arbeit/programm.log")
 warte_auf_vorn "$Diagramm" || fehler "Nach dem zweiten \"Diagramm\" steht das Diagramm nicht vorn."
-case "$(lage "$Diagramm")" in *" 636x383") ;; *) fehler "\"Diagramm\" ist danach $(lage "$Diagramm") groß." ;; esac
+case "$(lage "$Diagramm")" in *" 636x411") ;; *) fehler "\"Diagramm\" ist danach $(lage "$Diagramm") groß." ;; esac
 echo "\"Diagramm\" zweimal: das Diagramm ist wieder da, aktiv und zuoberst."
 
 xdotool mousemove --window "$Haupt" 28 20 click 1

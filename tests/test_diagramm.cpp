@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -379,6 +380,129 @@ TEST_F(DiagrammTest, SchrittPlottetVorUndNachDerGeneration)
 }
 
 // Das Fenster: Anordnung, Legende, Kombifeld, Schließen und Vergrößern
+// Ein Verlauf von n Generationen: die Anteile wandern, der Gewinn steigt.
+std::vector<tZaehlung> Probeverlauf(int32_t n)
+{
+  std::vector<tZaehlung> V;
+  for (int32_t g = 0; g < n; ++g) {
+    tZaehlung Z;
+    Z.Anzahl[naiv] = 800 + (g * 7) % 900;
+    Z.Anzahl[boese] = 300 + (g * 3) % 600;
+    Z.Anzahl[gewitzt] = Partnerzahl - Z.Anzahl[naiv] - Z.Anzahl[boese];
+    Z.Gesamtgewinn = int64_t{Partnerzahl} * (10 + g % 40);
+    V.push_back(Z);
+  }
+  return V;
+}
+
+// Die Kurven der Lehrsicht haben auf Weiß wenigstens 3:1, in jedem Farbsatz;
+// wo der Farbsatz das schon hat, bleibt seine Farbe.
+TEST(Lehrsicht, KurvenfarbenHabenAufWeissDreiZuEins)
+{
+  for (const TFarbsatz* Satz : Farbsaetze) {
+    Farbsatz = Satz;
+    for (int32_t Typ = naiv; Typ <= gewitzt; ++Typ) {
+      EXPECT_GE(Kontrastverhaeltnis(Lehrfarbe(Typ), clWhite), 3.0) << Satz->Name << " " << Typ;
+      if (Kontrastverhaeltnis(Satz->Kurve[Typ], clWhite) >= 3.0) {
+        EXPECT_EQ(Lehrfarbe(Typ), Satz->Kurve[Typ]) << Satz->Name << " " << Typ;
+      }
+    }
+  }
+  Farbsatz = &Standardfarben;
+  EXPECT_LT(Kontrastverhaeltnis(clOrangeGelb, clWhite), 2.0);
+  EXPECT_NE(Lehrfarbe(gewitzt), clOrangeGelb);
+  EXPECT_NEAR(Kontrastverhaeltnis(clBlack, clWhite), 21.0, 1e-9);
+}
+
+// Das Bild der Lehrsicht hängt nur am Verlauf und an der Größe: nach einer
+// anderen Größe und zurück Pixel für Pixel dasselbe; Farbsatz und Vorführen
+// zeichnen es in den jetzigen Farben und Stiften neu; ohne Lehrsicht ändert ein
+// neuer Punkt des Verlaufs das Bild nicht.
+TEST_F(DiagrammTest, LehrsichtZeichnetAusDemVerlauf)
+{
+  D.Verlauf = Probeverlauf(150);
+  const std::vector<uint32_t> Ohne = D.Anzeige.Pixelwerte();
+  D.merke(D.Verlauf.back());
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Ohne) << "ohne Lehrsicht zeichnet der Verlauf nicht";
+
+  D.setzeAchsen(true);
+  const std::vector<uint32_t> Erst = D.Anzeige.Pixelwerte();
+  EXPECT_FALSE(spalten(Lehrfarbe(gewitzt)).empty());
+  EXPECT_FALSE(spalten(clBlack).empty());
+  D.Anzeige.neu(900, 500);
+  D.Init();
+  EXPECT_EQ(D.Anzeige.Breite(), 900);
+  EXPECT_NE(D.Anzeige.Pixelwerte(), Erst);
+  D.Anzeige.neu(AnzeigeStartBreite, AnzeigeStartHoehe);
+  D.Init();
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst) << "nach der Größe und zurück nicht dasselbe Bild";
+
+  // Eine andere Schrittweite zeichnet den Verlauf gleich in ihr.
+  D.ComboBox1Change(0);
+  EXPECT_NE(D.Anzeige.Pixelwerte(), Erst);
+  D.ComboBox1Change(SchrittweiteVorgabe);
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst);
+
+  // Ein Schritt der Welt zeichnet in der Lehrsicht nichts dazu.
+  D.zeichne();
+  D.zeichne();
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst);
+
+  Farbsatz = &Kontrastfarben;
+  D.zeichneVerlauf();
+  Farbsatz = &Standardfarben;
+  EXPECT_TRUE(spalten(Lehrfarbe(gewitzt)).empty()) << "Reste der alten Farbe";
+  Farbsatz = &Kontrastfarben;
+  EXPECT_FALSE(spalten(Lehrfarbe(gewitzt)).empty());
+  Farbsatz = &Standardfarben;
+  D.zeichneVerlauf();
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst);
+
+  // Beim Vorführen breiter: mehr Pixel in jeder Kurvenfarbe
+  const auto Pixel = [this](TColor F) {
+    return std::count(D.Anzeige.Pixelwerte().begin(), D.Anzeige.Pixelwerte().end(), alsPixel(F));
+  };
+  const auto Schmal = Pixel(Lehrfarbe(naiv));
+  D.setzeVortrag(true);
+  EXPECT_GT(Pixel(Lehrfarbe(naiv)), Schmal * 5 / 4);
+  D.setzeVortrag(false);
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Erst);
+
+  // Aus: der Plot des Programms beginnt leer, wie nach Init.
+  D.setzeAchsen(false);
+  TDiagramm Frisch;
+  Frisch.Init();
+  EXPECT_EQ(D.Anzeige.Pixelwerte(), Frisch.Anzeige.Pixelwerte());
+}
+
+// Am rechten Rand rückt die x-Achse zusammen, statt neu zu beginnen: auch ein
+// langer Verlauf steht ganz im Bild, von der ersten Generation bis zur letzten.
+TEST_F(DiagrammTest, LehrsichtRuecktAmRandZusammen)
+{
+  D.setzeAchsen(true);
+  const auto Rechteste = [this] {
+    const std::vector<int> S = spalten(Lehrfarbe(boese));
+    return S.empty() ? -1 : S.back();
+  };
+  D.beginneVerlauf(Probeverlauf(1).front());
+  const int Anfang = Rechteste();
+  D.Verlauf = Probeverlauf(100);
+  D.zeichneVerlauf();
+  const int Kurz = Rechteste();
+  EXPECT_GT(Kurz, Anfang);
+  D.Verlauf = Probeverlauf(5000);
+  D.zeichneVerlauf();
+  const int Lang = Rechteste();
+  EXPECT_GT(Lang, Kurz);
+  EXPECT_LT(Lang, D.Anzeige.Breite() - 10) << "über den Plot hinaus";
+  EXPECT_GT(Lang, D.Anzeige.Breite() / 2) << "zu weit zusammengerückt";
+  // Die linke Kante der Kurven bleibt, wo die Achse ist.
+  const std::vector<int> S = spalten(Lehrfarbe(boese));
+  ASSERT_FALSE(S.empty());
+  EXPECT_NEAR(S.front(), spalten(Lehrfarbe(naiv)).front(), 4);
+  EXPECT_LT(S.front(), D.Anzeige.Breite() / 8);
+}
+
 class DiagrammFensterTest : public ::testing::Test {
  protected:
   TCanvas OhneBild;
@@ -562,21 +686,21 @@ TEST_F(DiagrammFensterTest, VergroessertesFensterBekommtBeimNaechstenInitGanzeAc
   F.resize(800, 500);
   QCoreApplication::processEvents();
   const QSize Neu = F.Anzeige->size();
-  ASSERT_EQ(Neu, QSize(800, 459));
+  ASSERT_EQ(Neu, QSize(800, 431));
   // Bis zum nächsten Init bleibt alles beim Alten.
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), QSize(636, 342));
   D->zeichne();
   EXPECT_EQ(D->Breite, 636);
   D->Init();
   EXPECT_EQ(QSize(D->Anzeige.Breite(), D->Anzeige.Hoehe()), Neu);
-  EXPECT_EQ(D->Hoehe, 459);
+  EXPECT_EQ(D->Hoehe, 431);
   EXPECT_EQ(D->Breite, 800);
-  for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 449), clBlack) << x;
-  for (int y = 11; y <= 449; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
+  for (int x = 10; x < 780; ++x) ASSERT_EQ(D->Anzeige.Pixel(x, 421), clBlack) << x;
+  for (int y = 11; y <= 421; ++y) ASSERT_EQ(D->Anzeige.Pixel(10, y), clBlack) << y;
   EXPECT_EQ(D->Anzeige.Pixel(799, 200), clBlack);
   // Das Fenster zeigt das Bild.
   const QImage Gezeigt = F.Anzeige->grab().toImage();
-  EXPECT_EQ(alsFarbe(Gezeigt.pixel(10, 449)), clBlack);
+  EXPECT_EQ(alsFarbe(Gezeigt.pixel(10, 421)), clBlack);
   EXPECT_EQ(alsFarbe(Gezeigt.pixel(400, 200)), clWhite);
 }
 

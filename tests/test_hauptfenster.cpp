@@ -582,9 +582,9 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
 
   // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
   Form->bEnde->setFocus(Qt::TabFocusReason);
-  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,     Form->bEinzelschritt,
-                                       Form->bNeustart, Form->bDiagramm, Form->gAnzeige,
-                                       Form->Kontrast,  Form->bVersuch,  Form->bEnde};
+  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
+                                       Form->bDiagramm, Form->gAnzeige, Form->Kontrast,       Form->bZurueck,
+                                       Form->bVersuch,  Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Soll)
@@ -672,6 +672,61 @@ TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
 
 // Quadrate von Hand mit der Maus: ein Klick wechselt naiv → böse → gewitzt, Ziehen
 // malt den neuen Typ weiter (dass es im Lauf nichts tut, prüft die Laufsteuerung).
+// "Zurück" und Bild auf gehen je eine Generation zurück, Gitter, Zähler und
+// Zählung wie damals; im Lauf tun sie nichts.
+TEST_F(Hauptfenster, ZurueckUndBildAufGehenEineGenerationZurueck)
+{
+  const QImage Anfang = Schirm().copy(TForm1::Gitter);
+  const QString Zaehlung = Form->Zaehlung->text();
+  klicke(Form->bEinzelschritt);
+  const QImage Eins = Schirm().copy(TForm1::Gitter);
+  klicke(Form->bEinzelschritt);
+  const QImage Zwei = Schirm().copy(TForm1::Gitter);
+  klicke(Form->bEinzelschritt);
+  klicke(Form->bZurueck);
+  EXPECT_EQ(anzeige(), 2);
+  EXPECT_EQ(Schirm().copy(TForm1::Gitter), Zwei);
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  QTest::keyClick(Form, Qt::Key_PageUp);
+  QTest::keyClick(Form, Qt::Key_PageUp);
+  EXPECT_EQ(anzeige(), 0);
+  EXPECT_EQ(Schirm().copy(TForm1::Gitter), Anfang);
+  EXPECT_EQ(Form->Zaehlung->text(), Zaehlung);
+  EXPECT_EQ(Diagramm->Verlauf.size(), 1u);
+  klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Schirm().copy(TForm1::Gitter), Eins) << "wieder vor gibt eine andere Generation";
+  klicke(Form->bStart);
+  klicke(Form->bZurueck);
+  EXPECT_GE(anzeige(), 1) << "im Lauf zurückgegangen";
+  klicke(Form->bStop);
+}
+
+// Das Feld "Achsen und Zahlen" schaltet die Lehrsicht; eine andere Größe des
+// Fensters und zurück zeigt Pixel für Pixel denselben Plot, F11 zeichnet ihn
+// aus dem Verlauf neu, statt ihn zu leeren.
+TEST_F(Hauptfenster, AchsenUndZahlenZeichnenDenVerlaufInJederGroesse)
+{
+  TDiagrammFenster& Neben = FensterVon(*Programm.Diagrammfenster);
+  for (int i = 0; i < 40; ++i) klicke(Form->bEinzelschritt);
+  Neben.Achsen->click();
+  ASSERT_TRUE(Diagramm->Achsen);
+  const std::vector<uint32_t> Erst = Diagramm->Anzeige.Pixelwerte();
+  const QSize Groesse = Neben.size();
+  Neben.resize(Groesse + QSize(200, 120));
+  QApplication::processEvents();
+  EXPECT_EQ(Diagramm->Anzeige.Breite(), Neben.Anzeige->width());
+  EXPECT_NE(Diagramm->Anzeige.Pixelwerte(), Erst);
+  Neben.resize(Groesse);
+  QApplication::processEvents();
+  EXPECT_EQ(Diagramm->Anzeige.Pixelwerte(), Erst);
+  klicke(Form->bStart);
+  klicke(Form->bStop);
+  EXPECT_EQ(Diagramm->Verlauf.size(), static_cast<size_t>(anzeige()) + 1) << "Start leerte den Verlauf";
+  Neben.Achsen->click();
+  EXPECT_FALSE(Diagramm->Achsen);
+}
+
 TEST_F(Hauptfenster, QuadrateMitDerMausSetzen)
 {
   const auto Mitte = [](int c, int r) { return QPoint(c * Rasterweite + 5, GitterOben + r * Rasterweite + 5); };

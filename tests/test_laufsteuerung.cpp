@@ -3,6 +3,7 @@
 
 #include "Gitterfarben.h"
 
+#include "model/Aufbau.h"
 #include "model/uWelt.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -251,6 +252,135 @@ TEST_F(Laufsteuerung, TempoBestimmtDenTakt)
   // Im Lauf gilt ein neues Tempo sofort.
   EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("tempo"), "100"), "");
   EXPECT_EQ(Form->Interval(), Taktdauer);
+}
+
+// Der Verlauf: Generation 0 nach dem Start, je Schritt eine mehr, über Stop und
+// Start hinweg (in der Lehrsicht auch im Bild), neu nach "Neustart"; ein Quadrat
+// von Hand zählt die jetzige Generation neu.
+TEST_F(Laufsteuerung, VerlaufFolgtDenGenerationen)
+{
+  const auto Gezaehlt = [] {
+    const tZaehlung Z = Welt->Zaehlung();
+    return std::vector<int64_t>{Z.Anzahl[naiv], Z.Anzahl[boese], Z.Anzahl[gewitzt], Z.Gesamtgewinn};
+  };
+  const auto Letzter = [] {
+    const tZaehlung& Z = Diagramm->Verlauf.back();
+    return std::vector<int64_t>{Z.Anzahl[naiv], Z.Anzahl[boese], Z.Anzahl[gewitzt], Z.Gesamtgewinn};
+  };
+  ASSERT_EQ(Diagramm->Verlauf.size(), 1u);
+  EXPECT_EQ(Letzter(), Gezaehlt());
+  Diagramm->setzeAchsen(true);
+  Form->bStartClick();
+  for (int i = 0; i < 3; ++i) Form->Timer1Timer();
+  Form->bStopClick();
+  Form->bStartClick();
+  Form->Timer1Timer();
+  Form->bStopClick();
+  ASSERT_EQ(Diagramm->Verlauf.size(), 5u);
+  EXPECT_EQ(Letzter(), Gezaehlt());
+  const TColor Farbe = Lehrfarbe(naiv);
+  int32_t Punkte = 0;
+  for (int32_t y = 0; y < Diagramm->Anzeige.Hoehe(); ++y)
+    for (int32_t x = 0; x < Diagramm->Anzeige.Breite(); ++x) Punkte += Diagramm->Anzeige.Pixel(x, y) == Farbe;
+  EXPECT_GT(Punkte, 0) << "der Verlauf steht nach Stop und Start nicht mehr im Bild";
+
+  const int32_t Vorher = Welt->Feld(4, 5).Typ;
+  ASSERT_NE(Form->klickeQuadrat(4, 5), 0);
+  EXPECT_NE(Welt->Feld(4, 5).Typ, Vorher);
+  ASSERT_EQ(Diagramm->Verlauf.size(), 5u);
+  EXPECT_EQ(Letzter(), Gezaehlt());
+
+  Form->bNeustartClick();
+  ASSERT_EQ(Diagramm->Verlauf.size(), 1u);
+  EXPECT_EQ(Letzter(), Gezaehlt());
+}
+
+// Was "Zurück" wiederherstellen muss: alles, woraus die nächste Generation folgt
+struct tLaufstand {
+  std::vector<int32_t> Partner;  // je Partner Typ, neuer Typ, Gewinn und Gedächtnis
+  Zufallszustand Zufall;
+  int32_t Generation;
+  size_t Verlaufslaenge;
+  bool operator==(const tLaufstand& B) const
+  {
+    return Partner == B.Partner && Zufall.Art == B.Zufall.Art && Zufall.Kongruenz == B.Zufall.Kongruenz &&
+           Zufall.Pcg.Zustand == B.Zufall.Pcg.Zustand && Zufall.Pcg.Inkrement == B.Zufall.Pcg.Inkrement &&
+           Generation == B.Generation && Verlaufslaenge == B.Verlaufslaenge;
+  }
+};
+
+tLaufstand jetzt()
+{
+  tLaufstand S{{}, Zufallsbereich::jetzt(), Generation, Diagramm->Verlauf.size()};
+  for (int32_t c = 0; c < Welt->Spalten(); ++c)
+    for (int32_t r = 0; r < Welt->Zeilen(); ++r) {
+      const tPartner& P = Welt->Feld(c, r);
+      S.Partner.insert(S.Partner.end(), {P.Typ, P.NeuerTyp, P.Gewinn});
+      for (int32_t d = 1; d <= 8; ++d) S.Partner.push_back(P.Gedaechtnis[d]);
+    }
+  return S;
+}
+
+struct tZurueckfall {
+  const char* Name;
+  Zufallsart Art;
+  const char* Irrtum;
+};
+
+class LaufsteuerungZurueck : public Laufsteuerung, public ::testing::WithParamInterface<tZurueckfall> {};
+
+// Zurück und wieder vor gibt dieselben Generationen, mit beiden Erzeugern und
+// mit Irrtum, der in jeder Generation zusätzlich zieht; zurück geht es auch vor
+// einen Klick auf ein Quadrat, aber nicht im Lauf und nicht vor den Neustart.
+TEST_P(LaufsteuerungZurueck, ZurueckUndWiederVorGibtDieselbenGenerationen)
+{
+  const tZurueckfall& F = GetParam();
+  Zufallsbereich Quelle(F.Art, 4711);
+  ASSERT_EQ(Form->setzeAufbau(*AufbauteilNamens("irrtum"), F.Irrtum), "");
+  Form->bNeustartClick();
+  EXPECT_FALSE(Form->bZurueckClick()) << "vor dem Neustart";
+  std::vector<tLaufstand> Staende = {jetzt()};
+  for (int i = 0; i < 6; ++i) {
+    Form->bEinzelschrittClick();
+    Staende.push_back(jetzt());
+  }
+  for (int i = 5; i >= 2; --i) {
+    ASSERT_TRUE(Form->bZurueckClick());
+    ASSERT_TRUE(jetzt() == Staende[i]) << "zurück auf Generation " << i;
+    EXPECT_EQ(Form->Zaehlung, Zaehlungstext(*Welt));
+  }
+  for (int i = 3; i <= 6; ++i) {
+    Form->bEinzelschrittClick();
+    ASSERT_TRUE(jetzt() == Staende[i]) << "wieder vor auf Generation " << i;
+  }
+
+  ASSERT_NE(Form->klickeQuadrat(0, 0), 0);
+  ASSERT_FALSE(jetzt() == Staende[6]);
+  ASSERT_TRUE(Form->bZurueckClick());
+  EXPECT_TRUE(jetzt() == Staende[6]) << "vor den Klick";
+
+  Form->bStartClick();
+  EXPECT_FALSE(Form->bZurueckClick()) << "im Lauf";
+  EXPECT_TRUE(jetzt() == Staende[6]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Erzeuger, LaufsteuerungZurueck,
+                         ::testing::Values(tZurueckfall{"Kongruenz", Zufallsart::Kongruenz, "0"},
+                                           tZurueckfall{"KongruenzMitIrrtum", Zufallsart::Kongruenz, "30"},
+                                           tZurueckfall{"Pcg", Zufallsart::Pcg, "0"},
+                                           tZurueckfall{"PcgMitIrrtum", Zufallsart::Pcg, "30"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Höchstens so viele Schritte zurück, wie der Weg hält; die ältesten fallen heraus.
+TEST_F(Laufsteuerung, ZurueckHoechstensHundertSchritte)
+{
+  for (size_t i = 0; i < RueckschritteHoechstens + 5; ++i) Form->bEinzelschrittClick();
+  EXPECT_EQ(Form->Rueckschritte(), RueckschritteHoechstens);
+  size_t Zurueck = 0;
+  while (Form->bZurueckClick()) ++Zurueck;
+  EXPECT_EQ(Zurueck, RueckschritteHoechstens);
+  EXPECT_EQ(Generation, 5);
+  EXPECT_EQ(Diagramm->Verlauf.size(), 6u);
 }
 
 TEST(LaufsteuerungAbbau, DasProgrammRaeumtSeineGlobalenAuf)

@@ -16,6 +16,10 @@ const Option<Aufruf> Vorn[] = {
 };
 
 const Option<Aufruf> Hinten[] = {
+    {{{"--achsen"},
+      nullptr,
+      "das Diagramm mit Achsen, Titeln und Zahlen, der ganze Lauf im\nBild (das Feld \"Achsen und Zahlen\")"},
+     [](Aufruf& A, const std::string&, const std::string&) { A.Achsen = true; }},
     {{{"--vollbild"},
       nullptr,
       "füllt den Schirm mit beiden Fenstern, Gitter und Plot so groß\nes passt (F11 schaltet um, Esc zurück)"},

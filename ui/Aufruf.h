@@ -17,7 +17,8 @@ struct Aufruf {
   std::optional<uint32_t> Seed;       // ohne: Startwert aus der Uhr
   const TFarbsatz* Farben = nullptr;  // ohne: die Standardfarben
   bool Vollbild = false;
-  tVersuch Versuch;  // die Optionen der Tafel des Aufbaus (Aufbau.h)
+  bool Achsen = false;  // die Lehrsicht des Diagramms von Anfang an
+  tVersuch Versuch;     // die Optionen der Tafel des Aufbaus (Aufbau.h)
   bool Hilfe = false;
   bool Version = false;
   // Qts eigene Optionen (-platform, -display, ...) samt Wert, in ihrer Folge

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/uWelt.h"
 #include "platform/TBitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Die Einträge des Kombifelds "Schrittweite:", 0 bis 5, als Zahl und wie sie dort stehen
 inline constexpr int32_t SchrittweitenAnzahl = 6;
@@ -21,6 +24,12 @@ constexpr int32_t LegendeHoehe = 25;
 struct TGroesse {
   int32_t Breite, Hoehe;  // in Pixeln
 };
+
+// Das Kontrastverhältnis zweier Farben nach ihrer relativen Leuchtdichte (sRGB), 1 bis 21
+double Kontrastverhaeltnis(TColor A, TColor B);
+// Die Farbe einer Strategiekurve in der Lehrsicht: die des Farbsatzes, wo sie
+// auf Weiß 3:1 hat, sonst im selben Farbton so weit dunkler
+TColor Lehrfarbe(int32_t Typ);
 
 // Was ein Fenster dem Diagramm bietet: das Fenster "Diagramm" des Programms,
 // die Tafel auf der Webseite.
@@ -51,6 +60,8 @@ class TDiagramm {
   // Die Legende für einen Schirm mit Dichte Pixeln je Pixel: bei 1 Image1, sonst
   // dieselbe in den Pixeln des Schirms, Text in seiner Größe gesetzt
   const TBitmap& Legende(double Dichte);
+  // Ohne Lehrsicht: ein leerer Plot mit den beiden Pfeilen, die Kurven beginnen
+  // links. Mit ihr: der Plot in der Größe der Anzeige neu aus dem Verlauf.
   void Init();
   void zeichne();
   // ItemIndex -1: kein Eintrag gewählt, die Schrittweite bleibt.
@@ -59,6 +70,29 @@ class TDiagramm {
   void Show();
   void Hide();
   bool Visible() const;
+
+  // Der Verlauf seit dem letzten Zurücksetzen: die Zählung jeder Generation ab 0,
+  // [g] die der Generation g. Die Laufsteuerung führt ihn; er bleibt über
+  // "Stop" und "Start", Vorführen und Größenänderung hinweg.
+  std::vector<tZaehlung> Verlauf;
+  // Generation 0 eines neuen Laufs; der alte Verlauf ist vorbei.
+  void beginneVerlauf(const tZaehlung& Z);
+  // Die nächste Generation
+  void merke(const tZaehlung& Z);
+  // Die jetzige Generation anders gezählt (Quadrate von Hand)
+  void ersetzeLetzten(const tZaehlung& Z);
+  // Zurück auf die ersten Laenge Generationen, die letzte wieder als Z
+  void kuerzeVerlauf(size_t Laenge, const tZaehlung& Z);
+
+  // Die Lehrsicht: Achsen mit Titeln und Zahlen, breitere Kurven, gewitzt dunkler;
+  // jedes Bild ganz aus dem Verlauf. Aus: der Plot des Programms, ab leer.
+  void setzeAchsen(bool an);
+  bool Achsen = false;
+  // Beim Vorführen: die Kurven der Lehrsicht noch breiter
+  void setzeVortrag(bool an);
+  bool Vortrag = false;
+  // Der Plot der Lehrsicht neu aus dem Verlauf, in den Farben des Farbsatzes
+  void zeichneVerlauf();
 
   TBitmap Image1;                             // die Legende
   TBitmap Anzeige;                            // der Plot
@@ -79,6 +113,8 @@ class TDiagramm {
  private:
   void zeigeAn(const TBitmap& Bild);
   void zeichneLegende(TCanvas& C, double Dichte);
+  // Die Farbe der Kurve und Marke von Typ, in der Lehrsicht die dunklere
+  TColor Kurvenfarbe(int32_t Typ) const;
   int32_t Legendenstand = 0;  // zählt jedes Zeichnen von Image1
   TBitmap Feine{1, 1};        // die Legende in einer anderen Dichte
   double FeineDichte = 0;

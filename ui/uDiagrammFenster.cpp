@@ -1,8 +1,17 @@
 #include "ui/uDiagrammFenster.h"
 
+#include "platform/Ablage.h"
+#include "platform/QtBild.h"
 #include "platform/TFokusrahmen.h"
+#include "reihe/Schreiber.h"
+#include "ui/uMarktgitter.h"
 
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
 
 TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
 {
@@ -31,7 +40,62 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
   connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     if (ItemIndex() < 0) zeigeSchrittweite();
   });
+  Achsen->setChecked(D.Achsen);
+  connect(Achsen, &QCheckBox::toggled, this, [this](bool an) { Diagramm.setzeAchsen(an); });
+  connect(bDatenSichern, &QPushButton::clicked, this, [this] {
+    frageUndSichere(QStringLiteral("Daten sichern"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+                    &TDiagrammFenster::sichereDaten);
+  });
+  connect(bBildSichern, &QPushButton::clicked, this, [this] {
+    frageUndSichere(QStringLiteral("Bild sichern"), QStringLiteral("PNG (*.png)"), QStringLiteral(".png"),
+                    &TDiagrammFenster::sichereBild);
+  });
   new TFokusrahmen(this);
+}
+
+void TDiagrammFenster::resizeEvent(QResizeEvent* Ereignis)
+{
+  QWidget::resizeEvent(Ereignis);
+  if (Diagramm.Achsen) Diagramm.Init();
+}
+
+QString TDiagrammFenster::sichereDaten(const QString& Pfad) const
+{
+  if (!Form1) return QStringLiteral("kein Lauf");
+  const std::string Text = Verlaufsdaten(Form1->Startwert, Diagramm.Verlauf, Form1->Aufbau());
+  return QString::fromStdString(ersetzeDatei(Pfad.toStdString(), Text));
+}
+
+QString Diagrammpfad(const QString& Pfad)
+{
+  const QString Ohne = Pfad.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? Pfad.chopped(4) : Pfad;
+  return Ohne + QStringLiteral("-diagramm.png");
+}
+
+QString TDiagrammFenster::sichereBild(const QString& Pfad) const
+{
+  if (!Form1) return QStringLiteral("kein Gitter");
+  TBitmap Gitter(1, 1);
+  Form1->Gitterbild(Gitter);
+  const QByteArray Gitterdatei = Bilddatei(alsQImage(Gitter), "PNG");
+  const QByteArray Plotdatei = Bilddatei(alsQImage(Diagramm.Anzeige), "PNG");
+  if (Gitterdatei.isEmpty() || Plotdatei.isEmpty()) return QStringLiteral("das Bild lässt sich nicht als PNG erzeugen");
+  for (const auto& [Name, Daten] : {std::pair{Pfad, &Gitterdatei}, std::pair{Diagrammpfad(Pfad), &Plotdatei}})
+    if (const std::string Grund =
+            ersetzeDatei(Name.toStdString(), std::string_view(Daten->constData(), static_cast<size_t>(Daten->size())));
+        !Grund.empty())
+      return Name + QStringLiteral(": ") + QString::fromStdString(Grund);
+  return {};
+}
+
+void TDiagrammFenster::frageUndSichere(const QString& Titel, const QString& Filter, const QString& Endung,
+                                       QString (TDiagrammFenster::*Sichern)(const QString&) const)
+{
+  QString Pfad = QFileDialog::getSaveFileName(this, Titel, QString(), Filter);
+  if (Pfad.isEmpty()) return;
+  if (!Pfad.endsWith(Endung, Qt::CaseInsensitive)) Pfad += Endung;
+  const QString Grund = (this->*Sichern)(Pfad);
+  if (!Grund.isEmpty()) QMessageBox::warning(this, Titel, QStringLiteral("Nicht gesichert: %1").arg(Grund));
 }
 
 TDiagrammFenster::~TDiagrammFenster()

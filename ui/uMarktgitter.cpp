@@ -16,6 +16,7 @@ void Zuruecksetzen()
   Welt->Init();
   Form1->Ansicht.zeigeGitter();
   Form1->Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+  if (Diagramm) Diagramm->beginneVerlauf(Welt->Zaehlung());
 }
 
 std::string Zaehlungstext(const tWelt& W)
@@ -64,6 +65,7 @@ void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
   if (!Diagramm) return;
   Diagramm->Image1.neu(Diagramm->Image1.Breite(), Diagramm->Image1.Hoehe());
   Diagramm->zeichneLegende();
+  if (Diagramm->Achsen) Diagramm->zeichneVerlauf();
 }
 
 bool istGemerkt(std::string_view Name)
@@ -104,6 +106,8 @@ int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return 0;
   const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % gewitzt + 1;
+  // Ein Klick und das Ziehen danach gehen mit einem "Zurück" zurück.
+  merkeRueckweg();
   maleQuadrat(Spalte, Zeile, Typ);
   return Typ;
 }
@@ -119,6 +123,7 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
   Welt->zeichne();
   Ansicht.zeigeGitter();
   Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+  if (Diagramm) Diagramm->ersetzeLetzten(Welt->Zaehlung());
 }
 
 void TLaufsteuerung::merkeGitterAlsStartbild()
@@ -152,17 +157,88 @@ void TLaufsteuerung::bStopClick() { setInterval(0); }
 
 void TLaufsteuerung::bNeustartClick()
 {
+  // Ein neuer Lauf, vielleicht in anderer Größe: zurück geht es nur in ihm.
+  Rueckweg.clear();
   Zuruecksetzen();
   if (Diagramm) Diagramm->Init();
 }
 
 void TLaufsteuerung::Timer1Timer()
 {
+  merkeRueckweg();
   Welt->Schritt();
   Generation = Generation + 1;
   Ansicht.zeigeGeneration(std::to_string(Generation));
   Ansicht.zeigeGitter();
   Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+  if (Diagramm) Diagramm->merke(Welt->Zaehlung());
+}
+
+void TLaufsteuerung::merkeRueckweg()
+{
+  if (!Welt) return;
+  const auto Partner = static_cast<size_t>(Welt->Partnerzahl());
+  const size_t Platz =
+      std::min(RueckschritteHoechstens, std::max<size_t>(1, RueckwegBytes / (Partner * sizeof(tPartnerstand) + 1)));
+  // Den ältesten Stand wiederverwenden, wenn der Weg voll ist: so bleibt der
+  // Speicher im Lauf derselbe.
+  tRueckstand Neu;
+  if (Rueckweg.size() >= Platz) {
+    Neu = std::move(Rueckweg.front());
+    Rueckweg.pop_front();
+  }
+  while (Rueckweg.size() >= Platz) Rueckweg.pop_front();
+  Neu.Partner.resize(Partner);
+  size_t i = 0;
+  for (int32_t c = 0; c < Welt->Spalten(); ++c)
+    for (int32_t r = 0; r < Welt->Zeilen(); ++r) {
+      const tPartner& P = Welt->Feld(c, r);
+      uint8_t Bits = 0;
+      for (int32_t d = 1; d <= 8; ++d)
+        if (P.Gedaechtnis[d]) Bits |= static_cast<uint8_t>(1u << (d - 1));
+      Neu.Partner[i++] = {P.Gewinn, static_cast<uint8_t>(P.Typ), static_cast<uint8_t>(P.NeuerTyp), Bits};
+    }
+  Neu.Zufall = Zufallsbereich::jetzt();
+  Neu.Generation = Generation;
+  Neu.Verlaufslaenge = Diagramm ? Diagramm->Verlauf.size() : 0;
+  Neu.Zaehlung = Welt->Zaehlung();
+  Rueckweg.push_back(std::move(Neu));
+}
+
+bool TLaufsteuerung::bZurueckClick()
+{
+  if (Takt != 0 || !Welt || Rueckweg.empty()) return false;
+  tRueckstand& S = Rueckweg.back();
+  if (S.Partner.size() != static_cast<size_t>(Welt->Partnerzahl())) {
+    Rueckweg.clear();
+    return false;
+  }
+  size_t i = 0;
+  for (int32_t c = 0; c < Welt->Spalten(); ++c)
+    for (int32_t r = 0; r < Welt->Zeilen(); ++r) {
+      tPartner& P = Welt->aendereFeld(c, r);
+      const tPartnerstand& Q = S.Partner[i++];
+      P.Gewinn = Q.Gewinn;
+      P.Typ = Q.Typ;
+      P.NeuerTyp = Q.NeuerTyp;
+      for (int32_t d = 1; d <= 8; ++d) P.Gedaechtnis[d] = (Q.Gedaechtnis >> (d - 1)) & 1u;
+    }
+  RandArt = S.Zufall.Art;
+  RandSeed = S.Zufall.Kongruenz;
+  RandPcg = S.Zufall.Pcg;
+  Generation = S.Generation;
+  if (Diagramm) Diagramm->kuerzeVerlauf(S.Verlaufslaenge, S.Zaehlung);
+  Rueckweg.pop_back();
+  Welt->zeichne();
+  Ansicht.zeigeGeneration(std::to_string(Generation));
+  Ansicht.zeigeGitter();
+  Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
+  return true;
+}
+
+void TLaufsteuerung::Gitterbild(TBitmap& Ziel) const
+{
+  if (Welt) Welt->Gitterbild(Ziel);
 }
 
 void TLaufsteuerung::bEinzelschrittClick() { Timer1Timer(); }
@@ -209,12 +285,14 @@ TProgramm starteProgramm(std::optional<uint32_t> Startwert,
   P.Hauptfenster = erzeugeHauptfenster();
   Form1 = P.Hauptfenster.get();
   Form1->Anfangsaufbau = Aufbau;
+  Form1->Startwert = P.Startwert;
   Form1->FormCreate();
   Form1->Ansicht.zeigeStartwert("Startwert " + std::to_string(P.Startwert));
 
   P.Diagrammfenster = std::make_unique<TDiagramm>();
   Diagramm = P.Diagrammfenster.get();
   Diagramm->Fenster = erzeugeDiagrammfenster(*Diagramm);
+  Diagramm->beginneVerlauf(Welt->Zaehlung());
   Diagramm->FormCreate();
   return P;
 }

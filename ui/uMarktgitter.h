@@ -3,9 +3,12 @@
 #include "model/Aufbau.h"
 #include "model/uWelt.h"
 #include "platform/TBitmap.h"
+#include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +28,11 @@ extern int32_t Generation;
 
 // Generation 0, Zähler "0", neue Zufallsbelegung mit allen Quadraten gezeichnet
 void Zuruecksetzen();
+
+// So viele Schritte geht "Zurück" höchstens zurück, und so viel Speicher nehmen
+// sie zusammen höchstens (in Bytes): eine große Welt hat dann weniger.
+constexpr size_t RueckschritteHoechstens = 100;
+constexpr size_t RueckwegBytes = size_t{64} << 20;
 
 // Die Zählung der Welt, wie sie unter dem Gitter steht: "naiv 830 · böse 845 · gewitzt 825"
 std::string Zaehlungstext(const tWelt& W);
@@ -74,6 +82,12 @@ class TLaufsteuerung {
   void bEinzelschrittClick();
   void bDiagrammClick();
   void bEndeClick();
+  // Eine Generation zurück (oder vor den letzten Klick auf ein Quadrat): Welt,
+  // beide Zufallsquellen, Zähler und Verlauf wie damals; nur im Halt. Gibt
+  // false, wenn es nichts zurückzugehen gibt.
+  bool bZurueckClick();
+  // Wie viele Schritte "Zurück" jetzt gehen kann
+  size_t Rueckschritte() const { return Rueckweg.size(); }
 
   // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
   void setzeFarben(const TFarbsatz& Satz);
@@ -106,6 +120,11 @@ class TLaufsteuerung {
   tVersuch Linkaufbau();
   // Der Aufbau, mit dem FormCreate die Welt beginnt
   tVersuch Anfangsaufbau;
+  // Der Startwert, mit dem die Zufallsquelle beim Start gesetzt wurde
+  uint32_t Startwert = 0;
+  // Der Verlauf als CSV (Spalten wie kontorlauf --csv) und das Gitterbild, wie
+  // kontorlauf --gitter es zeichnet, in der Grundteilung
+  void Gitterbild(TBitmap& Ziel) const;
 
   // Timer1.Interval in Millisekunden, 0: keine Ticks
   int32_t Interval() const { return Takt; }
@@ -119,6 +138,22 @@ class TLaufsteuerung {
  private:
   // Das Gitter, wie es ist, als Startbild von V, in seiner Größe
   void gitterAlsStartbild(tVersuch& V) const;
+  // Ein Stand, zu dem "Zurück" geht: jeder Partner, wie er die nächste
+  // Generation beginnt, in Laufreihenfolge, und was sonst zum Lauf gehört
+  struct tPartnerstand {
+    int32_t Gewinn;
+    uint8_t Typ, NeuerTyp;
+    uint8_t Gedaechtnis;  // Bit d-1 für Richtung d
+  };
+  struct tRueckstand {
+    std::vector<tPartnerstand> Partner;
+    Zufallszustand Zufall;
+    int32_t Generation;
+    size_t Verlaufslaenge;
+    tZaehlung Zaehlung;
+  };
+  std::deque<tRueckstand> Rueckweg;  // der jüngste hinten
+  void merkeRueckweg();
   std::unique_ptr<tWelt> eigeneWelt;  // die Welt, die FormCreate auf Flaeche gebaut hat
   int32_t Takt = 0;                   // in Millisekunden
 };

@@ -93,6 +93,9 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bDiagramm, &QPushButton::clicked, this, [this] { bDiagrammClick(); });
   Kontrast->setChecked(Farbsatz == &Kontrastfarben);
   connect(bVersuch, &QPushButton::clicked, this, [this] { zeigeVersuch(); });
+  // Bild auf geht zurück, wie "Zurück"; eine Fernbedienung fürs Vorführen sendet es auch.
+  connect(bZurueck, &QPushButton::clicked, this, [this] { bZurueckClick(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this, [this] { bZurueckClick(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
           [this] { zeigeVersuch(); });
   connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) { setzeFarben(an ? Kontrastfarben : Standardfarben); });
@@ -100,7 +103,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
   // Start soll den Lauf beginnen, nicht das Programm beenden. Enter drückt den
   // Knopf, der die Tastatur hat, wie die Leertaste.
-  for (QPushButton* Knopf : {bEnde, bStart, bStop, bEinzelschritt, bNeustart, bDiagramm})
+  for (QPushButton* Knopf : {bEnde, bStart, bStop, bEinzelschritt, bNeustart, bDiagramm, bZurueck})
     Knopf->installEventFilter(this);
   new TFokusrahmen(this);
   bStart->setFocus(Qt::OtherFocusReason);
@@ -197,6 +200,7 @@ void TForm1::schalteVollbild()
   auto* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<TDiagrammFenster*>(Diagramm->Fenster.get()) : nullptr;
   if (Vorfuehrung) {
     Vorfuehrung = false;
+    if (Diagramm) Diagramm->setzeVortrag(false);
     Gitterzoom = 1.0;
     zoome(MassstabVorher);
     move(LageVorher);
@@ -213,6 +217,7 @@ void TForm1::schalteVollbild()
   // hoch, wie der Schirm unter ihnen Platz hat, aber nicht breiter als gut die
   // Hälfte; das Diagramm nimmt den Rest, sein Plot beginnt in dieser Größe neu.
   Vorfuehrung = true;
+  if (Diagramm) Diagramm->setzeVortrag(true);
   MassstabVorher = Massstab;
   LageVorher = pos();
   if (Neben) DiagrammVorher = Neben->geometry();

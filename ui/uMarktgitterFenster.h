@@ -32,6 +32,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bStart;
   using Ui::TForm1::bStop;
   using Ui::TForm1::bVersuch;
+  using Ui::TForm1::bZurueck;
   using Ui::TForm1::gAnzeige;
   using Ui::TForm1::Kontrast;
   using Ui::TForm1::Label1;

@@ -1,4 +1,4 @@
-// Die Werte aus der Adresse der Seite (?seed=, ?messen=, ?farben= und die des
+// Die Werte aus der Adresse der Seite (?seed=, ?messen=, ?farben=, ?achsen= und die des
 // Aufbaus), geprüft nach den Regeln der Befehlszeile: ?seed= gilt wie --seed
 // beider Programme und wird mit derselben Meldung abgelehnt.
 
@@ -128,6 +128,15 @@ EMSCRIPTEN_KEEPALIVE double kontor_liesMessticks()
   uint64_t Ticks = 0;
   std::string Grund = ZuLang ? zuLang("?messen") : pruefeZahl("?messen", Wert, 10000, "0 bis 10000", Ticks);
   return gelesen(Ticks, std::move(Grund));
+}
+
+// Der Wert im Platz als Schalter der Lehrsicht des Diagramms, 0 oder 1, wie
+// das Feld "Achsen und Zahlen"; −1 für jeden anderen
+EMSCRIPTEN_KEEPALIVE double kontor_liesAchsen()
+{
+  uint64_t An = 0;
+  std::string Grund = ZuLang ? zuLang("?achsen") : pruefeZahl("?achsen", Wert, 1, "0 oder 1", An);
+  return gelesen(An, std::move(Grund));
 }
 
 // Der Wert im Platz als Name eines Farbsatzes: seine Nummer in Farbsaetze; −1, wenn es ihn nicht gibt

@@ -7,6 +7,7 @@
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/Zufall.h"
+#include "reihe/Schreiber.h"
 #include "ui/uDiagramm.h"
 #include "ui/uMarktgitter.h"
 #include "web/Seite.h"
@@ -98,7 +99,7 @@ tTeilungswahl waehleTeilung(const tPlatz& P, int32_t Spalten, int32_t Zeilen)
 // 0xFFRRGGBB, im Speicher also B, G, R, A; eine Leinwand will R, G, B, A.
 class Leinwandbild {
  public:
-  void uebernimm(const TPixelfeld& Quelle, int32_t X0, int32_t Y0, int32_t B, int32_t H)
+  const uint8_t* uebernimm(const TPixelfeld& Quelle, int32_t X0, int32_t Y0, int32_t B, int32_t H)
   {
     Breite = B;
     Hoehe = H;
@@ -111,6 +112,7 @@ class Leinwandbild {
         Nach[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
       }
     }
+    return reinterpret_cast<const uint8_t*>(Rgba.data());
   }
   void male(Leinwand Nr) const { seiteMale(Nr, reinterpret_cast<const uint8_t*>(Rgba.data()), Breite, Hoehe); }
 
@@ -234,7 +236,9 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 TSeitenschrift Schrift;
 TProgramm Programm;
 TSeite* Seite = nullptr;
-tVersuch Anfang;  // der Aufbau aus der Adresse, bis es die Welt gibt
+tVersuch Anfang;           // der Aufbau aus der Adresse, bis es die Welt gibt
+TBitmap Sicherbild{1, 1};  // das Gitterbild für "Bild sichern", in der Grundteilung
+Leinwandbild Sicherpixel;
 
 // Wo die Quadrate auf der Leinwand liegen
 tGitterlage Leinwandlage() { return Bildlage(Welt->Spalten(), Welt->Zeilen(), Seite->Wahl.Teilung); }
@@ -423,6 +427,51 @@ EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
   Seite->maleQuadrat(Q->Spalte, Q->Zeile, Typ);
   zeigeGeaendertes();
 }
+
+// "Zurück" (und Bild auf): eine Generation oder einen Klick zurück, nur im Halt
+EMSCRIPTEN_KEEPALIVE void kontor_bZurueckClick()
+{
+  if (!Seite || Seite->Beendet) return;
+  Seite->bZurueckClick();
+  zeigeGeaendertes();
+}
+
+// Das Feld "Achsen und Zahlen": die Lehrsicht des Diagramms an oder aus
+EMSCRIPTEN_KEEPALIVE void kontor_achsen(bool an)
+{
+  if (!Seite || Seite->Beendet) return;
+  Diagramm->setzeAchsen(an);
+  zeigeGeaendertes();
+}
+
+// Vorführen (V): die Kurven der Lehrsicht breiter
+EMSCRIPTEN_KEEPALIVE void kontor_vortrag(bool an)
+{
+  if (!Seite || Seite->Beendet) return;
+  Diagramm->setzeVortrag(an);
+  zeigeGeaendertes();
+}
+
+// "Daten sichern": der Verlauf als CSV, wie kontorlauf --csv ihn schreibt; gilt
+// bis zum nächsten Aufruf.
+EMSCRIPTEN_KEEPALIVE const char* kontor_daten()
+{
+  static std::string Text;
+  Text = Seite ? Verlaufsdaten(Seite->Startwert, Diagramm->Verlauf, Seite->Aufbau()) : std::string();
+  return Text.c_str();
+}
+
+// "Bild sichern": das Gitterbild in der Grundteilung, wie kontorlauf --gitter es
+// zeichnet, als RGBA; Breite und Höhe danach aus kontor_bildbreite und
+// kontor_bildhoehe. Gilt bis zum nächsten Aufruf.
+EMSCRIPTEN_KEEPALIVE const uint8_t* kontor_gitterbild()
+{
+  if (!Seite) return nullptr;
+  Seite->Gitterbild(Sicherbild);
+  return Sicherpixel.uebernimm(Sicherbild.Bild, 0, 0, Sicherbild.Breite(), Sicherbild.Hoehe());
+}
+EMSCRIPTEN_KEEPALIVE int32_t kontor_bildbreite() { return Sicherbild.Breite(); }
+EMSCRIPTEN_KEEPALIVE int32_t kontor_bildhoehe() { return Sicherbild.Hoehe(); }
 
 // Das Gitter, wie es ist, als Startbild des nächsten Neustarts
 EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()

@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken, verlauf. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -1637,7 +1637,117 @@ async function merken() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken };
+// Was die Seite herunterlädt, statt es abzulegen: je Datei Name und Inhalt
+async function faengtDownloads(Tab) {
+  await Tab.evaluate(() => {
+    window.kontorDateien = [];
+    const Bloecke = new Map();
+    URL.createObjectURL = (B) => { const A = 'blob:kontor/' + Bloecke.size; Bloecke.set(A, B); return A; };
+    URL.revokeObjectURL = () => {};
+    HTMLAnchorElement.prototype.click = function () {
+      window.kontorDateien.push({ Name: this.download, Daten: Bloecke.get(this.href) });
+    };
+  });
+}
+async function download(Tab, Nummer) {
+  await warteAuf(Tab, `window.kontorDateien.length > ${Nummer}`);
+  return Tab.evaluate(async (n) => {
+    const D = window.kontorDateien[n];
+    const Bytes = new Uint8Array(await D.Daten.arrayBuffer());
+    let S = '';
+    for (let i = 0; i < Bytes.length; i += 0x8000) S += String.fromCharCode.apply(null, Bytes.subarray(i, i + 0x8000));
+    return { Name: D.Name, Typ: D.Daten.type, Daten: btoa(S) };
+  }, Nummer);
+}
+function pngAus(Basis64) {
+  const B = PNG.sync.read(Buffer.from(Basis64, 'base64'));
+  return { Breite: B.width, Hoehe: B.height, Daten: B.data };
+}
+
+// Lehrsicht, Daten und Bild sichern, Zurück: wie im Programm, gegen kontorlauf
+async function verlauf() {
+  const Browser = await starteBrowser();
+  try {
+    for (const F of [{ Seed: 21, N: 40, Aufbau: '' }, { Seed: 8, N: 25, Aufbau: '&irrtum=20&groesse=30x20' }]) {
+      await fall(`Daten und Bild sichern nach ${F.N} Generationen${F.Aufbau ? ' mit ' + F.Aufbau : ''}: wie kontorlauf --csv und --gitter`, async () => {
+        const Tab = await oeffne(Browser, `?seed=${F.Seed}&achsen=1${F.Aufbau}`);
+        await faengtDownloads(Tab);
+        await Tab.evaluate((n) => { for (let i = 0; i < n; ++i) document.getElementById('bEinzelschritt').click(); }, F.N);
+        const G = path.join(Arbeitsordner, `verlauf-${F.Seed}.png`);
+        const Optionen = F.Aufbau.split('&').filter((T) => T).flatMap((T) => ['--' + T.split('=')[0], T.split('=')[1]]);
+        const Csv = execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', String(F.N), '--csv', '-',
+          '--gitter', G, ...Optionen], { stdio: ['ignore', 'pipe', 'inherit'] }).toString('latin1');
+        await Tab.click('#bDatenSichern');
+        const D = await download(Tab, 0);
+        gleich(D.Name, `kontorspiel-${F.Seed}.csv`, 'Name der CSV');
+        gleich(Buffer.from(D.Daten, 'base64').toString('latin1'), Csv, 'CSV');
+        await Tab.click('#bBildSichern');
+        const B = await download(Tab, 1);
+        gleich(B.Name, `kontorspiel-${F.Seed}.png`, 'Name des Gitterbilds');
+        gleicheBilder(pngAus(B.Daten), liesPng(G), 'Gitterbild');
+        const P = await download(Tab, 2);
+        gleich(P.Name, `kontorspiel-${F.Seed}-diagramm.png`, 'Name des Diagramms');
+        gleicheBilder(pngAus(P.Daten), await leinwand(Tab, 'anzeige'), 'Diagramm');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
+    }
+
+    await fall('Zurück und Bild auf: eine Generation zurück, wieder vor dieselbe; nur im Halt', async () => {
+      const Tab = await oeffne(Browser, '?seed=5&irrtum=30');
+      await Tab.click('#bEinzelschritt');
+      const Eins = await leinwand(Tab, 'gitter');
+      const Zaehlung = await text(Tab, '#zaehlung');
+      await Tab.click('#bEinzelschritt');
+      await Tab.click('#bEinzelschritt');
+      await Tab.click('#bZurueck');
+      gleich(await generation(Tab), '2', 'Zähler nach „Zurück“');
+      await Tab.focus('#bStart');
+      await Tab.keyboard.press('PageUp');
+      gleich(await generation(Tab), '1', 'Zähler nach Bild auf');
+      gleicheBilder(await leinwand(Tab, 'gitter'), Eins, 'Gitter zurück');
+      gleich(await text(Tab, '#zaehlung'), Zaehlung, 'Zählung zurück');
+      await Tab.click('#bEinzelschritt');
+      await Tab.click('#bZurueck');
+      gleicheBilder(await leinwand(Tab, 'gitter'), Eins, 'Gitter nach vor und zurück');
+      await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bZurueck').click(); });
+      pruefe(Number(await generation(Tab)) >= 1, 'im Lauf zurückgegangen');
+      await Tab.click('#bStop');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
+    await fall('Achsen und Zahlen: der Verlauf bleibt über Stop und Start, Farbsatz und zurück zeichnen ihn neu', async () => {
+      const Tab = await oeffne(Browser, '?seed=13');
+      const Ohne = await leinwand(Tab, 'anzeige');
+      await Tab.click('#Achsen');
+      const Erst = await leinwand(Tab, 'anzeige');
+      pruefe(!Erst.Daten.equals(Ohne.Daten), 'die Lehrsicht zeigt nichts anderes');
+      await Tab.evaluate(() => { for (let i = 0; i < 30; ++i) document.getElementById('bEinzelschritt').click(); });
+      const Dreissig = await leinwand(Tab, 'anzeige');
+      await Tab.evaluate(() => { document.getElementById('bStart').click(); document.getElementById('bStop').click(); });
+      const Stand = Number(await generation(Tab));
+      if (Stand === 30) gleicheBilder(await leinwand(Tab, 'anzeige'), Dreissig, 'Plot nach Start und Stop');
+      await Tab.click('#Kontrast');
+      const Kontrast = await leinwand(Tab, 'anzeige');
+      pruefe(!Kontrast.Daten.equals(Dreissig.Daten) || Stand !== 30, 'Plot nach dem Farbsatz nicht neu');
+      await Tab.click('#Kontrast');
+      if (Stand === 30) gleicheBilder(await leinwand(Tab, 'anzeige'), Dreissig, 'Plot nach dem Farbsatz und zurück');
+      await Tab.click('#Achsen');
+      gleicheBilder(await leinwand(Tab, 'anzeige'), Ohne, 'ohne Lehrsicht der leere Plot des Programms');
+      const Falsch = await oeffne(Browser, '?achsen=ja');
+      pruefe((await text(Falsch, '#hinweis')).includes('?achsen'), 'Hinweis auf den falschen Wert');
+      gleich(await Falsch.$eval('#Achsen', (E) => E.checked), false, 'Kästchen aus');
+      await Falsch.close();
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken, verlauf };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
