@@ -6,6 +6,8 @@
 #include "ui/uMarktgitterFenster.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSignalBlocker>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +71,13 @@ int main(int argc, char** argv)
   if (A.Farben) Farbsatz = A.Farben;
   const TProgramm Fenster = starteMitFenstern(A.Seed, true, A.Versuch);
   TForm1& Form = FensterVon(Fenster);
-  if (A.Achsen) FensterVon(*Fenster.Diagrammfenster).Achsen->setChecked(true);
+  if (A.Achsen) {
+    // Von der Befehlszeile oder schon gemerkt: nichts neu zu merken
+    TDiagrammFenster& Diagrammfenster = FensterVon(*Fenster.Diagrammfenster);
+    const QSignalBlocker Still(Diagrammfenster.Achsen);
+    Diagrammfenster.Achsen->setChecked(true);
+    Fenster.Diagrammfenster->setzeAchsen(true);
+  }
   Form.show();
   if (A.Vollbild) Form.schalteVollbild();
   // Das Diagramm zeigt und aktiviert sich beim Erzeugen; ein Fenstermanager

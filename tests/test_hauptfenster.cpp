@@ -1113,7 +1113,7 @@ TEST_F(Hauptfenster, VersuchKuerzelEscFokusUndFarbe)
   EXPECT_TRUE(Form->isVisible());
 }
 
-// Kontrastfarben und Tempo überdauern einen Neustart: was der Benutzer wählte,
+// Kontrastfarben, Tempo und die Lehrsicht überdauern einen Neustart: was der Benutzer wählte,
 // gilt beim nächsten Start, außer die Befehlszeile sagt anderes; ohne Gemerktes
 // startet das Programm wie immer, und Unlesbares fällt weg.
 TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
@@ -1128,6 +1128,7 @@ TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
     const Aufruf Erst = neu();
     EXPECT_EQ(Erst.Farben, nullptr);
     EXPECT_EQ(Erst.Versuch.Tempo, Standardversuch.Tempo);
+    EXPECT_FALSE(Erst.Achsen);
   }
   {
     TProgramm P = starteMitFenstern(11);
@@ -1136,6 +1137,9 @@ TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
     ASSERT_EQ(Farbsatz, &Kontrastfarben);
+    QCheckBox* const Achsen = FensterVon(*P.Diagrammfenster).Achsen;
+    Achsen->click();
+    ASSERT_TRUE(P.Diagrammfenster->Achsen);
     QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
     QComboBox* const Tempo = Form.Versuchsfenster->Auswahl("tempo");
     ASSERT_NE(Tempo, nullptr);
@@ -1154,6 +1158,7 @@ TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
   EXPECT_EQ(Wieder.Farben, &Kontrastfarben);
   EXPECT_EQ(Wieder.Versuch.Tempo, 10);
   EXPECT_EQ(Wieder.Versuch.Irrtum, Standardversuch.Irrtum);
+  EXPECT_TRUE(Wieder.Achsen);
   const Aufruf Befohlen = liesAufruf({"--farben", "standard", "--tempo=50"}, liesEinstellungen(Gemerkte));
   EXPECT_EQ(Befohlen.Farben, &Standardfarben);
   EXPECT_EQ(Befohlen.Versuch.Tempo, 50);
@@ -1177,8 +1182,14 @@ TEST(GemerkteWahlen, UeberdauernDenNeustartUndWeichenDerBefehlszeile)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     QTest::mouseClick(Form.Kontrast, Qt::LeftButton, {}, QPoint(6, Form.Kontrast->height() / 2));
     ASSERT_EQ(Farbsatz, &Standardfarben);
+    // Ohne Befehlszeile beginnt das Fenster ohne Lehrsicht: an und wieder aus
+    FensterVon(*P.Diagrammfenster).Achsen->click();
+    FensterVon(*P.Diagrammfenster).Achsen->click();
+    ASSERT_FALSE(P.Diagrammfenster->Achsen);
   }
   EXPECT_EQ(neu().Farben, &Standardfarben);
+  EXPECT_FALSE(neu().Achsen);
+  EXPECT_TRUE(liesAufruf({"--achsen"}, liesEinstellungen(Gemerkte)).Achsen);
 }
 
 // Das Fenster "Versuch" zeigt das Startbild, mit dem das Programm begann, und

@@ -19,7 +19,8 @@ const Option<Aufruf> Hinten[] = {
     {{{"--achsen"},
       nullptr,
       "das Diagramm mit Achsen, Titeln und Zahlen, der ganze Lauf im\nBild (das Feld \"Achsen und Zahlen\")"},
-     [](Aufruf& A, const std::string&, const std::string&) { A.Achsen = true; }},
+     // Gemerkt steht sie als 1 oder 0; auf der Befehlszeile hat sie keinen Wert.
+     [](Aufruf& A, const std::string&, const std::string& Wert) { A.Achsen = Wert != "0"; }},
     {{{"--vollbild"},
       nullptr,
       "füllt den Schirm mit beiden Fenstern, Gitter und Plot so groß\nes passt (F11 schaltet um, Esc zurück)"},

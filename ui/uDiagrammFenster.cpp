@@ -41,7 +41,12 @@ TDiagrammFenster::TDiagrammFenster(::TDiagramm& D) : Diagramm(D)
     if (ItemIndex() < 0) zeigeSchrittweite();
   });
   Achsen->setChecked(D.Achsen);
-  connect(Achsen, &QCheckBox::toggled, this, [this](bool an) { Diagramm.setzeAchsen(an); });
+  connect(Achsen, &QCheckBox::toggled, this, [this](bool an) {
+    if (Form1)
+      Form1->setzeAchsen(an);
+    else
+      Diagramm.setzeAchsen(an);
+  });
   connect(bDatenSichern, &QPushButton::clicked, this, [this] {
     frageUndSichere(QStringLiteral("Daten sichern"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
                     &TDiagrammFenster::sichereDaten);

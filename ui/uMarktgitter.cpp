@@ -68,6 +68,13 @@ void TLaufsteuerung::setzeFarben(const TFarbsatz& Satz)
   if (Diagramm->Achsen) Diagramm->zeichneVerlauf();
 }
 
+void TLaufsteuerung::setzeAchsen(bool an)
+{
+  if (!Diagramm) return;
+  Diagramm->setzeAchsen(an);
+  Ansicht.merke("achsen", Wahl("achsen"));
+}
+
 bool istGemerkt(std::string_view Name)
 {
   return std::find(std::begin(Gemerkte), std::end(Gemerkte), Name) != std::end(Gemerkte);
@@ -76,6 +83,7 @@ bool istGemerkt(std::string_view Name)
 std::string TLaufsteuerung::Wahl(std::string_view Name)
 {
   if (Name == "farben") return Farbsatz->Name;
+  if (Name == "achsen") return Diagramm && Diagramm->Achsen ? "1" : "0";
   const tAufbauteil* Teil = AufbauteilNamens(Name);
   return Teil ? Teil->schreibe(Aufbau()) : std::string();
 }

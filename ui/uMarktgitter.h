@@ -62,7 +62,7 @@ class TMarktgitterAnsicht {
 // Die Wahlen, die ein Neustart behält, mit den Namen ihrer Optionen und
 // Parameter der Adresse. Eine Option der Befehlszeile oder ein Parameter der
 // Adresse gilt vor dem, was gemerkt ist; beim ersten Start ist nichts gemerkt.
-inline constexpr std::string_view Gemerkte[] = {"farben", "tempo"};
+inline constexpr std::string_view Gemerkte[] = {"farben", "tempo", "achsen"};
 bool istGemerkt(std::string_view Name);
 
 // Das Hauptfenster, wie es sich verhält: die Handler, die Welt auf seiner
@@ -91,6 +91,8 @@ class TLaufsteuerung {
 
   // Gitter und Legende im Farbsatz Satz neu; der Plot zeichnet ab dem nächsten Punkt darin.
   void setzeFarben(const TFarbsatz& Satz);
+  // Die Lehrsicht des Diagramms an oder aus, gemerkt wie die Farben
+  void setzeAchsen(bool an);
   // Der Wert einer der Gemerkten Wahlen, wie ihre Option ihn schreibt
   std::string Wahl(std::string_view Name);
 

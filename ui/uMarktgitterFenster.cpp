@@ -51,9 +51,10 @@ constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den 
 // das Gitter noch den Plot verdeckt: rechts von einem, unter dem Diagramm, links
 // oder unter dem Hauptfenster, wo es ganz in Frei passt. Wo das nirgends geht,
 // wenigstens nicht über dem Gitter; sonst rechts, und haltImSchirm rückt es herein.
-void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, const QRect& Frei)
+// Rahmen: was der Fenstermanager um ein Fenster legt, wie am Hauptfenster zu sehen.
+void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, const QRect& Frei, QSize Rahmen)
 {
-  const QSize Gross = Fenster.size() + QSize(RahmenBreite, RahmenHoehe);
+  const QSize Gross = Fenster.size() + Rahmen;
   std::vector<QPoint> Orte = {{Haupt.right() + 1 + Abstand, Haupt.top()}};
   if (!Neben.isEmpty()) {
     Orte.emplace_back(Neben.right() + 1 + Abstand, Neben.top());
@@ -317,9 +318,12 @@ void TForm1::zeigeVersuch()
     Versuchsfenster = new TVersuchFenster(*this, this);
     Versuchsfenster->adjustSize();
     const QWidget* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<QWidget*>(Diagramm->Fenster.get()) : nullptr;
+    // Hat der Fenstermanager das Hauptfenster noch nicht gerahmt, ein reichlicher Rahmen
+    QSize Rahmen = frameGeometry().size() - size();
+    if (Rahmen.isEmpty()) Rahmen = QSize(RahmenBreite, RahmenHoehe);
     if (Schirm)
       stelleDaneben(*Versuchsfenster, frameGeometry(), Neben && Neben->isVisible() ? Neben->frameGeometry() : QRect(),
-                    Schirm->availableGeometry());
+                    Schirm->availableGeometry(), Rahmen);
   }
   Versuchsfenster->zeigeAufbau();
   // Das Hauptfenster kann weit an den Rand geschoben sein, oder das

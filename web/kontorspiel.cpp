@@ -436,11 +436,15 @@ EMSCRIPTEN_KEEPALIVE void kontor_bZurueckClick()
   zeigeGeaendertes();
 }
 
-// Das Feld "Achsen und Zahlen": die Lehrsicht des Diagramms an oder aus
-EMSCRIPTEN_KEEPALIVE void kontor_achsen(bool an)
+// Das Feld "Achsen und Zahlen": die Lehrsicht des Diagramms an oder aus; vom
+// Benutzer gewählt gemerkt, aus der Adresse oder dem Gemerkten nicht noch einmal
+EMSCRIPTEN_KEEPALIVE void kontor_achsen(bool an, bool merken)
 {
   if (!Seite || Seite->Beendet) return;
-  Diagramm->setzeAchsen(an);
+  if (merken)
+    Seite->setzeAchsen(an);
+  else
+    Diagramm->setzeAchsen(an);
   zeigeGeaendertes();
 }
 
@@ -509,5 +513,10 @@ EMSCRIPTEN_KEEPALIVE double kontor_letzterSchritt() { return Seite ? Seite->Letz
 // Für die Messung: belegte Bytes des Freispeichers und das Ende des Heaps
 EMSCRIPTEN_KEEPALIVE uint32_t kontor_belegt() { return static_cast<uint32_t>(mallinfo().uordblks); }
 EMSCRIPTEN_KEEPALIVE uint32_t kontor_heapende() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sbrk(0))); }
+// Was der Verlauf des Diagramms belegt: er wächst mit Absicht um jede Generation.
+EMSCRIPTEN_KEEPALIVE uint32_t kontor_verlaufsbytes()
+{
+  return Diagramm ? static_cast<uint32_t>(Diagramm->Verlauf.capacity() * sizeof(Diagramm->Verlauf[0])) : 0;
+}
 
 }  // extern "C"

@@ -1106,13 +1106,14 @@ async function messung() {
         await Tab.close();
       }
     });
-    // Bei 1280 × 800 braucht die Seite nicht mehr als den Heap des Anfangs; wüchse
-    // er im Lauf, fehlte etwas, das nicht wieder freigegeben wird.
-    await fall('der Heap bleibt bei 16 MiB und wächst nicht über 100.000 Generationen', async () => {
+    // Bei 1280 × 800 beginnt die Seite im Heap des Anfangs. Im Lauf wächst nur der
+    // Verlauf des Diagramms, um jede Generation; wüchse sonst etwas, fehlte etwas,
+    // das nicht wieder freigegeben wird.
+    await fall('der Heap beginnt bei 16 MiB, und über 100.000 Generationen wächst nur der Verlauf', async () => {
       const Tab = await oeffne(Browser, '?seed=99', Basis);
       const stand = () => Tab.evaluate(() => ({
         Speicher: wasmMemory.buffer.byteLength, Belegt: Module._kontor_belegt() >>> 0, Ende: Module._kontor_heapende() >>> 0,
-        Generation: Number(document.getElementById('gAnzeige').value),
+        Verlauf: Module._kontor_verlaufsbytes() >>> 0, Generation: Number(document.getElementById('gAnzeige').value),
       }));
       // Einmal laufen lassen, damit alles einmal angelegt ist; dann der Vergleich
       await Tab.evaluate(() => { for (let i = 0; i < 1000; ++i) document.getElementById('bEinzelschritt').click(); });
@@ -1123,12 +1124,12 @@ async function messung() {
         await Tab.evaluate(() => { for (let i = 0; i < 10000; ++i) document.getElementById('bEinzelschritt').click(); });
       const Nachher = await stand();
       console.log(`          Speicher ${Vorher.Speicher} Bytes; belegt ${Vorher.Belegt} → ${Nachher.Belegt} Bytes, ` +
-        `Heapende ${Vorher.Ende} → ${Nachher.Ende}, Generation ${Vorher.Generation} → ${Nachher.Generation}`);
+        `Heapende ${Vorher.Ende} → ${Nachher.Ende}, Verlauf ${Vorher.Verlauf} → ${Nachher.Verlauf} Bytes, ` +
+        `Generation ${Vorher.Generation} → ${Nachher.Generation}`);
       gleich(Nachher.Generation - Vorher.Generation, 100000, 'Generationen');
       gleich(Vorher.Speicher, 16 * 1024 * 1024, 'Speicher nach 1.010 Generationen');
-      gleich(Nachher.Speicher, Vorher.Speicher, 'Größe des Speichers');
-      gleich(Nachher.Belegt, Vorher.Belegt, 'belegte Bytes');
-      gleich(Nachher.Ende, Vorher.Ende, 'Ende des Heaps');
+      pruefe(Nachher.Verlauf > Vorher.Verlauf, 'der Verlauf behält die Generationen');
+      gleich(Nachher.Belegt - Nachher.Verlauf, Vorher.Belegt - Vorher.Verlauf, 'belegte Bytes ohne den Verlauf');
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
     });
@@ -1603,20 +1604,25 @@ async function merken() {
       await lade('?seed=6');
       gleich(await wert('#Kontrast'), false, 'Farben beim ersten Start');
       gleich(await wert('#tempo'), '100', 'Tempo beim ersten Start');
+      gleich(await wert('#Achsen'), false, 'Lehrsicht beim ersten Start');
       await Tab.click('#Kontrast');
+      await Tab.click('#Achsen');
       await setzeFeld(Tab, 'tempo', '10');
       await setzeFeld(Tab, 'irrtum', '2000');
       await lade('?seed=6');
       gleich(await wert('#Kontrast'), true, 'Kontrastfarben nach dem Neuladen');
       gleich(await wert('#tempo'), '10', 'Tempo nach dem Neuladen');
+      gleich(await wert('#Achsen'), true, 'Lehrsicht nach dem Neuladen');
       gleich(await wert('#irrtum'), '0', 'ein abgewiesener Wert ist nicht gemerkt');
       gleich(await Tab.$eval('#versuch', (E) => E.open), false, 'Gemerktes öffnet den Versuch nicht');
       gleich(await text(Tab, '#hinweis'), '', 'kein Hinweis');
-      await lade('?seed=6&farben=standard&tempo=50');
+      await lade('?seed=6&farben=standard&tempo=50&achsen=0');
       gleich(await wert('#Kontrast'), false, 'Farben aus der Adresse');
+      gleich(await wert('#Achsen'), false, 'Lehrsicht aus der Adresse');
       gleich(await wert('#tempo'), '50', 'Tempo aus der Adresse');
       await lade('?seed=6');
       gleich(await wert('#Kontrast'), true, 'die Adresse ändert nicht, was gemerkt ist');
+      gleich(await wert('#Achsen'), true, 'die Adresse ändert die gemerkte Lehrsicht nicht');
       // Von Hand verdorben: vergessen, die Seite startet wie zuerst.
       await Tab.evaluate(() => { localStorage.setItem('kontorspiel.tempo', '7'); localStorage.setItem('kontorspiel.farben', 'bunt'); });
       await lade('?seed=6');
