@@ -12,9 +12,9 @@
 namespace gitter {
 
 // Gewaehlt für jedes Feld der Welt in Laufreihenfolge, aus Gewinn und Typ der
-// Felder (ihr Rand bleibt ungelesen); zieht aus der Zufallsquelle, die Random
-// zöge. Spanne: Anteilsspanne des Versuchs.
-void waehleAnteilig(const Gitterform& G, tNachbarschaft N, const uint32_t* Gewinn, const uint8_t* Typ, int32_t Spanne,
+// Felder; zieht aus der Zufallsquelle, die Random zöge. Spanne: Anteilsspanne
+// des Versuchs. Schreibt den Rand von Typ und lässt den von Gewinn bei 0.
+void waehleAnteilig(const Gitterform& G, tNachbarschaft N, uint32_t* Gewinn, uint8_t* Typ, int32_t Spanne,
                     uint8_t* Gewaehlt);
 
 }  // namespace gitter
