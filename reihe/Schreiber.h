@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
-// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende);
+// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus
+// dem Stand. mitSchwelle: --bis nennt eine Schwelle, dann folgt schwelle_ab.
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle = false);
+// Der Kopf von --ergebnis, mit Zeilenende, mit schwelle_ab nur bei einer Schwelle
+std::string Ergebniskopf(bool mitSchwelle);
 
 // Die Zeitreihe als CSV-Zeilen, gesammelt in einem festen Puffer: der Speicher
 // bleibt gleich, wie lang der Lauf auch ist.
