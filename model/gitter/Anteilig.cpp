@@ -30,7 +30,7 @@ inline uint32_t waehleKongruenz(const L& Lage, const std::array<int32_t, 8>& Ver
       const auto r = static_cast<int32_t>((uint64_t{Zweiter} * Spanne) >> 32);
       const bool mehr = Vorsprung > 0;
       Zustand = mehr ? Zweiter : Erster;
-      Gewaehlt[i] = mehr & (r < Vorsprung) ? Typ[n] : Typ[i];
+      Gewaehlt[i] = (mehr & (r < Vorsprung)) ? Typ[n] : Typ[i];
     }
   }
   return Zustand;
