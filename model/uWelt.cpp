@@ -168,7 +168,7 @@ void tWelt::asynchron()
   // Nach der Regel, Partner für Partner: jeder Schritt liest, was der vorige
   // eben schrieb, so gibt es nichts, was ein Gitter für alle zugleich rechnete.
   const int32_t N = Partnerzahl();
-  for (int32_t Schritt = 0; Schritt < N; ++Schritt) Partnerschritt(Random(N));
+  for (int32_t k = 0; k < N; ++k) Partnerschritt(Random(N));
   liesTypen();
 }
 
