@@ -237,7 +237,7 @@ Endbedingung liesSchwelle(const std::string& Name, const std::string& Wert)
 {
   const size_t Doppelpunkt = Wert.find(':');
   const std::string Anteil = Wert.substr(0, Doppelpunkt), Strategie = Wert.substr(Doppelpunkt + 1);
-  Endbedingung B{Endbedingung::Schwelle};
+  Endbedingung B = Endbedingung::von(Endbedingung::Schwelle);
   B.Text = Wert;
   static constexpr const char* Namen[] = {"naiv", "boese", "gewitzt"};
   for (int32_t t = naiv; t <= gewitzt; ++t)

@@ -29,13 +29,19 @@ struct Endbedingung {
   bool erreicht(int64_t Anzahl, int64_t Partner) const { return Anzahl * Nenner >= Zaehler * Partner; }
   bool operator==(const Endbedingung&) const = default;
 
+  static Endbedingung von(tArt A)
+  {
+    Endbedingung B;
+    B.Art = A;
+    return B;
+  }
   static const Endbedingung keine;
   static const Endbedingung einheitlich;
   static const Endbedingung ohneBoese;
 };
 inline const Endbedingung Endbedingung::keine{};
-inline const Endbedingung Endbedingung::einheitlich{Endbedingung::Einheitlich};
-inline const Endbedingung Endbedingung::ohneBoese{Endbedingung::OhneBoese};
+inline const Endbedingung Endbedingung::einheitlich = Endbedingung::von(Endbedingung::Einheitlich);
+inline const Endbedingung Endbedingung::ohneBoese = Endbedingung::von(Endbedingung::OhneBoese);
 
 // Eine Schwelle ANTEIL:STRATEGIE, etwa "0.9:gewitzt"; wirft Eingabefehler mit Name vorn.
 Endbedingung liesSchwelle(const std::string& Name, const std::string& Wert);
