@@ -165,9 +165,10 @@ class Reihe:
                   gezählt wird dafür jede Generation, auch mit jede=K
     aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
                   sie in seine Spalten schreibt; davor groesse ("SxZ") und
-                  nachbarschaft, wenn die Welt nicht 50 × 50 mit acht Nachbarn ist
-    zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich"
-                  oder "ohne-boese"; K)
+                  nachbarschaft, wenn die Welt nicht 50 × 50 mit acht Nachbarn ist,
+                  und ebenso wahl und takt, jedes, wenn es von der Vorgabe abweicht
+    zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich",
+                  "ohne-boese" oder eine Schwelle wie "0.9:gewitzt"; K)
 
     Zeile i von Lauf k ist die Zeile "seed+k,generation[i],..." von kontorlauf --csv.
     Mit bis enden die Läufe verschieden früh; die Zeilen bleiben das gemeinsame
@@ -280,6 +281,10 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                 (50, 50)); die Welt läuft an den Rändern um
     nachbarschaft  "moore" (die acht Nachbarn ringsum, Vorgabe) oder "neumann"
                 (die vier links, oben, rechts und unten)
+    wahl        "beste" (den Typ des Nachbarn mit dem höchsten Gewinn, Vorgabe)
+                oder "anteilig" (ein zufälliger Nachbar, nach seinem Vorsprung)
+    takt        "synchron" (alle zugleich, Vorgabe) oder "asynchron" (je
+                Generation so viele zufällig gezogene Partner nacheinander)
     auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
                 beide kooperieren, nur ich, nur er, keiner
     anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
