@@ -103,6 +103,25 @@ BENCHMARK(BM_GenerationPcg);
 void BM_GenerationEinzeln(benchmark::State& state) { generationen(state, true); }
 BENCHMARK(BM_GenerationEinzeln);
 
+// Dieselben Generationen mit der anteiligen Wahl: sie zieht Feld für Feld
+void BM_GenerationAnteilig(benchmark::State& state)
+{
+  tVersuch V;
+  V.Wahl = tWahlregel::Anteilig;
+  generationen(state, false, V);
+}
+BENCHMARK(BM_GenerationAnteilig);
+
+// Dieselben Generationen im asynchronen Takt, Partner für Partner nach der
+// Regel: jeder Schritt handelt neunmal so oft wie ein Partner synchron.
+void BM_GenerationAsynchron(benchmark::State& state)
+{
+  tVersuch V;
+  V.Takt = tTakt::Asynchron;
+  generationen(state, false, V);
+}
+BENCHMARK(BM_GenerationAsynchron);
+
 // Dieselben Generationen mit vier Nachbarn statt acht
 void BM_GenerationNeumann(benchmark::State& state)
 {

@@ -48,8 +48,10 @@ struct tAufbauteil {
   // kann, relativ zum Ordner Basis (leer: dem aktuellen); wirft Eingabefehler mit Wo vorn.
   void (*lade)(const std::string& Wo, const std::string& Wert, tVersuch& V, const std::string& Basis);
   // Ob die Ausgaben ihn nur nennen, wenn ein Lauf ihn von der Vorgabe abweichend
-  // setzt (die Form der Welt); dann nennen sie alle Teile mit diesem Zeichen.
-  bool nurWennGesetzt = false;
+  // setzt: 0 immer, sonst seine Gruppe, 1 bis 31. Ist ein Teil einer Gruppe
+  // gesetzt, nennen sie alle Teile der Gruppe (die Form der Welt: Größe und
+  // Nachbarschaft), und nur dann.
+  int8_t nurWennGesetzt = 0;
 
   std::string_view Name() const { return std::string_view(Option).substr(2); }
 };

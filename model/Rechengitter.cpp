@@ -1,5 +1,6 @@
 #include "model/Rechengitter.h"
 
+#include "model/gitter/Anteilig.h"
 #include "model/gitter/Durchgaenge.h"
 #include "model/gitter/Gitterorte.h"
 #include "model/gitter/Raender.h"
@@ -285,10 +286,18 @@ void Rechengitter::waehleGeteilt()
 
 void Rechengitter::Wahl()
 {
-  breit();
-  jedesFeld([K = Schluessel](const tPartner& P, int32_t i)
-                __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ; });
-  waehleAlle();
+  if (Versuch.Wahl == tWahlregel::Anteilig) {
+    jedesFeld([ G = Gewinn, T = Typ ](const tPartner& P, int32_t i) __attribute__((always_inline)) {
+      G[i] = static_cast<uint32_t>(P.Gewinn);
+      T[i] = static_cast<uint8_t>(P.Typ);
+    });
+    waehleAnteiligAlle();
+  } else {
+    breit();
+    jedesFeld([K = Schluessel](const tPartner& P, int32_t i)
+                  __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ; });
+    waehleAlle();
+  }
   jedesFeld([&V = Versuch, G = Gewaehlt ](tPartner & P, int32_t i)
                 __attribute__((always_inline)) { P.NeuerTyp = irre(V, G[i]); });
 }
@@ -297,6 +306,11 @@ void Rechengitter::waehleAlle()
 {
   Rand(Form, Schluessel);
   durchgaenge().Wahl->Waehlen(Form, Versuch.Nachbarschaft, Schluessel, Gewaehlt);
+}
+
+void Rechengitter::waehleAnteiligAlle()
+{
+  waehleAnteilig(Form, Versuch.Nachbarschaft, Gewinn, Typ, Anteilsspanne(Versuch), Gewaehlt);
 }
 
 void Rechengitter::irren()
@@ -315,6 +329,13 @@ void Rechengitter::irren()
 
 void Rechengitter::Generation(uint8_t* Typen)
 {
+  if (Versuch.Wahl == tWahlregel::Anteilig) {
+    // Die Wahl zieht Feld für Feld, also auch in einer großen Welt auf einem
+    // Thread; der Handel teilt sich wie sonst.
+    handeln();
+    waehleAnteiligAlle();
+    return gewechseltNach(Typen);
+  }
   if (Trupp) {
     waehleGeteilt();
     return gewechseltNach(Typen);

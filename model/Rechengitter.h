@@ -72,6 +72,8 @@ class Rechengitter {
   void gewechseltNach(uint8_t* Typen);
   // Gewaehlt aus den Schlüsseln aller Felder der Welt, der Rand aus den Kanten
   void waehleAlle();
+  // Gewaehlt nach der anteiligen Wahl aus Gewinn und Typ im Gitter
+  void waehleAnteiligAlle();
   // Der Irrtum über alle gewählten Typen in Laufreihenfolge; für sich, damit
   // die Generation ohne Irrtum bleibt, wie sie ist.
   [[gnu::noinline]] void irren();

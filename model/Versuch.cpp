@@ -184,6 +184,36 @@ std::string pruefeNachbarschaft(std::string_view Text, tVersuch& V)
   return {};
 }
 
+std::string pruefeWahl(std::string_view Text, tVersuch& V)
+{
+  if (Text == "beste") {
+    V.Wahl = tWahlregel::Beste;
+  } else if (Text == "anteilig") {
+    V.Wahl = tWahlregel::Anteilig;
+  } else {
+    return inZeichen(Text) +
+           " ist keine Wahl; erlaubt sind beste (der beste Nachbar) und anteilig (ein zufälliger, nach dem Vorsprung)";
+  }
+  return {};
+}
+
+std::string pruefeTakt(std::string_view Text, tVersuch& V)
+{
+  if (Text == "synchron") {
+    V.Takt = tTakt::Synchron;
+  } else if (Text == "asynchron") {
+    V.Takt = tTakt::Asynchron;
+  } else {
+    return inZeichen(Text) +
+           " ist kein Takt; erlaubt sind synchron (alle zugleich) und asynchron (einer nach dem anderen)";
+  }
+  return {};
+}
+
+std::string schreibeWahl(const tVersuch& V) { return V.Wahl == tWahlregel::Anteilig ? "anteilig" : "beste"; }
+
+std::string schreibeTakt(const tVersuch& V) { return V.Takt == tTakt::Asynchron ? "asynchron" : "synchron"; }
+
 std::string schreibeGroesse(const tVersuch& V) { return std::to_string(V.Spalten) + "x" + std::to_string(V.Zeilen); }
 
 std::string schreibeNachbarschaft(const tVersuch& V)
@@ -219,6 +249,8 @@ void liesIrrtum(std::string_view Text, tVersuch& V) { wirf(pruefeIrrtum(Text, V)
 void liesTempo(std::string_view Text, tVersuch& V) { wirf(pruefeTempo(Text, V)); }
 void liesGroesse(std::string_view Text, tVersuch& V) { wirf(pruefeGroesse(Text, V)); }
 void liesNachbarschaft(std::string_view Text, tVersuch& V) { wirf(pruefeNachbarschaft(Text, V)); }
+void liesWahl(std::string_view Text, tVersuch& V) { wirf(pruefeWahl(Text, V)); }
+void liesTakt(std::string_view Text, tVersuch& V) { wirf(pruefeTakt(Text, V)); }
 
 std::string schreibeAuszahlung(const tVersuch& V)
 {

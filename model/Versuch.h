@@ -53,6 +53,15 @@ constexpr std::span<const int32_t> Richtungen(tNachbarschaft N)
                                       : std::span<const int32_t>(RichtungenMoore);
 }
 
+// Wie ein Partner wählt: den Typ des Nachbarn mit dem höchsten Gewinn, wenn
+// der echt mehr gewann (Beste); oder den eines zufälligen Nachbarn, mit einer
+// Wahrscheinlichkeit, die mit dem Vorsprung seines Gewinns wächst (Anteilig).
+enum class tWahlregel : int8_t { Beste, Anteilig };
+// Wann die Partner wechseln: alle zugleich nach Handel und Wahl aller
+// (Synchron); oder einer nach dem anderen, zufällig gezogen, jeder gleich nach
+// seiner Wahl (Asynchron).
+enum class tTakt : int8_t { Synchron, Asynchron };
+
 // Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den
 // Anteilen. Ohne Angabe 50 × 50 Quadrate, alle nach den Anteilen.
 class tStartbild {
@@ -85,6 +94,8 @@ struct tVersuch {
   int32_t Spalten = Groesse;  // der Welt; wie Zeilen KleinsteSeite bis GroessteSeite
   int32_t Zeilen = Groesse;
   tNachbarschaft Nachbarschaft = tNachbarschaft::Moore;
+  tWahlregel Wahl = tWahlregel::Beste;
+  tTakt Takt = tTakt::Synchron;
   // [Ausgangsnummer(meine, seine)]: beide kooperieren, nur ich, nur er, keiner
   std::array<tBereich, 4> Auszahlung = Standardauszahlung;
   std::array<int32_t, 3> Anteile = {1, 1, 1};  // naiv : boese : gewitzt, Summe 1 .. 1000
@@ -108,6 +119,16 @@ inline int32_t irre(const tVersuch& V, int32_t Wahl)
 {
   if (V.Irrtum > 0 && Random(Promille) < V.Irrtum) return Random(3) + 1;
   return Wahl;
+}
+
+// Die Spanne der anteiligen Wahl: so viele Nachbarn, wie ein Partner hat, mal
+// die höchste Auszahlung eines Geschäfts, also mehr als jeder Vorsprung eines
+// Nachbarn im Gewinn. Ein Vorsprung v führt so mit v / Spanne zum Wechsel.
+constexpr int32_t Anteilsspanne(const tVersuch& V)
+{
+  int32_t Hoechste = 0;
+  for (const tBereich& B : V.Auszahlung) Hoechste = B.Max > Hoechste ? B.Max : Hoechste;
+  return static_cast<int32_t>(Richtungen(V.Nachbarschaft).size()) * Hoechste;
 }
 
 // Eine Auszahlung als Zug: Random(Spanne) + Sockel; Spanne 0 zieht nicht.
@@ -134,6 +155,8 @@ void liesTempo(std::string_view Text, tVersuch& V);       // einer der Tempi
 // ist, wächst mit, jedes andere bleibt, wie es ist (pruefeVersuch).
 void liesGroesse(std::string_view Text, tVersuch& V);
 void liesNachbarschaft(std::string_view Text, tVersuch& V);  // "moore" oder "neumann"
+void liesWahl(std::string_view Text, tVersuch& V);           // "beste" oder "anteilig"
+void liesTakt(std::string_view Text, tVersuch& V);           // "synchron" oder "asynchron"
 // Dieselben ohne Ausnahme (die Webseite fängt keine): die Meldung, leer, wenn der
 // Text gilt; nur dann ist V geändert.
 std::string pruefeAuszahlung(std::string_view Text, tVersuch& V);
@@ -142,12 +165,16 @@ std::string pruefeIrrtum(std::string_view Text, tVersuch& V);
 std::string pruefeTempo(std::string_view Text, tVersuch& V);
 std::string pruefeGroesse(std::string_view Text, tVersuch& V);
 std::string pruefeNachbarschaft(std::string_view Text, tVersuch& V);
+std::string pruefeWahl(std::string_view Text, tVersuch& V);
+std::string pruefeTakt(std::string_view Text, tVersuch& V);
 std::string schreibeAuszahlung(const tVersuch& V);
 std::string schreibeAnteile(const tVersuch& V);
 std::string schreibeIrrtum(const tVersuch& V);
 std::string schreibeTempo(const tVersuch& V);
 std::string schreibeGroesse(const tVersuch& V);
 std::string schreibeNachbarschaft(const tVersuch& V);
+std::string schreibeWahl(const tVersuch& V);
+std::string schreibeTakt(const tVersuch& V);
 
 // Ob die Teile zueinander passen, wenn alle gelesen sind: ein festes Startbild
 // muss so groß sein wie die Welt. Die Meldung nennt beide Größen; leer, wenn sie passen.

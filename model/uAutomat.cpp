@@ -4,6 +4,7 @@
 #include "platform/Zufall.h"
 
 #include <algorithm>
+#include <span>
 
 tPartner::tPartner(TCanvas* Flaeche, int32_t c, int32_t r, const tGitterlage& Lage)
     : PixelX(Lage.QuadratLinks(c)),
@@ -66,12 +67,18 @@ void tPartner::spiele()
 
 void tPartner::waehle()
 {
+  const std::span<const int32_t> R = Richtungen(Versuch->Nachbarschaft);
+  if (Versuch->Wahl == tWahlregel::Anteilig) {
+    // Ein Nachbar zufällig; nur wer mehr gewann, zieht ein zweites Mal: um seinen Vorsprung.
+    const tPartner& N = nachbar(R[static_cast<size_t>(Random(static_cast<int32_t>(R.size())))]);
+    const int32_t Vorsprung = N.Gewinn - Gewinn;
+    NeuerTyp = Vorsprung > 0 && Random(Anteilsspanne(*Versuch)) < Vorsprung ? N.Typ : Typ;
+    return;
+  }
   int32_t best = Wahlschluessel(Gewinn, 0);
-  for (const int32_t d : Richtungen(Versuch->Nachbarschaft))
-    best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
+  for (const int32_t d : R) best = std::max(best, Wahlschluessel(nachbar(d).Gewinn, d));
   const int32_t Richtung = RichtungAusSchluessel(best);
-  const int32_t Wahl = Richtung == 0 ? Typ : nachbar(Richtung).Typ;
-  // Nach der Wahl, in Laufreihenfolge wie die Wahl selbst: der Irrtum zieht erst
-  // nach allen Geschäften, und keine Wahl liest ein NeuerTyp.
-  NeuerTyp = irre(*Versuch, Wahl);
+  NeuerTyp = Richtung == 0 ? Typ : nachbar(Richtung).Typ;
 }
+
+void tPartner::irrt() { NeuerTyp = irre(*Versuch, NeuerTyp); }

@@ -94,7 +94,11 @@ class alignas(32) tPartner {
   bool Verhalten(int32_t Richtung) const;
   int32_t Geschaeft(const tPartner& Partner, int32_t Richtung);
   void spiele();
+  // NeuerTyp nach der Wahlregel des Versuchs; der Irrtum folgt in irrt, in der
+  // Wahlphase erst nach den Wahlen aller.
   void waehle();
+  // Statt der Wahl mit der Wahrscheinlichkeit des Irrtums eine zufällige Strategie
+  void irrt();
 
   // Der Nachbar in Richtung d, mit Umlauf an den Rändern
   tPartner& nachbar(int32_t d) const { return *Nachbar[d - 1]; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 thread_local constinit tWelt* Welt = nullptr;
 
@@ -155,10 +156,32 @@ void tWelt::Wechsel()
 
 void tWelt::Generation()
 {
+  if (Versuch.Takt == tTakt::Asynchron) return asynchron();
   if (!GitterAktuell) Gitter->liesEin();
   Gitter->Generation(Typen.data());
   GitterAktuell = true;
   PartnerAktuell = false;
+}
+
+void tWelt::asynchron()
+{
+  // Nach der Regel, Partner für Partner: jeder Schritt liest, was der vorige
+  // eben schrieb, so gibt es nichts, was ein Gitter für alle zugleich rechnete.
+  const int32_t N = Partnerzahl();
+  for (int32_t k = 0; k < N; ++k) Partnerschritt(Random(N));
+  liesTypen();
+}
+
+void tWelt::Partnerschritt(int32_t i)
+{
+  synchronisiere();
+  GitterAktuell = false;
+  tPartner& P = Partner[static_cast<size_t>(i)];
+  P.spiele();
+  for (const int32_t d : Richtungen(Versuch.Nachbarschaft)) P.nachbar(d).spiele();
+  P.waehle();
+  P.irrt();
+  P.Typ = P.NeuerTyp;
 }
 
 void tWelt::zeichne()

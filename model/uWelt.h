@@ -71,8 +71,14 @@ class tWelt {
   void Wahl();
   void Wechsel();
   // Handel, Wahl und Wechsel in einem Gang auf dem Zustand im Gitter, mit
-  // demselben Ergebnis; die Partner sieht erst, wer sie über Feld liest.
+  // demselben Ergebnis; die Partner sieht erst, wer sie über Feld liest. Im
+  // asynchronen Takt stattdessen so viele Schritte, wie es Partner gibt: je
+  // einer zufällig gezogen spielt, seine Nachbarn spielen, er wählt, irrt
+  // vielleicht und wechselt sofort.
   void Generation();
+  // Ein Schritt des asynchronen Takts für den Partner mit Index i in
+  // Laufreihenfolge (Spalte i / Zeilen, Zeile i % Zeilen), auf den Partnern
+  void Partnerschritt(int32_t i);
   // Zeichnet die Quadrate, deren Typ sich geändert hat, seit die Welt sie auf
   // diese Fläche zeichnete; alle, wenn seither etwas anderes dort gezeichnet,
   // das Bild ersetzt oder die Größe geändert wurde, oder der Stift breiter ist.
@@ -133,6 +139,8 @@ class tWelt {
   bool GitterAktuell = false;
   // Schreibt die Partner zurück, wenn das Gitter weiter ist
   void synchronisiere() const;
+  // Eine Generation im asynchronen Takt, auf den Partnern
+  void asynchron();
 
   // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt; hält das
   // Gitter den Stand, stehen sie schon da.

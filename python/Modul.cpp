@@ -557,14 +557,16 @@ class Einzelwelt {
 // eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
 // kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
 // seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
-constexpr int32_t Endspalten = 9;  // die Spalten von --ergebnis ohne seed
+// Die Spalten von --ergebnis ohne seed; mit einer Schwelle in bis dazu schwelle_ab
+constexpr int32_t Endspalten = 9;
+int32_t EndspaltenMit(const Endbedingung& Bis) { return Endspalten + (Bis.Art == Endbedingung::Schwelle ? 1 : 0); }
 
 struct Reihenauftrag {
   Laufzuordnung Zuordnung;      // eine Bedingung, Zuordnung.K Läufe
   uint64_t Zeilen = 0;          // je Lauf die Plätze des Rasters
   int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
   int64_t* Gewinne = nullptr;   // [K][Zeilen]
-  int64_t* Ende = nullptr;      // [K][Endspalten], −1: leer wie in --ergebnis
+  int64_t* Ende = nullptr;      // [K][EndspaltenMit(Vorgabe.Bis)], −1: leer wie in --ergebnis
   tVersuch Versuch;
   Laufvorgabe Vorgabe;
 
@@ -621,7 +623,7 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
     const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
     Zeilen.leereRest();
     const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
-    int64_t* E = A.Ende + k * Endspalten;
+    int64_t* E = A.Ende + k * static_cast<uint64_t>(EndspaltenMit(A.Vorgabe.Bis));
     E[0] = static_cast<int64_t>(S.Generationen);
     E[1] = S.Anzahl[naiv];
     E[2] = S.Anzahl[boese];
@@ -629,6 +631,7 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
     E[4] = S.Gesamtgewinn;
     E[5] = Wert(S.EinheitlichAb);
     for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
+    if (EndspaltenMit(A.Vorgabe.Bis) > Endspalten) E[Endspalten] = Wert(S.SchwelleAb);
   }
 }
 
@@ -637,10 +640,10 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
 // Ergebnisses als Kopie), und die Welten, je Thread eine in der Größe von V.
 // Was in keinen Adressraum passt (mehr als numpy anlegt), kann nie gehen und
 // ist ValueError; was nur hier nicht frei ist, MemoryError.
-void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten)
+void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten, int32_t Spalten)
 {
-  constexpr uint64_t jeZeile = 3 * sizeof(int32_t) + sizeof(int64_t);  // zaehlung, gesamtgewinn
-  constexpr uint64_t jeLauf = Endspalten * sizeof(int64_t) + (Endspalten + 2) * sizeof(int64_t);  // Ende, Hülle
+  constexpr uint64_t jeZeile = 3 * sizeof(int32_t) + sizeof(int64_t);                  // zaehlung, gesamtgewinn
+  const uint64_t jeLauf = (2 * static_cast<uint64_t>(Spalten) + 2) * sizeof(int64_t);  // Ende, Hülle
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX);
   const std::string Reihe = "reihe: " + std::to_string(K) + " Läufe × " + std::to_string(Zeilen) + " Zeilen";
   if (Zeilen > (Hoechstens - jeLauf) / jeZeile || K > Hoechstens / (Zeilen * jeZeile + jeLauf))
@@ -684,7 +687,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const Raster Plaetze{N, O.Jede};
   const uint64_t Zeilen = Plaetze.Zeilen();
   const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
-  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T);
+  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T, EndspaltenMit(O.Bis));
   const Ohnegilaufruf Aufruf;
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
@@ -709,7 +712,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const auto k = static_cast<py::ssize_t>(K), z = static_cast<py::ssize_t>(Zeilen);
   auto Zaehlung = Array<int32_t>({k, z, 3});
   auto Gewinne = Array<int64_t>({k, z});
-  auto Ende = Array<int64_t>({k, Endspalten});
+  auto Ende = Array<int64_t>({k, EndspaltenMit(O.Bis)});
   auto Generation = Array<int64_t>({z});
   for (uint64_t i = 0; i < Zeilen; ++i) Generation.mutable_data()[i] = static_cast<int64_t>(Plaetze.Generation(i));
 

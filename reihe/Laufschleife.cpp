@@ -29,6 +29,8 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   // Irrtum, bleibt es so: keine der Generationen kann sich danach noch ändern.
   std::optional<uint64_t> EinheitlichAb;
   std::optional<uint64_t> AusAb[4];
+  std::optional<uint64_t> SchwelleAb;
+  const bool mitSchwelle = V.Bis.Art == Endbedingung::Schwelle;
   const auto offen = [&] {
     if (!V.mitEinheitlich || (EinheitlichAb && W.Versuch.Irrtum == 0)) return false;
     return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt];
@@ -42,8 +44,9 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
     if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
     for (int32_t t = naiv; t <= gewitzt; ++t)
       if (!AusAb[t] && S.Anzahl[t] == 0) AusAb[t] = g;
-    const bool Schluss =
-        (V.Bis == Endbedingung::einheitlich && EinheitlichAb) || (V.Bis == Endbedingung::ohneBoese && AusAb[boese]);
+    if (mitSchwelle && !SchwelleAb && V.Bis.erreicht(S.Anzahl[V.Bis.Strategie], W.Partnerzahl())) SchwelleAb = g;
+    const bool Schluss = (V.Bis == Endbedingung::einheitlich && EinheitlichAb) ||
+                         (V.Bis == Endbedingung::ohneBoese && AusAb[boese]) || SchwelleAb.has_value();
     // Die letzte Zeile eines Laufs steht immer da, auch zwischen den ausgedünnten.
     if (Zeilen && (mitZeile || Schluss)) Zeilen->zeile(g, S);
     return Schluss;
@@ -72,6 +75,7 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   Stand Ende = zaehle(W);
   Ende.EinheitlichAb = EinheitlichAb;
   for (int32_t t = naiv; t <= gewitzt; ++t) Ende.AusAb[t] = AusAb[t];
+  Ende.SchwelleAb = SchwelleAb;
   Ende.Generationen = g;
   return Ende;
 }

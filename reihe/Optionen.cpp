@@ -6,6 +6,7 @@
 
 #include "model/Aufbau.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -165,15 +166,20 @@ const Option<Optionen> Hinten[] = {
      }},
     {{{"--bis"},
       "BEDINGUNG",
-      "jeder Lauf endet in der ersten Generation, in der das gilt:\neinheitlich (eine Strategie hält alle Partner) "
-      "oder\nohne-boese (kein böser Partner mehr); höchstens nach N\nGenerationen"},
+      "jeder Lauf endet in der ersten Generation, in der das gilt:\neinheitlich (eine Strategie hält alle Partner), "
+      "\nohne-boese (kein böser Partner mehr) oder ANTEIL:STRATEGIE\n(die Strategie hält mindestens diesen Anteil "
+      "aller Partner,\netwa 0.9:gewitzt); höchstens nach N Generationen"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        if (Wert == "einheitlich")
          O.Bis = Endbedingung::einheitlich;
        else if (Wert == "ohne-boese")
          O.Bis = Endbedingung::ohneBoese;
+       else if (Wert.find(':') != std::string::npos)
+         O.Bis = liesSchwelle(Name, Wert);
        else
-         throw Eingabefehler(Name + ": " + inZeichen(Wert) + " gibt es nicht; erlaubt sind einheitlich und ohne-boese");
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) +
+                             " gibt es nicht; erlaubt sind einheitlich, ohne-boese und ANTEIL:STRATEGIE wie "
+                             "0.9:gewitzt");
      }},
     {{{"--jede"}, "K", "in --csv nur die Generationen 0, K, 2K, ... und die letzte\njedes Laufs (Vorgabe 1)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
@@ -227,14 +233,46 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
 
 std::string Zufallsname(const Optionen& O) { return O.Zufall == Zufallsart::Pcg ? "pcg" : "lcg"; }
 
-std::string Bisname(Endbedingung Bis)
+Endbedingung liesSchwelle(const std::string& Name, const std::string& Wert)
 {
-  switch (Bis) {
-    case Endbedingung::einheitlich:
+  const size_t Doppelpunkt = Wert.find(':');
+  const std::string Anteil = Wert.substr(0, Doppelpunkt), Strategie = Wert.substr(Doppelpunkt + 1);
+  Endbedingung B = Endbedingung::von(Endbedingung::Schwelle);
+  B.Text = Wert;
+  static constexpr const char* Namen[] = {"naiv", "boese", "gewitzt"};
+  for (int32_t t = naiv; t <= gewitzt; ++t)
+    if (Strategie == Namen[t - 1]) B.Strategie = t;
+  if (B.Strategie == 0)
+    throw Eingabefehler(Name + ": " + inZeichen(Strategie) +
+                        " ist keine Strategie; erlaubt sind naiv, boese und gewitzt, etwa 0.9:gewitzt");
+  // Dezimal, höchstens neun Stellen nach dem Punkt: so bleibt der Vergleich in ganzen Zahlen exakt.
+  const size_t Punkt = Anteil.find('.');
+  const std::string Ganz = Anteil.substr(0, Punkt), Bruch = Punkt == std::string::npos ? "" : Anteil.substr(Punkt + 1);
+  const auto nurZiffern = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char z) { return z >= '0' && z <= '9'; });
+  };
+  const std::string Erwartet = "; erwartet ist ein Anteil über 0 bis 1 wie 0.9, vor dem Doppelpunkt";
+  if (Ganz.size() + Bruch.size() == 0 || Ganz.size() > 9 || Bruch.size() > 9 || !nurZiffern(Ganz) ||
+      !nurZiffern(Bruch) || (Punkt != std::string::npos && Bruch.empty()))
+    throw Eingabefehler(Name + ": " + inZeichen(Anteil) + " ist kein Anteil" + Erwartet);
+  B.Nenner = 1;
+  for (size_t k = 0; k < Bruch.size(); ++k) B.Nenner *= 10;
+  B.Zaehler = (Ganz.empty() ? 0 : std::stoll(Ganz)) * B.Nenner + (Bruch.empty() ? 0 : std::stoll(Bruch));
+  if (B.Zaehler == 0 || B.Zaehler > B.Nenner)
+    throw Eingabefehler(Name + ": " + inZeichen(Anteil) + " ist kein erlaubter Anteil" + Erwartet);
+  return B;
+}
+
+std::string Bisname(const Endbedingung& Bis)
+{
+  switch (Bis.Art) {
+    case Endbedingung::Einheitlich:
       return "einheitlich";
-    case Endbedingung::ohneBoese:
+    case Endbedingung::OhneBoese:
       return "ohne-boese";
-    case Endbedingung::keine:
+    case Endbedingung::Schwelle:
+      return Bis.Text;
+    case Endbedingung::Keine:
       break;
   }
   return {};

@@ -12,8 +12,39 @@
 #include <string>
 #include <vector>
 
-// Wann ein Lauf vor seiner letzten Generation endet
-enum class Endbedingung { keine, einheitlich, ohneBoese };
+// Wann ein Lauf vor seiner letzten Generation endet: nie, wenn eine Strategie
+// alle Partner hält, wenn keiner mehr böse ist, oder wenn eine Strategie
+// mindestens einen Anteil aller Partner hält (die Schwelle).
+struct Endbedingung {
+  enum tArt : uint8_t { Keine, Einheitlich, OhneBoese, Schwelle };
+  tArt Art = Keine;
+  // Bei Schwelle: die Strategie und ihr Anteil Zaehler / Nenner, 0 < Anteil <= 1,
+  // genau so, wie er dezimal geschrieben wurde; Text: "0.9:gewitzt"
+  int32_t Strategie = 0;
+  int64_t Zaehler = 0;
+  int64_t Nenner = 1;
+  std::string Text;
+
+  // Ob Anzahl von Partnern die Schwelle erreichen, exakt in ganzen Zahlen
+  bool erreicht(int64_t Anzahl, int64_t Partner) const { return Anzahl * Nenner >= Zaehler * Partner; }
+  bool operator==(const Endbedingung&) const = default;
+
+  static Endbedingung von(tArt A)
+  {
+    Endbedingung B;
+    B.Art = A;
+    return B;
+  }
+  static const Endbedingung keine;
+  static const Endbedingung einheitlich;
+  static const Endbedingung ohneBoese;
+};
+inline const Endbedingung Endbedingung::keine{};
+inline const Endbedingung Endbedingung::einheitlich = Endbedingung::von(Endbedingung::Einheitlich);
+inline const Endbedingung Endbedingung::ohneBoese = Endbedingung::von(Endbedingung::OhneBoese);
+
+// Eine Schwelle ANTEIL:STRATEGIE, etwa "0.9:gewitzt"; wirft Eingabefehler mit Name vorn.
+Endbedingung liesSchwelle(const std::string& Name, const std::string& Wert);
 
 // Was auf der Befehlszeile steht, geprüft; Pfade erst beim Öffnen.
 struct Optionen {
@@ -49,7 +80,7 @@ struct Optionen {
 Optionen liesOptionen(const std::vector<std::string>& Argumente);
 
 // Der Wert von --bis, wie er angegeben wird; leer ohne
-std::string Bisname(Endbedingung Bis);
+std::string Bisname(const Endbedingung& Bis);
 
 // Der Name der Zufallsquelle der Läufe, wie ihn das Protokoll nennt
 std::string Zufallsname(const Optionen& O);

@@ -32,7 +32,14 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   Belegt = static_cast<size_t>(p - Puffer);
 }
 
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
+std::string Ergebniskopf(bool mitSchwelle)
+{
+  std::string Kopf = CsvSchreiber::Ergebniskopf;
+  if (mitSchwelle) Kopf.insert(Kopf.size() - 1, ",schwelle_ab");
+  return Kopf;
+}
+
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle)
 {
   std::string Z = std::to_string(Seed);
   Z += ',';
@@ -48,6 +55,10 @@ std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
   for (int32_t t = naiv; t <= gewitzt; ++t) {
     Z += ',';
     if (Ende.AusAb[t]) Z += std::to_string(*Ende.AusAb[t]);
+  }
+  if (mitSchwelle) {
+    Z += ',';
+    if (Ende.SchwelleAb) Z += std::to_string(*Ende.SchwelleAb);
   }
   Z += '\n';
   return Z;

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende);
+// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus
+// dem Stand. mitSchwelle: --bis nennt eine Schwelle, dann folgt schwelle_ab.
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle = false);
+// Der Kopf von --ergebnis, mit Zeilenende, mit schwelle_ab nur bei einer Schwelle
+std::string Ergebniskopf(bool mitSchwelle);
 
 // Ein Verlauf, wie ihn das Diagramm des Programms führt ([g]: Generation g),
 // als CSV mit Kopf: für einen Lauf ohne Quadrate von Hand Byte für Byte, was

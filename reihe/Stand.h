@@ -17,6 +17,9 @@ struct Stand {
   // Je Strategie die erste Generation ohne einen Partner von ihr; [0] unbenutzt.
   // Nur nach laufe mit mitEinheitlich gezählt.
   std::optional<uint64_t> AusAb[4];
+  // Die erste Generation, nach der die Strategie der Schwelle von --bis
+  // mindestens ihren Anteil hält; nur mit einer Schwelle gezählt.
+  std::optional<uint64_t> SchwelleAb;
   uint64_t Generationen = 0;  // nach laufe: die letzte gerechnete, auch wenn --bis früher anhielt
 
   // Ob eine Strategie alle Partner hält: jeder hat nach dem Zurücksetzen eine,

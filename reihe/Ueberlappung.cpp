@@ -100,14 +100,20 @@ uint64_t paareInBits(uint32_t Erster, uint64_t Laeufe, uint64_t Zuege, const std
   return Paare;
 }
 
-// Die Züge eines Laufs nach ihrer Art: beim Zurücksetzen, im Handel und für den Irrtum je Generation
+// Die Züge eines Laufs nach ihrer Art, höchstens: beim Zurücksetzen, in Handel
+// und Wahl und für den Irrtum je Generation. Asynchron zieht jeder Schritt
+// seinen Partner und handelt für ihn und jeden seiner k Nachbarn k-mal;
+// anteilig zieht jede Wahl bis zu zweimal.
 struct Zugarten {
   uint64_t Zuruecksetzen, Handel, Irrtum;
 };
 Zugarten ZugartenVon(const tVersuch& V)
 {
   const auto Partner = static_cast<uint64_t>(V.Spalten) * static_cast<uint64_t>(V.Zeilen);
-  return {Partner, Partner * Richtungen(V.Nachbarschaft).size(), V.Irrtum > 0 ? 2 * Partner : 0};
+  const uint64_t k = Richtungen(V.Nachbarschaft).size();
+  const uint64_t Handel = V.Takt == tTakt::Asynchron ? 1 + k + k * k : k;
+  const uint64_t Wahl = V.Wahl == tWahlregel::Anteilig ? 2 : 0;
+  return {Partner, Partner * (Handel + Wahl), V.Irrtum > 0 ? 2 * Partner : 0};
 }
 
 tVersuch mitIrrtumVon(bool mitIrrtum)

@@ -29,22 +29,27 @@ void pruefeBedingung(const Bedingung& B, const std::string& Wo)
   if (const std::string Grund = pruefeVersuch(B.Versuch); !Grund.empty()) throw Eingabefehler(Wo + ": " + Grund);
 }
 
-// Setzt mitForm in jeder Bedingung: ob eine von ihnen einen Teil mit
-// nurWennGesetzt anders als die Vorgabe setzt. Verglichen wird in der
+// Setzt mitGruppen in jeder Bedingung: die Gruppen, von denen eine von ihnen
+// einen Teil anders als die Vorgabe setzt. Verglichen wird in der
 // Schreibweise der Tafel, "050x50" ist also die Vorgabe.
 void waehleForm(std::vector<Bedingung>& Bedingungen)
 {
   const auto& Teile = Modellteile();
-  bool mitForm = false;
+  uint32_t mitGruppen = 0;
   for (const Bedingung& B : Bedingungen)
     for (size_t k = 0; k < Teile.size(); ++k)
-      mitForm = mitForm || (Teile[k]->nurWennGesetzt && B.Werte[k] != Teile[k]->schreibe(Standardversuch));
-  for (Bedingung& B : Bedingungen) B.mitForm = mitForm;
+      if (Teile[k]->nurWennGesetzt && B.Werte[k] != Teile[k]->schreibe(Standardversuch))
+        mitGruppen |= 1u << Teile[k]->nurWennGesetzt;
+  for (Bedingung& B : Bedingungen) B.mitGruppen = mitGruppen;
 }
 
 }  // namespace
 
-bool Bedingung::nennt(size_t k) const { return mitForm || !Modellteile()[k]->nurWennGesetzt; }
+bool Bedingung::nennt(size_t k) const
+{
+  const int8_t Gruppe = Modellteile()[k]->nurWennGesetzt;
+  return Gruppe == 0 || ((mitGruppen >> Gruppe) & 1u) != 0;
+}
 
 bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
 

@@ -18,11 +18,12 @@ struct Bedingung {
   // Je Teil der Modellteile() sein Wert in der Schreibweise der Optionen; was
   // eine Datei sein kann (das Startbild), wie angegeben, leer ohne Angabe.
   std::vector<std::string> Werte;
-  // Ob die Ausgaben der Reihe die Teile mit nurWennGesetzt nennen (die Form
-  // der Welt): wenn eine ihrer Bedingungen einen davon anders als die Vorgabe
-  // setzt. In allen Bedingungen einer Reihe gleich, auch in der einen, die
-  // --bedingung wählt: so gleicht jeder Teil der Reihe dem ganzen Aufruf.
-  bool mitForm = false;
+  // Welche Gruppen der Teile mit nurWennGesetzt die Ausgaben der Reihe nennen,
+  // Bit g für Gruppe g (Bit 1 die Form der Welt): die, von denen eine ihrer
+  // Bedingungen einen Teil anders als die Vorgabe setzt. In allen Bedingungen
+  // einer Reihe gleich, auch in der einen, die --bedingung wählt: so gleicht
+  // jeder Teil der Reihe dem ganzen Aufruf.
+  uint32_t mitGruppen = 0;
 
   // Ob die Ausgaben Teil k der Modellteile() nennen
   bool nennt(size_t k) const;

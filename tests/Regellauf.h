@@ -66,6 +66,8 @@ struct Regellauf {
   void waehle()
   {
     jederPartner(V, [&](tPartner& Q) { Q.waehle(); });
+    // Der Irrtum zieht erst nach den Wahlen aller.
+    jederPartner(V, [&](tPartner& Q) { Q.irrt(); });
   }
   void wechsle()
   {

@@ -147,6 +147,16 @@ gleichLokal "$tmp/ziel-formplan" 3 3 10 --versuchsplan "$tmp/versuch/form.csv"
 grep -q '^2,50x50,moore,' "$tmp/ziel-formplan/ergebnis.csv" ||
   { echo "FEHLER: die Bedingung mit der Vorgabe nennt Größe und Nachbarschaft nicht" >&2; exit 1; }
 
+# Wahl, Takt und eine Schwelle über die Aufgaben verteilt wie in einem Aufruf,
+# mit der Spalte schwelle_ab
+mkdir "$tmp/ziel-wahl"
+s --seed 26 --laeufe 5 --je-aufgabe 2 --generationen 12 --wahl anteilig --takt asynchron --bis 0.6:boese \
+  --ziel "$tmp/ziel-wahl" --kontorlauf "$kontorlauf" >/dev/null 2>"$tmp/log/skript-wahl.err" ||
+  { cat "$tmp/log/skript-wahl.err" >&2; exit 1; }
+gleichLokal "$tmp/ziel-wahl" 26 5 12 --wahl anteilig --takt asynchron --bis 0.6:boese
+head -n 1 "$tmp/ziel-wahl/ergebnis.csv" | grep -q '^bedingung,wahl,takt,.*,schwelle_ab$' ||
+  { echo "FEHLER: ergebnis.csv nennt Wahl, Takt und schwelle_ab nicht" >&2; exit 1; }
+
 # Führende Nullen wie bei kontorlauf dezimal (010 ist 10, 09 ist 9), und ein %
 # im Ziel, das sbatch in Log-Pfaden sonst als Muster liest.
 prozent="$tmp/p%j%a"

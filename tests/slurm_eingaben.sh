@@ -90,6 +90,9 @@ SLURM_CPUS_PER_TASK=x|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3|SLURM_
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --versuchsplan /nicht/da.csv|--versuchsplan: „/nicht/da.csv“
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --anteile|--anteile: Wert fehlt
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --bis immer|kontorlauf-slurm: --bis: „immer“ gibt es nicht
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --bis 1.5:gewitzt|kontorlauf-slurm: --bis: „1.5“ ist kein erlaubter Anteil
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --wahl beliebig|kontorlauf-slurm: --wahl: „beliebig“ ist keine Wahl
+|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --takt 2|kontorlauf-slurm: --takt: „2“ ist kein Takt
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --jede 0|kontorlauf-slurm: --jede: 0; erlaubt ist 1 oder mehr
 |--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --jede|--jede: Wert fehlt
 PROBE_FEHLER=1|--seed 1 --laeufe 4 --je-aufgabe 2 --generationen 3 --threads 9|Requested node configuration is not available

@@ -161,7 +161,7 @@ TEST(Aufbautafel, JederTeilInHilfeUndSpalten)
 {
   const std::string Programmhilfe = Aufrufhilfe("pMarktgitter"), Laufhilfe = Hilfetext();
   Bedingung Gesetzt;
-  Gesetzt.mitForm = true;
+  Gesetzt.mitGruppen = ~0u;
   const std::string Kopf = Bedingungskopf(Gesetzt), Vorgabekopf = Bedingungskopf(Bedingung{});
   for (const tAufbauteil& Teil : Aufbauteile()) {
     SCOPED_TRACE(Teil.Option);

@@ -138,6 +138,23 @@ std::vector<Fall> Faelle()
         F.push_back(
             {"Welt" + std::to_string(W.Spalten) + "x" + std::to_string(W.Zeilen) + Nachbarschaftsname(N) + V.Name,
              inWelt(V.V, W.Spalten, W.Zeilen, N), 2, &belegeAufbau, 60});
+  // Die anteilige Wahl auf demselben Weg des Handels: jeder Aufbau, die Wahl
+  // von Hand mit ihren Gleichständen, und Welten jeder Form
+  const auto anteilig = [](tVersuch V) {
+    V.Wahl = tWahlregel::Anteilig;
+    return V;
+  };
+  for (const Versuchsfall& V : Versuchsfaelle)
+    F.push_back({"Anteilig" + alsTestname(V.Name), anteilig(V.V), 2, &belegeAufbau, 300});
+  F.push_back({"AnteiligWahl", anteilig(tVersuch{}), Anzahl(Wahlfaelle) * 4, &belegeWahl, 20});
+  F.push_back({"AnteiligNeumannWahl", anteilig(inWelt(tVersuch{}, Groesse, Groesse, Neumann)), Anzahl(Wahlfaelle) * 4,
+               &belegeWahl, 20});
+  for (const Weltform& W : Weltformen)
+    for (const tNachbarschaft N : Nachbarschaften)
+      for (const Versuchsfall& V : {Versuchsfall{"Eigener", Eigener()}, Versuchsfall{"Breit", Breit()}})
+        F.push_back({"AnteiligWelt" + std::to_string(W.Spalten) + "x" + std::to_string(W.Zeilen) +
+                         Nachbarschaftsname(N) + V.Name,
+                     anteilig(inWelt(V.V, W.Spalten, W.Zeilen, N)), 2, &belegeAufbau, 60});
   return F;
 }
 

@@ -33,6 +33,13 @@ struct Weltfall {
 
 tVersuch VorgabeMitIrrtum() { return Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 10); }
 tVersuch VorgabeOhneIrrtum() { return Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 0); }
+// Die anteilige Wahl zieht auf einem Thread, nach einem Handel in Stücken
+tVersuch EigenerAnteilig()
+{
+  tVersuch V = Eigener();
+  V.Wahl = tWahlregel::Anteilig;
+  return V;
+}
 
 constexpr tNachbarschaft Moore = tNachbarschaft::Moore, Neumann = tNachbarschaft::Neumann;
 constexpr int32_t Vorgabeschwelle = Rechengitter::TeilenAb;
@@ -52,6 +59,8 @@ const Weltfall Weltfaelle[] = {
     {513, 129, Neumann, "eigener", &Eigener, Vorgabeschwelle},
     {40, 40, Moore, "eigener", &Eigener, 0},
     {9, 200, Neumann, "breit", &Breit, 0},
+    {300, 257, Moore, "eigener anteilig", &EigenerAnteilig, Vorgabeschwelle},
+    {40, 40, Neumann, "eigener anteilig", &EigenerAnteilig, 0},
 };
 
 std::string Name(const Weltfall& F, int32_t Threads)

@@ -1361,6 +1361,50 @@ TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
   }
 }
 
+// Wahl und Takt im Fenster "Versuch" gelten ab der nächsten Generation: das
+// Fenster rechnet sie wie eine Welt mit demselben Aufbau, Gitter und Zufall,
+// und beide zusammen anders als jede für sich.
+TEST_F(Hauptfenster, VersuchWahlUndTaktAbDerNaechstenGeneration)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  const auto waehle = [&](const char* Teil, const char* Text) {
+    QComboBox* const Feld = V.Auswahl(Teil);
+    ASSERT_TRUE(Feld);
+    EXPECT_EQ(Feld->currentIndex(), 0) << Teil;
+    const int k = Feld->findText(QString::fromUtf8(Text));
+    ASSERT_GT(k, 0) << Text;
+    Feld->setCurrentIndex(k);
+    emit Feld->activated(k);
+  };
+  const auto Nachgerechnet = [&](tWahlregel Wahl, tTakt Takt, uint32_t Zufall) {
+    tVersuch A = Form->Aufbau();
+    A.Wahl = Wahl;
+    A.Takt = Takt;
+    A.Startbild = Welt->Bild();
+    TCanvas OhneBild;
+    tWelt Gleich(&OhneBild, A);
+    Gleich.Init();
+    RandSeed = Zufall;
+    for (int g = 0; g < 3; ++g) Gleich.Generation();
+    return Gleich.Bild();
+  };
+  waehle("wahl", "nach dem Vorsprung (anteilig)");
+  waehle("takt", "einer nach dem anderen (asynchron)");
+  EXPECT_EQ(Form->Aufbau().Wahl, tWahlregel::Anteilig);
+  EXPECT_EQ(Form->Aufbau().Takt, tTakt::Asynchron);
+  const uint32_t Zufall = RandSeed;
+  const tStartbild Beides = Nachgerechnet(tWahlregel::Anteilig, tTakt::Asynchron, Zufall);
+  EXPECT_NE(Beides, Nachgerechnet(tWahlregel::Beste, tTakt::Asynchron, Zufall));
+  EXPECT_NE(Beides, Nachgerechnet(tWahlregel::Anteilig, tTakt::Synchron, Zufall));
+  RandSeed = Zufall;
+  for (int g = 0; g < 3; ++g) klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Welt->Bild(), Beides);
+  EXPECT_EQ(gitterFehler(
+                *Welt, [&, Bild = Schirm()](int x, int y) { return Schirmfarbe(Bild, x, y); }, Welt->Lage()),
+            "");
+}
+
 // Größe und Nachbarschaft im Fenster "Versuch": eine Größe, die die Fenster nicht
 // zeigen, wird abgewiesen; eine andere gilt beim nächsten Neustart, der das Gitter
 // neu anordnet; die Nachbarschaft gilt ab der nächsten Generation.

@@ -349,7 +349,9 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"ORDNER", "teile"},
                                                        {"R", "3"},
                                                        {"SxZ", "30x20"},
-                                                       {"moore|neumann", "neumann"}};
+                                                       {"moore|neumann", "neumann"},
+                                                       {"beste|anteilig", "anteilig"},
+                                                       {"synchron|asynchron", "asynchron"}};
   int Optionen = 0;
   for (size_t p = 0; (p = Hilfe.find("\n  -", p)) != std::string::npos; ++p) {
     const std::string Zeile = Hilfe.substr(p + 3, Hilfe.find('\n', p + 1) - p - 3);

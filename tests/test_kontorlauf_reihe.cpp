@@ -269,6 +269,66 @@ TEST(KontorlaufReihe, BisGiltSchonInGenerationNull)
   EXPECT_THAT(Z.Aus, HasSubstr("höchstens 50 Generationen (bis ohne-boese)"));
 }
 
+// Eine Schwelle ANTEIL:STRATEGIE endet nach der ersten Generation, in der die
+// Strategie mindestens diesen Anteil aller Partner hält, wie die volle
+// Zeitreihe ihn zeigt; --ergebnis nennt sie in schwelle_ab, leer, wenn sie nie
+// erreicht wurde. Auch mit der anteiligen Wahl, Irrtum und im asynchronen Takt.
+TEST(KontorlaufReihe, SchwelleEndetWoDieVolleZeitreiheSieErreicht)
+{
+  struct Fall {
+    std::vector<std::string> Aufbau;
+    std::string Bis;
+    size_t Spalte;  // der Strategie in --csv
+    int64_t Zaehler, Nenner;
+  };
+  const std::vector<std::string> Vier = {"--seed", "26", "--laeufe", "4", "--generationen", "100"};
+  const std::vector<std::string> Anteilig = {"--seed", "26",     "--laeufe", "2",        "--generationen",
+                                             "30",     "--wahl", "anteilig", "--irrtum", "5"};
+  const std::vector<std::string> Asynchron = {"--seed",         "26", "--laeufe", "2",
+                                              "--generationen", "12", "--takt",   "asynchron"};
+  const Fall Faelle[] = {
+      {Vier, "0.8:boese", 3, 8, 10},          {Vier, "0.3:naiv", 2, 3, 10},       {Vier, "1:gewitzt", 4, 1, 1},
+      {Anteilig, "0.36:gewitzt", 4, 36, 100}, {Asynchron, "0.6:boese", 3, 6, 10}, {Asynchron, ".9:boese", 3, 9, 10},
+  };
+  size_t Erreicht = 0, Nie = 0, Spaeter = 0;
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE("--bis " + F.Bis);
+    std::vector<std::string> Voll = F.Aufbau;
+    Voll.insert(Voll.end(), {"--csv", "-"});
+    const Ausgang V = rufe(Voll);
+    ASSERT_EQ(V.Code, 0) << V.Fehler;
+    const uint64_t N = std::stoull(F.Aufbau[5]);
+    std::map<std::string, std::optional<uint64_t>> Ab;
+    for (const std::string& z : Zeilen(V.Aus)) {
+      const std::vector<std::string> f = Felder(z);
+      if (f[0] == "seed" || f[0] == "bedingung") continue;
+      const size_t o = f.size() - 6;
+      auto& Erste = Ab[f[o]];
+      if (!Erste && std::stoll(f[o + F.Spalte]) * F.Nenner >= F.Zaehler * Partnerzahl) Erste = std::stoull(f[o + 1]);
+    }
+    std::vector<std::string> MitBis = F.Aufbau;
+    MitBis.insert(MitBis.end(), {"--bis", F.Bis, "--ergebnis", "-"});
+    const Ausgang E = rufe(MitBis);
+    ASSERT_EQ(E.Code, 0) << E.Fehler;
+    const std::vector<std::string> Z = Zeilen(E.Aus);
+    EXPECT_TRUE(Z.front().ends_with(",gewitzt_aus_ab,schwelle_ab")) << Z.front();
+    ASSERT_EQ(Z.size(), Ab.size() + 1);
+    for (size_t i = 1; i < Z.size(); ++i) {
+      const std::vector<std::string> f = Felder(Z[i]);
+      const size_t o = f.size() - 11;
+      const std::optional<uint64_t> Soll = Ab.at(f[o]);
+      EXPECT_EQ(f.back(), Soll ? std::to_string(*Soll) : "") << Z[i];
+      EXPECT_EQ(std::stoull(f[o + 1]), Soll.value_or(N)) << Z[i];
+      (Soll ? Erreicht : Nie) += 1;
+      if (Soll && *Soll > 1) ++Spaeter;
+    }
+  }
+  // Die Fälle zeigen alles: erreicht in Generation 0, später, und nie.
+  EXPECT_GT(Erreicht, 0u);
+  EXPECT_GT(Spaeter, 0u);
+  EXPECT_GT(Nie, 0u);
+}
+
 TEST(KontorlaufReihe, HilfeNenntSpaltenVerdichtungGitterUndProtokoll)
 {
   const Ausgang A = rufe({"--hilfe"});
@@ -281,7 +341,15 @@ TEST(KontorlaufReihe, HilfeNenntSpaltenVerdichtungGitterUndProtokoll)
 TEST(KontorlaufReihe, FalscheWerteVonBisUndJede)
 {
   for (const auto& [Argumente, Meldung] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--bis", "immer"}, "--bis: „immer“ gibt es nicht; erlaubt sind einheitlich und ohne-boese"},
+           {{"--bis", "immer"},
+            "--bis: „immer“ gibt es nicht; erlaubt sind einheitlich, ohne-boese und ANTEIL:STRATEGIE"},
+           {{"--bis", "1.5:gewitzt"}, "--bis: „1.5“ ist kein erlaubter Anteil; erwartet ist ein Anteil über 0 bis 1"},
+           {{"--bis", "0.5:rot"}, "--bis: „rot“ ist keine Strategie; erlaubt sind naiv, boese und gewitzt"},
+           {{"--bis", "0:gewitzt"}, "--bis: „0“ ist kein erlaubter Anteil"},
+           {{"--bis", "0.1234567891:naiv"}, "--bis: „0.1234567891“ ist kein Anteil"},
+           {{"--bis", "1.:naiv"}, "--bis: „1.“ ist kein Anteil"},
+           {{"--bis", "-0.5:naiv"}, "--bis: „-0.5“ ist kein Anteil"},
+           {{"--bis", ":naiv"}, "--bis: „“ ist kein Anteil"},
            {{"--jede", "0"}, "--jede: 0; erlaubt ist 1 oder mehr"},
            {{"--jede", "-3"}, "--jede: „-3“ ist negativ"},
            {{"--protokoll", "-"}, "--protokoll: die Standardausgabe geht nicht"},

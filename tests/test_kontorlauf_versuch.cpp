@@ -328,6 +328,14 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
        {"--nachbarschaft", "Moore"},
        {"--nachbarschaft: „Moore“ ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier)"}},
       {"", {"--nachbarschaft", "4"}, {"--nachbarschaft: „4“ ist keine Nachbarschaft", "moore", "neumann"}},
+      // Wahl und Takt ebenso
+      {"",
+       {"--wahl", "beliebig"},
+       {"--wahl: „beliebig“ ist keine Wahl; erlaubt sind beste (der beste Nachbar) und anteilig"}},
+      {"", {"--takt", "2"}, {"--takt: „2“ ist kein Takt; erlaubt sind synchron", "asynchron"}},
+      {"wahl,takt\nanteilig,asynchron\nbeste,zugleich\n", {}, {"Zeile 3, Spalte takt: „zugleich“ ist kein Takt"}},
+      {"", {"--bis", "1.5:gewitzt"}, {"--bis: „1.5“ ist kein erlaubter Anteil"}},
+      {"", {"--bis", "0.5:rot"}, {"--bis: „rot“ ist keine Strategie"}},
       {"groesse\n30x20\n2x50\n", {}, {"Zeile 3, Spalte groesse: „2x50“ ist keine erlaubte Größe", "3 bis 4096"}},
       {"nachbarschaft\nneumann\nhex\n", {}, {"Zeile 3, Spalte nachbarschaft: „hex“ ist keine Nachbarschaft"}},
       // Ein Startbild anderer Größe als die Welt, nach allen Optionen und je Bedingung geprüft

@@ -104,6 +104,15 @@ TEST(KontorlaufZufall, ZuegeNachGroesseUndNachbarschaft)
   EXPECT_THAT(
       Ueberlappungswarnung(1000, 2000, 10, V),
       HasSubstr("höchstens 36600 Zahlen (600 beim\n  Zurücksetzen, je Generation 2400 und 1200 für den Irrtum)"));
+  // Anteilig zieht jede Wahl bis zu zweimal; asynchron zieht jeder Schritt
+  // seinen Partner, der mit vier Nachbarn handelt, die je mit vier handeln.
+  V.Wahl = tWahlregel::Anteilig;
+  EXPECT_EQ(hoechsteZuege(10, V), 600u + 10u * (2400u + 1200u + 1200u));
+  V.Takt = tTakt::Asynchron;
+  EXPECT_EQ(hoechsteZuege(10, V), 600u + 10u * (600u * (1 + 4 + 16) + 1200u + 1200u));
+  V.Wahl = tWahlregel::Beste;
+  EXPECT_EQ(hoechsteZuege(10, V), 600u + 10u * (600u * (1 + 4 + 16) + 1200u));
+  V.Takt = tTakt::Synchron;
   EXPECT_EQ(hoechsteZuege(1000, Standardversuch), hoechsteZuege(1000, false));
   liesGroesse("4096x4096", V);
   EXPECT_EQ(hoechsteZuege(UINT64_MAX / 2, V), UINT64_MAX);

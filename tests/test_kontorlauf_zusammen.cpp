@@ -167,6 +167,13 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
        3,
        3,
        "alle.csv"},
+      // Eine Schwelle mit der anteiligen Wahl und im asynchronen Takt: schwelle_ab kommt durch
+      {{"--generationen", "12", "--bis", "0.6:boese", "--wahl", "anteilig", "--takt", "asynchron", "--irrtum", "5"},
+       26,
+       4,
+       3,
+       0,
+       "alle.csv"},
       {{"--generationen", "15", "--irrtum", "3"}, 100, 7, 3, 0, ""},
       {{"--generationen", "10"}, 0, 3, 10, 0, "alle.csv"},
       // Eine Welt anderer Form, und ein Plan, der sie ändert: auch die Teile der

@@ -24,6 +24,8 @@ class Regel : public ::testing::Test {
   void waehle()
   {
     jederPartner(W, [&](tPartner& Q) { Q.waehle(); });
+    // Der Irrtum zieht erst nach den Wahlen aller.
+    jederPartner(W, [&](tPartner& Q) { Q.irrt(); });
   }
 };
 

@@ -116,6 +116,138 @@ TEST_F(WeltTest, WaehleNimmtNurEchtBessereUndBeiGleichstandDieKleinsteRichtung)
   }
 }
 
+// Anteilig zieht jeder Partner einen Nachbarn aus seiner Richtungsliste und
+// nur dann ein zweites Mal, wenn der echt mehr gewann: um seinen Vorsprung von
+// der Spanne (Nachbarn × höchste Auszahlung). Die Züge werden hier unabhängig
+// nachgerechnet, Zug für Zug.
+TEST_F(WeltTest, AnteiligZiehtEinenNachbarnUndNurBeiVorsprungEinZweitesMal)
+{
+  struct Aufbaufall {
+    tNachbarschaft N;
+    const char* Auszahlung;
+    uint32_t Spanne;
+  } const Aufbauten[] = {{tNachbarschaft::Moore, "2-10,0-0,0-19,0-1", 8 * 19},
+                         {tNachbarschaft::Neumann, "2-10,0-0,0-19,0-1", 4 * 19},
+                         {tNachbarschaft::Moore, "3-3,0-0,50-50,1-1", 8 * 50}};
+  // Dazu ein Vorsprung, der die Spanne erreicht: dann wechselt er bei jedem zweiten Zug.
+  std::vector<Wahlfall> Faelle(std::begin(Wahlfaelle), std::end(Wahlfaelle));
+  Faelle.push_back({"Vorsprung wie die Spanne", 0, {0, 400, 400, 400, 400, 400, 400, 400, 400}, 1});
+  int32_t Wechsel = 0, Geblieben = 0;
+  for (const Aufbaufall& A : Aufbauten)
+    for (const Wahlfall& F : Faelle)
+      for (const uint32_t Start : {1u, 77u, 123456u, 4000000000u}) {
+        SCOPED_TRACE(std::string(F.Name) + ", " + A.Auszahlung + ", Start " + std::to_string(Start));
+        W.Versuch.Nachbarschaft = A.N;
+        W.Versuch.Wahl = tWahlregel::Anteilig;
+        liesAuszahlung(A.Auszahlung, W.Versuch);
+        ASSERT_EQ(Anteilsspanne(W.Versuch), static_cast<int32_t>(A.Spanne));
+        tPartner& Mitte = P(10, 10);
+        Mitte.Typ = 1;
+        Mitte.Gewinn = F.eigener;
+        for (int d = 1; d <= 8; ++d) {
+          Mitte.nachbar(d).Gewinn = F.Gewinne[static_cast<size_t>(d)];
+          Mitte.nachbar(d).Typ = 10 + d;
+        }
+        uint32_t Z = Start;
+        const std::span<const int32_t> R = Richtungen(A.N);
+        const int32_t d = R[static_cast<size_t>(ziehe(Z, static_cast<uint32_t>(R.size())))];
+        const int32_t Vorsprung = F.Gewinne[static_cast<size_t>(d)] - F.eigener;
+        const bool nimmt = Vorsprung > 0 && ziehe(Z, A.Spanne) < Vorsprung;
+        RandSeed = Start;
+        Mitte.waehle();
+        EXPECT_EQ(RandSeed, Z) << "Richtung " << d << ", Vorsprung " << Vorsprung;
+        EXPECT_EQ(Mitte.NeuerTyp, nimmt ? 10 + d : 1);
+        EXPECT_EQ(Mitte.Typ, 1);
+        (nimmt ? Wechsel : Geblieben) += 1;
+      }
+  // Beides kommt vor: die Fälle prüfen nicht nur das Bleiben.
+  EXPECT_GT(Wechsel, 0);
+  EXPECT_GT(Geblieben, 0);
+}
+
+// Der Irrtum zieht erst nach den Wahlen aller: irrt folgt waehle, und mit
+// Irrtum 0 zieht es nicht.
+TEST_F(WeltTest, IrrtNachDerWahlZiehtNurMitIrrtum)
+{
+  tPartner& Mitte = P(3, 4);
+  Mitte.NeuerTyp = boese;
+  RandSeed = 9;
+  Mitte.irrt();
+  EXPECT_EQ(RandSeed, 9u);
+  EXPECT_EQ(Mitte.NeuerTyp, boese);
+  W.Versuch.Irrtum = Promille;
+  Mitte.irrt();
+  uint32_t Z = 9;
+  ziehe(Z, Promille);
+  const int32_t Neu = ziehe(Z, 3) + 1;
+  EXPECT_EQ(RandSeed, Z);
+  EXPECT_EQ(Mitte.NeuerTyp, Neu);
+}
+
+// Ein Schritt des asynchronen Takts: der Partner spielt, dann jeder seiner
+// Nachbarn mit allen seinen, dann wählt er nach den eben gerechneten Gewinnen
+// und wechselt sofort. Mit festen Auszahlungen zieht nur der Irrtum.
+TEST_F(WeltTest, PartnerschrittSpieltWaehltUndWechseltSofort)
+{
+  for (const tNachbarschaft N : {tNachbarschaft::Moore, tNachbarschaft::Neumann})
+    for (const int32_t Irrtum : {0, Promille}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(N)) + ", Irrtum " + std::to_string(Irrtum));
+      W.Versuch.Nachbarschaft = N;
+      W.Versuch.Takt = tTakt::Asynchron;
+      W.Versuch.Irrtum = Irrtum;
+      liesAuszahlung("3-3,0-0,5-5,1-1", W.Versuch);
+      jederPartner(W, [](tPartner& Q) {
+        Q.Typ = Q.NeuerTyp = naiv;
+        Q.Gewinn = 777;  // wer nicht spielt, behält ihn
+        for (bool& g : Q.Gedaechtnis) g = true;
+      });
+      P(11, 10).Typ = boese;  // rechts von (10, 10)
+      const int32_t k = static_cast<int32_t>(Richtungen(N).size());
+      RandSeed = 31;
+      W.Partnerschritt(10 * Groesse + 10);
+      uint32_t Z = 31;
+      int32_t Erwartet = boese;  // der Nachbar rechts verdiente mit k-mal 5 am meisten
+      if (Irrtum > 0) {
+        ziehe(Z, Promille);
+        Erwartet = ziehe(Z, 3) + 1;
+      }
+      EXPECT_EQ(RandSeed, Z);
+      const tPartner& Mitte = W.Feld(10, 10);
+      EXPECT_EQ(Mitte.Typ, Erwartet);
+      EXPECT_EQ(Mitte.NeuerTyp, Erwartet);
+      EXPECT_EQ(Mitte.Gewinn, (k - 1) * 3);
+      EXPECT_EQ(W.Feld(11, 10).Gewinn, k * 5);
+      EXPECT_EQ(W.Feld(11, 10).Typ, boese);
+      EXPECT_EQ(W.Feld(10, 9).Gewinn, k * 3 - (N == tNachbarschaft::Moore ? 3 : 0));
+      // Ein Nachbar des Nachbarn spielt nicht, und keiner außer der Mitte wechselt.
+      EXPECT_EQ(W.Feld(12, 10).Gewinn, 777);
+      EXPECT_EQ(W.Feld(12, 10).Typ, naiv);
+    }
+}
+
+// Eine asynchrone Generation zieht je Partner einen Index und sonst nur, was
+// ihre Schritte ziehen; mit festen Auszahlungen, der besten Wahl und ohne
+// Irrtum also genau so viele Züge, wie es Partner gibt.
+TEST_F(WeltTest, AsynchroneGenerationZiehtJePartnerEinenIndex)
+{
+  for (const auto& [Spalten, Zeilen] : {std::pair{50, 50}, std::pair{7, 5}}) {
+    W.Versuch = tVersuch{};
+    W.Versuch.Spalten = Spalten;
+    W.Versuch.Zeilen = Zeilen;
+    W.Versuch.Startbild = tStartbild(Spalten, Zeilen);
+    W.Versuch.Takt = tTakt::Asynchron;
+    liesAuszahlung("3-3,0-0,5-5,1-1", W.Versuch);
+    RandSeed = 8;
+    W.Init();
+    const uint32_t Vorher = RandSeed;
+    W.Generation();
+    EXPECT_EQ(RandSeed, randomSprungWeit(static_cast<uint64_t>(Spalten * Zeilen))(Vorher));
+    // Die Zählung liest die Partner, wie sie stehen.
+    const tZaehlung Z = W.Zaehlung();
+    EXPECT_EQ(Z.Anzahl[naiv] + Z.Anzahl[boese] + Z.Anzahl[gewitzt], Spalten * Zeilen);
+  }
+}
+
 TEST_F(WeltTest, EinheitlicheWeltBleibtEinheitlich)
 {
   for (int32_t t : {naiv, boese, gewitzt}) {

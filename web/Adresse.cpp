@@ -190,8 +190,8 @@ EMSCRIPTEN_KEEPALIVE const char* kontor_linkText(int32_t Art)
 }
 
 // Ob der Link zu diesem Versuch den Teil Art nennt: jeden, der einen Text hat,
-// die nur gesetzt genannten (die Form der Welt) aber nur, wenn einer von ihnen
-// gesetzt ist, wie in den Ausgaben von kontorlauf
+// die nur gesetzt genannten (die Form der Welt) aber nur, wenn einer aus ihrer
+// Gruppe gesetzt ist, wie in den Ausgaben von kontorlauf
 EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
 {
   const tAufbauteil* Teil = aufbauteil(Art);
@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
   if (!Teil || Teil->schreibe(V).empty()) return 0;
   if (!Teil->nurWennGesetzt) return 1;
   for (const tAufbauteil& T : Aufbauteile())
-    if (istGesetzt(T, V)) return 1;
+    if (T.nurWennGesetzt == Teil->nurWennGesetzt && istGesetzt(T, V)) return 1;
   return 0;
 }
 

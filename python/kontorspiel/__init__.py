@@ -160,12 +160,15 @@ class Reihe:
                   lässt: keine Strategie hält je alle Partner), naiv_aus_ab,
                   boese_aus_ab, gewitzt_aus_ab (die erste Generation ohne einen
                   Partner der Strategie, 0, wenn sie von Anfang an fehlt; -1: nie);
+                  mit einer Schwelle in bis dazu schwelle_ab (die erste
+                  Generation, in der sie erreicht war; -1: nie);
                   gezählt wird dafür jede Generation, auch mit jede=K
     aufbau        dict: auszahlung, anteile, irrtum, startbild, wie kontorlauf
                   sie in seine Spalten schreibt; davor groesse ("SxZ") und
-                  nachbarschaft, wenn die Welt nicht 50 × 50 mit acht Nachbarn ist
-    zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich"
-                  oder "ohne-boese"; K)
+                  nachbarschaft, wenn die Welt nicht 50 × 50 mit acht Nachbarn ist,
+                  und ebenso wahl und takt, jedes, wenn es von der Vorgabe abweicht
+    zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich",
+                  "ohne-boese" oder eine Schwelle wie "0.9:gewitzt"; K)
 
     Zeile i von Lauf k ist die Zeile "seed+k,generation[i],..." von kontorlauf --csv.
     Mit bis enden die Läufe verschieden früh; die Zeilen bleiben das gemeinsame
@@ -188,6 +191,9 @@ class Reihe:
         self.ergebnis = {"seed": self.seed.copy()}
         for i, name in enumerate(_Endspalten):
             self.ergebnis[name] = ende[:, i].copy()
+        # Wie --ergebnis: schwelle_ab nur, wenn bis eine Schwelle nennt
+        if bis is not None and ":" in bis:
+            self.ergebnis["schwelle_ab"] = ende[:, len(_Endspalten)].copy()
 
     @property
     def laeufe(self):
@@ -232,7 +238,8 @@ class Reihe:
             return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
         if art == "ergebnis":
             df = pd.DataFrame(self.ergebnis)
-            for spalte in ["einheitlich_ab"] + [name + "_aus_ab" for name in STRATEGIEN]:
+            for spalte in ["einheitlich_ab"] + [name + "_aus_ab" for name in STRATEGIEN] + (
+                    ["schwelle_ab"] if "schwelle_ab" in self.ergebnis else []):
                 df[spalte] = pd.array(np.where(self.ergebnis[spalte] < 0, None, self.ergebnis[spalte]), dtype="Int64")
             return self._mit_spalten_des_aufbaus(df)
         raise ValueError(f"als_dataframe: art ist {art!r}; erlaubt ist \"zeitreihe\" oder \"ergebnis\"")
@@ -274,6 +281,10 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                 (50, 50)); die Welt läuft an den Rändern um
     nachbarschaft  "moore" (die acht Nachbarn ringsum, Vorgabe) oder "neumann"
                 (die vier links, oben, rechts und unten)
+    wahl        "beste" (den Typ des Nachbarn mit dem höchsten Gewinn, Vorgabe)
+                oder "anteilig" (ein zufälliger Nachbar, nach seinem Vorsprung)
+    takt        "synchron" (alle zugleich, Vorgabe) oder "asynchron" (je
+                Generation so viele zufällig gezogene Partner nacheinander)
     auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
                 beide kooperieren, nur ich, nur er, keiner
     anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
@@ -288,7 +299,9 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     zufall      "lcg" (die Kongruenz des Programms, Vorgabe) oder "pcg" (PCG32,
                 je Startwert ein eigener Strom), wie --zufall
     bis         None (alle Generationen), "einheitlich" (eine Strategie hält
-                alle Partner) oder "ohne-boese" (kein böser Partner mehr), wie
+                alle Partner), "ohne-boese" (kein böser Partner mehr) oder eine
+                Schwelle "ANTEIL:STRATEGIE" wie "0.9:gewitzt" (die Strategie
+                hält mindestens diesen Anteil aller Partner), wie
                 --bis: jeder Lauf endet in der ersten Generation, in der das
                 gilt, höchstens nach generationen; wo, steht in
                 ergebnis["generationen"], danach steht -1 in den Zeilen
@@ -309,7 +322,8 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     argumente += angaben + _zufall(zufall) + _argumente(jede=jede)
     if bis is not None:
         if not isinstance(bis, str):
-            raise TypeError(f"bis: ein Name erwartet (\"einheitlich\" oder \"ohne-boese\"), nicht {type(bis).__name__}")
+            raise TypeError(f"bis: ein Name erwartet (\"einheitlich\", \"ohne-boese\" oder \"0.9:gewitzt\"), "
+                            f"nicht {type(bis).__name__}")
         argumente.append(f"--bis={bis}")
     jede = _kern.pruefe(argumente)[4]
     return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,

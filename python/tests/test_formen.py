@@ -30,6 +30,9 @@ FORMEN = [
     ((3, 4096), "neumann", 8, 6, {}),
     ((97, 61), "neumann", 2, 15, dict(startbild="haelften")),
     ((51, 50), "moore", 9, 25, dict(startbild="boeser-unter-naiven", zufall="pcg")),
+    ((30, 20), "moore", 4, 15, dict(wahl="anteilig", takt="asynchron", irrtum=5)),
+    ((7, 5), "neumann", 6, 20, dict(wahl="anteilig", zufall="pcg")),
+    ((9, 11), "moore", 2, 10, dict(takt="asynchron")),
 ]
 
 

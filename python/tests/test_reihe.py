@@ -194,6 +194,10 @@ LAUFARTEN = [
     (5, 3, 100, 2, "lcg", "ohne-boese", 1, dict(anteile="1:0:1")),
     (20, 6, 120, 3, "lcg", None, 1000, {}),
     (77, 3, 0, 2, "pcg", "einheitlich", 5, {}),
+    # Eine Schwelle, erreicht und nie, mit der anteiligen Wahl und im asynchronen Takt
+    (26, 4, 100, 2, "lcg", "0.8:boese", 3, {}),
+    (26, 2, 30, 2, "lcg", "0.36:gewitzt", 1, dict(wahl="anteilig", irrtum=5)),
+    (26, 2, 12, 1, "pcg", "0.5:boese", 5, dict(wahl="anteilig", takt="asynchron")),
 ]
 
 
@@ -207,12 +211,13 @@ def test_lauf_gleich_kontorlauf(kontorlauf, tmp_path, seed, laeufe, generationen
                "--csv", csv, "--ergebnis", ergebnis)
     r = kontorspiel.reihe(seed, laeufe, generationen, threads=threads, zufall=zufall, bis=bis, jede=jede, **aufbau)
 
-    vorne = 5 if aufbau else 0  # die Spalten der Bedingung
-    _, zeilen = lies_csv(csv)
+    kopf, zeilen = lies_csv(csv)
+    vorne = kopf.index("seed")  # die Spalten der Bedingung
     np.testing.assert_array_equal(csv_zeilen(r), np.array([z[vorne:] for z in zeilen], dtype=np.int64))
     raster = sorted(set(range(0, generationen + 1, jede)) | {generationen})
     assert r.generation.tolist() == raster and r.zaehlung.shape == (laeufe, len(raster), 3)
     kopf, zeilen = lies_csv(ergebnis)
+    assert list(r.ergebnis) == kopf[vorne:]
     for i, name in enumerate(kopf[vorne:], start=vorne):
         np.testing.assert_array_equal(r.ergebnis[name], [int(z[i]) if z[i] else -1 for z in zeilen], err_msg=name)
     assert (r.zufall, r.bis, r.jede) == (zufall, bis, jede)

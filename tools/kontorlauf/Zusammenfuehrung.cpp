@@ -209,16 +209,19 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
   std::vector<Stand> Staende;
   uint64_t s = T.erster;
   gehDurch(D, P.Ergebniskopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
-    std::string_view F[10];
+    const bool mitSchwelle = P.Bis.Art == Endbedingung::Schwelle;
+    const size_t Felder = mitSchwelle ? 11 : 10;
+    std::string_view F[11];
     uint64_t Seed = 0;
     Stand S;
-    if (zerlege(Zeile, F, 10) != 10 || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
+    if (zerlege(Zeile, F, Felder) != Felder || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
         !alsZahl(F[1], S.Generationen))
       throw Falsch{keineZeile(D, Nummer)};
     if (s >= T.erster + T.Anzahl || Seed != s)
       throw Falsch{Wo(D, Nummer) + ": Startwert " + std::string(F[0]) + "; erwartet " + std::to_string(s)};
     const std::string_view Halt = P.Bis == Endbedingung::einheitlich ? F[6]
                                   : P.Bis == Endbedingung::ohneBoese ? F[8]
+                                  : mitSchwelle                      ? F[10]
                                                                      : std::string_view();
     uint64_t h = 0;
     if (!Halt.empty() && !alsZahl(Halt, h)) throw Falsch{keineZeile(D, Nummer)};
@@ -230,8 +233,9 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
     bool gut = alsZahl(F[5], S.Gesamtgewinn) && alsZahl(F[6], S.EinheitlichAb);
     for (int32_t t = naiv; t <= gewitzt; ++t)
       gut = gut && alsZahl(F[1 + t], S.Anzahl[t]) && alsZahl(F[6 + t], S.AusAb[t]);
+    if (mitSchwelle) gut = gut && alsZahl(F[10], S.SchwelleAb);
     // Nur was kontorlauf genau so schreibt, geht durch: so kommt es auch genau so wieder heraus.
-    const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S) : std::string();
+    const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S, mitSchwelle) : std::string();
     if (!gut || Geschrieben.size() != Zeile.size() + 1 || Geschrieben.compare(0, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
     pruefePartner(S, T, Wo(D, Nummer));
@@ -415,7 +419,8 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   const uint64_t J = (K + R - 1) / R;  // Teile je Bedingung
   const bool Spalten = mitBedingungsspalten(Angaben);
   const std::string Vorsatz = Spalten ? Bedingungskopf(Bedingungen.front()) : "";
-  std::string Ergebniskopf = Vorsatz + CsvSchreiber::Ergebniskopf, Csvkopf = Vorsatz + CsvSchreiber::Kopf;
+  std::string Ergebniskopf = Vorsatz + ::Ergebniskopf(Angaben.Bis.Art == Endbedingung::Schwelle),
+              Csvkopf = Vorsatz + CsvSchreiber::Kopf;
   Ergebniskopf.pop_back();
   Csvkopf.pop_back();
   const Pruefung P{Angaben.Generationen, Angaben.Bis, Angaben.Jede, Ergebniskopf, Csvkopf, Zufallsname(Angaben)};

@@ -336,7 +336,7 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
   };
   Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + CsvSchreiber::Kopf);
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
-                             Vorsatz + CsvSchreiber::Ergebniskopf);
+                             Vorsatz + Ergebniskopf(Angaben.Bis.Art == Endbedingung::Schwelle));
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
   if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus))
     pruefeZiel("--zusammenfassung", Angaben.Zusammenfassung);
@@ -698,7 +698,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
     const size_t b = Zuordnung.Bedingung(Lauf);
     Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
-    std::string Zeile = Ergebniszeile(Zuordnung.Startwert(Lauf), Ende);
+    std::string Zeile = Ergebniszeile(Zuordnung.Startwert(Lauf), Ende, Angaben.Bis.Art == Endbedingung::Schwelle);
     if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
   };

@@ -682,6 +682,9 @@ const Weltfaelle = [
   { Was: '160x170 neumann', Seed: 6, Schrittweite: '1', N: [0, 3], Aufbau: { groesse: '160x170', nachbarschaft: 'neumann' } },
   { Was: '200x150 moore', Seed: 5, Schrittweite: '1', N: [0, 3], Aufbau: { groesse: '200x150' } },
   { Was: '549x549 neumann', Seed: 7, Schrittweite: '1', N: [0, 2], Aufbau: { groesse: '549x549', nachbarschaft: 'neumann' } },
+  { Was: '30x20 anteilig, asynchron, Irrtum', Seed: 4, Schrittweite: '1', N: [0, 1, 12],
+    Aufbau: { groesse: '30x20', wahl: 'anteilig', takt: 'asynchron', irrtum: '5' } },
+  { Was: '50x50 anteilig', Seed: 3, Schrittweite: '1', N: [0, 20], Aufbau: { wahl: 'anteilig' } },
 ];
 
 // Ein Gitterbild aus Spalten × Zeilen Quadraten: Breite und Höhe hängen an
@@ -741,6 +744,8 @@ const FalscheWelten = [
   ['groesse=1e3x5', '?groesse: „1e3x5“ ist keine erlaubte Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
   ['groesse=50', '?groesse: „50“ ist keine Größe; erwartet ist Spalten x Zeilen, jede 3 bis 4096'],
   ['nachbarschaft=sechs', '?nachbarschaft: „sechs“ ist keine Nachbarschaft; erlaubt sind moore (acht Nachbarn) und neumann (vier).'],
+  ['wahl=beliebig', '?wahl: „beliebig“ ist keine Wahl; erlaubt sind beste (der beste Nachbar) und anteilig (ein zufälliger, nach dem Vorsprung).'],
+  ['takt=2', '?takt: „2“ ist kein Takt; erlaubt sind synchron (alle zugleich) und asynchron (einer nach dem anderen).'],
 ];
 
 // Telefon, Tablet und Beamer
