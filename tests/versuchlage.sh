@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Das Fenster "Versuch" unter openbox auf Schirmen von 1366 × 768 und 1920 × 1080:
-# mit Strg+E geöffnet steht es neben dem Hauptfenster und dem Diagramm, ohne das
-# Gitter oder den Plot zu verdecken, ganz im Schirm; Esc schließt es wieder.
+# mit Strg+E geöffnet steht es neben dem Hauptfenster, ohne das Gitter zu
+# verdecken, ganz im Schirm; auf dem großen Schirm auch neben dem Diagramm, auf
+# dem kleinen ist dafür kein Platz. Esc schließt es wieder.
 #   versuchlage.sh PROGRAMM SCHIRMPRUEFUNG BILDORDNER
 set -euo pipefail
 Programm=$1
@@ -42,9 +43,9 @@ fall() {
     local Meldung="" Gut=0
     for _ in $(seq 60); do
       sleep 0.25
-      # Beide Schirme haben Platz genug, dass es auch den Plot nicht verdeckt.
       if Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Haupt")" "$(rahmen "$Versuch")") &&
-        Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Diagramm")" "$(rahmen "$Versuch")"); then
+        { [ "$Schirm" != 1920x1080 ] ||
+          Meldung=$(nebeneinander_im_schirm "$SB" "$SH" "$(rahmen "$Diagramm")" "$(rahmen "$Versuch")"); }; then
         Gut=$((Gut + 1))
         [ "$Gut" -ge 4 ] && break
       else

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,7 +51,9 @@ constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den 
 // (beide samt Rahmen; Neben leer, wenn es nicht zu sehen ist), damit es weder
 // das Gitter noch den Plot verdeckt: rechts von einem, unter dem Diagramm, links
 // oder unter dem Hauptfenster, wo es ganz in Frei passt. Wo das nirgends geht,
-// wenigstens nicht über dem Gitter; sonst rechts, und haltImSchirm rückt es herein.
+// wenigstens nicht über dem Gitter, und vom Plot so wenig wie möglich verdeckt
+// (an den unteren oder rechten Rand von Frei gerückt); sonst rechts, und
+// haltImSchirm rückt es herein.
 // Rahmen: was der Fenstermanager um ein Fenster legt, wie am Hauptfenster zu sehen.
 void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, const QRect& Frei, QSize Rahmen)
 {
@@ -62,15 +65,28 @@ void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, con
   }
   Orte.emplace_back(Haupt.left() - Abstand - Gross.width(), Haupt.top());
   Orte.emplace_back(Haupt.left(), Haupt.bottom() + 1 + Abstand);
-  for (const bool auchNeben : {true, false})
-    for (const QPoint& Ort : Orte) {
-      const QRect Lage(Ort, Gross);
-      if (Frei.contains(Lage) && !Lage.intersects(Haupt) && !(auchNeben && Lage.intersects(Neben))) {
-        Fenster.move(Ort);
-        return;
-      }
+  for (const QPoint& Ort : Orte) {
+    const QRect Lage(Ort, Gross);
+    if (Frei.contains(Lage) && !Lage.intersects(Haupt) && !Lage.intersects(Neben)) {
+      Fenster.move(Ort);
+      return;
     }
-  Fenster.move(Orte.front());
+  }
+  std::optional<QPoint> Bester;
+  int64_t BesteFlaeche = 0;
+  for (const QPoint& Ort : Orte) {
+    QRect Lage(Ort, Gross);
+    if (Lage.bottom() > Frei.bottom()) Lage.moveBottom(Frei.bottom());
+    if (Lage.right() > Frei.right()) Lage.moveRight(Frei.right());
+    if (!Frei.contains(Lage) || Lage.intersects(Haupt)) continue;
+    const QRect Verdeckt = Lage.intersected(Neben);
+    const int64_t Flaeche = int64_t{Verdeckt.width()} * Verdeckt.height();
+    if (!Bester || Flaeche < BesteFlaeche) {
+      Bester = Lage.topLeft();
+      BesteFlaeche = Flaeche;
+    }
+  }
+  Fenster.move(Bester.value_or(Orte.front()));
 }
 
 }  // namespace
