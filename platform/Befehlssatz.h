@@ -33,6 +33,13 @@
 #define KONTOR_VEKTOREN
 #endif
 
+// Vor dem allgemeinen Rumpf eines Durchgangs, der neben einer Fassung mit
+// KONTOR_AVX2 steht: so rechnet der allgemeine Weg wirklich ohne AVX2. Nie
+// eingesetzt, auch wo ihn der Übersetzer durch die Tafel der Wege hindurch
+// sieht: in WebAssembly, wo es nur ihn gibt, rechnete clang ihn eingesetzt in
+// der Generation Feld für Feld statt in Vektoren.
+#define KONTOR_ALLGEMEIN __attribute__((noinline))
+
 // Die Vektoren werden nur innerhalb ihrer Unit übergeben und eingesetzt; wie
 // eine fremde Aufrufkonvention sie zwischen Fassungen übergäbe, spielt keine Rolle.
 #if defined(__GNUC__)

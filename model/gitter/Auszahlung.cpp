@@ -506,8 +506,9 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const F& Lage, const E* Spanne, const E* S
 
 // Jede Fassung auf der Form von G und N: die Rümpfe oben mit festen oder
 // laufenden Maßen, mit acht oder vier Nachbarn.
-uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne, const uint8_t* Sockel,
-                            const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne,
+                                             const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
+                                             uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -516,8 +517,8 @@ uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t
   return Zustand;
 }
 
-uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne, const uint16_t* Sockel,
-                          const uint8_t*, uint32_t Zustand, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne,
+                                           const uint16_t* Sockel, const uint8_t*, uint32_t Zustand, uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -527,8 +528,8 @@ uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t*
 }
 
 template <class E>
-void pcgAllgemein(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
-                  tPcg32& Erzeuger, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN void pcgAllgemein(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel,
+                                   const uint8_t* Zuege, tPcg32& Erzeuger, uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {

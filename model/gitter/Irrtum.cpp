@@ -66,7 +66,7 @@ KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irr
   return Zustand;
 }
 
-KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_ALLGEMEIN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -74,6 +74,17 @@ KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32
       });
   return Zustand;
 }
+
+#ifdef KONTOR_MIT_AVX2
+KONTOR_AVX2 uint32_t irrenAlleAvx2(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+      });
+  return Zustand;
+}
+#endif
 
 #ifdef KONTOR_MIT_AVX2
 // Dasselbe mit AVX-512: die nächsten 32 Züge in zwei Vektoren geprüft, ihre
@@ -129,6 +140,7 @@ uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum,
 
 constinit const Irrtumsfassung IrrtumAllgemein{&irrenAlle};
 #ifdef KONTOR_MIT_AVX2
+constinit const Irrtumsfassung IrrtumAvx2{&irrenAlleAvx2};
 constinit const Irrtumsfassung IrrtumAvx512{&irrenAlleAvx512};
 #endif
 
