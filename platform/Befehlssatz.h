@@ -35,9 +35,9 @@
 
 // Vor dem allgemeinen Rumpf eines Durchgangs, der neben einer Fassung mit
 // KONTOR_AVX2 steht: so rechnet der allgemeine Weg wirklich ohne AVX2. Nie
-// eingesetzt, auch wo ihn der Übersetzer durch die Tafel der Wege hindurch
-// sieht: in WebAssembly, wo es nur ihn gibt, rechnete clang ihn eingesetzt in
-// der Generation Feld für Feld statt in Vektoren.
+// eingesetzt, auch wo der Übersetzer ihn durch die Tafel der Wege hindurch sähe
+// (in WebAssembly gibt es nur ihn): eingesetzt in eine größere Funktion verliert
+// eine Schleife leicht ihre Vektoren.
 #define KONTOR_ALLGEMEIN __attribute__((noinline))
 
 // Die Vektoren werden nur innerhalb ihrer Unit übergeben und eingesetzt; wie
