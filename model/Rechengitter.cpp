@@ -6,7 +6,6 @@
 #include "model/gitter/Raender.h"
 #include "model/gitter/Trupp.h"
 #include "model/gitter/Vektoren.h"
-#include "model/gitter/Zaehlung.h"
 #include "platform/Zufall.h"
 
 #include <algorithm>
@@ -388,5 +387,5 @@ void Rechengitter::schreibeZurueck() const
 
 tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const
 {
-  return zaehle(Typen, Form.Partnerzahl(), Typenlaenge(), Gewinn, Form.Orte);
+  return durchgaenge().Zaehlung->Zaehle(Typen, Form.Partnerzahl(), Typenlaenge(), Gewinn, Form.Orte);
 }

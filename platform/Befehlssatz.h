@@ -33,6 +33,13 @@
 #define KONTOR_VEKTOREN
 #endif
 
+// Vor dem allgemeinen Rumpf eines Durchgangs, der neben einer Fassung mit
+// KONTOR_AVX2 steht: so rechnet der allgemeine Weg wirklich ohne AVX2. Nie
+// eingesetzt, auch wo der Übersetzer ihn durch die Tafel der Wege hindurch sähe
+// (in WebAssembly gibt es nur ihn): eingesetzt in eine größere Funktion verliert
+// eine Schleife leicht ihre Vektoren.
+#define KONTOR_ALLGEMEIN __attribute__((noinline))
+
 // Die Vektoren werden nur innerhalb ihrer Unit übergeben und eingesetzt; wie
 // eine fremde Aufrufkonvention sie zwischen Fassungen übergäbe, spielt keine Rolle.
 #if defined(__GNUC__)

@@ -189,8 +189,8 @@ KONTOR_AVX512 inline __m512i sechzehnIn32(const E* Adresse)
 }
 
 // Dasselbe mit AVX-512: 16 Felder je Vektor, der Schritt nur in den Spuren mit
-// Spanne, die Summe der Züge vor jeder Spur in vier Verschiebungen über die
-// Spuren, der Sprung dorthin aus zwei Tafeln von 16.
+// Spanne, die Summe der Züge vor jeder Spur aus einem Produkt je acht Bytes wie
+// in der Fassung mit PCG32, der Sprung dorthin aus zwei Tafeln von 16.
 template <class F, class E>
 KONTOR_AVX512 uint32_t auszahlenAvx512(const F& Lage, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
                                        uint32_t Zustand, uint32_t* Gewinn)
@@ -200,41 +200,50 @@ KONTOR_AVX512 uint32_t auszahlenAvx512(const F& Lage, const E* Spanne, const E* 
   static_assert(Breite <= Polster);
   const __m512i Faktor = _mm512_set1_epi32(static_cast<int32_t>(RandFaktor));
   const __m512i Eins = _mm512_set1_epi32(1);
-  const __m512i Null = _mm512_setzero_si512();
   const auto Tafel = [](const Sechzehnsprung& T)
                          KONTOR_AVX512 { return _mm512_loadu_si512(static_cast<const void*>(T.data())); };
   const __m512i Faktor1 = Tafel(Einersprung16[0]), Summand1 = Tafel(Einersprung16[1]);
   const __m512i Faktor16 = Tafel(Sechzehnersprung[0]), Summand16 = Tafel(Sechzehnersprung[1]);
   const __m512i Fuenfzehn = _mm512_set1_epi32(15);
   for (int32_t i0 = AuszahlungVon(Lage); i0 < Lage.Ende; i0 += Breite) {
-    __m512i z[Vektoren], Summe[Vektoren];
+    // Gerade und Ungerade: die Summen der Spuren 2k und 2k+1, jede in der oberen
+    // Hälfte der 64-Bit-Spur k, wo das Produkt mit der Spanne seinen Anteil hat;
+    // so entfällt das Verschieben und Mischen in jedem Schritt. Die untere Hälfte
+    // sammelt Reste und trägt nie in die obere über.
+    __m512i z[Vektoren], Gerade[Vektoren], Ungerade[Vektoren];
     for (int32_t b = 0; b < Vektoren; ++b) {
       const int32_t i = i0 + 16 * b;
-      const __m512i n = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Zuege + i)));
-      // Spur j bekommt die Summe der Spuren 0 bis j: um 1, 2, 4 und 8 Spuren nach oben geschoben addiert
-      __m512i Bis = _mm512_add_epi32(n, _mm512_alignr_epi32(n, Null, 15));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 14));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 12));
-      Bis = _mm512_add_epi32(Bis, _mm512_alignr_epi32(Bis, Null, 8));
-      const __m512i Davor = _mm512_sub_epi32(Bis, n);
+      // Die Züge vor jedem Feld, acht Bytes auf einmal: das Produkt mit
+      // 0x0101…0100 summiert in jedem Byte alle davor (höchstens 15 × 8 = 120).
+      uint64_t Zug[2];
+      std::memcpy(Zug, Zuege + i, sizeof Zug);
+      constexpr uint64_t Davorsumme = 0x0101010101010100u, Einser = 0x0101010101010101u;
+      const uint64_t Halbe = (Zug[0] * Einser) >> 56;
+      const uint64_t Davor1 = Zug[1] * Davorsumme + Halbe * Einser;
+      const __m512i Davor =
+          _mm512_cvtepu8_epi32(_mm_set_epi64x(static_cast<int64_t>(Davor1), static_cast<int64_t>(Zug[0] * Davorsumme)));
       const __m512i Einer = _mm512_and_si512(Davor, Fuenfzehn), Sechzehner = _mm512_srli_epi32(Davor, 4);
       z[b] = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int32_t>(Zustand)),
                                                  _mm512_permutexvar_epi32(Einer, Faktor1)),
                               _mm512_permutexvar_epi32(Einer, Summand1));
       z[b] = _mm512_add_epi32(_mm512_mullo_epi32(z[b], _mm512_permutexvar_epi32(Sechzehner, Faktor16)),
                               _mm512_permutexvar_epi32(Sechzehner, Summand16));
-      const int32_t Alle = _mm_extract_epi32(_mm512_extracti32x4_epi32(Bis, 3), 3);
-      Zustand = Sprung[static_cast<size_t>(Alle)](Zustand);
-      Summe[b] = sechzehnIn32(Sockel + i);
+      Zustand = Sprung[static_cast<size_t>((Davor1 >> 56) + (Zug[1] >> 56))](Zustand);
+      const __m512i Sockeln = sechzehnIn32(Sockel + i);
+      Gerade[b] = _mm512_slli_epi64(Sockeln, 32);
+      Ungerade[b] = _mm512_maskz_mov_epi32(0xAAAA, Sockeln);
     }
     for (int32_t d = 0; d < F::Anzahl; ++d)
       for (int32_t b = 0; b < Vektoren; ++b) {
         const __m512i n = sechzehnIn32(Spanne + d * Lage.Abstand + i0 + 16 * b);
         z[b] = _mm512_mask_add_epi32(z[b], _mm512_test_epi32_mask(n, n), _mm512_mullo_epi32(z[b], Faktor), Eins);
-        const __m512i Gerade = _mm512_srli_epi64(_mm512_mul_epu32(z[b], n), 32);
-        const __m512i Ungerade = _mm512_mul_epu32(_mm512_srli_epi64(z[b], 32), _mm512_srli_epi64(n, 32));
-        Summe[b] = _mm512_add_epi32(Summe[b], _mm512_mask_blend_epi32(0xAAAA, Gerade, Ungerade));
+        Gerade[b] = _mm512_add_epi32(Gerade[b], _mm512_mul_epu32(z[b], n));
+        Ungerade[b] =
+            _mm512_add_epi32(Ungerade[b], _mm512_mul_epu32(_mm512_srli_epi64(z[b], 32), _mm512_srli_epi64(n, 32)));
       }
+    __m512i Summe[Vektoren];
+    for (int32_t b = 0; b < Vektoren; ++b)
+      Summe[b] = _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(Gerade[b], 32), Ungerade[b]);
     for (int32_t b = 0; b < Vektoren; ++b) _mm512_storeu_si512(static_cast<void*>(Gewinn + i0 + 16 * b), Summe[b]);
   }
   return Zustand;
@@ -506,8 +515,9 @@ KONTOR_AVX512 void auszahlenPcgAvx512(const F& Lage, const E* Spanne, const E* S
 
 // Jede Fassung auf der Form von G und N: die Rümpfe oben mit festen oder
 // laufenden Maßen, mit acht oder vier Nachbarn.
-uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne, const uint8_t* Sockel,
-                            const uint8_t* Zuege, uint32_t Zustand, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t* Spanne,
+                                             const uint8_t* Sockel, const uint8_t* Zuege, uint32_t Zustand,
+                                             uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -516,8 +526,8 @@ uint32_t kongruenzAllgemein(const Gitterform& G, tNachbarschaft N, const uint8_t
   return Zustand;
 }
 
-uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne, const uint16_t* Sockel,
-                          const uint8_t*, uint32_t Zustand, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t* Spanne,
+                                           const uint16_t* Sockel, const uint8_t*, uint32_t Zustand, uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -527,8 +537,8 @@ uint32_t kongruenzEinzeln(const Gitterform& G, tNachbarschaft N, const uint16_t*
 }
 
 template <class E>
-void pcgAllgemein(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel, const uint8_t* Zuege,
-                  tPcg32& Erzeuger, uint32_t* Gewinn)
+KONTOR_ALLGEMEIN void pcgAllgemein(const Gitterform& G, tNachbarschaft N, const E* Spanne, const E* Sockel,
+                                   const uint8_t* Zuege, tPcg32& Erzeuger, uint32_t* Gewinn)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {

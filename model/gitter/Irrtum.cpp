@@ -25,6 +25,9 @@ constexpr bool irrtumsschwelleTrennt(int32_t e)
 static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumsschwelleTrennt(333) &&
               irrtumsschwelleTrennt(999));
 
+// Der Typ, den ein Irrtum wählt, aus dem Zustand nach seinem Zug: Random(3) + 1
+inline uint8_t irrtumsTyp(uint32_t Zustand) { return static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1); }
+
 // Der Irrtum über alle gewählten Typen in Laufreihenfolge, wie irre ihn Feld
 // für Feld zöge: je Feld Random(1000), und nur darunter Random(3) + 1. Ob ein
 // Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
@@ -60,13 +63,13 @@ KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irr
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Zustand);
     p = q + 1;
   }
   return Zustand;
 }
 
-KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_ALLGEMEIN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
@@ -76,13 +79,28 @@ KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32
 }
 
 #ifdef KONTOR_MIT_AVX2
-// Dasselbe mit AVX-512: die nächsten 32 Züge in zwei Vektoren geprüft, ihre
-// Treffer gleich als Maske, so wartet der Zustand seltener auf den Vergleich.
+KONTOR_AVX2 uint32_t irrenAlleAvx2(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+{
+  inForm(
+      G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+      });
+  return Zustand;
+}
+#endif
+
+#ifdef KONTOR_MIT_AVX2
+// Dasselbe mit AVX-512, ohne auf einen Treffer zu verzweigen: zuerst für ein
+// Fenster von Zügen alle Zustände und als Bits, welche unter dem Irrtum liegen,
+// in Vektoren von 16 Zügen; dann von Treffer zu Treffer mit countr_zero. Ab einem
+// Feld ist jeder Zug einer unter dem Irrtum, bis einer trifft; der Zug danach
+// wählt den Typ, und das nächste Feld beginnt mit dem übernächsten. Ein Treffer
+// im letzten Zug des Fensters beginnt das nächste, damit sein Typ darin liegt.
 template <class F>
 KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
-  constexpr int32_t Voraus = 32;
+  constexpr int32_t Fenster = 1024, Voraus = 64;
   static constexpr std::array<std::array<uint32_t, Voraus>, 2> Tafel = [] {
     std::array<std::array<uint32_t, Voraus>, 2> T{};
     for (size_t k = 0; k < Voraus; ++k) {
@@ -91,26 +109,57 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int3
     }
     return T;
   }();
+  constexpr RandomSprung Weiter = randomSprung(Voraus);
   const auto ausTafel = [](const uint32_t* p) KONTOR_AVX512 { return _mm512_loadu_si512(static_cast<const void*>(p)); };
-  const __m512i F0 = ausTafel(Tafel[0].data()), F1 = ausTafel(Tafel[0].data() + 16);
-  const __m512i S0 = ausTafel(Tafel[1].data()), S1 = ausTafel(Tafel[1].data() + 16);
+  const __m512i FaktorWeiter = _mm512_set1_epi32(static_cast<int32_t>(Weiter.Faktor));
+  const __m512i SummandWeiter = _mm512_set1_epi32(static_cast<int32_t>(Weiter.Summand));
   const __m512i Schwelle = _mm512_set1_epi32(static_cast<int32_t>(Irrtumsschwelle(Irrtum)));
+  alignas(64) uint32_t Nach[Fenster];  // Nach[j]: der Zustand nach Zug j + 1 des Fensters
+  uint64_t Unter[Fenster / 64];        // Bit j % 64 von Unter[j / 64]: ob Zug j + 1 unter dem Irrtum liegt
   for (int32_t p = 0; p < Felder;) {
-    const int32_t n = std::min(Voraus, Felder - p);
+    __m512i z[Voraus / 16];
     const __m512i Z = _mm512_set1_epi32(static_cast<int32_t>(Zustand));
-    const uint64_t Unten = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F0, Z), S0), Schwelle);
-    const uint64_t Oben = _mm512_cmplt_epu32_mask(_mm512_add_epi32(_mm512_mullo_epi32(F1, Z), S1), Schwelle);
-    const uint64_t Bits = (Unten | Oben << 16) & ((uint64_t{1} << n) - 1);
-    if (Bits == 0) {
-      Zustand = Sprung[static_cast<size_t>(n)](Zustand);
-      p += n;
-      continue;
+    for (int32_t r = 0; r < Voraus / 16; ++r)
+      z[r] = _mm512_add_epi32(_mm512_mullo_epi32(ausTafel(Tafel[0].data() + 16 * r), Z),
+                              ausTafel(Tafel[1].data() + 16 * r));
+    for (int32_t w = 0; w < Fenster / Voraus; ++w) {
+      uint64_t Bits = 0;
+      for (int32_t r = 0; r < Voraus / 16; ++r) {
+        _mm512_store_si512(Nach + Voraus * w + 16 * r, z[r]);
+        Bits |= uint64_t{_mm512_cmplt_epu32_mask(z[r], Schwelle)} << (16 * r);
+        z[r] = _mm512_add_epi32(_mm512_mullo_epi32(z[r], FaktorWeiter), SummandWeiter);
+      }
+      Unter[w] = Bits;
     }
-    const int32_t k = std::countr_zero(Bits);
-    Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);
-    const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
-    p = q + 1;
+    // Der nächste Treffer ab Zug j + 1, Fenster, wenn keiner mehr kommt
+    const auto naechster = [&](int32_t j) {
+      for (int32_t w = j / 64; w < Fenster / 64; ++w) {
+        const uint64_t Bits = w == j / 64 ? Unter[w] & (~uint64_t{0} << (j % 64)) : Unter[w];
+        if (Bits) return 64 * w + std::countr_zero(Bits);
+      }
+      return Fenster;
+    };
+    int32_t j = 0;  // Züge des Fensters, die schon zählen
+    for (;;) {
+      const int32_t h = naechster(j);
+      if (h >= Fenster - 1) {
+        const int32_t n = std::min(Felder - p, std::max(0, Fenster - 1 - j));
+        p += n;
+        j += n;
+        break;
+      }
+      if (h - j >= Felder - p) {
+        j += Felder - p;
+        p = Felder;
+        break;
+      }
+      const int32_t q = p + (h - j);
+      Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Nach[h + 1]);
+      p = q + 1;
+      j = h + 2;
+      if (p == Felder) break;
+    }
+    if (j > 0) Zustand = Nach[j - 1];
   }
   return Zustand;
 }
@@ -129,6 +178,7 @@ uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum,
 
 constinit const Irrtumsfassung IrrtumAllgemein{&irrenAlle};
 #ifdef KONTOR_MIT_AVX2
+constinit const Irrtumsfassung IrrtumAvx2{&irrenAlleAvx2};
 constinit const Irrtumsfassung IrrtumAvx512{&irrenAlleAvx512};
 #endif
 

@@ -17,9 +17,11 @@ struct Irrtumsfassung {
   uint32_t (*IrrenAlle)(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand);
 };
 
-// Für jeden Prozessor, acht Züge je Vektor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+// Für jeden Prozessor, acht Züge je Vektor
 extern const Irrtumsfassung IrrtumAllgemein;
 #ifdef KONTOR_MIT_AVX2
+// Derselbe Rumpf in den Befehlen von AVX2
+extern const Irrtumsfassung IrrtumAvx2;
 // 32 Züge in zwei Vektoren mit AVX-512
 extern const Irrtumsfassung IrrtumAvx512;
 #endif

@@ -9,25 +9,24 @@
 namespace gitter {
 namespace {
 
-// Je Rechenweg die Fassungen seiner Durchgänge. Die Züge, die Wahl und der
-// Irrtum haben keine eigene Fassung für AVX2: ihre allgemeine bringt sie als
-// Fassung von KONTOR_VEKTOREN mit, die der Prozessor beim Start wählt, auf
-// jedem Weg außer AVX-512. Ohne AVX2 im Bau führt nur der allgemeine Weg aus.
+// Je Rechenweg die Fassungen seiner Durchgänge; der allgemeine rechnet ohne
+// AVX2, auch wo der Prozessor es hat, damit Tests und Messungen ihn sehen, wie
+// ein Prozessor ohne AVX2 ihn rechnete. Ohne AVX2 im Bau führt nur er aus.
 #ifdef KONTOR_MIT_AVX2
 constinit const Durchgaenge Wege[] = {
-    {&ZuegeAllgemein, &AuszahlungAllgemein, &WahlAllgemein, &IrrtumAllgemein},
-    {&ZuegeAllgemein, &AuszahlungAvx2, &WahlAllgemein, &IrrtumAllgemein},
-    {&ZuegeAvx512, &AuszahlungAvx512, &WahlAvx512, &IrrtumAvx512},
+    {&ZuegeAllgemein, &AuszahlungAllgemein, &WahlAllgemein, &IrrtumAllgemein, &ZaehlungAllgemein},
+    {&ZuegeAvx2, &AuszahlungAvx2, &WahlAvx2, &IrrtumAvx2, &ZaehlungAvx2},
+    {&ZuegeAvx512, &AuszahlungAvx512, &WahlAvx512, &IrrtumAvx512, &ZaehlungAvx512},
 };
 #else
 constinit const Durchgaenge Wege[] = {
-    {&ZuegeAllgemein, &AuszahlungAllgemein, &WahlAllgemein, &IrrtumAllgemein},
+    {&ZuegeAllgemein, &AuszahlungAllgemein, &WahlAllgemein, &IrrtumAllgemein, &ZaehlungAllgemein},
 };
 #endif
 static_assert(static_cast<size_t>(Rechenweg::Allgemein) == 0 && static_cast<size_t>(Rechenweg::Avx2) == 1 &&
               static_cast<size_t>(Rechenweg::Avx512) == 2);
 
-// Beim Start gewählt, wie die Fassungen von KONTOR_VEKTOREN. Atomar, weil ein
+// Beim Start gewählt. Atomar, weil ein
 // Test ihn wechseln kann; gelesen ohne Ordnung kostet das nichts.
 Rechenweg schnellsterRechenweg()
 {

@@ -2,8 +2,8 @@
 
 // Das Rechengitter rechnet jede Generation auf einem von drei bitgleichen
 // Wegen: für jeden Prozessor, mit AVX2 oder mit AVX-512. Ein Weg legt alle
-// Durchgänge zugleich fest, die Züge, die Auszahlung, die Wahl und den Irrtum;
-// welche Fassung jedes Durchgangs zu welchem Weg gehört, steht in
+// Durchgänge zugleich fest, die Züge, die Auszahlung, die Wahl, den Irrtum und
+// die Zählung; welche Fassung jedes Durchgangs zu welchem Weg gehört, steht in
 // Rechenweg.cpp. Beim Start gilt der schnellste, den dieser Bau hat und der
 // Prozessor ausführt. In WebAssembly gibt es nur den allgemeinen Weg, in
 // WebAssembly-SIMD mit 128 Bit gerechnet.

@@ -46,23 +46,44 @@ KONTOR_RUMPF void waehlenIn(const Gitterform& G, tNachbarschaft N, const K* Schl
       G, N, [&](const auto& Lage) __attribute__((always_inline)) { waehlenMit(Lage, Schluessel, Gewaehlt); });
 }
 
-KONTOR_VEKTOREN void schluessel(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
+KONTOR_ALLGEMEIN void schluessel(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
 {
   schluesselIn(G, Gewinn, Typ, Schluessel);
 }
-KONTOR_VEKTOREN void schluesselKurz(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ,
+KONTOR_ALLGEMEIN void schluesselKurz(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ,
+                                     int16_t* Schluessel)
+{
+  schluesselIn(G, Gewinn, Typ, Schluessel);
+}
+KONTOR_ALLGEMEIN void waehlen(const Gitterform& G, tNachbarschaft N, const int32_t* Schluessel, uint8_t* Gewaehlt)
+{
+  waehlenIn(G, N, Schluessel, Gewaehlt);
+}
+KONTOR_ALLGEMEIN void waehlenKurz(const Gitterform& G, tNachbarschaft N, const int16_t* Schluessel, uint8_t* Gewaehlt)
+{
+  waehlenIn(G, N, Schluessel, Gewaehlt);
+}
+
+#ifdef KONTOR_MIT_AVX2
+// Dieselben mit AVX2, nur gerufen, wenn prozessorKannAvx2()
+KONTOR_AVX2 void schluesselAvx2(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ, int32_t* Schluessel)
+{
+  schluesselIn(G, Gewinn, Typ, Schluessel);
+}
+KONTOR_AVX2 void schluesselKurzAvx2(const Gitterform& G, const uint32_t* Gewinn, const uint8_t* Typ,
                                     int16_t* Schluessel)
 {
   schluesselIn(G, Gewinn, Typ, Schluessel);
 }
-KONTOR_VEKTOREN void waehlen(const Gitterform& G, tNachbarschaft N, const int32_t* Schluessel, uint8_t* Gewaehlt)
+KONTOR_AVX2 void waehlenAvx2(const Gitterform& G, tNachbarschaft N, const int32_t* Schluessel, uint8_t* Gewaehlt)
 {
   waehlenIn(G, N, Schluessel, Gewaehlt);
 }
-KONTOR_VEKTOREN void waehlenKurz(const Gitterform& G, tNachbarschaft N, const int16_t* Schluessel, uint8_t* Gewaehlt)
+KONTOR_AVX2 void waehlenKurzAvx2(const Gitterform& G, tNachbarschaft N, const int16_t* Schluessel, uint8_t* Gewaehlt)
 {
   waehlenIn(G, N, Schluessel, Gewaehlt);
 }
+#endif
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselbe kurze Wahl mit AVX-512, in Vektoren von 512 Bit: 32 Felder je Befehl
@@ -87,7 +108,8 @@ KONTOR_AVX512_BREIT void waehlenKurzAvx512(const Gitterform& G, tNachbarschaft N
 
 constinit const Wahlfassung WahlAllgemein{&schluessel, &schluesselKurz, &waehlen, &waehlenKurz};
 #ifdef KONTOR_MIT_AVX2
-constinit const Wahlfassung WahlAvx512{&schluessel, &schluesselKurzAvx512, &waehlen, &waehlenKurzAvx512};
+constinit const Wahlfassung WahlAvx2{&schluesselAvx2, &schluesselKurzAvx2, &waehlenAvx2, &waehlenKurzAvx2};
+constinit const Wahlfassung WahlAvx512{&schluesselAvx2, &schluesselKurzAvx512, &waehlenAvx2, &waehlenKurzAvx512};
 #endif
 
 }  // namespace gitter

@@ -38,10 +38,12 @@ struct Wahlfassung {
   void (*WaehlenKurz)(const Gitterform& G, tNachbarschaft N, const int16_t* Aus, uint8_t* Gewaehlt);
 };
 
-// Für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+// Für jeden Prozessor
 extern const Wahlfassung WahlAllgemein;
 #ifdef KONTOR_MIT_AVX2
-// Die kurze Wahl mit AVX-512, die lange wie in WahlAllgemein
+// Dieselben Rümpfe in den Befehlen von AVX2
+extern const Wahlfassung WahlAvx2;
+// Die kurze Wahl mit AVX-512, die lange wie in WahlAvx2
 extern const Wahlfassung WahlAvx512;
 #endif
 

@@ -268,20 +268,50 @@ KONTOR_RUMPF void spannenBreitIn(const Gitterform& G, tNachbarschaft N, const ui
       });
 }
 
-// Die Durchgänge für jeden Prozessor und AVX2, in 32 Bytes
-KONTOR_VEKTOREN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
+// Die Durchgänge für jeden Prozessor, in 32 Bytes
+KONTOR_ALLGEMEIN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
+                             uint8_t* Alle1, uint8_t* Zeigt)
+{
+  zeigenIn<Bytes>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
+}
+
+KONTOR_ALLGEMEIN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+                                const uint8_t* Alle1, uint8_t* Eroeffnet)
+{
+  eroeffnenIn<Bytes>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
+}
+
+KONTOR_ALLGEMEIN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
+                                     const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
+                                     const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
+                                     Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                     uint8_t* Ausgaenge)
+{
+  zuegeBestimmenIn<Bytes>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
+                          Ausgaenge);
+}
+
+KONTOR_ALLGEMEIN void spannenBreit(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
+                                   const Auszahlungstafel& Tafel, uint16_t* Spanne, uint16_t* Sockel)
+{
+  spannenBreitIn<Bytes>(G, N, Ausgaenge, Tafel, Spanne, Sockel);
+}
+
+#ifdef KONTOR_MIT_AVX2
+// Dieselben mit AVX2, nur gerufen, wenn prozessorKannAvx2()
+KONTOR_AVX2 void zeigenAvx2(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
                             uint8_t* Alle1, uint8_t* Zeigt)
 {
   zeigenIn<Bytes>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
 }
 
-KONTOR_VEKTOREN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
+KONTOR_AVX2 void eroeffnenAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
                                const uint8_t* Alle1, uint8_t* Eroeffnet)
 {
   eroeffnenIn<Bytes>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_VEKTOREN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
+KONTOR_AVX2 void zuegeBestimmenAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
                                     const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
                                     const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
                                     Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
@@ -291,11 +321,12 @@ KONTOR_VEKTOREN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const
                           Ausgaenge);
 }
 
-KONTOR_VEKTOREN void spannenBreit(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
+KONTOR_AVX2 void spannenBreitAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
                                   const Auszahlungstafel& Tafel, uint16_t* Spanne, uint16_t* Sockel)
 {
   spannenBreitIn<Bytes>(G, N, Ausgaenge, Tafel, Spanne, Sockel);
 }
+#endif
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselben mit AVX-512 in 64 Bytes, nur gerufen, wenn prozessorKannAvx512()
@@ -332,6 +363,7 @@ KONTOR_AVX512 void spannenBreitAvx512(const Gitterform& G, tNachbarschaft N, con
 
 constinit const Zugfassung ZuegeAllgemein{&zeigen, &eroeffnen, &zuegeBestimmen, &spannenBreit};
 #ifdef KONTOR_MIT_AVX2
+constinit const Zugfassung ZuegeAvx2{&zeigenAvx2, &eroeffnenAvx2, &zuegeBestimmenAvx2, &spannenBreitAvx2};
 constinit const Zugfassung ZuegeAvx512{&zeigenAvx512, &eroeffnenAvx512, &zuegeBestimmenAvx512, &spannenBreitAvx512};
 #endif
 

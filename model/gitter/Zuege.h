@@ -58,9 +58,11 @@ struct Zugfassung {
                        uint16_t* Spanne, uint16_t* Sockel);
 };
 
-// In 32 Bytes, für jeden Prozessor; auf einem mit AVX2 rechnet dieselbe in dessen Befehlen.
+// In 32 Bytes, für jeden Prozessor
 extern const Zugfassung ZuegeAllgemein;
 #ifdef KONTOR_MIT_AVX2
+// Dieselben Rümpfe in den Befehlen von AVX2
+extern const Zugfassung ZuegeAvx2;
 // In 64 Bytes mit AVX-512, nur für einen Prozessor, der es hat
 extern const Zugfassung ZuegeAvx512;
 #endif

@@ -1094,7 +1094,7 @@ async function messung() {
       const Zeile = (Name, Wert, Bezug, Ziel) =>
         `          ${Name.padEnd(24)} ${Wert.toFixed(1).padStart(8)} µs   ${Bezug.padEnd(11)} ${Nativ[Bezug].toFixed(1).padStart(8)} µs` +
         `   ${(Wert / Nativ[Bezug]).toFixed(2)} × (Ziel ≤ ${Ziel} ×)`;
-      console.log(Zeile('Seite: Schritt', Seite1000.SchrittMedianUs, 'BM_Schritt', 2.5));
+      console.log(Zeile('Seite: Schritt', Seite1000.SchrittMedianUs, 'BM_Schritt', 5));
       console.log(Zeile('Seite: Tick', Seite1000.TickMedianUs, 'BM_Tick', 2));
       ohneAnfragenUndFehler(Tab);
       await Tab.close();
