@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -67,7 +68,10 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bVersuch, &QPushButton::clicked, this, [this] { zeigeVersuch(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
           [this] { zeigeVersuch(); });
-  connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) { setzeFarben(an ? Kontrastfarben : Standardfarben); });
+  connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) {
+    setzeFarben(an ? Kontrastfarben : Standardfarben);
+    beschreibeGitter();
+  });
 
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
   // Start soll den Lauf beginnen, nicht das Programm beenden. Enter drückt den
@@ -82,25 +86,101 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
     if (Vorfuehrung) schalteVollbild();
   });
 
-  // Das Gitter malt das Fenster selbst; für Bildschirmleser ein Element an seinem
-  // Platz mit Namen, das weder malt noch die Maus nimmt.
+  // Das Gitter malt das Fenster selbst; für Bildschirmleser und die Tastatur ein
+  // Element an seinem Platz mit Namen, das weder malt noch die Maus nimmt. In der
+  // Reihe der Tab-Taste steht es nach den Knöpfen der Leiste.
   Gitterfeld = new QWidget(this);
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
   Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
+  Gitterfeld->setFocusPolicy(Qt::TabFocus);
+  Gitterfeld->installEventFilter(this);
+  setTabOrder(bDiagramm, Gitterfeld);
+  setTabOrder(Gitterfeld, Kontrast);
   beschreibeGitter();
+
+  // Die Tasten einer Fernbedienung für Vorträge: Bild ab ein Schritt, F5 (oder B) Start und Stop
+  connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
+          [this] { bEinzelschrittClick(); });
+  for (const QKeySequence& Taste : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_B)})
+    connect(new QShortcut(Taste, this), &QShortcut::activated, this, [this] { schalteLauf(); });
 }
 
 bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
 {
+  if (Objekt == Gitterfeld) {
+    if (Ereignis->type() == QEvent::FocusIn || Ereignis->type() == QEvent::FocusOut) zeigeZeiger();
+    return Ereignis->type() == QEvent::KeyPress && Gittertaste(*static_cast<QKeyEvent*>(Ereignis));
+  }
   if (Ereignis->type() != QEvent::KeyPress) return false;
   const auto* Taste = static_cast<QKeyEvent*>(Ereignis);
   auto* Knopf = qobject_cast<QPushButton*>(Objekt);
+  // Links und rechts gehen die Pfeile durch die Knöpfe der Leiste; hinauf und
+  // hinab führen sie im Halt zum Gitter unter ihr, der Zeiger steht, wo er zuletzt stand.
+  if (Knopf && (Taste->key() == Qt::Key_Down || Taste->key() == Qt::Key_Up) && Taste->modifiers() == Qt::NoModifier &&
+      Interval() == 0) {
+    Gitterfeld->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
   if (!Knopf || (Taste->key() != Qt::Key_Return && Taste->key() != Qt::Key_Enter) ||
       (Taste->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
     return false;
   Knopf->click();
   return true;
+}
+
+bool TForm1::Gittertaste(const QKeyEvent& Taste)
+{
+  if ((Taste.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  int32_t dSpalte = 0, dZeile = 0;
+  switch (Taste.key()) {
+    case Qt::Key_Left:
+      dSpalte = -1;
+      break;
+    case Qt::Key_Right:
+      dSpalte = 1;
+      break;
+    case Qt::Key_Up:
+      dZeile = -1;
+      break;
+    case Qt::Key_Down:
+      dZeile = 1;
+      break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Im Lauf tut das Quadrat nichts, wie bei einem Klick; genommen ist die Taste doch.
+      klickeZeiger();
+      return true;
+    default:
+      return false;
+  }
+  if (bewegeZeiger(dSpalte, dZeile)) zeigeZeiger();
+  return true;
+}
+
+QRect TForm1::Zeigerbereich() const
+{
+  if (!Welt || !Gitterfeld->hasFocus() || Interval() != 0) return {};
+  // Zwei Pixel um das Quadrat: in der Lücke zum Nachbarn und über dessen Rand
+  return Quadratbereich(ZeigerSpalte(), ZeigerZeile()).adjusted(-2, -2, 2, 2);
+}
+
+QRect TForm1::Quadratbereich(int32_t Spalte, int32_t Zeile) const
+{
+  const QRect G = Gitterbereich();
+  const double Dichte = devicePixelRatioF();
+  const tGitterlage L = Lage();
+  const auto Seite = static_cast<int32_t>(std::ceil(L.Seite() / Dichte));
+  return QRect(G.left() + static_cast<int32_t>(std::floor(L.QuadratLinks(Spalte) / Dichte)),
+               G.top() + static_cast<int32_t>(std::floor(L.QuadratOben(Zeile) / Dichte)), Seite, Seite);
+}
+
+void TForm1::zeigeZeiger()
+{
+  update(ZeigerVorher);
+  ZeigerVorher = Zeigerbereich();
+  update(ZeigerVorher);
 }
 
 void TForm1::zeigeGeneration(const std::string& Text) { gAnzeige->setText(QString::fromStdString(Text)); }
@@ -109,16 +189,30 @@ void TForm1::zeigeZaehlung(const std::string& Text) { Zaehlung->setText(QString:
 
 void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QString::fromStdString(Text)); }
 
-void TForm1::setzeTakt(int32_t Millisekunden) { Timer1->setInterval(Millisekunden); }
+void TForm1::setzeTakt(int32_t Millisekunden)
+{
+  Timer1->setInterval(Millisekunden);
+  // Im Lauf verschwindet der Zeiger, im Halt ist er wieder da.
+  zeigeZeiger();
+}
+
+bool TForm1::frage(const std::string& Text)
+{
+  // Nein vorweg: ein zweiter versehentlicher Druck auf die Leertaste beendet nichts.
+  return QMessageBox::question(this, windowTitle(), QString::fromStdString(Text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
 
 bool TForm1::wieFlaeche() const { return Massstab == 1.0 && Gitterzoom == 1.0 && devicePixelRatioF() == 1.0; }
 
 void TForm1::beschreibeGitter()
 {
   Gitterfeld->setAccessibleDescription(
-      QStringLiteral("%1 × %2 Händler: grün naiv, rot böse, gelb gewitzt; die Zählung steht darunter.")
+      QStringLiteral("%1 × %2 Händler: %3; die Zählung steht darunter. Pfeiltasten wählen ein Quadrat, Leertaste "
+                     "oder Enter wechseln seine Strategie.")
           .arg(Angeordnet.Spalten)
-          .arg(Angeordnet.Zeilen));
+          .arg(Angeordnet.Zeilen)
+          .arg(QString::fromStdString(Gitterfarbtext(*Farbsatz))));
 }
 
 tGitterlage TForm1::Grundlage() const { return Welt ? Welt->Lage() : Flaechengitter; }
@@ -242,6 +336,7 @@ void TForm1::zeigeGitter()
   }
   GrossGilt = false;
   update(Gitterbereich());
+  zeigeZeiger();
   // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen
   // (den eines Knopfs) lässt das stehen.
   if (!Tipptext.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Tipptext) zeigeTipp(Tippstelle);
@@ -313,14 +408,8 @@ void TForm1::zeigeTipp(QPoint Stelle)
     return;
   }
   // Nur über seinem Quadrat: die Maus daneben schließt den Tooltip.
-  const QRect G = Gitterbereich();
-  const double Dichte = devicePixelRatioF();
-  const tGitterlage L = Lage();
   const QPoint Q = *QuadratBei(Stelle);
-  const auto Seite = static_cast<int32_t>(std::ceil(L.Seite() / Dichte));
-  const QRect Quadrat(G.left() + static_cast<int32_t>(std::floor(L.QuadratLinks(Q.x()) / Dichte)),
-                      G.top() + static_cast<int32_t>(std::floor(L.QuadratOben(Q.y()) / Dichte)), Seite, Seite);
-  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadrat);
+  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadratbereich(Q.x(), Q.y()));
 }
 
 bool TForm1::event(QEvent* Ereignis)
@@ -346,6 +435,14 @@ void TForm1::FormPaint(const QRect& Bereich)
   QPainter Maler(this);
   Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
   Maler.drawImage(Gitterbereich().topLeft(), Bild);
+  // Der Zeiger der Tastatur: schwarz außen, weiß innen, auf jeder Farbe zu sehen
+  const QRect Z = Zeigerbereich();
+  if (Z.isEmpty()) return;
+  Maler.setBrush(Qt::NoBrush);
+  Maler.setPen(QPen(Qt::black, 1));
+  Maler.drawRect(Z.adjusted(0, 0, -1, -1));
+  Maler.setPen(QPen(Qt::white, 1));
+  Maler.drawRect(Z.adjusted(1, 1, -2, -2));
 }
 
 // Sofort, was auch läuft: die Nachrichtenschleife endet mit Code 0.

@@ -83,6 +83,16 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   void zeigeStartwert(const std::string& Text) override;
   void setzeTakt(int32_t Millisekunden) override;
   void beende() override;
+  bool frage(const std::string& Text) override;
+
+  // Das Gitter als Platz der Tastatur: Pfeile bewegen dort den Zeiger,
+  // Leertaste und Enter setzen das Quadrat darunter.
+  QWidget* Gitterfeld;
+  // Wo der Zeiger der Tastatur jetzt zu sehen ist, in Pixeln des Fensters; leer,
+  // wo keiner zu sehen ist (das Gitter hat die Tastatur nicht, oder es läuft)
+  QRect Zeigerbereich() const;
+  // Wo das Quadrat in Spalte, Zeile liegt, in Pixeln des Fensters
+  QRect Quadratbereich(int32_t Spalte, int32_t Zeile) const;
 
  protected:
   bool event(QEvent* Ereignis) override;
@@ -106,7 +116,6 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Das Gitterbild, wie das Fenster es zeigt, in Pixeln des Geräts
   TBitmap Gross{1, 1, clBtnFace};
   bool GrossGilt = false;
-  QWidget* Gitterfeld;  // der Platz des Gitters für Bildschirmleser
   // Ob das Gitter Pixel für Pixel das der Fläche ist (Maßstab 1 auf einem Schirm einfacher Dichte)
   bool wieFlaeche() const;
   // Wo die Welt ihre Quadrate auf die Fläche zeichnet, in ihrer Grundteilung;
@@ -126,6 +135,11 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   QPoint Tippstelle;
   QString Tipptext;
   void zeigeTipp(QPoint Stelle);
+  // Eine Taste auf dem Gitter; gibt, ob sie genommen wurde.
+  bool Gittertaste(const QKeyEvent& Taste);
+  // Den Zeiger neu zeichnen lassen, wo er war und wo er jetzt ist
+  void zeigeZeiger();
+  QRect ZeigerVorher;
 };
 
 // Das Programm mit seinen beiden Qt-Fenstern gestartet, das Hauptfenster noch
