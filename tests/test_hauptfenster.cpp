@@ -724,6 +724,16 @@ TEST_F(Hauptfenster, TastenFuerGitterUndFernbedienung)
     EXPECT_EQ(Form->Timer1->Interval(), 0);
     EXPECT_FALSE(Form->Zeigerbereich().isEmpty());
   }
+  // Auch aus dem Diagramm
+  QWidget* Neben = &FensterVon(*Diagramm);
+  const int32_t Gezaehlt = Generation;
+  QTest::keyClick(Neben, Qt::Key_PageDown);
+  EXPECT_EQ(Generation, Gezaehlt + 1);
+  QTest::keyClick(Neben, Qt::Key_B);
+  EXPECT_EQ(Form->Timer1->Interval(), Taktdauer);
+  QTest::keyClick(Neben, Qt::Key_F5);
+  EXPECT_EQ(Form->Timer1->Interval(), 0);
+
   // Ohne die Tastatur kein Zeiger, und das Gitter zeigt die gesetzten Quadrate.
   Form->bStart->setFocus(Qt::TabFocusReason);
   EXPECT_TRUE(Form->Zeigerbereich().isEmpty());
@@ -749,6 +759,102 @@ TEST_F(Hauptfenster, BildschirmleserHoerenDieFarbenDesFarbsatzes)
   EXPECT_EQ(Legende->accessibleDescription().toStdString(), Legendentext(Kontrastfarben));
   Form->Kontrast->click();
   EXPECT_EQ(Legende->accessibleDescription().toStdString(), Legendentext(Standardfarben));
+}
+
+// Wie viele Zeilen der Streifen x0..x1 eines Bildes Schwarz hat: die Höhe seines Textes in Pixeln
+int Tintenhoehe(const QImage& Bild, int x0, int x1)
+{
+  int Oben = Bild.height(), Unten = -1;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = x0; x < x1; ++x)
+      if (alsFarbe(Bild.pixel(x, y)) == clBlack) {
+        Oben = std::min(Oben, y), Unten = std::max(Unten, y);
+      }
+  return Unten - Oben + 1;
+}
+
+// Vorführen auf 1920 × 1080: die Schrift wächst mit dem Bild, so dass man sie
+// hinten im Raum liest; neben dem Gitter steht die Zählung groß in Farbe; danach
+// ist alles wieder, wie es war, Pixel für Pixel.
+TEST_F(Hauptfenster, VorfuehrenVergroessertSchriftUndZeigtDieZaehlungGross)
+{
+  TDiagrammFenster& Neben = FensterVon(*Diagramm);
+  Neben.show();
+  QApplication::processEvents();
+  const QImage Vorher = Schirm();
+  const QSize GroesseVorher = Form->size(), NebenVorher = Neben.size();
+  const int LegendeVorher = Tintenhoehe(Neben.Image1->grab().toImage(), 5, 28);
+
+  Form->schalteVollbild(QRect(0, 0, 1920, 1080));
+  QApplication::processEvents();
+  ASSERT_TRUE(Form->Vorfuehrt());
+  for (QPushButton* Knopf :
+       {Form->bEnde, Form->bStart, Form->bStop, Form->bEinzelschritt, Form->bNeustart, Form->bDiagramm}) {
+    Knopf->ensurePolished();
+    EXPECT_GE(Knopf->font().pixelSize(), 20) << Knopf->text().toStdString();
+    EXPECT_GE(Knopf->width(), Knopf->fontMetrics().horizontalAdvance(Knopf->text())) << Knopf->text().toStdString();
+  }
+  // Die Zählung unter dem Gitter: mindestens 40 Pixel hoch und ganz zu sehen
+  Form->Zaehlung->ensurePolished();
+  EXPECT_GE(Form->Zaehlung->font().pixelSize(), 40);
+  EXPECT_GE(Form->Zaehlung->height(), 40);
+  EXPECT_GE(Form->Zaehlung->height(), Form->Zaehlung->sizeHint().height());
+  const QRect G = Form->Gitterbereich();
+  EXPECT_GE(Form->Zaehlung->mapTo(Form, QPoint(0, 0)).y(), G.bottom());
+  // Die Legende: ihr Text mindestens 16 Pixel groß statt 11, in einem Bild ihrer Größe
+  const QImage Legende = Neben.Image1->grab().toImage();
+  EXPECT_GE(Tintenhoehe(Legende, 5 * 2, 28 * 2) * 11, LegendeVorher * 16);
+  EXPECT_GE(Neben.Image1->width(), std::lround(LegendeBreite * Form->Schriftmassstab));
+  EXPECT_EQ(alsFarbe(Legende.pixel(Legende.width() - 1, Legende.height() / 2)), clWhite);
+
+  // Die große Zählung rechts neben dem Gitter, im Fenster, je Strategie Farbe und Zahl
+  QWidget* Gross = Form->Grosszaehlung;
+  ASSERT_TRUE(Gross->isVisible());
+  const QRect Z = Gross->geometry();
+  EXPECT_GT(Z.left(), G.right());
+  EXPECT_LE(Z.right(), Form->width());
+  const auto Zahlen = Gross->findChildren<QLabel*>();
+  const auto Posten = Zaehlposten(*Welt);
+  const auto pruefeZahlen = [&] {
+    const QImage Bild = Schirm();
+    for (size_t i = 0; i < Posten.size(); ++i) {
+      SCOPED_TRACE(Posten[i].Name);
+      EXPECT_EQ(Zahlen[3 * i + 1]->text().toStdString(), Posten[i].Name);
+      EXPECT_EQ(Zahlen[3 * i + 2]->text().toInt(), Zaehlposten(*Welt)[i].Anzahl);
+      EXPECT_GE(Zahlen[3 * i + 2]->font().pixelSize(), 40);
+      const QPoint Mitte = Zahlen[3 * i]->geometry().center() + Z.topLeft();
+      EXPECT_EQ(alsFarbe(Bild.pixel(Mitte)), Farbsatz->Quadrat[Posten[i].Typ]);
+    }
+  };
+  pruefeZahlen();
+  klicke(Form->bEinzelschritt);
+  pruefeZahlen();
+  Form->Kontrast->click();
+  pruefeZahlen();
+  Form->Kontrast->click();
+  // Das Diagramm steht daneben, größer als vorher, ohne das Hauptfenster zu decken.
+  EXPECT_GT(Neben.x(), Form->x() + Form->width());
+  EXPECT_GT(Diagramm->Breite, AnzeigeStartBreite);
+
+  EXPECT_GT(Diagramm->Hoehe, AnzeigeStartHoehe);
+
+  Form->schalteVollbild();
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->Vorfuehrt());
+  EXPECT_FALSE(Gross->isVisible());
+  EXPECT_EQ(Form->size(), GroesseVorher);
+  EXPECT_EQ(Neben.size(), NebenVorher);
+  EXPECT_EQ(Neben.Image1->size(), QSize(LegendeBreite, LegendeHoehe));
+  Form->bStart->setFocus(Qt::TabFocusReason);
+  const QImage Nachher = Schirm();
+  EXPECT_EQ(Nachher.size(), Vorher.size());
+
+  // Dieselben Pixel bis auf Gitter, Zähler und Zählung, die einen Schritt weiter sind
+  EXPECT_EQ(vergleicheGitter(Nachher), "");
+  const int Zaehler = Form->gAnzeige->x();
+  EXPECT_EQ(Nachher.copy(0, 0, Zaehler, GitterOben), Vorher.copy(0, 0, Zaehler, GitterOben));
+  const QRect Unten = Form->Fusszeile2->geometry();
+  EXPECT_EQ(Nachher.copy(Unten), Vorher.copy(Unten));
 }
 
 // Kleiner gezeigt, für einen kleinen Schirm: alles im selben Maßstab, jeder

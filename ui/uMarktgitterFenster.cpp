@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -45,6 +47,13 @@ constexpr int32_t RahmenBreite = 12;
 constexpr int32_t RahmenHoehe = 40;
 constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
 
+// Beim Vorführen: auf einem Schirm so vieler Pixel Höhe bleibt die Schrift in
+// ihrer Größe, auf einem höheren wächst sie mit (auf 1080 Pixeln Knöpfe in 21 Pixeln)
+constexpr int32_t SchirmhoeheInEntwurfsschrift = 680;
+// Die Zählung unter dem Gitter und neben ihm beim Vorführen, in Pixeln vor dem Maßstab der Schrift
+constexpr int32_t Zaehlschrift = 26;
+constexpr int32_t Grossschrift = 34;
+
 }  // namespace
 
 TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TMarktgitterAnsicht&>(*this))
@@ -71,6 +80,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) {
     setzeFarben(an ? Kontrastfarben : Standardfarben);
     beschreibeGitter();
+    if (Vorfuehrung) zeigeGrosszaehlung();
   });
 
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
@@ -98,6 +108,14 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   setTabOrder(bDiagramm, Gitterfeld);
   setTabOrder(Gitterfeld, Kontrast);
   beschreibeGitter();
+
+  // Beim Vorführen neben dem Gitter: die Zählung groß, je Strategie in ihrer Farbe
+  Grosszaehlung = new QWidget(this);
+  Grosszaehlung->setObjectName(QStringLiteral("Grosszaehlung"));
+  Grosszaehlung->setAccessibleName(QStringLiteral("Zählung der Strategien"));
+  auto* Raster = new QGridLayout(Grosszaehlung);
+  Raster->setContentsMargins(0, 0, 0, 0);
+  Grosszaehlung->hide();
 
   // Die Tasten einer Fernbedienung für Vorträge: Bild ab ein Schritt, F5 (oder B) Start und Stop
   connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
@@ -185,7 +203,11 @@ void TForm1::zeigeZeiger()
 
 void TForm1::zeigeGeneration(const std::string& Text) { gAnzeige->setText(QString::fromStdString(Text)); }
 
-void TForm1::zeigeZaehlung(const std::string& Text) { Zaehlung->setText(QString::fromStdString(Text)); }
+void TForm1::zeigeZaehlung(const std::string& Text)
+{
+  Zaehlung->setText(QString::fromStdString(Text));
+  if (Vorfuehrung) zeigeGrosszaehlung();
+}
 
 void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QString::fromStdString(Text)); }
 
@@ -253,41 +275,72 @@ int32_t TForm1::Geraetepixel(int32_t Stelle) const
 
 void TForm1::zoome(double Faktor)
 {
-  skaliere(*this, Faktor / Massstab);
+  skaliere(*this, Faktor / Massstab, Faktor < 1.0);
   Massstab = Faktor;
   ordneGitterAn();
 }
 
+namespace {
+double Vorfuehrschrift(const QRect& Frei)
+{
+  return std::max(1.0, Frei.height() / double(SchirmhoeheInEntwurfsschrift));
+}
+}  // namespace
+
 void TForm1::schalteVollbild()
+{
+  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (Vorfuehrung || Schirm) schalteVollbild(Schirm ? Schirm->availableGeometry() : QRect());
+}
+
+void TForm1::schalteVollbild(const QRect& Frei)
 {
   auto* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<TDiagrammFenster*>(Diagramm->Fenster.get()) : nullptr;
   if (Vorfuehrung) {
     Vorfuehrung = false;
+    Grosszaehlung->hide();
+    Zaehlung->setStyleSheet(ZaehlungVorher);
+    Fusszeile->setMinimumHeight(FusszeileVorher);
+    Fusszeile->setMaximumHeight(FusszeileVorher);
     Gitterzoom = 1.0;
     zoome(MassstabVorher);
     move(LageVorher);
     if (Neben) {
+      skaliere(*Neben, 1.0 / Schriftmassstab, false);
+      Neben->Image1->Massstab = 1.0;
       Neben->setGeometry(DiagrammVorher);
       Neben->layout()->activate();
       Diagramm->Init();
     }
+    Schriftmassstab = 1.0;
     return;
   }
-  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Schirm) return;
-  // Knöpfe und Schrift in ihrer Größe, damit sie zu erreichen sind; das Gitter so
-  // hoch, wie der Schirm unter ihnen Platz hat, aber nicht breiter als gut die
-  // Hälfte; das Diagramm nimmt den Rest, sein Plot beginnt in dieser Größe neu.
+  // Knöpfe und Schrift wachsen mit dem Schirm, damit man sie auch hinten im Raum
+  // liest, die Zählung noch einmal größer und neben dem Gitter groß in Farbe; das
+  // Gitter so hoch, wie der Schirm unter ihnen Platz hat, aber mit der Zählung
+  // nicht breiter als gut die Hälfte; das Diagramm nimmt den Rest, in derselben
+  // Schrift, und sein Plot beginnt in dieser Größe neu.
   Vorfuehrung = true;
+  Vorfuehrplatz = Frei;
   MassstabVorher = Massstab;
   LageVorher = pos();
   if (Neben) DiagrammVorher = Neben->geometry();
-  zoome(1.0);
-  const QRect Frei = Schirm->availableGeometry();
+  Schriftmassstab = Vorfuehrschrift(Frei);
+  zoome(Schriftmassstab);
+  ZaehlungVorher = Zaehlung->styleSheet();
+  FusszeileVorher = Fusszeile->maximumHeight();
+  Zaehlung->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::lround(Zaehlschrift * Schriftmassstab)));
+  Zaehlung->ensurePolished();
+  Fusszeile->setFixedHeight(Zaehlung->sizeHint().height() + Fusszeile->layout()->contentsMargins().bottom());
+  zeigeGrosszaehlung();
+  Grosszaehlung->show();
+  layout()->activate();
   Gitterzoom = Vorfuehrzoom(Frei);
   ordneGitterAn();
   move(Frei.left() + Abstand, Frei.top() + Abstand);
   if (!Neben) return;
+  skaliere(*Neben, Schriftmassstab);
+  Neben->Image1->Massstab = Schriftmassstab;
   const int32_t Links = Frei.left() + 2 * Abstand + width() + RahmenBreite;
   Neben->move(Links, Frei.top() + Abstand);
   Neben->resize(Frei.right() + 1 - Abstand - RahmenBreite - Links, Frei.height() - RahmenHoehe - 2 * Abstand);
@@ -298,12 +351,45 @@ void TForm1::schalteVollbild()
   activateWindow();
 }
 
+void TForm1::zeigeGrosszaehlung()
+{
+  if (!Welt) return;
+  const std::vector<tZaehlposten> Posten = Zaehlposten(*Welt);
+  auto* Raster = static_cast<QGridLayout*>(Grosszaehlung->layout());
+  const auto Zahlschrift = static_cast<int32_t>(std::lround(Grossschrift * Schriftmassstab));
+  // Je Strategie eine Zeile: ihr Quadrat in der Farbe des Gitters, Name, Zahl
+  for (int32_t i = Raster->count() / 3; i < static_cast<int32_t>(Posten.size()); ++i) {
+    for (int32_t Spalte = 0; Spalte < 3; ++Spalte) Raster->addWidget(new QLabel(Grosszaehlung), i, Spalte);
+    static_cast<QLabel*>(Raster->itemAtPosition(i, 2)->widget())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(Posten.size()); ++i) {
+    const tZaehlposten& P = Posten[static_cast<size_t>(i)];
+    auto* Farbe = static_cast<QLabel*>(Raster->itemAtPosition(i, 0)->widget());
+    auto* Name = static_cast<QLabel*>(Raster->itemAtPosition(i, 1)->widget());
+    auto* Zahl = static_cast<QLabel*>(Raster->itemAtPosition(i, 2)->widget());
+    const QString Stil = QStringLiteral("background: #%1; border: 2px solid black;")
+                             .arg(alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+    if (Farbe->styleSheet() != Stil) Farbe->setStyleSheet(Stil);
+    Farbe->setFixedSize(Zahlschrift * 3 / 4, Zahlschrift * 3 / 4);
+    Name->setStyleSheet(QStringLiteral("font-size: %1px;").arg(Zahlschrift / 2));
+    Name->setText(QString::fromUtf8(P.Name));
+    Zahl->setStyleSheet(QStringLiteral("font-size: %1px;").arg(Zahlschrift));
+    Zahl->ensurePolished();
+    Zahl->setMinimumWidth(Zahl->fontMetrics().horizontalAdvance(QString::number(Welt->Partnerzahl())));
+    Zahl->setText(QString::number(P.Anzahl));
+    Zahl->setAccessibleName(QString::fromUtf8(P.Name));
+  }
+  Grosszaehlung->adjustSize();
+}
+
 double TForm1::Vorfuehrzoom(const QRect& Frei) const
 {
   const double Hoehe =
       Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
-  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
-  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite));
+  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand -
+                        (Grosszaehlung->isVisibleTo(this) ? Grosszaehlung->width() + 2 * Abstand : 0);
+  // Das Gitter wächst mit dem Maßstab der Schrift schon mit; Gitterzoom gibt nur, was dazu noch fehlt.
+  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite) / Massstab);
 }
 
 void TForm1::ordneGitterAn()
@@ -318,8 +404,11 @@ void TForm1::ordneGitterAn()
   layout()->activate();
   Gitterfeld->setGeometry(G);
   beschreibeGitter();
-  const int32_t Breite =
-      std::max(2 * G.left() + G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  int32_t Breite = std::max(2 * G.left() + G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  if (Grosszaehlung->isVisibleTo(this)) {
+    Grosszaehlung->move(G.right() + 1 + Abstand, G.top());
+    Breite = std::max(Breite, Grosszaehlung->geometry().right() + 1 + Abstand);
+  }
   resize(Breite, layout()->sizeHint().height());
   GrossGilt = false;
   update();
@@ -330,8 +419,7 @@ void TForm1::zeigeGitter()
   // Eine Welt anderer Größe (nach einem Neustart) bekommt ihren Platz, beim
   // Vorführen so groß, wie sie auf den Schirm passt.
   if (Grundlage() != Angeordnet) {
-    const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (Vorfuehrung && Schirm) Gitterzoom = Vorfuehrzoom(Schirm->availableGeometry());
+    if (Vorfuehrung) Gitterzoom = Vorfuehrzoom(Vorfuehrplatz);
     ordneGitterAn();
   }
   GrossGilt = false;
@@ -524,6 +612,11 @@ TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen, co
                    [&Neben, wechsle] {
                      if (Neben.isVisible()) wechsle(Neben);
                    });
+  // Die Tasten der Fernbedienung wirken auch, wenn das Diagramm vorn ist.
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_PageDown), &Neben), &QShortcut::activated, &Haupt,
+                   [&Haupt] { Haupt.bEinzelschrittClick(); });
+  for (const QKeySequence& Taste : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_B)})
+    QObject::connect(new QShortcut(Taste, &Neben), &QShortcut::activated, &Haupt, [&Haupt] { Haupt.schalteLauf(); });
   return P;
 }
 

@@ -32,6 +32,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bStart;
   using Ui::TForm1::bStop;
   using Ui::TForm1::bVersuch;
+  using Ui::TForm1::Fusszeile2;
   using Ui::TForm1::gAnzeige;
   using Ui::TForm1::Kontrast;
   using Ui::TForm1::Label1;
@@ -54,7 +55,13 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Vorführen und zurück: beide Fenster füllen den Schirm, das Gitter und der
   // Plot so groß, wie sie passen; Knöpfe und Schrift bleiben in ihrer Größe.
   void schalteVollbild();
+  // Dasselbe für einen Schirm, dessen freier Platz Frei ist
+  void schalteVollbild(const QRect& Frei);
   bool Vorfuehrt() const { return Vorfuehrung; }
+  // So viel größer ist die Schrift beim Vorführen; 1 sonst
+  double Schriftmassstab = 1.0;
+  // Beim Vorführen neben dem Gitter: je Strategie ihr Quadrat, Name und Zahl groß
+  QWidget* Grosszaehlung;
   // Wo die Quadrate jetzt liegen, in Pixeln des Fensters
   QRect Gitterbereich() const;
   // Der Abstand der Quadrate in Pixeln des Geräts
@@ -113,6 +120,10 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   double MassstabVorher = 1.0;
   QPoint LageVorher;
   QRect DiagrammVorher;
+  QString ZaehlungVorher;
+  QRect Vorfuehrplatz;  // der freie Platz des Schirms, auf dem vorgeführt wird
+  int32_t FusszeileVorher = 0;
+  void zeigeGrosszaehlung();
   // Das Gitterbild, wie das Fenster es zeigt, in Pixeln des Geräts
   TBitmap Gross{1, 1, clBtnFace};
   bool GrossGilt = false;
