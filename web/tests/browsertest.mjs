@@ -279,7 +279,8 @@ async function laden() {
         await Tab.keyboard.press('Tab');
         Reihe.push(await Tab.evaluate(() => document.activeElement.id));
       }
-      gleich(Reihe.join('|'), 'bEnde|bStart|bStop|bEinzelschritt|bNeustart|bDiagramm|gAnzeige', 'Tabulatorreihenfolge');
+      // Der Zähler wird nur gelesen und ist kein Halt; nach der Leiste kommt das Gitter.
+      gleich(Reihe.join('|'), 'bEnde|bStart|bStop|bEinzelschritt|bNeustart|bDiagramm|gitter', 'Tabulatorreihenfolge');
       // Mit der Tastatur: Leertaste auf "Einzelschritt"
       await Tab.focus('#bEinzelschritt');
       await Tab.keyboard.press('Space');
@@ -475,6 +476,74 @@ async function knoepfe() {
         return Fehler;
       }, Tafel);
       gleich(Falsch.join('; '), '', 'Treffer');
+    });
+    await Fall('die Tastatur beginnt bei „Start“, Tab führt nicht auf „Ende“; Pfeile, Leertaste und Enter auf dem Gitter; Bild ab, F5 und B', async (Tab) => {
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bStart', 'Fokus nach dem Laden');
+      await Tab.keyboard.press('Tab');
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bStop', 'der erste Tab');
+      // Zum Gitter: der Zeiger ist zu sehen, wandert mit den Pfeilen, bleibt am Rand
+      await Tab.focus('#gitter');
+      const Zeiger = () => Tab.$eval('#zeiger', (Z) => {
+        const R = Z.getBoundingClientRect(), G = document.getElementById('gitter').getBoundingClientRect();
+        return Z.hidden ? null : [R.left - G.left, R.top - G.top, R.width];
+      });
+      gleich(JSON.stringify(await Zeiger()), JSON.stringify([-2, -2, 14]), 'der Zeiger um das erste Quadrat');
+      for (const T of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowDown']) await Tab.keyboard.press(T);
+      gleich(JSON.stringify(await Zeiger()), JSON.stringify([2 * 11 - 2, 11 - 2, 14]), 'der Zeiger auf Spalte 2, Zeile 1');
+      // Leertaste und Enter wie ein Klick: naiv → böse → gewitzt → naiv, die Mitte in der neuen Farbe
+      const Farben = { '0,128,0': 1, '255,0,0': 2, '255,255,0': 3 };
+      const Typ = async () => Farben[pixel(await leinwand(Tab, 'gitter'), 2 * 11 + 5, 11 + 5)];
+      const Vorher = await Typ();
+      await Tab.keyboard.press('Space');
+      gleich(await Typ(), Vorher % 3 + 1, 'nach der Leertaste');
+      await Tab.keyboard.press('Enter');
+      gleich(await Typ(), (Vorher % 3 + 1) % 3 + 1, 'nach Enter');
+      gleich(await Tab.evaluate(() => window.scrollY), 0, 'die Seite rollt nicht');
+      // Die Tasten einer Fernbedienung
+      await Tab.keyboard.press('PageDown');
+      gleich(await generation(Tab), '1', 'Bild ab');
+      for (const T of ['F5', 'b']) {
+        await Tab.keyboard.press(T);
+        await zaehlerAb(Tab, Number(await generation(Tab)) + 3);
+        gleich(await Zeiger(), null, `${T}: im Lauf kein Zeiger`);
+        await Tab.keyboard.press(T);
+        const Stand = await generation(Tab);
+        await warteTakte(Tab, 5);
+        gleich(await generation(Tab), Stand, `${T} hält an`);
+        pruefe((await Zeiger()) !== null, `${T}: im Halt ist der Zeiger wieder da`);
+      }
+      gleich(await Tab.evaluate(() => window.kontorBereit), true, 'F5 lud die Seite nicht neu');
+      for (const [Id, Taste] of [['bStart', 'F5 oder B'], ['bStop', 'F5 oder B'], ['bEinzelschritt', 'Bild ab']])
+        pruefe((await Tab.$eval('#' + Id, (E) => E.title)).includes(Taste), `Tooltip von ${Id} ohne „${Taste}“`);
+    });
+    await Fall('„Ende“ fragt nur nach Quadraten von Hand; „Abbrechen“ lässt alles laufen', async (Tab) => {
+      const Fragen = [];
+      let Antwort = false;
+      Tab.on('dialog', async (D) => {
+        Fragen.push(`${D.type()}: ${D.message()}`);
+        await (Antwort ? D.accept() : D.dismiss());
+      });
+      await Tab.click('#gitter', { offset: { x: 5, y: 5 } });
+      await Tab.focus('#bEinzelschritt');
+      for (let i = 0; i < 3; ++i) await Tab.keyboard.down('Shift'), await Tab.keyboard.press('Tab'), await Tab.keyboard.up('Shift');
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bEnde', 'dreimal Umschalt+Tab');
+      await Tab.keyboard.press('Space');
+      gleich(Fragen.join(' | '), 'confirm: Von Hand gesetzte Quadrate gehen verloren. Beenden?', 'die Frage');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), true, 'nach „Abbrechen“ nicht beendet');
+      gleich(await Tab.$eval('#bStart', (E) => E.disabled), false, 'Knöpfe frei');
+      Antwort = true;
+      await Tab.keyboard.press('Space');
+      gleich(Fragen.length, 2, 'noch einmal gefragt');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'nach „OK“ beendet');
+    });
+    await Fall('„Ende“ ohne Quadrate von Hand oder nach einem Neustart: sofort, ohne Frage', async (Tab) => {
+      const Fragen = [];
+      Tab.on('dialog', async (D) => { Fragen.push(D.message()); await D.dismiss(); });
+      await Tab.click('#gitter', { offset: { x: 5, y: 5 } });
+      await Tab.click('#bNeustart');
+      await Tab.click('#bEnde');
+      gleich(Fragen.length, 0, 'Fragen');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'beendet');
     });
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
       await laufeBis(Tab, 5);
