@@ -804,7 +804,8 @@ TEST_F(Hauptfenster, VorfuehrenVergroessertSchriftUndZeigtDieZaehlungGross)
   // Die Legende: ihr Text mindestens 16 Pixel groß statt 11, in einem Bild ihrer Größe
   const QImage Legende = Neben.Image1->grab().toImage();
   EXPECT_GE(Tintenhoehe(Legende, 5 * 2, 28 * 2) * 11, LegendeVorher * 16);
-  EXPECT_GE(Neben.Image1->width(), std::lround(LegendeBreite * Form->Schriftmassstab));
+  EXPECT_GE(Neben.Image1->width(), std::lround(LegendeBreite * Form->Diagrammmassstab));
+  EXPECT_LE(Neben.Image1->geometry().right(), Neben.width()) << "die Legende ganz zu sehen";
   EXPECT_EQ(alsFarbe(Legende.pixel(Legende.width() - 1, Legende.height() / 2)), clWhite);
 
   // Die große Zählung rechts neben dem Gitter, im Fenster, je Strategie Farbe und Zahl
@@ -855,6 +856,21 @@ TEST_F(Hauptfenster, VorfuehrenVergroessertSchriftUndZeigtDieZaehlungGross)
   EXPECT_EQ(Nachher.copy(0, 0, Zaehler, GitterOben), Vorher.copy(0, 0, Zaehler, GitterOben));
   const QRect Unten = Form->Fusszeile2->geometry();
   EXPECT_EQ(Nachher.copy(Unten), Vorher.copy(Unten));
+}
+
+// Vorführen auf 1366 × 768: die Schrift bleibt, wie sie ist, das Gitter wird größer,
+// und die große Zählung nähme ihm die Breite: sie fehlt hier.
+TEST_F(Hauptfenster, VorfuehrenAufEinemKleinenSchirmGibtDemGitterDenPlatz)
+{
+  Form->schalteVollbild(QRect(0, 0, 1366, 768));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->Schriftmassstab, 1.0);
+  EXPECT_FALSE(Form->Grosszaehlung->isVisible());
+  EXPECT_GT(Form->Teilung(), Rasterweite);
+  EXPECT_LE(Form->frameGeometry().bottom(), 768);
+  Form->schalteVollbild();
+  QApplication::processEvents();
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
 }
 
 // Kleiner gezeigt, für einen kleinen Schirm: alles im selben Maßstab, jeder

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -296,6 +297,29 @@ TEST_F(Laufsteuerung, LaufSchaltenWechseltZwischenStartUndStop)
   EXPECT_FALSE(Diagramm->ersterPunkt) << "Stop leert nichts";
   Form->schalteLauf();
   EXPECT_EQ(Form->Interval(), Taktdauer);
+}
+
+// Beim Vorführen bleibt die Schrift auf kleinen Schirmen, wo das Gitter jedes Pixel
+// braucht; auf 1080 Pixeln Höhe sind Knöpfe (13 Pixel im Entwurf) mindestens 20
+// und die Legende (11) mindestens 16 Pixel groß (gerundet, wie skaliere rundet),
+// auf höheren Schirmen noch größer.
+TEST(Vorfuehren, SchriftWaechstAbEinerHoeheMitDemSchirm)
+{
+  const struct {
+    int32_t Hoehe;
+    double Mindestens, Hoechstens;
+  } Faelle[] = {{600, 1.0, 1.0},        {768, 1.0, 1.0},  {800, 1.0, 1.0}, {1040, 19.5 / 13, 1.6},
+                {1080, 20.0 / 13, 1.7}, {1440, 2.0, 2.2}, {2160, 3.0, 3.3}};
+  double Vorher = 0;
+  for (const auto& F : Faelle) {
+    const double M = Vorfuehrschrift(F.Hoehe);
+    EXPECT_GE(M, F.Mindestens) << F.Hoehe;
+    EXPECT_LE(M, F.Hoechstens) << F.Hoehe;
+    EXPECT_GE(M, Vorher) << F.Hoehe;
+    Vorher = M;
+  }
+  EXPECT_GE(std::lround(11 * Vorfuehrschrift(1080)), 16);
+  EXPECT_GE(std::lround(13 * Vorfuehrschrift(1040)), 20);
 }
 
 // Was Bildschirmleser über die Farben hören, folgt dem Farbsatz.

@@ -18,6 +18,13 @@ void Zuruecksetzen()
   Form1->Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
 }
 
+double Vorfuehrschrift(int32_t Hoehe)
+{
+  constexpr int32_t SchriftBleibtBis = 800;
+  constexpr double HoeheJeSchriftgroesse = 680;  // in Pixeln
+  return Hoehe <= SchriftBleibtBis ? 1.0 : Hoehe / HoeheJeSchriftgroesse;
+}
+
 std::vector<tZaehlposten> Zaehlposten(const tWelt& W)
 {
   const tZaehlung Z = W.Zaehlung();

@@ -44,6 +44,11 @@ std::vector<tZaehlposten> Zaehlposten(const tWelt& W);
 // "grün naiv, rot böse, gelb gewitzt"
 std::string Gitterfarbtext(const TFarbsatz& Satz);
 
+// Beim Vorführen: um wie viel die Schrift wächst, auf einem Schirm mit Hoehe Pixeln
+// freiem Platz. Bis 800 Pixel bleibt sie, wie sie ist, damit jedes Pixel dem Gitter
+// zugutekommt; darüber wächst sie mit dem Schirm (auf 1080 Pixeln Knöpfe in 21 Pixeln).
+double Vorfuehrschrift(int32_t Hoehe);
+
 // Was "Ende" fragt, solange von Hand gesetzte Quadrate weder gesichert noch in einem Link stehen
 inline constexpr const char* Endefrage = "Von Hand gesetzte Quadrate gehen verloren. Beenden?";
 

@@ -47,9 +47,6 @@ constexpr int32_t RahmenBreite = 12;
 constexpr int32_t RahmenHoehe = 40;
 constexpr int32_t Abstand = 8;  // zum Rand des freien Platzes und zwischen den Fenstern
 
-// Beim Vorführen: auf einem Schirm so vieler Pixel Höhe bleibt die Schrift in
-// ihrer Größe, auf einem höheren wächst sie mit (auf 1080 Pixeln Knöpfe in 21 Pixeln)
-constexpr int32_t SchirmhoeheInEntwurfsschrift = 680;
 // Die Zählung unter dem Gitter und neben ihm beim Vorführen, in Pixeln vor dem Maßstab der Schrift
 constexpr int32_t Zaehlschrift = 26;
 constexpr int32_t Grossschrift = 34;
@@ -280,13 +277,6 @@ void TForm1::zoome(double Faktor)
   ordneGitterAn();
 }
 
-namespace {
-double Vorfuehrschrift(const QRect& Frei)
-{
-  return std::max(1.0, Frei.height() / double(SchirmhoeheInEntwurfsschrift));
-}
-}  // namespace
-
 void TForm1::schalteVollbild()
 {
   const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -306,13 +296,13 @@ void TForm1::schalteVollbild(const QRect& Frei)
     zoome(MassstabVorher);
     move(LageVorher);
     if (Neben) {
-      skaliere(*Neben, 1.0 / Schriftmassstab, false);
+      skaliere(*Neben, 1.0 / Diagrammmassstab, false);
       Neben->Image1->Massstab = 1.0;
       Neben->setGeometry(DiagrammVorher);
       Neben->layout()->activate();
       Diagramm->Init();
     }
-    Schriftmassstab = 1.0;
+    Schriftmassstab = Diagrammmassstab = 1.0;
     return;
   }
   // Knöpfe und Schrift wachsen mit dem Schirm, damit man sie auch hinten im Raum
@@ -325,25 +315,31 @@ void TForm1::schalteVollbild(const QRect& Frei)
   MassstabVorher = Massstab;
   LageVorher = pos();
   if (Neben) DiagrammVorher = Neben->geometry();
-  Schriftmassstab = Vorfuehrschrift(Frei);
+  Schriftmassstab = Vorfuehrschrift(Frei.height());
   zoome(Schriftmassstab);
   ZaehlungVorher = Zaehlung->styleSheet();
   FusszeileVorher = Fusszeile->maximumHeight();
   Zaehlung->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::lround(Zaehlschrift * Schriftmassstab)));
   Zaehlung->ensurePolished();
   Fusszeile->setFixedHeight(Zaehlung->sizeHint().height() + Fusszeile->layout()->contentsMargins().bottom());
+  // Die große Zählung, wo der Schirm Platz für sie hat: wo die Schrift nicht wächst,
+  // braucht das Gitter die Breite.
   zeigeGrosszaehlung();
-  Grosszaehlung->show();
+  Grosszaehlung->setVisible(Schriftmassstab > 1.0);
   layout()->activate();
   Gitterzoom = Vorfuehrzoom(Frei);
   ordneGitterAn();
   move(Frei.left() + Abstand, Frei.top() + Abstand);
   if (!Neben) return;
-  skaliere(*Neben, Schriftmassstab);
-  Neben->Image1->Massstab = Schriftmassstab;
   const int32_t Links = Frei.left() + 2 * Abstand + width() + RahmenBreite;
+  const int32_t NebenBreite = Frei.right() + 1 - Abstand - RahmenBreite - Links;
+  // Das Diagramm in derselben Schrift, so weit seine Leiste mit der Legende in seine Breite passt
+  const QRect Legende = Neben->Image1->geometry();
+  Diagrammmassstab = std::max(1.0, std::min(Schriftmassstab, (NebenBreite - Abstand) / double(Legende.right() + 1)));
+  skaliere(*Neben, Diagrammmassstab);
+  Neben->Image1->Massstab = Diagrammmassstab;
   Neben->move(Links, Frei.top() + Abstand);
-  Neben->resize(Frei.right() + 1 - Abstand - RahmenBreite - Links, Frei.height() - RahmenHoehe - 2 * Abstand);
+  Neben->resize(NebenBreite, Frei.height() - RahmenHoehe - 2 * Abstand);
   Neben->layout()->activate();
   Diagramm->Init();
   Diagramm->Show();
@@ -357,16 +353,20 @@ void TForm1::zeigeGrosszaehlung()
   const std::vector<tZaehlposten> Posten = Zaehlposten(*Welt);
   auto* Raster = static_cast<QGridLayout*>(Grosszaehlung->layout());
   const auto Zahlschrift = static_cast<int32_t>(std::lround(Grossschrift * Schriftmassstab));
-  // Je Strategie eine Zeile: ihr Quadrat in der Farbe des Gitters, Name, Zahl
+  // Je Strategie ihr Quadrat in der Farbe des Gitters und ihr Name, darunter die
+  // Zahl: so schmal, dass dem Gitter und dem Diagramm Platz bleibt
   for (int32_t i = Raster->count() / 3; i < static_cast<int32_t>(Posten.size()); ++i) {
-    for (int32_t Spalte = 0; Spalte < 3; ++Spalte) Raster->addWidget(new QLabel(Grosszaehlung), i, Spalte);
-    static_cast<QLabel*>(Raster->itemAtPosition(i, 2)->widget())->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Raster->addWidget(new QLabel(Grosszaehlung), 2 * i, 0);
+    Raster->addWidget(new QLabel(Grosszaehlung), 2 * i, 1);
+    auto* Zahl = new QLabel(Grosszaehlung);
+    Zahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Raster->addWidget(Zahl, 2 * i + 1, 0, 1, 2);
   }
   for (int32_t i = 0; i < static_cast<int32_t>(Posten.size()); ++i) {
     const tZaehlposten& P = Posten[static_cast<size_t>(i)];
-    auto* Farbe = static_cast<QLabel*>(Raster->itemAtPosition(i, 0)->widget());
-    auto* Name = static_cast<QLabel*>(Raster->itemAtPosition(i, 1)->widget());
-    auto* Zahl = static_cast<QLabel*>(Raster->itemAtPosition(i, 2)->widget());
+    auto* Farbe = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 0)->widget());
+    auto* Name = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 1)->widget());
+    auto* Zahl = static_cast<QLabel*>(Raster->itemAtPosition(2 * i + 1, 0)->widget());
     const QString Stil = QStringLiteral("background: #%1; border: 2px solid black;")
                              .arg(alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
     if (Farbe->styleSheet() != Stil) Farbe->setStyleSheet(Stil);
@@ -386,10 +386,11 @@ double TForm1::Vorfuehrzoom(const QRect& Frei) const
 {
   const double Hoehe =
       Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
-  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand -
+  // Mit der großen Zählung die Hälfte: die andere braucht das Diagramm, dessen Legende mitwächst.
+  const double Breite = Frei.width() * (Grosszaehlung->isVisibleTo(this) ? 0.5 : 0.55) - RahmenBreite - Abstand -
                         (Grosszaehlung->isVisibleTo(this) ? Grosszaehlung->width() + 2 * Abstand : 0);
-  // Das Gitter wächst mit dem Maßstab der Schrift schon mit; Gitterzoom gibt nur, was dazu noch fehlt.
-  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite) / Massstab);
+  // Das Gitter wächst mit dem Maßstab der Schrift schon mit; Gitterzoom gibt nur, was dazu noch fehlt oder zu viel ist.
+  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite)) / Massstab;
 }
 
 void TForm1::ordneGitterAn()

@@ -58,8 +58,9 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Dasselbe für einen Schirm, dessen freier Platz Frei ist
   void schalteVollbild(const QRect& Frei);
   bool Vorfuehrt() const { return Vorfuehrung; }
-  // So viel größer ist die Schrift beim Vorführen; 1 sonst
+  // So viel größer ist die Schrift beim Vorführen, im Hauptfenster und im Diagramm; 1 sonst
   double Schriftmassstab = 1.0;
+  double Diagrammmassstab = 1.0;
   // Beim Vorführen neben dem Gitter: je Strategie ihr Quadrat, Name und Zahl groß
   QWidget* Grosszaehlung;
   // Wo die Quadrate jetzt liegen, in Pixeln des Fensters

@@ -446,6 +446,9 @@ EMSCRIPTEN_KEEPALIVE void kontor_maleBei(int32_t x, int32_t y, int32_t Typ)
   zeigeGeaendertes();
 }
 
+// Beim Vorführen: um wie viel die Schrift wächst, in einem Fenster so vieler Pixel Höhe
+EMSCRIPTEN_KEEPALIVE double kontor_vorfuehrschrift(int32_t Hoehe) { return Vorfuehrschrift(Hoehe); }
+
 // Der Zeiger der Tastatur: ein Quadrat weiter (Pfeiltasten, nur im Halt); gibt 1,
 // wenn er sich bewegt hat.
 EMSCRIPTEN_KEEPALIVE int32_t kontor_bewegeZeiger(int32_t dSpalte, int32_t dZeile)
