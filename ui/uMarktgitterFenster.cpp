@@ -367,13 +367,17 @@ void TForm1::zeigeGrosszaehlung()
     auto* Farbe = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 0)->widget());
     auto* Name = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 1)->widget());
     auto* Zahl = static_cast<QLabel*>(Raster->itemAtPosition(2 * i + 1, 0)->widget());
-    const QString Stil = QStringLiteral("background: #%1; border: 2px solid black;")
-                             .arg(alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
-    if (Farbe->styleSheet() != Stil) Farbe->setStyleSheet(Stil);
+    // Im Lauf kommt das je Tick: neu gesetzt wird ein Stil nur, wenn er sich ändert
+    // (Farbsatz, Schirm), denn jeder lässt das Steuerelement neu aufbereiten.
+    const auto setze = [](QLabel* L, const QString& Stil) {
+      if (L->styleSheet() != Stil) L->setStyleSheet(Stil);
+    };
+    setze(Farbe, QStringLiteral("background: #%1; border: 2px solid black;")
+                     .arg(alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
     Farbe->setFixedSize(Zahlschrift * 3 / 4, Zahlschrift * 3 / 4);
-    Name->setStyleSheet(QStringLiteral("font-size: %1px;").arg(Zahlschrift / 2));
+    setze(Name, QStringLiteral("font-size: %1px;").arg(Zahlschrift / 2));
     Name->setText(QString::fromUtf8(P.Name));
-    Zahl->setStyleSheet(QStringLiteral("font-size: %1px;").arg(Zahlschrift));
+    setze(Zahl, QStringLiteral("font-size: %1px;").arg(Zahlschrift));
     Zahl->ensurePolished();
     Zahl->setMinimumWidth(Zahl->fontMetrics().horizontalAdvance(QString::number(Welt->Partnerzahl())));
     Zahl->setText(QString::number(P.Anzahl));
