@@ -37,14 +37,20 @@ struct TFarbsatz {
   TColor Quadrat[4];  // Füllung je Typ im Gitter; [0]: noch ohne Strategie
   TColor Kurve[4];    // Kurve und Marke je Strategie im Diagramm; [0] unbenutzt
   bool Formen;        // Marken: naiv Quadrat, böse Raute, gewitzt Dreieck; sonst alle Quadrate
+  // Wie Bildschirmleser die Farben nennen, im Gitter und im Diagramm ([0]: die des Gesamtgewinns)
+  const char* Quadratname[4];
+  const char* Kurvenname[4];
 };
 
 inline constexpr TFarbsatz Standardfarben{
-    "standard", {clWhite, clGreen, clRed, clYellow}, {clBlack, clGreen, clRed, clOrangeGelb}, false};
-// Gitter: Himmelblau, Zinnober, Gelb; Kurven dunkler, damit jede auf Weiß
-// mindestens 3:1 Kontrast hat: Blau, Dunkelbraun, Ocker.
+    "standard", {clWhite, clGreen, clRed, clYellow}, {clBlack, clGreen, clRed, clOrangeGelb},
+    false,      {"", "grün", "rot", "gelb"},         {"schwarz", "grün", "rot", "orange"}};
+// Gitter: Himmelblau, Rostrot, Hellgelb, in Grau jedes Paar mindestens 20 L*
+// auseinander, damit auch ein Schwarzweißdruck die drei trennt; Kurven dunkler,
+// damit jede auf Weiß mindestens 3:1 Kontrast hat: Blau, Dunkelbraun, Ocker.
 inline constexpr TFarbsatz Kontrastfarben{
-    "kontrast", {clWhite, 0xE9B456, 0x005ED5, 0x42E4F0}, {clBlack, 0x976100, 0x00214B, 0x0087C4}, true};
+    "kontrast", {clWhite, 0xE9B456, 0x003CAA, 0x6EECF5},   {clBlack, 0x976100, 0x00214B, 0x0087C4},
+    true,       {"", "himmelblau", "rostrot", "hellgelb"}, {"schwarz", "blau", "dunkelbraun", "ocker"}};
 
 inline constexpr const TFarbsatz* Farbsaetze[2] = {&Standardfarben, &Kontrastfarben};
 

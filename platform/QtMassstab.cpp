@@ -52,12 +52,12 @@ void skaliereEines(QWidget& W, double Faktor, bool Kind)
 
 }  // namespace
 
-void skaliere(QWidget& Fenster, double Faktor)
+void skaliere(QWidget& Fenster, double Faktor, bool KleinerAlsEntwurf)
 {
   // Kleiner bleibt der Innenabstand der Knöpfe, wie der Stil ihn setzt, und
   // nähme den Text weg: dann ohne ihn.
   static const QString OhneAbstand = QStringLiteral("\nQPushButton { padding: 0px; }");
-  if (Faktor < 1.0 && !Fenster.styleSheet().contains(OhneAbstand))
+  if (KleinerAlsEntwurf && !Fenster.styleSheet().contains(OhneAbstand))
     Fenster.setStyleSheet(Fenster.styleSheet() + OhneAbstand);
   skaliereEines(Fenster, Faktor, false);
   for (QWidget* W : Fenster.findChildren<QWidget*>()) skaliereEines(*W, Faktor, true);

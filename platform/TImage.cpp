@@ -8,8 +8,8 @@ TImage::TImage(QWidget* Eltern) : QWidget(Eltern) {}
 void TImage::paintEvent(QPaintEvent* Ereignis)
 {
   if (!Picture) return;
-  if (Fein && devicePixelRatioF() != 1.0) {
-    QImage Bild = ueber(Fein(devicePixelRatioF()).Bild);
+  if (Fein && devicePixelRatioF() * Massstab != 1.0) {
+    QImage Bild = ueber(Fein(devicePixelRatioF() * Massstab).Bild);
     Bild.setDevicePixelRatio(devicePixelRatioF());
     QPainter Maler(this);
     Maler.fillRect(Ereignis->rect(), Qt::white);

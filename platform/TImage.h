@@ -17,6 +17,9 @@ class TImage : public QWidget {
   // Wo es das Bild auch in der Dichte eines Schirms gibt (die Legende mit Text):
   // das Bild zu einer Dichte, in deren Pixeln es gezeigt wird, statt vergrößert
   std::function<const TBitmap&(double Dichte)> Fein;
+  // So viel größer als das Bild steht das Steuerelement (beim Vorführen); mit Fein
+  // dann das Bild in dieser Größe, sonst nur sein Anfang
+  double Massstab = 1.0;
 
  protected:
   void paintEvent(QPaintEvent* Ereignis) override;

@@ -91,7 +91,7 @@ echo "Lizenz: MIT in LICENSE, copyright und AppStream."
 # Die Anleitung: der Teil des README für den Unterricht, ohne den für Entwickler.
 Anleitung="$Wurzel/usr/share/doc/kontorspiel/anleitung.html"
 for Stelle in '<h1>Anleitung: das Kontorspiel im Unterricht</h1>' '<h2>Die Knöpfe</h2>' '<h2>Das Diagramm lesen</h2>' \
-  '<h2>Auf Schulrechnern installieren</h2>' '<h2>Versuche für den Unterricht</h2>' '<td>Einzelschritt</td>' '<meta charset="utf-8">'; do
+  '<h2>Auf Schulrechnern installieren</h2>' '<h2>Versuche für den Unterricht</h2>' '<td>Einzelschritt (Bild ab)</td>' '<meta charset="utf-8">'; do
   grep -qF "$Stelle" "$Anleitung" || { echo "In der Anleitung fehlt $Stelle" >&2; exit 1; }
 done
 ! grep -qE '<h1>Kontorspiel</h1>|<h2>Aufbau</h2>|<h2>Messungen</h2>' "$Anleitung" ||

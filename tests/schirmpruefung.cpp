@@ -37,16 +37,31 @@ int teilungZu(int32_t Spalten, int32_t Zeilen, int Breite, int Hoehe)
 int pruefeScharf(const QImage& Bild, int32_t Spalten, int32_t Zeilen)
 {
   const auto Strategie = [](TColor F) { return F == clGreen || F == clRed || F == clYellow; };
-  int L = Bild.width(), O = Bild.height(), R = -1, U = -1;
-  for (int y = 0; y < Bild.height(); ++y)
-    for (int x = 0; x < Bild.width(); ++x)
-      if (Strategie(alsFarbe(Bild.pixel(x, y)))) {
-        L = std::min(L, x), O = std::min(O, y), R = std::max(R, x), U = std::max(U, y);
-      }
-  if (R < 0) {
+  // Das Gitter ist die Folge von Spalten mit Farben ab der ersten, in der zwischen
+  // zwei Quadraten nur Rand und Lücke liegen; was weiter rechts in denselben
+  // Farben steht (die große Zählung beim Vorführen), gehört nicht dazu.
+  constexpr int HoechstensOhneFarbe = 6;  // Spalten, in Pixeln
+  const auto hatFarbe = [&](int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      if (Strategie(alsFarbe(Bild.pixel(x, y)))) return true;
+    return false;
+  };
+  int L = 0;
+  while (L < Bild.width() && !hatFarbe(L, 0, Bild.height() - 1)) ++L;
+  if (L == Bild.width()) {
     std::fprintf(stderr, "Kein Gitter im Bild.\n");
     return 1;
   }
+  int R = L;
+  for (int x = L + 1; x < Bild.width() && x - R <= HoechstensOhneFarbe; ++x)
+    if (hatFarbe(x, 0, Bild.height() - 1)) R = x;
+  int O = Bild.height(), U = -1;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = L; x <= R; ++x)
+      if (Strategie(alsFarbe(Bild.pixel(x, y)))) {
+        O = std::min(O, y), U = std::max(U, y);
+        break;
+      }
   // Um die Farben liegt der schwarze Rand, wo die Quadrate einen haben.
   const bool mitRand = Bildlage(Spalten, Zeilen).Rand;
   if (mitRand) --L, --O, ++R, ++U;

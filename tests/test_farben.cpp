@@ -121,7 +121,8 @@ TEST(Farben, KontrastfarbenTrennenJedesPaarAuchBeiFarbsehschwaecheUndInGrau)
         SCOPED_TRACE(std::string(Wo) + ": " + Strategiename[a] + "/" + Strategiename[b]);
         for (const auto& S : Sichten)
           EXPECT_GE(deltaE2000(lab(gesehen(Farben[a], S.M)), lab(gesehen(Farben[b], S.M))), 20.0) << S.Name;
-        EXPECT_GE(std::abs(hell(Farben[a]) - hell(Farben[b])), 15.0) << "in Grau";
+        // In Grau trennt sie im Gitter nur die Helligkeit: so weit, dass es ein Schwarzweißdruck zeigt
+        EXPECT_GE(std::abs(hell(Farben[a]) - hell(Farben[b])), 20.0) << "in Grau";
       }
   for (int32_t t = naiv; t <= gewitzt; ++t) EXPECT_GE(kontrastAufWeiss(Kontrastfarben.Kurve[t]), 3.0) << t;
   EXPECT_TRUE(Kontrastfarben.Formen);

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -400,9 +401,11 @@ TEST_F(Hauptfenster, SteuerelementeLiegenInDerLeisteUndDasGitterIstGanzSichtbar)
   }
 
   // Die Tabulatorreihenfolge, wie sie der Benutzer mit Tab durchläuft: von links
-  // nach rechts, wie die Steuerelemente auf dem Schirm stehen
-  const std::vector<QWidget*> Reihe = {Form->bEnde,     Form->bStart,    Form->bStop,   Form->bEinzelschritt,
-                                       Form->bNeustart, Form->bDiagramm, Form->gAnzeige};
+  // nach rechts, wie die Steuerelemente auf dem Schirm stehen; der Zähler wird nur
+  // gelesen und ist kein Halt, nach der Leiste kommt das Gitter.
+  const std::vector<QWidget*> Reihe = {Form->bEnde,     Form->bStart,    Form->bStop,     Form->bEinzelschritt,
+                                       Form->bNeustart, Form->bDiagramm, Form->Gitterfeld};
+  EXPECT_FALSE(Form->gAnzeige->focusPolicy() & Qt::TabFocus);
   for (size_t i = 0; i + 1 < Reihe.size(); ++i) {
     QWidget* Naechstes = Reihe[i]->nextInFocusChain();
     while (!(Naechstes->focusPolicy() & Qt::TabFocus)) Naechstes = Naechstes->nextInFocusChain();
@@ -582,8 +585,9 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
 
   // Tab von "Ende" aus geht von links nach rechts und wieder vorn herum.
   Form->bEnde->setFocus(Qt::TabFocusReason);
-  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,    Form->bEinzelschritt, Form->bNeustart,
-                                       Form->bDiagramm, Form->gAnzeige, Form->Kontrast,       Form->bZurueck,
+  // Der Zähler wird nur gelesen und ist kein Halt; das Gitter nimmt Pfeile und Leertaste.
+  const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,      Form->bEinzelschritt, Form->bNeustart,
+                                       Form->bDiagramm, Form->Gitterfeld, Form->Kontrast,       Form->bZurueck,
                                        Form->bVersuch,  Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -624,6 +628,255 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
   EXPECT_TRUE(QTest::qWaitForWindowActive(Form));
   EXPECT_TRUE(Diagramm->Visible());
   EXPECT_TRUE(Form->gAnzeige->isReadOnly());
+}
+
+// Die Frage vor "Ende" als echter Dialog: beantwortet, sobald er offen ist
+void beantworteFrage(QMessageBox::StandardButton Antwort, QString& Text)
+{
+  QTimer::singleShot(0, [Antwort, &Text] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    auto* Dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Dialog, nullptr);
+    Text = Dialog->text();
+    Dialog->button(Antwort)->click();
+  });
+}
+
+// Ein gemaltes Gitter geht nicht aus Versehen verloren: Umschalt+Tab dreimal von
+// "Einzelschritt" und die Leertaste fragen erst, Nein (auch die Vorgabe) lässt
+// alles, wie es war; ohne Quadrate von Hand endet es sofort.
+TEST_F(Hauptfenster, EndeFragtVorDemVerlustGemalterQuadrate)
+{
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  QTest::mouseClick(Form, Qt::LeftButton, Qt::NoModifier, QPoint(5 * Rasterweite + 5, GitterOben + 5));
+  ASSERT_TRUE(Form->VonHand());
+  Form->bEinzelschritt->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), Form->bEnde);
+  QString Gefragt;
+  const int Code = laufeSchleife([this, &Gefragt] {
+    beantworteFrage(QMessageBox::No, Gefragt);
+    QTest::keyClick(Form->bEnde, Qt::Key_Space);
+    // Nach "Nein" geht die Schleife weiter; dieser Ausgang sagt es.
+    QCoreApplication::exit(7);
+  });
+  EXPECT_EQ(Code, 7);
+  EXPECT_EQ(Gefragt.toStdString(), Endefrage);
+  EXPECT_TRUE(Form->VonHand());
+
+  EXPECT_EQ(laufeSchleife([this, &Gefragt] {
+              beantworteFrage(QMessageBox::Yes, Gefragt);
+              klicke(Form->bEnde);
+            }),
+            0);
+
+  // Gesichert (wie nach einem Link) fragt es nicht mehr.
+  Form->merkeGesichert();
+  EXPECT_EQ(laufeSchleife([this] { klicke(Form->bEnde); }), 0);
+}
+
+// Mit der Tastatur allein: Pfeile führen den Zeiger über das Gitter und zeigen
+// ihn, Leertaste und Enter wechseln sein Quadrat; Bild ab rechnet eine
+// Generation, F5 und B schalten zwischen Start und Stop.
+TEST_F(Hauptfenster, TastenFuerGitterUndFernbedienung)
+{
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  ASSERT_EQ(QApplication::focusWidget(), Form->bStart);
+  EXPECT_TRUE(Form->Zeigerbereich().isEmpty());
+  const QImage Ohne = Schirm();
+
+  // Hinab von einem Knopf der Leiste bringt die Tastatur aufs Gitter, die nächsten Pfeile bewegen den Zeiger.
+  QTest::keyClick(Form->bStart, Qt::Key_Down);
+  ASSERT_EQ(QApplication::focusWidget(), Form->Gitterfeld);
+  EXPECT_EQ(Form->ZeigerZeile(), 0);
+  for (const Qt::Key Taste : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down})
+    QTest::keyClick(Form->Gitterfeld, Taste);
+  EXPECT_EQ(Form->ZeigerSpalte(), 1);
+  EXPECT_EQ(Form->ZeigerZeile(), 2);
+  // Zu sehen: schwarz außen, weiß innen um das Quadrat; sonst ist das Gitter wie vorher.
+  const QRect Z = Form->Zeigerbereich();
+  EXPECT_EQ(Z, Form->Quadratbereich(1, 2).adjusted(-2, -2, 2, 2));
+  const QImage Mit = Schirm();
+  EXPECT_EQ(alsFarbe(Mit.pixel(Z.left(), Z.center().y())), clBlack);
+  EXPECT_EQ(alsFarbe(Mit.pixel(Z.left() + 1, Z.center().y())), clWhite);
+  EXPECT_EQ(alsFarbe(Mit.pixel(Z.center().x(), Z.top() + 1)), clWhite);
+  const QRect G = Form->Gitterbereich();
+  for (int y = G.top(); y <= G.bottom(); ++y)
+    for (int x = G.left(); x <= G.right(); ++x)
+      if (!Z.contains(x, y) && Mit.pixel(x, y) != Ohne.pixel(x, y)) {
+        ADD_FAILURE() << "verändert bei " << x << "," << y;
+        y = Mit.height();
+        break;
+      }
+
+  const int32_t Vorher = Welt->Feld(1, 2).Typ;
+  QTest::keyClick(Form->Gitterfeld, Qt::Key_Space);
+  EXPECT_EQ(Welt->Feld(1, 2).Typ, Vorher % gewitzt + 1);
+  QTest::keyClick(Form->Gitterfeld, Qt::Key_Return);
+  EXPECT_EQ(Welt->Feld(1, 2).Typ, (Vorher % gewitzt + 1) % gewitzt + 1);
+  EXPECT_EQ(Form->Zaehlung->text().toStdString(), Zaehlungstext(*Welt));
+
+  QTest::keyClick(Form->Gitterfeld, Qt::Key_PageDown);
+  EXPECT_EQ(Generation, 1);
+  for (const Qt::Key Taste : {Qt::Key_F5, Qt::Key_B}) {
+    SCOPED_TRACE(Taste);
+    QTest::keyClick(QApplication::focusWidget(), Taste);
+    EXPECT_EQ(Form->Timer1->Interval(), Taktdauer);
+    EXPECT_TRUE(Form->Zeigerbereich().isEmpty()) << "im Lauf kein Zeiger";
+    warteTicks(1);
+    QTest::keyClick(QApplication::focusWidget(), Taste);
+    EXPECT_EQ(Form->Timer1->Interval(), 0);
+    EXPECT_FALSE(Form->Zeigerbereich().isEmpty());
+  }
+  // Auch aus dem Diagramm
+  QWidget* Neben = &FensterVon(*Diagramm);
+  const int32_t Gezaehlt = Generation;
+  QTest::keyClick(Neben, Qt::Key_PageDown);
+  EXPECT_EQ(Generation, Gezaehlt + 1);
+  QTest::keyClick(Neben, Qt::Key_B);
+  EXPECT_EQ(Form->Timer1->Interval(), Taktdauer);
+  QTest::keyClick(Neben, Qt::Key_F5);
+  EXPECT_EQ(Form->Timer1->Interval(), 0);
+
+  // Ohne die Tastatur kein Zeiger, und das Gitter zeigt die gesetzten Quadrate.
+  Form->bStart->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(Form->Zeigerbereich().isEmpty());
+  EXPECT_EQ(vergleicheGitter(Schirm()), "");
+  // Die Tasten stehen in den Tooltips.
+  EXPECT_TRUE(Form->bStart->toolTip().contains("F5 oder B"));
+  EXPECT_TRUE(Form->bStop->toolTip().contains("F5 oder B"));
+  EXPECT_TRUE(Form->bEinzelschritt->toolTip().contains("Bild ab"));
+  EXPECT_TRUE(Form->Gitterfeld->accessibleDescription().contains("Pfeiltasten"));
+}
+
+// Die Namen für Bildschirmleser folgen den Kontrastfarben, ohne grün, rot und gelb.
+TEST_F(Hauptfenster, BildschirmleserHoerenDieFarbenDesFarbsatzes)
+{
+  TImage* Legende = FensterVon(*Diagramm).Image1;
+  EXPECT_TRUE(
+      Form->Gitterfeld->accessibleDescription().contains(QString::fromStdString(Gitterfarbtext(Standardfarben))));
+  EXPECT_EQ(Legende->accessibleDescription().toStdString(), Legendentext(Standardfarben));
+  Form->Kontrast->click();
+  EXPECT_TRUE(
+      Form->Gitterfeld->accessibleDescription().contains(QString::fromStdString(Gitterfarbtext(Kontrastfarben))));
+  EXPECT_FALSE(Form->Gitterfeld->accessibleDescription().contains("grün"));
+  EXPECT_EQ(Legende->accessibleDescription().toStdString(), Legendentext(Kontrastfarben));
+  Form->Kontrast->click();
+  EXPECT_EQ(Legende->accessibleDescription().toStdString(), Legendentext(Standardfarben));
+}
+
+// Wie viele Zeilen der Streifen x0..x1 eines Bildes Schwarz hat: die Höhe seines Textes in Pixeln
+int Tintenhoehe(const QImage& Bild, int x0, int x1)
+{
+  int Oben = Bild.height(), Unten = -1;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = x0; x < x1; ++x)
+      if (alsFarbe(Bild.pixel(x, y)) == clBlack) {
+        Oben = std::min(Oben, y), Unten = std::max(Unten, y);
+      }
+  return Unten - Oben + 1;
+}
+
+// Vorführen auf 1920 × 1080: die Schrift wächst mit dem Bild, so dass man sie
+// hinten im Raum liest; neben dem Gitter steht die Zählung groß in Farbe; danach
+// ist alles wieder, wie es war, Pixel für Pixel.
+TEST_F(Hauptfenster, VorfuehrenVergroessertSchriftUndZeigtDieZaehlungGross)
+{
+  TDiagrammFenster& Neben = FensterVon(*Diagramm);
+  Neben.show();
+  QApplication::processEvents();
+  const QImage Vorher = Schirm();
+  const QSize GroesseVorher = Form->size(), NebenVorher = Neben.size();
+  const int LegendeVorher = Tintenhoehe(Neben.Image1->grab().toImage(), 5, 28);
+
+  Form->schalteVollbild(QRect(0, 0, 1920, 1080));
+  QApplication::processEvents();
+  ASSERT_TRUE(Form->Vorfuehrt());
+  for (QPushButton* Knopf :
+       {Form->bEnde, Form->bStart, Form->bStop, Form->bEinzelschritt, Form->bNeustart, Form->bDiagramm}) {
+    Knopf->ensurePolished();
+    EXPECT_GE(Knopf->font().pixelSize(), 20) << Knopf->text().toStdString();
+    EXPECT_GE(Knopf->width(), Knopf->fontMetrics().horizontalAdvance(Knopf->text())) << Knopf->text().toStdString();
+  }
+  // Die Zählung unter dem Gitter: mindestens 40 Pixel hoch und ganz zu sehen
+  Form->Zaehlung->ensurePolished();
+  EXPECT_GE(Form->Zaehlung->font().pixelSize(), 40);
+  EXPECT_GE(Form->Zaehlung->height(), 40);
+  EXPECT_GE(Form->Zaehlung->height(), Form->Zaehlung->sizeHint().height());
+  const QRect G = Form->Gitterbereich();
+  EXPECT_GE(Form->Zaehlung->mapTo(Form, QPoint(0, 0)).y(), G.bottom());
+  // Die Legende: ihr Text mindestens 16 Pixel groß statt 11, in einem Bild ihrer Größe
+  const QImage Legende = Neben.Image1->grab().toImage();
+  EXPECT_GE(Tintenhoehe(Legende, 5 * 2, 28 * 2) * 11, LegendeVorher * 16);
+  EXPECT_GE(Neben.Image1->width(), std::lround(LegendeBreite * Form->Diagrammmassstab));
+  EXPECT_LE(Neben.Image1->geometry().right(), Neben.width()) << "die Legende ganz zu sehen";
+  EXPECT_EQ(alsFarbe(Legende.pixel(Legende.width() - 1, Legende.height() / 2)), clWhite);
+
+  // Die große Zählung rechts neben dem Gitter, im Fenster, je Strategie Farbe und Zahl
+  QWidget* Gross = Form->Grosszaehlung;
+  ASSERT_TRUE(Gross->isVisible());
+  const QRect Z = Gross->geometry();
+  EXPECT_GT(Z.left(), G.right());
+  EXPECT_LE(Z.right(), Form->width());
+  const auto Zahlen = Gross->findChildren<QLabel*>();
+  const auto Posten = Zaehlposten(*Welt);
+  const auto pruefeZahlen = [&] {
+    const QImage Bild = Schirm();
+    for (size_t i = 0; i < Posten.size(); ++i) {
+      SCOPED_TRACE(Posten[i].Name);
+      EXPECT_EQ(Zahlen[3 * i + 1]->text().toStdString(), Posten[i].Name);
+      EXPECT_EQ(Zahlen[3 * i + 2]->text().toInt(), Zaehlposten(*Welt)[i].Anzahl);
+      EXPECT_GE(Zahlen[3 * i + 2]->font().pixelSize(), 40);
+      const QPoint Mitte = Zahlen[3 * i]->geometry().center() + Z.topLeft();
+      EXPECT_EQ(alsFarbe(Bild.pixel(Mitte)), Farbsatz->Quadrat[Posten[i].Typ]);
+    }
+  };
+  pruefeZahlen();
+  klicke(Form->bEinzelschritt);
+  pruefeZahlen();
+  Form->Kontrast->click();
+  pruefeZahlen();
+  Form->Kontrast->click();
+  // Das Diagramm steht daneben, größer als vorher, ohne das Hauptfenster zu decken.
+  EXPECT_GT(Neben.x(), Form->x() + Form->width());
+  EXPECT_GT(Diagramm->Breite, AnzeigeStartBreite);
+
+  EXPECT_GT(Diagramm->Hoehe, AnzeigeStartHoehe);
+
+  Form->schalteVollbild();
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->Vorfuehrt());
+  EXPECT_FALSE(Gross->isVisible());
+  EXPECT_EQ(Form->size(), GroesseVorher);
+  EXPECT_EQ(Neben.size(), NebenVorher);
+  EXPECT_EQ(Neben.Image1->size(), QSize(LegendeBreite, LegendeHoehe));
+  Form->bStart->setFocus(Qt::TabFocusReason);
+  const QImage Nachher = Schirm();
+  EXPECT_EQ(Nachher.size(), Vorher.size());
+
+  // Dieselben Pixel bis auf Gitter, Zähler und Zählung, die einen Schritt weiter sind
+  EXPECT_EQ(vergleicheGitter(Nachher), "");
+  const int Zaehler = Form->gAnzeige->x();
+  EXPECT_EQ(Nachher.copy(0, 0, Zaehler, GitterOben), Vorher.copy(0, 0, Zaehler, GitterOben));
+  const QRect Unten = Form->Fusszeile2->geometry();
+  EXPECT_EQ(Nachher.copy(Unten), Vorher.copy(Unten));
+}
+
+// Vorführen auf 1366 × 768: die Schrift bleibt, wie sie ist, das Gitter wird größer,
+// und die große Zählung nähme ihm die Breite: sie fehlt hier.
+TEST_F(Hauptfenster, VorfuehrenAufEinemKleinenSchirmGibtDemGitterDenPlatz)
+{
+  Form->schalteVollbild(QRect(0, 0, 1366, 768));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->Schriftmassstab, 1.0);
+  EXPECT_FALSE(Form->Grosszaehlung->isVisible());
+  EXPECT_GT(Form->Teilung(), Rasterweite);
+  EXPECT_LE(Form->frameGeometry().bottom(), 768);
+  Form->schalteVollbild();
+  QApplication::processEvents();
+  EXPECT_EQ(Form->size(), QSize(FlaecheBreite, Fensterhoehe));
 }
 
 // Kleiner gezeigt, für einen kleinen Schirm: alles im selben Maßstab, jeder

@@ -11,8 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ class Hauptfensterlos : public TMarktgitterAnsicht, public TLaufsteuerung {
   {
     Gemerkt.push_back(std::string(Name) + "=" + Wert);
   }
+  bool frage(const std::string& Text) override
+  {
+    Ereignisse.push_back("Frage " + Text);
+    return Antwort;
+  }
+  bool Antwort = false;  // was frage antwortet
   std::vector<std::string> Ereignisse;
   std::vector<std::string> Gemerkt;
   std::string Zaehlung;
@@ -200,16 +208,16 @@ TEST_F(Laufsteuerung, QuadrateVonHandUndDasGitterAlsStartbild)
 TEST_F(Laufsteuerung, DerLinkGibtQuadrateVonHandWeiter)
 {
   const tAufbauteil& Startbild = *AufbauteilNamens("startbild");
-  EXPECT_FALSE(Form->VonHand);
+  EXPECT_FALSE(Form->GitterVonHand);
   EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "");
   ASSERT_EQ(Form->setzeAufbau(*AufbauteilNamens("groesse"), "30x20"), "");
   Form->bEinzelschrittClick();
   EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "") << "ein Schritt setzt nichts von Hand";
   const int32_t Typ = Welt->Feld(0, 0).Typ;
   Form->maleQuadrat(0, 0, Typ);
-  EXPECT_FALSE(Form->VonHand) << "derselbe Typ ändert nichts";
+  EXPECT_FALSE(Form->GitterVonHand) << "derselbe Typ ändert nichts";
   Form->klickeQuadrat(0, 0);
-  ASSERT_TRUE(Form->VonHand);
+  ASSERT_TRUE(Form->GitterVonHand);
   const tVersuch L = Form->Linkaufbau();
   EXPECT_EQ(L.Startbild, Welt->Bild());
   EXPECT_EQ(schreibeGroesse(L), "50x50");
@@ -217,7 +225,7 @@ TEST_F(Laufsteuerung, DerLinkGibtQuadrateVonHandWeiter)
   EXPECT_EQ(schreibeGroesse(Form->Aufbau()), "30x20") << "der Aufbau selbst bleibt";
   EXPECT_TRUE(Form->Aufbau().Startbild.frei());
   Form->bNeustartClick();
-  EXPECT_FALSE(Form->VonHand);
+  EXPECT_FALSE(Form->GitterVonHand);
   EXPECT_EQ(Startbild.schreibe(Form->Linkaufbau()), "");
   EXPECT_EQ(schreibeGroesse(Form->Linkaufbau()), "30x20");
 }
@@ -235,6 +243,148 @@ TEST_F(Laufsteuerung, GemerkteWahlenGehenAnDieAnsicht)
   EXPECT_THAT(Form->Gemerkt, ::testing::ElementsAre("farben=kontrast", "tempo=25", "farben=standard"));
   for (const std::string_view Name : Gemerkte) EXPECT_FALSE(Form->Wahl(Name).empty()) << Name;
   Farbsatz = Vorher;
+}
+
+// "Ende" fragt nur, solange Quadrate von Hand weder gesichert noch zurückgesetzt
+// sind; auf "Nein" läuft alles weiter wie vorher.
+TEST_F(Laufsteuerung, EndeFragtNurNachQuadratenVonHand)
+{
+  const struct Fall {
+    const char* Name;
+    std::function<void(TLaufsteuerung&)> Vorher;
+    bool Fragt;
+  } Faelle[] = {
+      {"gleich nach dem Start", [](TLaufsteuerung&) {}, false},
+      {"nach Schritten und Lauf", [](TLaufsteuerung& F) { F.bEinzelschrittClick(), F.bStartClick(), F.bStopClick(); },
+       false},
+      {"nach einem Klick", [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4); }, true},
+      {"nach Ziehen", [](TLaufsteuerung& F) { F.maleQuadrat(5, 5, Welt->Feld(5, 5).Typ % gewitzt + 1); }, true},
+      {"von Hand, dann Schritte", [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4), F.bEinzelschrittClick(); }, true},
+      {"von Hand, dann Start", [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4), F.bStartClick(); }, true},
+      {"von Hand, dann Neustart", [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4), F.bNeustartClick(); }, false},
+      {"von Hand, dann gesichert", [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4), F.merkeGesichert(); }, false},
+      {"gesichert, dann wieder von Hand",
+       [](TLaufsteuerung& F) { F.klickeQuadrat(3, 4), F.merkeGesichert(), F.klickeQuadrat(3, 4); }, true},
+      {"im Lauf geklickt (wirkungslos)", [](TLaufsteuerung& F) { F.bStartClick(), F.klickeQuadrat(3, 4); }, false},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Form->bNeustartClick();
+    Form->bStopClick();
+    // Dasselbe Quadrat auf denselben Typ gemalt ändert nichts und zählt nicht.
+    Form->maleQuadrat(5, 5, Welt->Feld(5, 5).Typ);
+    F.Vorher(*Form);
+    EXPECT_EQ(Form->VonHand(), F.Fragt);
+    const int32_t Takt = Form->Interval();
+    Ereignisse().clear();
+    Form->Antwort = false;
+    Form->bEndeClick();
+    if (F.Fragt) {
+      EXPECT_THAT(Ereignisse(), ::testing::ElementsAre(std::string("Frage ") + Endefrage));
+      EXPECT_EQ(Form->Interval(), Takt) << "auf Nein läuft es weiter";
+      Ereignisse().clear();
+      Form->Antwort = true;
+      Form->bEndeClick();
+      std::vector<std::string> Soll = {std::string("Frage ") + Endefrage, "Takt 0", "Ende"};
+      if (Takt == 0) Soll.erase(Soll.begin() + 1);
+      EXPECT_EQ(Ereignisse(), Soll);
+      EXPECT_EQ(Form->Interval(), 0);
+    } else {
+      EXPECT_THAT(Ereignisse(), ::testing::Not(::testing::Contains(::testing::StartsWith("Frage"))));
+      EXPECT_EQ(Ereignisse().back(), "Ende");
+    }
+  }
+}
+
+// Der Zeiger der Tastatur: ein Quadrat je Pfeil, am Rand bleibt er, im Lauf
+// rührt er sich nicht; Leertaste oder Enter wirken wie ein Klick auf sein Quadrat.
+TEST_F(Laufsteuerung, ZeigerDerTastaturWandertUndSetztQuadrate)
+{
+  EXPECT_EQ(Form->ZeigerSpalte(), 0);
+  EXPECT_EQ(Form->ZeigerZeile(), 0);
+  const struct {
+    int32_t dSpalte, dZeile;
+    bool Bewegt;
+    int32_t Spalte, Zeile;
+  } Zuege[] = {{-1, 0, false, 0, 0}, {0, -1, false, 0, 0}, {1, 0, true, 1, 0},   {0, 1, true, 1, 1},
+               {1, 1, true, 2, 2},   {-1, 0, true, 1, 2},  {48, 0, true, 49, 2}, {1, 0, false, 49, 2}};
+  for (const auto& Z : Zuege) {
+    EXPECT_EQ(Form->bewegeZeiger(Z.dSpalte, Z.dZeile), Z.Bewegt) << Z.dSpalte << "," << Z.dZeile;
+    EXPECT_EQ(Form->ZeigerSpalte(), Z.Spalte);
+    EXPECT_EQ(Form->ZeigerZeile(), Z.Zeile);
+  }
+  const int32_t Vorher = Welt->Feld(49, 2).Typ;
+  EXPECT_EQ(Form->klickeZeiger(), Vorher % gewitzt + 1);
+  EXPECT_EQ(Welt->Feld(49, 2).Typ, Vorher % gewitzt + 1);
+  EXPECT_EQ(Form->Zaehlung, Zaehlungstext(*Welt));
+  EXPECT_TRUE(Form->VonHand());
+
+  Form->bStartClick();
+  EXPECT_FALSE(Form->bewegeZeiger(-1, 0));
+  EXPECT_EQ(Form->klickeZeiger(), 0);
+  EXPECT_EQ(Form->ZeigerSpalte(), 49);
+  Form->bStopClick();
+
+  // Nach einem Neustart in einer kleineren Welt steht er in ihr.
+  EXPECT_EQ(Form->setzeAufbau(*AufbauteilNamens("groesse"), "20x10"), "");
+  Form->bNeustartClick();
+  EXPECT_EQ(Form->klickeZeiger(), Welt->Feld(19, 2).Typ);
+  EXPECT_EQ(Form->ZeigerSpalte(), 19);
+  EXPECT_EQ(Form->ZeigerZeile(), 2);
+}
+
+// F5 oder B: im Lauf "Stop", sonst "Start" (das auch das Diagramm leert)
+TEST_F(Laufsteuerung, LaufSchaltenWechseltZwischenStartUndStop)
+{
+  Diagramm->zeichne();
+  Form->schalteLauf();
+  EXPECT_EQ(Form->Interval(), Taktdauer);
+  EXPECT_TRUE(Diagramm->ersterPunkt);
+  Diagramm->zeichne();
+  Form->schalteLauf();
+  EXPECT_EQ(Form->Interval(), 0);
+  EXPECT_FALSE(Diagramm->ersterPunkt) << "Stop leert nichts";
+  Form->schalteLauf();
+  EXPECT_EQ(Form->Interval(), Taktdauer);
+}
+
+// Beim Vorführen bleibt die Schrift auf kleinen Schirmen, wo das Gitter jedes Pixel
+// braucht; auf 1080 Pixeln Höhe sind Knöpfe (13 Pixel im Entwurf) mindestens 20
+// und die Legende (11) mindestens 16 Pixel groß (gerundet, wie skaliere rundet),
+// auf höheren Schirmen noch größer.
+TEST(Vorfuehren, SchriftWaechstAbEinerHoeheMitDemSchirm)
+{
+  const struct {
+    int32_t Hoehe;
+    double Mindestens, Hoechstens;
+  } Faelle[] = {{600, 1.0, 1.0},        {768, 1.0, 1.0},  {800, 1.0, 1.0}, {1040, 19.5 / 13, 1.6},
+                {1080, 20.0 / 13, 1.7}, {1440, 2.0, 2.2}, {2160, 3.0, 3.3}};
+  double Vorher = 0;
+  for (const auto& F : Faelle) {
+    const double M = Vorfuehrschrift(F.Hoehe);
+    EXPECT_GE(M, F.Mindestens) << F.Hoehe;
+    EXPECT_LE(M, F.Hoechstens) << F.Hoehe;
+    EXPECT_GE(M, Vorher) << F.Hoehe;
+    Vorher = M;
+  }
+  EXPECT_GE(std::lround(11 * Vorfuehrschrift(1080)), 16);
+  EXPECT_GE(std::lround(13 * Vorfuehrschrift(1040)), 20);
+}
+
+// Was Bildschirmleser über die Farben hören, folgt dem Farbsatz.
+TEST(Farbnamen, GitterUndLegendeNennenDieFarbenIhresSatzes)
+{
+  EXPECT_EQ(Gitterfarbtext(Standardfarben), "grün naiv, rot böse, gelb gewitzt");
+  EXPECT_EQ(Legendentext(Standardfarben), "naiv grün, böse rot, gewitzt orange, Gesamtgewinn schwarz");
+  EXPECT_EQ(Gitterfarbtext(Kontrastfarben), "himmelblau naiv, rostrot böse, hellgelb gewitzt");
+  EXPECT_EQ(Legendentext(Kontrastfarben), "naiv blau, böse dunkelbraun, gewitzt ocker, Gesamtgewinn schwarz");
+  for (const std::string& Text : {Gitterfarbtext(Kontrastfarben), Legendentext(Kontrastfarben)}) {
+    std::istringstream Woerter(Text);
+    for (std::string Wort; Woerter >> Wort;) {
+      if (Wort.back() == ',') Wort.pop_back();
+      EXPECT_THAT(Wort, ::testing::Not(::testing::AnyOf("grün", "rot", "gelb", "orange"))) << Text;
+    }
+  }
 }
 
 TEST_F(Laufsteuerung, TempoBestimmtDenTakt)

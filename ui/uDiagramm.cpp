@@ -63,6 +63,13 @@ constexpr int32_t GewinnJeHoehe = 50;
 
 }  // namespace
 
+std::string Legendentext(const TFarbsatz& Satz)
+{
+  std::string Text;
+  for (int32_t t = naiv; t <= gewitzt; ++t) Text += std::string(Strategiename[t]) + " " + Satz.Kurvenname[t] + ", ";
+  return Text + "Gesamtgewinn " + Satz.Kurvenname[0];
+}
+
 TDiagramm::TDiagramm() : Image1(LegendeBreite, LegendeHoehe), Anzeige(AnzeigeStartBreite, AnzeigeStartHoehe) {}
 
 void TDiagramm::zeigeAn(const TBitmap& Bild)

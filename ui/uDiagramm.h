@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/uWelt.h"
+#include "platform/Farben.h"
 #include "platform/TBitmap.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Die Einträge des Kombifelds "Schrittweite:", 0 bis 5, als Zahl und wie sie dort stehen
@@ -20,6 +22,10 @@ constexpr int32_t AnzeigeStartHoehe = 342;
 // Die Legende, in Pixeln
 constexpr int32_t LegendeBreite = 433;
 constexpr int32_t LegendeHoehe = 25;
+
+// Für Bildschirmleser: die Legende in Worten, in den Farben des Farbsatzes,
+// "naiv grün, böse rot, gewitzt orange, Gesamtgewinn schwarz"
+std::string Legendentext(const TFarbsatz& Satz);
 
 struct TGroesse {
   int32_t Breite, Hoehe;  // in Pixeln

@@ -136,10 +136,13 @@ TGroesse TDiagrammFenster::AnzeigeGroesse() const { return TGroesse{Anzeige->wid
 
 void TDiagrammFenster::zeigeAn(const TBitmap& Bild)
 {
-  if (&Bild == &Diagramm.Anzeige)
+  if (&Bild == &Diagramm.Anzeige) {
     Anzeige->update();
-  else
-    Image1->update();
+    return;
+  }
+  // Neu gezeichnet ist die Legende in einem anderen Farbsatz: Bildschirmleser nennen dessen Farben.
+  Image1->setAccessibleDescription(QString::fromStdString(Legendentext(*Farbsatz)));
+  Image1->update();
 }
 
 TDiagrammFenster& gibFenster(::TDiagramm& D)

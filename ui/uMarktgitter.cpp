@@ -11,7 +11,9 @@ TLaufsteuerung* Form1 = nullptr;
 void Zuruecksetzen()
 {
   Generation = 0;
-  Form1->VonHand = false;
+  Form1->GitterVonHand = false;
+  // Was von Hand gesetzt war, ist jetzt ohnehin fort.
+  Form1->merkeGesichert();
   Form1->Ansicht.zeigeGeneration(std::to_string(Generation));
   Welt->Init();
   Form1->Ansicht.zeigeGitter();
@@ -19,13 +21,34 @@ void Zuruecksetzen()
   if (Diagramm) Diagramm->beginneVerlauf(Welt->Zaehlung());
 }
 
-std::string Zaehlungstext(const tWelt& W)
+double Vorfuehrschrift(int32_t Hoehe)
+{
+  constexpr int32_t SchriftBleibtBis = 800;
+  constexpr double HoeheJeSchriftgroesse = 680;  // in Pixeln
+  return Hoehe <= SchriftBleibtBis ? 1.0 : Hoehe / HoeheJeSchriftgroesse;
+}
+
+std::vector<tZaehlposten> Zaehlposten(const tWelt& W)
 {
   const tZaehlung Z = W.Zaehlung();
-  const int32_t(&Anzahl)[4] = Z.Anzahl;
+  std::vector<tZaehlposten> Posten;
+  for (int32_t t = naiv; t <= gewitzt; ++t) Posten.push_back({t, Strategiename[t], Z.Anzahl[t]});
+  return Posten;
+}
+
+std::string Zaehlungstext(const tWelt& W)
+{
+  std::string Text;
+  for (const tZaehlposten& P : Zaehlposten(W))
+    Text += std::string(Text.empty() ? "" : " · ") + P.Name + " " + std::to_string(P.Anzahl);
+  return Text;
+}
+
+std::string Gitterfarbtext(const TFarbsatz& Satz)
+{
   std::string Text;
   for (int32_t t = naiv; t <= gewitzt; ++t)
-    Text += std::string(t == naiv ? "" : " · ") + Strategiename[t] + " " + std::to_string(Anzahl[t]);
+    Text += std::string(Text.empty() ? "" : ", ") + Satz.Quadratname[t] + " " + Strategiename[t];
   return Text;
 }
 
@@ -127,7 +150,8 @@ void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;
-  VonHand = true;
+  GitterVonHand = true;
+  vonHand = true;
   Welt->zeichne();
   Ansicht.zeigeGitter();
   Ansicht.zeigeZaehlung(Zaehlungstext(*Welt));
@@ -151,8 +175,39 @@ void TLaufsteuerung::gitterAlsStartbild(tVersuch& V) const
 tVersuch TLaufsteuerung::Linkaufbau()
 {
   tVersuch V = Aufbau();
-  if (VonHand && Welt) gitterAlsStartbild(V);
+  if (GitterVonHand && Welt) gitterAlsStartbild(V);
   return V;
+}
+
+void TLaufsteuerung::halteZeigerImGitter()
+{
+  if (!Welt) return;
+  zeigerSpalte = std::clamp(zeigerSpalte, 0, Welt->Spalten() - 1);
+  zeigerZeile = std::clamp(zeigerZeile, 0, Welt->Zeilen() - 1);
+}
+
+bool TLaufsteuerung::bewegeZeiger(int32_t dSpalte, int32_t dZeile)
+{
+  if (Takt != 0 || !Welt) return false;
+  const int32_t Spalte = zeigerSpalte, Zeile = zeigerZeile;
+  zeigerSpalte += dSpalte;
+  zeigerZeile += dZeile;
+  halteZeigerImGitter();
+  return Spalte != zeigerSpalte || Zeile != zeigerZeile;
+}
+
+int32_t TLaufsteuerung::klickeZeiger()
+{
+  halteZeigerImGitter();
+  return klickeQuadrat(zeigerSpalte, zeigerZeile);
+}
+
+void TLaufsteuerung::schalteLauf()
+{
+  if (Takt != 0)
+    bStopClick();
+  else
+    bStartClick();
 }
 
 void TLaufsteuerung::bStartClick()
@@ -261,9 +316,11 @@ void TLaufsteuerung::bDiagrammClick()
 }
 
 // Sofort, was auch läuft; wo das Programm nicht enden kann (die Seite), steht
-// der Takt dann still.
+// der Takt dann still. Nur wo von Hand gesetzte Quadrate verloren gingen, erst
+// die Frage: ein versehentlicher Druck auf "Ende" kostete sonst ein gemaltes Gitter.
 void TLaufsteuerung::bEndeClick()
 {
+  if (vonHand && !Ansicht.frage(Endefrage)) return;
   setInterval(0);
   Ansicht.beende();
 }

@@ -2,6 +2,7 @@
 
 #include "model/Aufbau.h"
 #include "model/uWelt.h"
+#include "platform/Farben.h"
 #include "platform/TBitmap.h"
 #include "platform/Zufall.h"
 #include "ui/uDiagramm.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Die Laufsteuerung des Hauptfensters ohne Qt: was "Start", "Einzelschritt",
 // "Neustart" und der Takt mit Welt, Zähler und Zeitgeber tun, einmal für das
@@ -37,6 +39,27 @@ constexpr size_t RueckwegBytes = size_t{64} << 20;
 // Die Zählung der Welt, wie sie unter dem Gitter steht: "naiv 830 · böse 845 · gewitzt 825"
 std::string Zaehlungstext(const tWelt& W);
 
+// Je Strategie ihr Typ, ihr Name und wie viele ihr folgen, in der Folge der Zählung:
+// für die große Zählung neben dem Gitter beim Vorführen
+struct tZaehlposten {
+  int32_t Typ;
+  const char* Name;
+  int32_t Anzahl;
+};
+std::vector<tZaehlposten> Zaehlposten(const tWelt& W);
+
+// Für Bildschirmleser: was die Farben des Gitters im Farbsatz heißen,
+// "grün naiv, rot böse, gelb gewitzt"
+std::string Gitterfarbtext(const TFarbsatz& Satz);
+
+// Beim Vorführen: um wie viel die Schrift wächst, auf einem Schirm mit Hoehe Pixeln
+// freiem Platz. Bis 800 Pixel bleibt sie, wie sie ist, damit jedes Pixel dem Gitter
+// zugutekommt; darüber wächst sie mit dem Schirm (auf 1080 Pixeln Knöpfe in 21 Pixeln).
+double Vorfuehrschrift(int32_t Hoehe);
+
+// Was "Ende" fragt, solange von Hand gesetzte Quadrate weder gesichert noch in einem Link stehen
+inline constexpr const char* Endefrage = "Von Hand gesetzte Quadrate gehen verloren. Beenden?";
+
 // Was ein Hauptfenster der Laufsteuerung bietet: das Fenster "Kontorspiel" des
 // Programms, die Seite im Browser, ein Test.
 class TMarktgitterAnsicht {
@@ -57,6 +80,8 @@ class TMarktgitterAnsicht {
   // Eine der Gemerkten Wahlen hat der Benutzer geändert: behalten bis zum
   // nächsten Start (das Programm in seinen Einstellungen, die Seite im Browser).
   virtual void merke(std::string_view /*Name*/, const std::string& /*Wert*/) {}
+  // Eine Frage mit Ja und Nein, bevor etwas verloren geht; true: Ja.
+  virtual bool frage(const std::string& Text) = 0;
 };
 
 // Die Wahlen, die ein Neustart behält, mit den Namen ihrer Optionen und
@@ -115,11 +140,27 @@ class TLaufsteuerung {
   // in seiner Größe.
   void merkeGitterAlsStartbild();
   // Ob seit dem letzten Zurücksetzen ein Quadrat von Hand gesetzt wurde
-  bool VonHand = false;
+  bool GitterVonHand = false;
   // Der Aufbau, den ein Link zu diesem Versuch weitergibt: der, der gilt; mit
   // Quadraten von Hand das Gitter, wie es ist, als Startbild, ohne dass es
   // erst jemand dazu wählen muss.
   tVersuch Linkaufbau();
+  // Ob das Gitter Quadrate von Hand hält, die seit dem letzten Zurücksetzen,
+  // Sichern oder Link verloren gingen; dann fragt "Ende" erst.
+  bool VonHand() const { return vonHand; }
+  // Das Gitter ist gesichert oder steht in einem Link: "Ende" fragt nicht mehr.
+  void merkeGesichert() { vonHand = false; }
+
+  // Der Zeiger der Tastatur über dem Gitter, Spalte und Zeile
+  int32_t ZeigerSpalte() const { return zeigerSpalte; }
+  int32_t ZeigerZeile() const { return zeigerZeile; }
+  // Pfeiltasten, nur im Halt: der Zeiger ein Quadrat weiter, am Rand bleibt er
+  // stehen. Gibt, ob er sich bewegt hat.
+  bool bewegeZeiger(int32_t dSpalte, int32_t dZeile);
+  // Leertaste oder Enter auf dem Gitter: wie ein Klick auf das Quadrat unter dem Zeiger
+  int32_t klickeZeiger();
+  // F5 oder B (die Taste einer Fernbedienung): im Lauf "Stop", sonst "Start"
+  void schalteLauf();
   // Der Aufbau, mit dem FormCreate die Welt beginnt
   tVersuch Anfangsaufbau;
   // Der Startwert, mit dem die Zufallsquelle beim Start gesetzt wurde
@@ -158,6 +199,10 @@ class TLaufsteuerung {
   void merkeRueckweg();
   std::unique_ptr<tWelt> eigeneWelt;  // die Welt, die FormCreate auf Flaeche gebaut hat
   int32_t Takt = 0;                   // in Millisekunden
+  bool vonHand = false;
+  int32_t zeigerSpalte = 0, zeigerZeile = 0;
+  // Der Zeiger in der Welt, auch nach einem Neustart in einer kleineren
+  void halteZeigerImGitter();
 };
 
 // Das eine Hauptfenster; nullptr vor dem Start und nach dem Ende

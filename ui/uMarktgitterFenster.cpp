@@ -12,9 +12,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -88,6 +91,9 @@ void stelleDaneben(QWidget& Fenster, const QRect& Haupt, const QRect& Neben, con
   }
   Fenster.move(Bester.value_or(Orte.front()));
 }
+// Die Zählung unter dem Gitter und neben ihm beim Vorführen, in Pixeln vor dem Maßstab der Schrift
+constexpr int32_t Zaehlschrift = 26;
+constexpr int32_t Grossschrift = 34;
 
 }  // namespace
 
@@ -115,7 +121,11 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this, [this] { bZurueckClick(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
           [this] { zeigeVersuch(); });
-  connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) { setzeFarben(an ? Kontrastfarben : Standardfarben); });
+  connect(Kontrast, &QCheckBox::toggled, this, [this](bool an) {
+    setzeFarben(an ? Kontrastfarben : Standardfarben);
+    beschreibeGitter();
+    if (Vorfuehrung) zeigeGrosszaehlung();
+  });
 
   // Die Tastatur beginnt bei "Start": ein Druck auf die Leertaste gleich nach dem
   // Start soll den Lauf beginnen, nicht das Programm beenden. Enter drückt den
@@ -130,20 +140,50 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
     if (Vorfuehrung) schalteVollbild();
   });
 
-  // Das Gitter malt das Fenster selbst; für Bildschirmleser ein Element an seinem
-  // Platz mit Namen, das weder malt noch die Maus nimmt.
+  // Das Gitter malt das Fenster selbst; für Bildschirmleser und die Tastatur ein
+  // Element an seinem Platz mit Namen, das weder malt noch die Maus nimmt. In der
+  // Reihe der Tab-Taste steht es nach den Knöpfen der Leiste.
   Gitterfeld = new QWidget(this);
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
   Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
+  Gitterfeld->setFocusPolicy(Qt::TabFocus);
+  Gitterfeld->installEventFilter(this);
+  setTabOrder(bDiagramm, Gitterfeld);
+  setTabOrder(Gitterfeld, Kontrast);
   beschreibeGitter();
+
+  // Beim Vorführen neben dem Gitter: die Zählung groß, je Strategie in ihrer Farbe
+  Grosszaehlung = new QWidget(this);
+  Grosszaehlung->setObjectName(QStringLiteral("Grosszaehlung"));
+  Grosszaehlung->setAccessibleName(QStringLiteral("Zählung der Strategien"));
+  auto* Raster = new QGridLayout(Grosszaehlung);
+  Raster->setContentsMargins(0, 0, 0, 0);
+  Grosszaehlung->hide();
+
+  // Die Tasten einer Fernbedienung für Vorträge: Bild ab ein Schritt, F5 (oder B) Start und Stop
+  connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
+          [this] { bEinzelschrittClick(); });
+  for (const QKeySequence& Taste : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_B)})
+    connect(new QShortcut(Taste, this), &QShortcut::activated, this, [this] { schalteLauf(); });
 }
 
 bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
 {
+  if (Objekt == Gitterfeld) {
+    if (Ereignis->type() == QEvent::FocusIn || Ereignis->type() == QEvent::FocusOut) zeigeZeiger();
+    return Ereignis->type() == QEvent::KeyPress && Gittertaste(*static_cast<QKeyEvent*>(Ereignis));
+  }
   if (Ereignis->type() != QEvent::KeyPress) return false;
   const auto* Taste = static_cast<QKeyEvent*>(Ereignis);
   auto* Knopf = qobject_cast<QPushButton*>(Objekt);
+  // Links und rechts gehen die Pfeile durch die Knöpfe der Leiste; hinauf und
+  // hinab führen sie im Halt zum Gitter unter ihr, der Zeiger steht, wo er zuletzt stand.
+  if (Knopf && (Taste->key() == Qt::Key_Down || Taste->key() == Qt::Key_Up) && Taste->modifiers() == Qt::NoModifier &&
+      Interval() == 0) {
+    Gitterfeld->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
   if (!Knopf || (Taste->key() != Qt::Key_Return && Taste->key() != Qt::Key_Enter) ||
       (Taste->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
     return false;
@@ -151,22 +191,94 @@ bool TForm1::eventFilter(QObject* Objekt, QEvent* Ereignis)
   return true;
 }
 
+bool TForm1::Gittertaste(const QKeyEvent& Taste)
+{
+  if ((Taste.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  int32_t dSpalte = 0, dZeile = 0;
+  switch (Taste.key()) {
+    case Qt::Key_Left:
+      dSpalte = -1;
+      break;
+    case Qt::Key_Right:
+      dSpalte = 1;
+      break;
+    case Qt::Key_Up:
+      dZeile = -1;
+      break;
+    case Qt::Key_Down:
+      dZeile = 1;
+      break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Im Lauf tut das Quadrat nichts, wie bei einem Klick; genommen ist die Taste doch.
+      klickeZeiger();
+      return true;
+    default:
+      return false;
+  }
+  if (bewegeZeiger(dSpalte, dZeile)) zeigeZeiger();
+  return true;
+}
+
+QRect TForm1::Zeigerbereich() const
+{
+  if (!Welt || !Gitterfeld->hasFocus() || Interval() != 0) return {};
+  // Zwei Pixel um das Quadrat: in der Lücke zum Nachbarn und über dessen Rand
+  return Quadratbereich(ZeigerSpalte(), ZeigerZeile()).adjusted(-2, -2, 2, 2);
+}
+
+QRect TForm1::Quadratbereich(int32_t Spalte, int32_t Zeile) const
+{
+  const QRect G = Gitterbereich();
+  const double Dichte = devicePixelRatioF();
+  const tGitterlage L = Lage();
+  const auto Seite = static_cast<int32_t>(std::ceil(L.Seite() / Dichte));
+  return QRect(G.left() + static_cast<int32_t>(std::floor(L.QuadratLinks(Spalte) / Dichte)),
+               G.top() + static_cast<int32_t>(std::floor(L.QuadratOben(Zeile) / Dichte)), Seite, Seite);
+}
+
+void TForm1::zeigeZeiger()
+{
+  update(ZeigerVorher);
+  ZeigerVorher = Zeigerbereich();
+  update(ZeigerVorher);
+}
+
 void TForm1::zeigeGeneration(const std::string& Text) { gAnzeige->setText(QString::fromStdString(Text)); }
 
-void TForm1::zeigeZaehlung(const std::string& Text) { Zaehlung->setText(QString::fromStdString(Text)); }
+void TForm1::zeigeZaehlung(const std::string& Text)
+{
+  Zaehlung->setText(QString::fromStdString(Text));
+  if (Vorfuehrung) zeigeGrosszaehlung();
+}
 
 void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QString::fromStdString(Text)); }
 
-void TForm1::setzeTakt(int32_t Millisekunden) { Timer1->setInterval(Millisekunden); }
+void TForm1::setzeTakt(int32_t Millisekunden)
+{
+  Timer1->setInterval(Millisekunden);
+  // Im Lauf verschwindet der Zeiger, im Halt ist er wieder da.
+  zeigeZeiger();
+}
+
+bool TForm1::frage(const std::string& Text)
+{
+  // Nein vorweg: ein zweiter versehentlicher Druck auf die Leertaste beendet nichts.
+  return QMessageBox::question(this, windowTitle(), QString::fromStdString(Text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
 
 bool TForm1::wieFlaeche() const { return Massstab == 1.0 && Gitterzoom == 1.0 && devicePixelRatioF() == 1.0; }
 
 void TForm1::beschreibeGitter()
 {
   Gitterfeld->setAccessibleDescription(
-      QStringLiteral("%1 × %2 Händler: grün naiv, rot böse, gelb gewitzt; die Zählung steht darunter.")
+      QStringLiteral("%1 × %2 Händler: %3; die Zählung steht darunter. Pfeiltasten wählen ein Quadrat, Leertaste "
+                     "oder Enter wechseln seine Strategie.")
           .arg(Angeordnet.Spalten)
-          .arg(Angeordnet.Zeilen));
+          .arg(Angeordnet.Zeilen)
+          .arg(QString::fromStdString(Gitterfarbtext(*Farbsatz))));
 }
 
 tGitterlage TForm1::Grundlage() const { return Welt ? Welt->Lage() : Flaechengitter; }
@@ -207,46 +319,76 @@ int32_t TForm1::Geraetepixel(int32_t Stelle) const
 
 void TForm1::zoome(double Faktor)
 {
-  skaliere(*this, Faktor / Massstab);
+  skaliere(*this, Faktor / Massstab, Faktor < 1.0);
   Massstab = Faktor;
   ordneGitterAn();
 }
 
 void TForm1::schalteVollbild()
 {
+  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (Vorfuehrung || Schirm) schalteVollbild(Schirm ? Schirm->availableGeometry() : QRect());
+}
+
+void TForm1::schalteVollbild(const QRect& Frei)
+{
   auto* Neben = Diagramm && Diagramm->Fenster ? dynamic_cast<TDiagrammFenster*>(Diagramm->Fenster.get()) : nullptr;
   if (Vorfuehrung) {
     Vorfuehrung = false;
     if (Diagramm) Diagramm->setzeVortrag(false);
+    Grosszaehlung->hide();
+    Zaehlung->setStyleSheet(ZaehlungVorher);
+    Fusszeile->setMinimumHeight(FusszeileVorher);
+    Fusszeile->setMaximumHeight(FusszeileVorher);
     Gitterzoom = 1.0;
     zoome(MassstabVorher);
     move(LageVorher);
     if (Neben) {
+      skaliere(*Neben, 1.0 / Diagrammmassstab, false);
+      Neben->Image1->Massstab = 1.0;
       Neben->setGeometry(DiagrammVorher);
       Neben->layout()->activate();
       Diagramm->Init();
     }
+    Schriftmassstab = Diagrammmassstab = 1.0;
     return;
   }
-  const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!Schirm) return;
-  // Knöpfe und Schrift in ihrer Größe, damit sie zu erreichen sind; das Gitter so
-  // hoch, wie der Schirm unter ihnen Platz hat, aber nicht breiter als gut die
-  // Hälfte; das Diagramm nimmt den Rest, sein Plot beginnt in dieser Größe neu.
+  // Knöpfe und Schrift wachsen mit dem Schirm, damit man sie auch hinten im Raum
+  // liest, die Zählung noch einmal größer und neben dem Gitter groß in Farbe; das
+  // Gitter so hoch, wie der Schirm unter ihnen Platz hat, aber mit der Zählung
+  // nicht breiter als gut die Hälfte; das Diagramm nimmt den Rest, in derselben
+  // Schrift, und sein Plot beginnt in dieser Größe neu.
   Vorfuehrung = true;
   if (Diagramm) Diagramm->setzeVortrag(true);
+  Vorfuehrplatz = Frei;
   MassstabVorher = Massstab;
   LageVorher = pos();
   if (Neben) DiagrammVorher = Neben->geometry();
-  zoome(1.0);
-  const QRect Frei = Schirm->availableGeometry();
+  Schriftmassstab = Vorfuehrschrift(Frei.height());
+  zoome(Schriftmassstab);
+  ZaehlungVorher = Zaehlung->styleSheet();
+  FusszeileVorher = Fusszeile->maximumHeight();
+  Zaehlung->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::lround(Zaehlschrift * Schriftmassstab)));
+  Zaehlung->ensurePolished();
+  Fusszeile->setFixedHeight(Zaehlung->sizeHint().height() + Fusszeile->layout()->contentsMargins().bottom());
+  // Die große Zählung, wo der Schirm Platz für sie hat: wo die Schrift nicht wächst,
+  // braucht das Gitter die Breite.
+  zeigeGrosszaehlung();
+  Grosszaehlung->setVisible(Schriftmassstab > 1.0);
+  layout()->activate();
   Gitterzoom = Vorfuehrzoom(Frei);
   ordneGitterAn();
   move(Frei.left() + Abstand, Frei.top() + Abstand);
   if (!Neben) return;
   const int32_t Links = Frei.left() + 2 * Abstand + width() + RahmenBreite;
+  const int32_t NebenBreite = Frei.right() + 1 - Abstand - RahmenBreite - Links;
+  // Das Diagramm in derselben Schrift, so weit seine Leiste mit der Legende in seine Breite passt
+  const QRect Legende = Neben->Image1->geometry();
+  Diagrammmassstab = std::max(1.0, std::min(Schriftmassstab, (NebenBreite - Abstand) / double(Legende.right() + 1)));
+  skaliere(*Neben, Diagrammmassstab);
+  Neben->Image1->Massstab = Diagrammmassstab;
   Neben->move(Links, Frei.top() + Abstand);
-  Neben->resize(Frei.right() + 1 - Abstand - RahmenBreite - Links, Frei.height() - RahmenHoehe - 2 * Abstand);
+  Neben->resize(NebenBreite, Frei.height() - RahmenHoehe - 2 * Abstand);
   Neben->layout()->activate();
   Diagramm->Init();
   Diagramm->Show();
@@ -254,12 +396,54 @@ void TForm1::schalteVollbild()
   activateWindow();
 }
 
+void TForm1::zeigeGrosszaehlung()
+{
+  if (!Welt) return;
+  const std::vector<tZaehlposten> Posten = Zaehlposten(*Welt);
+  auto* Raster = static_cast<QGridLayout*>(Grosszaehlung->layout());
+  const auto Zahlschrift = static_cast<int32_t>(std::lround(Grossschrift * Schriftmassstab));
+  // Je Strategie ihr Quadrat in der Farbe des Gitters und ihr Name, darunter die
+  // Zahl: so schmal, dass dem Gitter und dem Diagramm Platz bleibt
+  for (int32_t i = Raster->count() / 3; i < static_cast<int32_t>(Posten.size()); ++i) {
+    Raster->addWidget(new QLabel(Grosszaehlung), 2 * i, 0);
+    Raster->addWidget(new QLabel(Grosszaehlung), 2 * i, 1);
+    auto* Zahl = new QLabel(Grosszaehlung);
+    Zahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Raster->addWidget(Zahl, 2 * i + 1, 0, 1, 2);
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(Posten.size()); ++i) {
+    const tZaehlposten& P = Posten[static_cast<size_t>(i)];
+    auto* Farbe = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 0)->widget());
+    auto* Name = static_cast<QLabel*>(Raster->itemAtPosition(2 * i, 1)->widget());
+    auto* Zahl = static_cast<QLabel*>(Raster->itemAtPosition(2 * i + 1, 0)->widget());
+    // Im Lauf kommt das je Tick: neu gesetzt wird ein Stil nur, wenn er sich ändert
+    // (Farbsatz, Schirm), denn jeder lässt das Steuerelement neu aufbereiten.
+    const auto setze = [](QLabel* L, const QString& Stil) {
+      if (L->styleSheet() != Stil) L->setStyleSheet(Stil);
+    };
+    setze(Farbe, QStringLiteral("background: #%1; border: 2px solid black;")
+                     .arg(alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+    Farbe->setFixedSize(Zahlschrift * 3 / 4, Zahlschrift * 3 / 4);
+    setze(Name, QStringLiteral("font-size: %1px;").arg(Zahlschrift / 2));
+    Name->setText(QString::fromUtf8(P.Name));
+    setze(Zahl, QStringLiteral("font-size: %1px;").arg(Zahlschrift));
+    Zahl->ensurePolished();
+    Zahl->setMinimumWidth(Zahl->fontMetrics().horizontalAdvance(QString::number(Welt->Partnerzahl())));
+    Zahl->setText(QString::number(P.Anzahl));
+    Zahl->setAccessibleName(QString::fromUtf8(P.Name));
+  }
+  Grosszaehlung->adjustSize();
+}
+
 double TForm1::Vorfuehrzoom(const QRect& Frei) const
 {
   const double Hoehe =
       Frei.height() - RahmenHoehe - 2 * Abstand - Panel1->height() - Fusszeile->height() - Fusszeile2->height() - 1;
-  const double Breite = Frei.width() * 0.55 - RahmenBreite - Abstand;
-  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite));
+  // Mit der großen Zählung die Hälfte: die andere braucht das Diagramm, dessen Legende mitwächst.
+  const double Breite = Frei.width() * (Grosszaehlung->isVisibleTo(this) ? 0.5 : 0.55) - RahmenBreite - Abstand -
+                        (Grosszaehlung->isVisibleTo(this) ? Grosszaehlung->width() + 2 * Abstand : 0);
+  // Das Gitter wächst mit dem Maßstab der Schrift schon mit; Gitterzoom gibt nur, was dazu noch fehlt oder zu viel ist.
+  return std::max(1.0, std::min(Hoehe / Grundlage().Hoehe(), Breite / GitterSeite)) / Massstab;
 }
 
 void TForm1::ordneGitterAn()
@@ -274,8 +458,11 @@ void TForm1::ordneGitterAn()
   layout()->activate();
   Gitterfeld->setGeometry(G);
   beschreibeGitter();
-  const int32_t Breite =
-      std::max(2 * G.left() + G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  int32_t Breite = std::max(2 * G.left() + G.width(), static_cast<int32_t>(std::lround(FlaecheBreite * Massstab)));
+  if (Grosszaehlung->isVisibleTo(this)) {
+    Grosszaehlung->move(G.right() + 1 + Abstand, G.top());
+    Breite = std::max(Breite, Grosszaehlung->geometry().right() + 1 + Abstand);
+  }
   resize(Breite, layout()->sizeHint().height());
   GrossGilt = false;
   update();
@@ -286,12 +473,12 @@ void TForm1::zeigeGitter()
   // Eine Welt anderer Größe (nach einem Neustart) bekommt ihren Platz, beim
   // Vorführen so groß, wie sie auf den Schirm passt.
   if (Grundlage() != Angeordnet) {
-    const QScreen* Schirm = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (Vorfuehrung && Schirm) Gitterzoom = Vorfuehrzoom(Schirm->availableGeometry());
+    if (Vorfuehrung) Gitterzoom = Vorfuehrzoom(Vorfuehrplatz);
     ordneGitterAn();
   }
   GrossGilt = false;
   update(Gitterbereich());
+  zeigeZeiger();
   // Ein offener Tooltip eines Quadrats zeigt die neue Generation; einen anderen
   // (den eines Knopfs) lässt das stehen.
   if (!Tipptext.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Tipptext) zeigeTipp(Tippstelle);
@@ -370,14 +557,8 @@ void TForm1::zeigeTipp(QPoint Stelle)
     return;
   }
   // Nur über seinem Quadrat: die Maus daneben schließt den Tooltip.
-  const QRect G = Gitterbereich();
-  const double Dichte = devicePixelRatioF();
-  const tGitterlage L = Lage();
   const QPoint Q = *QuadratBei(Stelle);
-  const auto Seite = static_cast<int32_t>(std::ceil(L.Seite() / Dichte));
-  const QRect Quadrat(G.left() + static_cast<int32_t>(std::floor(L.QuadratLinks(Q.x()) / Dichte)),
-                      G.top() + static_cast<int32_t>(std::floor(L.QuadratOben(Q.y()) / Dichte)), Seite, Seite);
-  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadrat);
+  QToolTip::showText(mapToGlobal(Stelle), Tipptext, this, Quadratbereich(Q.x(), Q.y()));
 }
 
 bool TForm1::event(QEvent* Ereignis)
@@ -403,6 +584,14 @@ void TForm1::FormPaint(const QRect& Bereich)
   QPainter Maler(this);
   Maler.fillRect(Bereich, QColor::fromRgb(alsPixel(clBtnFace)));
   Maler.drawImage(Gitterbereich().topLeft(), Bild);
+  // Der Zeiger der Tastatur: schwarz außen, weiß innen, auf jeder Farbe zu sehen
+  const QRect Z = Zeigerbereich();
+  if (Z.isEmpty()) return;
+  Maler.setBrush(Qt::NoBrush);
+  Maler.setPen(QPen(Qt::black, 1));
+  Maler.drawRect(Z.adjusted(0, 0, -1, -1));
+  Maler.setPen(QPen(Qt::white, 1));
+  Maler.drawRect(Z.adjusted(1, 1, -2, -2));
 }
 
 void TForm1::merke(std::string_view Name, const std::string& Wert) { schreibeEinstellung(Name, Wert); }
@@ -486,6 +675,11 @@ TProgramm starteMitFenstern(std::optional<uint32_t> Startwert, bool Anordnen, co
                    [&Neben, wechsle] {
                      if (Neben.isVisible()) wechsle(Neben);
                    });
+  // Die Tasten der Fernbedienung wirken auch, wenn das Diagramm vorn ist.
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_PageDown), &Neben), &QShortcut::activated, &Haupt,
+                   [&Haupt] { Haupt.bEinzelschrittClick(); });
+  for (const QKeySequence& Taste : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_B)})
+    QObject::connect(new QShortcut(Taste, &Neben), &QShortcut::activated, &Haupt, [&Haupt] { Haupt.schalteLauf(); });
   return P;
 }
 

@@ -33,6 +33,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bStop;
   using Ui::TForm1::bVersuch;
   using Ui::TForm1::bZurueck;
+  using Ui::TForm1::Fusszeile2;
   using Ui::TForm1::gAnzeige;
   using Ui::TForm1::Kontrast;
   using Ui::TForm1::Label1;
@@ -55,7 +56,14 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Vorführen und zurück: beide Fenster füllen den Schirm, das Gitter und der
   // Plot so groß, wie sie passen; Knöpfe und Schrift bleiben in ihrer Größe.
   void schalteVollbild();
+  // Dasselbe für einen Schirm, dessen freier Platz Frei ist
+  void schalteVollbild(const QRect& Frei);
   bool Vorfuehrt() const { return Vorfuehrung; }
+  // So viel größer ist die Schrift beim Vorführen, im Hauptfenster und im Diagramm; 1 sonst
+  double Schriftmassstab = 1.0;
+  double Diagrammmassstab = 1.0;
+  // Beim Vorführen neben dem Gitter: je Strategie ihr Quadrat, Name und Zahl groß
+  QWidget* Grosszaehlung;
   // Wo die Quadrate jetzt liegen, in Pixeln des Fensters
   QRect Gitterbereich() const;
   // Der Abstand der Quadrate in Pixeln des Geräts
@@ -85,6 +93,16 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   void setzeTakt(int32_t Millisekunden) override;
   void beende() override;
   void merke(std::string_view Name, const std::string& Wert) override;
+  bool frage(const std::string& Text) override;
+
+  // Das Gitter als Platz der Tastatur: Pfeile bewegen dort den Zeiger,
+  // Leertaste und Enter setzen das Quadrat darunter.
+  QWidget* Gitterfeld;
+  // Wo der Zeiger der Tastatur jetzt zu sehen ist, in Pixeln des Fensters; leer,
+  // wo keiner zu sehen ist (das Gitter hat die Tastatur nicht, oder es läuft)
+  QRect Zeigerbereich() const;
+  // Wo das Quadrat in Spalte, Zeile liegt, in Pixeln des Fensters
+  QRect Quadratbereich(int32_t Spalte, int32_t Zeile) const;
 
  protected:
   bool event(QEvent* Ereignis) override;
@@ -105,10 +123,13 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   double MassstabVorher = 1.0;
   QPoint LageVorher;
   QRect DiagrammVorher;
+  QString ZaehlungVorher;
+  QRect Vorfuehrplatz;  // der freie Platz des Schirms, auf dem vorgeführt wird
+  int32_t FusszeileVorher = 0;
+  void zeigeGrosszaehlung();
   // Das Gitterbild, wie das Fenster es zeigt, in Pixeln des Geräts
   TBitmap Gross{1, 1, clBtnFace};
   bool GrossGilt = false;
-  QWidget* Gitterfeld;  // der Platz des Gitters für Bildschirmleser
   // Ob das Gitter Pixel für Pixel das der Fläche ist (Maßstab 1 auf einem Schirm einfacher Dichte)
   bool wieFlaeche() const;
   // Wo die Welt ihre Quadrate auf die Fläche zeichnet, in ihrer Grundteilung;
@@ -128,6 +149,11 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   QPoint Tippstelle;
   QString Tipptext;
   void zeigeTipp(QPoint Stelle);
+  // Eine Taste auf dem Gitter; gibt, ob sie genommen wurde.
+  bool Gittertaste(const QKeyEvent& Taste);
+  // Den Zeiger neu zeichnen lassen, wo er war und wo er jetzt ist
+  void zeigeZeiger();
+  QRect ZeigerVorher;
 };
 
 // Das Programm mit seinen beiden Qt-Fenstern gestartet, das Hauptfenster noch

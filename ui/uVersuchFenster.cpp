@@ -214,5 +214,7 @@ QString TVersuchFenster::sichereGitter(const QString& Pfad)
   if (!Gesichert)
     return QStringLiteral("Das Startbild ließ sich nicht schreiben: ") + Pfad + QStringLiteral(": ") +
            QString::fromStdString(Grund);
+  // Die Quadrate von Hand stehen jetzt in der Datei: "Ende" verliert nichts mehr.
+  Steuerung.merkeGesichert();
   return QStringLiteral("Gesichert: ") + Pfad;
 }

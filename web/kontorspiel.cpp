@@ -41,6 +41,9 @@ EM_JS(int32_t, seiteAnzeigeHoehe, (), { return Kontor.anzeigeGroesse()[1]; });
 EM_JS(void, seiteBeendet, (), { Kontor.beendet(); });
 EM_JS(void, seiteNeueGroesse, (), { Kontor.neueGroesse(); });
 EM_JS(void, seiteMerke, (const char* Name, const char* Wert), { Kontor.merke(UTF8ToString(Name), UTF8ToString(Wert)); });
+EM_JS(bool, seiteFrage, (const char* Text), { return Kontor.frage(UTF8ToString(Text)); });
+EM_JS(void, seiteZaehlposten, (int32_t i, const char* Name, int32_t Anzahl, uint32_t Farbe),
+      { Kontor.zaehlposten(i, UTF8ToString(Name), Anzahl, Farbe); });
 EM_JS(void, seiteMiss, (const char* Name, int32_t Groesse, const char* Text, int32_t* Mass),
       { Kontor.schrift.miss(UTF8ToString(Name), Groesse, UTF8ToString(Text), Mass); });
 EM_JS(void, seiteMaske, (const char* Name, int32_t Groesse, const char* Text, uint8_t* Maske, int32_t Breite,
@@ -204,7 +207,14 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
 
   void zeigeGitter() override { GitterNeu = true; }
   void zeigeGeneration(const std::string& Text) override { seiteGeneration(Text.c_str()); }
-  void zeigeZaehlung(const std::string& Text) override { seiteZaehlung(Text.c_str()); }
+  void zeigeZaehlung(const std::string& Text) override
+  {
+    seiteZaehlung(Text.c_str());
+    // Die große Zählung beim Vorführen, je Strategie mit der Farbe ihrer Quadrate als 0xRRGGBB
+    int32_t i = 0;
+    for (const tZaehlposten& P : Zaehlposten(*Welt))
+      seiteZaehlposten(i++, P.Name, P.Anzahl, alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu);
+  }
   void zeigeStartwert(const std::string& Text) override { seiteStartwert(Text.c_str()); }
   void setzeTakt(int32_t Millisekunden) override { seiteZeitgeber(Millisekunden); }
   void merke(std::string_view Name, const std::string& Wert) override
@@ -218,6 +228,8 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
     Beendet = true;
     seiteBeendet();
   }
+  // Ein confirm der Seite: hält wie ein Dialog alles an, bis die Antwort da ist.
+  bool frage(const std::string& Text) override { return seiteFrage(Text.c_str()); }
 
   TDiagrammTafel* Tafel = nullptr;  // gehört dem Diagramm
   Leinwandbild Gitter, Legende, Anzeige;
@@ -377,7 +389,23 @@ EMSCRIPTEN_KEEPALIVE void kontor_farben(int32_t i)
   }
   if (Seite->Beendet) return;
   Seite->setzeFarben(*Farbsaetze[i]);
+  // Die große Zählung in den Farben des Gitters
+  Seite->zeigeZaehlung(Zaehlungstext(*Welt));
   zeigeGeaendertes();
+}
+
+// Was Bildschirmleser über die Farben hören, im Farbsatz, der gilt: das Gitter und die Legende
+EMSCRIPTEN_KEEPALIVE const char* kontor_gitterfarben()
+{
+  static std::string Text;
+  Text = Gitterfarbtext(*Farbsatz);
+  return Text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kontor_legendentext()
+{
+  static std::string Text;
+  Text = Legendentext(*Farbsatz);
+  return Text.c_str();
 }
 
 // Der Platz für das Gitter in Pixeln des Geräts (−1: so viel es braucht), die
@@ -394,7 +422,7 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_passeAn(int32_t Breite, int32_t Hoehe, doubl
 }
 
 // Die Dichte des Schirms in Hundertsteln: die Legende kommt in seinen Pixeln,
-// ihr Text in seiner Größe gesetzt.
+// ihr Text in seiner Größe gesetzt. Beim Vorführen mal dem Maßstab der Schrift.
 EMSCRIPTEN_KEEPALIVE void kontor_dichte(int32_t Hundertstel)
 {
   const double Dichte = std::clamp(Hundertstel, 50, 400) / 100.0;
@@ -477,6 +505,56 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* kontor_gitterbild()
 EMSCRIPTEN_KEEPALIVE int32_t kontor_bildbreite() { return Sicherbild.Breite(); }
 EMSCRIPTEN_KEEPALIVE int32_t kontor_bildhoehe() { return Sicherbild.Hoehe(); }
 
+// Beim Vorführen: um wie viel die Schrift wächst, in einem Fenster so vieler Pixel Höhe
+EMSCRIPTEN_KEEPALIVE double kontor_vorfuehrschrift(int32_t Hoehe) { return Vorfuehrschrift(Hoehe); }
+
+// Der Zeiger der Tastatur: ein Quadrat weiter (Pfeiltasten, nur im Halt); gibt 1,
+// wenn er sich bewegt hat.
+EMSCRIPTEN_KEEPALIVE int32_t kontor_bewegeZeiger(int32_t dSpalte, int32_t dZeile)
+{
+  if (!Seite || Seite->Beendet) return 0;
+  return Seite->bewegeZeiger(dSpalte, dZeile);
+}
+
+// Leertaste oder Enter auf dem Gitter: wie ein Klick auf das Quadrat unter dem Zeiger
+EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeZeiger()
+{
+  if (!Seite || Seite->Beendet) return 0;
+  const int32_t Typ = Seite->klickeZeiger();
+  zeigeGeaendertes();
+  return Typ;
+}
+
+// Wo das Quadrat unter dem Zeiger auf der Leinwand liegt, in ihren Pixeln: links,
+// oben, Seite. nullptr, wo kein Zeiger zu zeigen ist (im Lauf).
+EMSCRIPTEN_KEEPALIVE const int32_t* kontor_zeiger()
+{
+  static int32_t Platz[3];
+  if (!Seite || Seite->Beendet || Seite->Interval() != 0) return nullptr;
+  const tGitterlage L = Leinwandlage();
+  Platz[0] = L.QuadratLinks(Seite->ZeigerSpalte());
+  Platz[1] = L.QuadratOben(Seite->ZeigerZeile());
+  Platz[2] = L.Seite();
+  return Platz;
+}
+
+// F5 oder B: im Lauf "Stop", sonst "Start"
+EMSCRIPTEN_KEEPALIVE void kontor_schalteLauf() { klick(&TLaufsteuerung::schalteLauf); }
+
+// Der Versuch ist weitergegeben (ein Link mit dem Gitter) oder gesichert: "Ende" fragt nicht mehr.
+EMSCRIPTEN_KEEPALIVE void kontor_merkeGesichert()
+{
+  if (Seite) Seite->merkeGesichert();
+}
+
+// Die Anzeige hat eine neue Größe (beim Vorführen): der Plot beginnt darin neu.
+EMSCRIPTEN_KEEPALIVE void kontor_diagrammNeu()
+{
+  if (!Seite || Seite->Beendet || !Diagramm) return;
+  Diagramm->Init();
+  zeigeGeaendertes();
+}
+
 // Das Gitter, wie es ist, als Startbild des nächsten Neustarts
 EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()
 {
@@ -487,7 +565,8 @@ EMSCRIPTEN_KEEPALIVE void kontor_gitterAlsStartbild()
 // Sichern. Die eine Stelle, an der die Seite das meldet.
 EMSCRIPTEN_KEEPALIVE void kontor_linkGemacht()
 {
-  // Hier zählt der Link als gesichert, sobald die Laufsteuerung ein Sichern kennt.
+  // Der Link trägt das Gitter weiter: "Ende" verliert nichts mehr.
+  if (Seite) Seite->merkeGesichert();
 }
 
 // Die Wahlen, die ein Neustart behält (Gemerkte), nach ihrer Nummer

@@ -219,6 +219,22 @@ const warteTakte = (Tab, n) => Tab.evaluate((n) => new Promise((Fertig) => {
 }), n);
 const zaehlerAb = (Tab, n, Zeit) => warteAuf(Tab, `Number(document.getElementById("gAnzeige").value) >= ${n}`, Zeit);
 
+// Nach V: bis die Seite im Vollbild steht und sich über drei Bilder nicht mehr ändert
+// (beim Wechsel ins Vollbild kommen mehrere Größen nacheinander)
+const vorgefuehrt = (Tab) => Tab.evaluate(() => new Promise((Fertig) => {
+  let Vorher = '', Gleich = 0;
+  const sieh = () => {
+    const Jetzt = JSON.stringify([document.fullscreenElement !== null, document.body.classList.contains('vorfuehrung'),
+      window.innerWidth, window.innerHeight, window.kontorGitterplatz, document.getElementById('gitter').width,
+      document.getElementById('anzeige').width]);
+    Gleich = Jetzt === Vorher && document.fullscreenElement !== null ? Gleich + 1 : 0;
+    Vorher = Jetzt;
+    if (Gleich >= 3) Fertig();
+    else requestAnimationFrame(sieh);
+  };
+  requestAnimationFrame(sieh);
+}));
+
 // "Start" und laufen lassen, bis der Zähler n erreicht
 async function laufeBis(Tab, n) {
   await Tab.click('#bStart');
@@ -282,7 +298,8 @@ async function laden() {
         await Tab.keyboard.press('Tab');
         Reihe.push(await Tab.evaluate(() => document.activeElement.id));
       }
-      gleich(Reihe.join('|'), 'bEnde|bStart|bStop|bEinzelschritt|bNeustart|bDiagramm|gAnzeige', 'Tabulatorreihenfolge');
+      // Der Zähler wird nur gelesen und ist kein Halt; nach der Leiste kommt das Gitter.
+      gleich(Reihe.join('|'), 'bEnde|bStart|bStop|bEinzelschritt|bNeustart|bDiagramm|gitter', 'Tabulatorreihenfolge');
       // Mit der Tastatur: Leertaste auf "Einzelschritt"
       await Tab.focus('#bEinzelschritt');
       await Tab.keyboard.press('Space');
@@ -479,6 +496,74 @@ async function knoepfe() {
       }, Tafel);
       gleich(Falsch.join('; '), '', 'Treffer');
     });
+    await Fall('die Tastatur beginnt bei „Start“, Tab führt nicht auf „Ende“; Pfeile, Leertaste und Enter auf dem Gitter; Bild ab, F5 und B', async (Tab) => {
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bStart', 'Fokus nach dem Laden');
+      await Tab.keyboard.press('Tab');
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bStop', 'der erste Tab');
+      // Zum Gitter: der Zeiger ist zu sehen, wandert mit den Pfeilen, bleibt am Rand
+      await Tab.focus('#gitter');
+      const Zeiger = () => Tab.$eval('#zeiger', (Z) => {
+        const R = Z.getBoundingClientRect(), G = document.getElementById('gitter').getBoundingClientRect();
+        return Z.hidden ? null : [R.left - G.left, R.top - G.top, R.width];
+      });
+      gleich(JSON.stringify(await Zeiger()), JSON.stringify([-2, -2, 14]), 'der Zeiger um das erste Quadrat');
+      for (const T of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowDown']) await Tab.keyboard.press(T);
+      gleich(JSON.stringify(await Zeiger()), JSON.stringify([2 * 11 - 2, 11 - 2, 14]), 'der Zeiger auf Spalte 2, Zeile 1');
+      // Leertaste und Enter wie ein Klick: naiv → böse → gewitzt → naiv, die Mitte in der neuen Farbe
+      const Farben = { '0,128,0': 1, '255,0,0': 2, '255,255,0': 3 };
+      const Typ = async () => Farben[pixel(await leinwand(Tab, 'gitter'), 2 * 11 + 5, 11 + 5)];
+      const Vorher = await Typ();
+      await Tab.keyboard.press('Space');
+      gleich(await Typ(), Vorher % 3 + 1, 'nach der Leertaste');
+      await Tab.keyboard.press('Enter');
+      gleich(await Typ(), (Vorher % 3 + 1) % 3 + 1, 'nach Enter');
+      gleich(await Tab.evaluate(() => window.scrollY), 0, 'die Seite rollt nicht');
+      // Die Tasten einer Fernbedienung
+      await Tab.keyboard.press('PageDown');
+      gleich(await generation(Tab), '1', 'Bild ab');
+      for (const T of ['F5', 'b']) {
+        await Tab.keyboard.press(T);
+        await zaehlerAb(Tab, Number(await generation(Tab)) + 3);
+        gleich(await Zeiger(), null, `${T}: im Lauf kein Zeiger`);
+        await Tab.keyboard.press(T);
+        const Stand = await generation(Tab);
+        await warteTakte(Tab, 5);
+        gleich(await generation(Tab), Stand, `${T} hält an`);
+        pruefe((await Zeiger()) !== null, `${T}: im Halt ist der Zeiger wieder da`);
+      }
+      gleich(await Tab.evaluate(() => window.kontorBereit), true, 'F5 lud die Seite nicht neu');
+      for (const [Id, Taste] of [['bStart', 'F5 oder B'], ['bStop', 'F5 oder B'], ['bEinzelschritt', 'Bild ab']])
+        pruefe((await Tab.$eval('#' + Id, (E) => E.title)).includes(Taste), `Tooltip von ${Id} ohne „${Taste}“`);
+    });
+    await Fall('„Ende“ fragt nur nach Quadraten von Hand; „Abbrechen“ lässt alles laufen', async (Tab) => {
+      const Fragen = [];
+      let Antwort = false;
+      Tab.on('dialog', async (D) => {
+        Fragen.push(`${D.type()}: ${D.message()}`);
+        await (Antwort ? D.accept() : D.dismiss());
+      });
+      await Tab.click('#gitter', { offset: { x: 5, y: 5 } });
+      await Tab.focus('#bEinzelschritt');
+      for (let i = 0; i < 3; ++i) await Tab.keyboard.down('Shift'), await Tab.keyboard.press('Tab'), await Tab.keyboard.up('Shift');
+      gleich(await Tab.evaluate(() => document.activeElement.id), 'bEnde', 'dreimal Umschalt+Tab');
+      await Tab.keyboard.press('Space');
+      gleich(Fragen.join(' | '), 'confirm: Von Hand gesetzte Quadrate gehen verloren. Beenden?', 'die Frage');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), true, 'nach „Abbrechen“ nicht beendet');
+      gleich(await Tab.$eval('#bStart', (E) => E.disabled), false, 'Knöpfe frei');
+      Antwort = true;
+      await Tab.keyboard.press('Space');
+      gleich(Fragen.length, 2, 'noch einmal gefragt');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'nach „OK“ beendet');
+    });
+    await Fall('„Ende“ ohne Quadrate von Hand oder nach einem Neustart: sofort, ohne Frage', async (Tab) => {
+      const Fragen = [];
+      Tab.on('dialog', async (D) => { Fragen.push(D.message()); await D.dismiss(); });
+      await Tab.click('#gitter', { offset: { x: 5, y: 5 } });
+      await Tab.click('#bNeustart');
+      await Tab.click('#bEnde');
+      gleich(Fragen.length, 0, 'Fragen');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'beendet');
+    });
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
       await laufeBis(Tab, 5);
       await haeltAn(Tab, '#bEnde');
@@ -578,7 +663,7 @@ async function pixelGruppe() {
         return [...F].sort().join(' ');
       };
       const Fenster = '240,240,240';
-      gleich(await farben(), [Fenster, Schwarz, '86,180,233', '213,94,0', '240,228,66'].sort().join(' '), 'Kontrast');
+      gleich(await farben(), [Fenster, Schwarz, '86,180,233', '170,60,0', '245,236,110'].sort().join(' '), 'Kontrast');
       gleich(await Tab.$eval('#Kontrast', (E) => E.checked), true, 'Kästchen an');
       await Tab.click('#Kontrast');
       gleich(await farben(), [Fenster, Schwarz, Gruen, Rot, '255,255,0'].sort().join(' '), 'zurück zu den Standardfarben');
@@ -937,12 +1022,13 @@ async function welten() {
       const Tab = await oeffne(Browser, '?seed=3&groesse=120x80', SeitenUrl, { width: 1920, height: 1080, deviceScaleFactor: 1 });
       const Vorher = await gitterlage(Tab);
       await Tab.keyboard.press('v');
-      await warteAuf(Tab, 'document.fullscreenElement !== null');
-      await warteAuf(Tab, `document.getElementById('gitter').width !== ${Vorher.Breite}`);
+      await vorgefuehrt(Tab);
       const L = await gitterlage(Tab);
       const T = teilungDesBildes(L.Breite, L.Hoehe, 120, 80);
-      // Wie passeAn: die Höhe ohne Knopfleiste, Zählung und Startwert, das Diagramm daneben; die Teilung darüber passte nicht mehr.
-      const Breite = 1920 - 16 - (636 + 16), Hoehe = 1080 - 16 - 40 - 64;
+      // Der Platz, den passeAn dem Gitter gab (ohne Knopfleiste, Zählung und Startwert, neben
+      // der großen Zählung und dem Diagramm); die Teilung darüber passte nicht mehr.
+      const [Breite, Hoehe] = await Tab.evaluate(() => window.kontorGitterplatz);
+      pruefe(Breite >= 1920 * 0.4 && Hoehe >= 1080 * 0.7, `Platz ${Breite} × ${Hoehe}`);
       pruefe(L.Breite <= Breite && L.Hoehe <= Hoehe, `Gitter ${L.Breite} × ${L.Hoehe} größer als der Platz`);
       pruefe(120 * (T + 1) - 1 > Breite || 80 * (T + 1) - 1 > Hoehe, `Teilung ${T}: eine größere passte auch`);
       if (Bilder) await Tab.screenshot({ path: path.join(Bilder, 'welt-120x80-beamer-vollbild.png') });
@@ -1218,6 +1304,86 @@ async function groessen() {
           ohneAnfragenUndFehler(Tab);
           await Tab.close();
         });
+
+    // Vorführen mit V: die Schrift wächst mit dem Bild, neben dem Gitter die Zählung groß in Farbe, der Plot füllt den Rest
+    for (const [Breite, Hoehe, Dichte] of [[1920, 1080, 1], [1920, 1080, 2], [1024, 768, 1]])
+      await fall(`V bei ${Breite} × ${Hoehe}, Dichte ${Dichte}: Schrift, Zählung, Legende und Plot groß, und zurück`, async () => {
+        const Tab = await oeffne(Browser, '?seed=11', SeitenUrl, { width: Breite, height: Hoehe, deviceScaleFactor: Dichte });
+        // Die Höhe des Textes der Legende (Spalten 5 bis 28 vor dem Maßstab) in Pixeln der Seite
+        const Tinte = async (Massstab) => {
+          const L = await leinwand(Tab, 'legende');
+          let Oben = L.Hoehe, Unten = -1;
+          for (let y = 0; y < L.Hoehe; ++y)
+            for (let x = Math.round(5 * Massstab * Dichte); x < Math.round(28 * Massstab * Dichte); ++x)
+              if (pixel(L, x, y).split(',').every((k) => Number(k) < 128)) Oben = Math.min(Oben, y), Unten = Math.max(Unten, y);
+          return (Unten - Oben + 1) / Dichte;
+        };
+        const TinteVorher = await Tinte(1);
+        await Tab.keyboard.press('v');
+        await vorgefuehrt(Tab);
+        const M = await Tab.evaluate(() => {
+          const Lage = (Id) => document.getElementById(Id).getBoundingClientRect().toJSON();
+          const Px = (E) => parseFloat(getComputedStyle(E).fontSize);
+          const G = document.getElementById('grosszaehlung');
+          return {
+            Hoehe: window.innerHeight * window.devicePixelRatio,
+            Massstab: parseFloat(document.body.style.getPropertyValue('--f')),
+            Knoepfe: [...document.querySelectorAll('button')].map(Px), Zaehlung: Px(document.getElementById('zaehlung')),
+            ZaehlungHoch: Lage('zaehlung').height, Gitter: Lage('gitter'), Anzeige: Lage('anzeige'), Gross: G.hidden ? null : Lage('grosszaehlung'),
+            Zahlen: [...G.querySelectorAll('.zahl')].map((E) => [E.textContent, Px(E)]),
+            Farben: [...G.querySelectorAll('.farbe')].map((E) => getComputedStyle(E).backgroundColor),
+            Plot: [document.getElementById('anzeige').width, document.getElementById('anzeige').height],
+            Rollen: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+          };
+        });
+        console.log(`          ${M.Hoehe} Pixel hoch: Schrift × ${M.Massstab.toFixed(2)}, Knöpfe ${Math.min(...M.Knoepfe)} px, ` +
+          `Zählung ${M.Zaehlung} px, Plot ${M.Plot.join(' × ')}, Gitter ${M.Gitter.width} px`);
+        if (process.env.KONTOR_BILDER)
+          await Tab.screenshot({ path: path.join(process.env.KONTOR_BILDER, `vorfuehren-${Breite}x${Hoehe}-${Dichte}.png`) });
+        pruefe(M.Rollen <= 0, `${M.Rollen} Pixel seitlich zu rollen`);
+        pruefe(M.Gitter.left >= 0 && M.Gitter.bottom <= Hoehe, `Gitter bis ${M.Gitter.right} × ${M.Gitter.bottom}`);
+        const Zaehlung = (await text(Tab, '#zaehlung')).match(/\d+/g);
+        // Auf einem Schirm von 1080 Pixeln Höhe, in Pixeln des Geräts gemessen
+        if (M.Hoehe >= 1080) {
+          pruefe(Math.min(...M.Knoepfe) * Dichte >= 20, `Knöpfe in ${Math.min(...M.Knoepfe)} px`);
+          pruefe(M.Zaehlung * Dichte >= 40 && M.ZaehlungHoch * Dichte >= 40, `Zählung in ${M.Zaehlung} px, ${M.ZaehlungHoch} hoch`);
+          const T = await Tinte(M.Massstab);
+          pruefe(T * Dichte * 11 >= TinteVorher * 16, `Text der Legende ${T} statt ${TinteVorher} Pixel hoch`);
+        }
+        // Die große Zählung rechts neben dem Gitter, im Bild, mit den Zahlen der Zählung und den Farben des Gitters
+        pruefe(M.Gross && M.Gross.left >= M.Gitter.right && M.Gross.right <= Breite && M.Gross.right <= M.Anzeige.left,
+          `große Zählung bei ${JSON.stringify(M.Gross)}, Plot bei ${JSON.stringify(M.Anzeige)}`);
+        gleich(M.Zahlen.map((Z) => Z[0]).join(' '), Zaehlung.join(' '), 'Zahlen der großen Zählung');
+        pruefe(M.Zahlen.every((Z) => Z[1] >= 34), 'Zahlen groß');
+        gleich(M.Farben.join(' '), 'rgb(0, 128, 0) rgb(255, 0, 0) rgb(255, 255, 0)', 'Farben der großen Zählung');
+        // Der Plot füllt den Platz neben dem Gitter, ganz im Bild
+        pruefe(M.Plot[0] * M.Plot[1] > 636 * 342 && M.Plot[1] > 342, `Plot ${M.Plot.join(' × ')}`);
+        pruefe(M.Anzeige.right <= Breite && M.Anzeige.bottom <= Hoehe, `Plot bis ${M.Anzeige.right} × ${M.Anzeige.bottom}`);
+        const Plot = await leinwand(Tab, 'anzeige');
+        gleich(pixel(Plot, 10, Plot.Hoehe - 20), Schwarz, 'die y-Achse im großen Plot');
+        // Ein Schritt und die Kontrastfarben: die große Zählung geht mit, die Namen für Bildschirmleser auch
+        await Tab.keyboard.press('PageDown');
+        await Tab.click('#Kontrast');
+        const Danach = await Tab.evaluate(() => ({
+          Zahlen: [...document.querySelectorAll('#grosszaehlung .zahl')].map((E) => E.textContent).join(' '),
+          Farben: [...document.querySelectorAll('#grosszaehlung .farbe')].map((E) => getComputedStyle(E).backgroundColor).join(' '),
+          Legende: document.getElementById('legende').getAttribute('aria-label'),
+          Gitter: document.getElementById('gitterfarben').textContent,
+        }));
+        gleich(Danach.Zahlen, (await text(Tab, '#zaehlung')).match(/\d+/g).join(' '), 'Zahlen nach einem Schritt');
+        gleich(Danach.Farben, 'rgb(86, 180, 233) rgb(170, 60, 0) rgb(245, 236, 110)', 'Farben in Kontrastfarben');
+        gleich(Danach.Legende, 'Legende: naiv blau, böse dunkelbraun, gewitzt ocker, Gesamtgewinn schwarz', 'Legende für Bildschirmleser');
+        pruefe(Danach.Gitter.startsWith('himmelblau naiv, rostrot böse, hellgelb gewitzt'), `Gitter für Bildschirmleser: ${Danach.Gitter}`);
+        await Tab.click('#Kontrast');
+        await Tab.keyboard.press('v');
+        await warteAuf(Tab, 'document.fullscreenElement === null && !document.body.classList.contains("vorfuehrung")');
+        const Zurueck = await Tab.evaluate(() => [document.getElementById('anzeige').width, document.getElementById('anzeige').height,
+          document.getElementById('grosszaehlung').hidden, parseFloat(getComputedStyle(document.getElementById('bStart')).fontSize)]);
+        gleich(Zurueck.join(' '), '636 342 true 13', 'zurück: Plot, große Zählung und Schrift wie vorher');
+        gleich(await Tinte(1), TinteVorher, 'zurück: die Legende wie vorher');
+        ohneAnfragenUndFehler(Tab);
+        await Tab.close();
+      });
   } finally {
     await Browser.close();
   }
@@ -1264,10 +1430,10 @@ async function speicher() {
     return S;
   })();
   // Nach dem Wachsen zeigt die Seite dasselbe wie der Bezug: ihre Ansichten auf die Pixel sind erneuert.
-  const wieDerBezug = (S, Was) => {
+  const wieDerBezug = (S, Was, mitPlot = true) => {
     const q = S.Belegung.findIndex((F, i) => F !== Bezug.Belegung[i]);
     pruefe(q < 0, `${Was}: Quadrat (${q % 50}, ${Math.floor(q / 50)}) ${S.Belegung[q]} statt ${Bezug.Belegung[q]}`);
-    gleicheBilder(S.Plot, Bezug.Plot, `${Was}: Plot`);
+    if (mitPlot) gleicheBilder(S.Plot, Bezug.Plot, `${Was}: Plot`);
   };
   try {
     for (const [Breite, Hoehe, Dichte] of GrosseFenster)
@@ -1287,15 +1453,19 @@ async function speicher() {
         const Vorher = await heapgroesse(Tab);
         const Fenstergitter = await Tab.$eval('#gitter', (E) => E.width);
         await Tab.keyboard.press('v');
-        await warteAuf(Tab, 'document.fullscreenElement !== null');
-        // Wie passeAn: die Höhe ohne Knopfleiste, Zählung und Startwert; das Diagramm daneben
-        const Platz = Math.min(Breite - 16 - (636 + 16), Hoehe - 16 - 40 - 64);
-        const Soll = Math.min(64, Math.floor((Platz * Dichte + 1) / 50));
+        await vorgefuehrt(Tab);
+        // Der Platz, den passeAn dem Gitter gab, in Pixeln des Geräts: ohne Knopfleiste, Zählung und
+        // Startwert, neben der großen Zählung und dem Diagramm, das nun größer ist
+        const Platz = Math.min(...(await Tab.evaluate(() => window.kontorGitterplatz)));
+        pruefe(Platz >= Math.min(Breite * 0.4, Hoehe * 0.7) * Dichte, `Platz ${Platz}`);
+        const Soll = Math.min(64, Math.floor((Platz + 1) / 50));
         const S = await stand(Tab);
         const Nachher = await heapgroesse(Tab);
         console.log(`          Teilung ${S.Teilung}, Heap ${Vorher} → ${Nachher} Bytes`);
         gleich(S.Teilung, Soll, 'Teilung im Vollbild');
-        wieDerBezug(S, 'im Vollbild');
+        // Der Plot ist im Vollbild größer und beginnt darin neu: dieselbe Belegung, neue Kurven
+        wieDerBezug(S, 'im Vollbild', false);
+        pruefe(S.Plot.Breite > 636 && S.Plot.Hoehe > 342 && kurvenPixel(S.Plot) > 0, `Plot ${S.Plot.Breite} × ${S.Plot.Hoehe}`);
         await Tab.keyboard.press('v');
         await warteAuf(Tab, `document.fullscreenElement === null && document.getElementById('gitter').width === ${Fenstergitter}`);
         pruefeGitterbild(await leinwand(Tab, 'gitter'));
