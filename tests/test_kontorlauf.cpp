@@ -337,7 +337,7 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"W", "2"},
                                                        {"DATEI.png", "x.png"},
                                                        {"A", "3-3,0-0,5-5,1-1"},
-                                                       {"a:b:c", "1:2:3"},
+                                                       {"a:b:c[:d]", "1:2:3"},
                                                        {"E", "10"},
                                                        {"DATEI|NAME", "haelften"},
                                                        {"DATEI.csv", "plan.csv"},

@@ -171,7 +171,7 @@ void TDiagramm::zeichne()
   const int32_t x = runde(XPos);
 
   const tZaehlung Z = Welt->Zaehlung();
-  const int32_t(&z)[4] = Z.Anzahl;
+  const int32_t(&z)[HoechsteStrategie + 1] = Z.Anzahl;
   const int64_t G = Z.Gesamtgewinn;
 
   // Alle Partner der Welt reichen bis oben, und ein Gewinn von GewinnJeHoehe je Partner.

@@ -17,9 +17,10 @@ void Zuruecksetzen()
 std::string Zaehlungstext(const tWelt& W)
 {
   const tZaehlung Z = W.Zaehlung();
-  const int32_t(&Anzahl)[4] = Z.Anzahl;
+  const int32_t(&Anzahl)[HoechsteStrategie + 1] = Z.Anzahl;
   std::string Text;
-  for (int32_t t = naiv; t <= gewitzt; ++t)
+  // pawlow nur, wenn er mitspielt: sonst bleibt die Zeile, wie sie war.
+  for (int32_t t = naiv; t <= Strategienzahl(W.Versuch); ++t)
     Text += std::string(t == naiv ? "" : " · ") + Strategiename[t] + " " + std::to_string(Anzahl[t]);
   return Text;
 }

@@ -26,12 +26,12 @@ static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumssc
               irrtumsschwelleTrennt(999));
 
 // Der Irrtum über alle gewählten Typen in Laufreihenfolge, wie irre ihn Feld
-// für Feld zöge: je Feld Random(1000), und nur darunter Random(3) + 1. Ob ein
+// für Feld zöge: je Feld Random(1000), und nur darunter Random(Strategien) + 1. Ob ein
 // Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
 // Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
 // warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
 template <class F>
-KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien, uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
@@ -60,17 +60,18 @@ KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irr
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
     p = q + 1;
   }
   return Zustand;
 }
 
-KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                   uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Strategien, Zustand);
       });
   return Zustand;
 }
@@ -79,7 +80,8 @@ KONTOR_VEKTOREN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32
 // Dasselbe mit AVX-512: die nächsten 32 Züge in zwei Vektoren geprüft, ihre
 // Treffer gleich als Maske, so wartet der Zustand seltener auf den Vergleich.
 template <class F>
-KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                          uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   constexpr int32_t Voraus = 32;
@@ -109,17 +111,17 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int3
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
     p = q + 1;
   }
   return Zustand;
 }
 
-uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien, uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        Zustand = irrenAlleAvx512Mit(Lage, Gewaehlt, Irrtum, Zustand);
+        Zustand = irrenAlleAvx512Mit(Lage, Gewaehlt, Irrtum, Strategien, Zustand);
       });
   return Zustand;
 }
