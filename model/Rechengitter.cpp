@@ -167,12 +167,9 @@ void Rechengitter::liesEin()
     Gd[i] = alsBits(Wort);
     Gz[i] = static_cast<uint8_t>(P.Zug.Bits >> 1);
   });
-  // Anteile und Startbild gelten ab dem Zurücksetzen, und danach liest das
-  // Gitter die Partner hier neu: so fragt nicht jede Generation das Startbild.
-  // Ein pawlow, den jemand von Hand setzte, rechnet mit, auch wenn der Versuch
-  // ihn nicht nennt; ohne ihn bringt keine Generation einen, den es nicht gab.
-  Strategien = Strategienzahl(Versuch);
-  Pawlow = Strategien == 4;
+  // Ein pawlow kommt nur von hier oder aus dem Irrtum; die Wahl übernimmt
+  // nur, was es schon gibt.
+  Pawlow = false;
   for (int32_t i = Form.Erster; i < Form.Ende && !Pawlow; ++i) Pawlow = Innen[i] && Typ[i] == pawlow;
 }
 
@@ -323,7 +320,8 @@ void Rechengitter::waehleAlle()
 void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
-  const int32_t K = Strategien;
+  const int32_t K = Strategienzahl(Versuch);
+  if (K == pawlow) Pawlow = true;
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
     RandSeed = durchgaenge().Irrtum->IrrenAlle(Form, Gewaehlt, Versuch.Irrtum, K, RandSeed);
     return;

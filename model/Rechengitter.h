@@ -63,9 +63,8 @@ class Rechengitter {
  private:
   // Gewinn, Gedächtnis und Züge aller Felder aus Typ, Gedächtnis und Zügen im Gitter
   void handeln();
-  // Seit liesEin: Strategienzahl des Versuchs, und ob ein Feld pawlow sein
-  // kann; nur dann sehen die Züge auf die letzten eigenen.
-  int32_t Strategien = 3;
+  // Ob ein Feld pawlow sein kann, seit liesEin einen fand oder der Irrtum
+  // einen ziehen konnte; nur dann sehen die Züge auf die letzten eigenen.
   bool Pawlow = false;
   // Dasselbe in Stücken auf dem Trupp; Kurz, Lang: setzt danach in jedem
   // Stück die Schlüssel der Wahl (höchstens eines), solange es im Cache liegt.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -151,7 +152,11 @@ bool tStartbild::frei() const
   return std::all_of(Feld.begin(), Feld.end(), [](int8_t t) { return t == 0; });
 }
 
-bool tStartbild::hat(int32_t Typ) const { return std::find(Feld.begin(), Feld.end(), Typ) != Feld.end(); }
+bool tStartbild::hat(int32_t Typ) const
+{
+  // memchr, denn der Irrtum fragt in jeder Generation, und ein großes Bild hat Millionen Quadrate.
+  return !Feld.empty() && std::memchr(Feld.data(), Typ, Feld.size()) != nullptr;
+}
 
 std::string pruefeGroesse(std::string_view Text, tVersuch& V)
 {
