@@ -52,6 +52,9 @@ const Weltfall Weltfaelle[] = {
     {513, 129, Neumann, "eigener", &Eigener, Vorgabeschwelle},
     {40, 40, Moore, "eigener", &Eigener, 0},
     {9, 200, Neumann, "breit", &Breit, 0},
+    {257, 300, Moore, "pawlow", &MitPawlow, Vorgabeschwelle},
+    {300, 257, Neumann, "pawlow", &MitPawlow, Vorgabeschwelle},
+    {40, 40, Neumann, "pawlow", &MitPawlow, 0},
 };
 
 std::string Name(const Weltfall& F, int32_t Threads)
