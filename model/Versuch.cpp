@@ -243,7 +243,8 @@ std::string schreibeAuszahlung(const tVersuch& V)
 
 std::string schreibeAnteile(const tVersuch& V)
 {
-  std::string T = std::to_string(V.Anteile[0]) + ':' + std::to_string(V.Anteile[1]) + ':' + std::to_string(V.Anteile[2]);
+  std::string T =
+      std::to_string(V.Anteile[0]) + ':' + std::to_string(V.Anteile[1]) + ':' + std::to_string(V.Anteile[2]);
   if (V.Anteilzahl == 4) T += ':' + std::to_string(V.Anteile[3]);
   return T;
 }

@@ -91,7 +91,7 @@ struct tVersuch {
   std::array<tBereich, 4> Auszahlung = Standardauszahlung;
   // naiv : boese : gewitzt : pawlow, Summe 1 .. 1000; mit drei genannten ist [3] 0
   std::array<int32_t, 4> Anteile = {1, 1, 1, 0};
-  int32_t Anteilzahl = 3;  // wie viele genannt sind: 3, oder 4, dann spielt pawlow mit
+  int32_t Anteilzahl = 3;     // wie viele genannt sind: 3, oder 4, dann spielt pawlow mit
   int32_t Irrtum = 0;         // in Promille: so oft nimmt ein Partner statt seiner Wahl eine zufällige
   tStartbild Startbild = {};  // so groß wie die Welt, außer ein festes, das pruefeVersuch abweist
   int32_t Tempo = 100;        // Generationen je Sekunde; das Modell liest es nicht
@@ -117,8 +117,7 @@ inline int32_t Strategienzahl(const tVersuch& V) { return V.Anteilzahl == 4 || V
 // Strategienzahl(V), wenn bekannt; 0 fragt erst beim Treffer danach.
 inline int32_t irre(const tVersuch& V, int32_t Wahl, int32_t Strategien = 0)
 {
-  if (V.Irrtum > 0 && Random(Promille) < V.Irrtum)
-    return Random(Strategien > 0 ? Strategien : Strategienzahl(V)) + 1;
+  if (V.Irrtum > 0 && Random(Promille) < V.Irrtum) return Random(Strategien > 0 ? Strategien : Strategienzahl(V)) + 1;
   return Wahl;
 }
 

@@ -71,7 +71,9 @@ class tZuege {
   class Bit {
    public:
     Bit(uint16_t& Bits_, int32_t d_) : Bits(Bits_), d(d_) {}
+    Bit(const Bit&) = default;
     operator bool() const { return (Bits >> d) & 1; }
+    Bit& operator=(const Bit& b) { return *this = static_cast<bool>(b); }
     Bit& operator=(bool b)
     {
       Bits = static_cast<uint16_t>((Bits & ~(1u << d)) | (uint32_t{b} << d));

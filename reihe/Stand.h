@@ -9,7 +9,7 @@
 // damit jeder Treiber über dem Kern (kontorlauf, das Python-Modul) gleich zählt.
 struct Stand {
   int32_t Anzahl[HoechsteStrategie + 1] = {};  // [naiv] .. [pawlow]; [0] unbenutzt
-  int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
+  int64_t Gesamtgewinn = 0;                    // Summe der Gewinne der letzten Generation
   // Die erste Generation, nach der eine Strategie alle Partner hält; ohne
   // Irrtum bleibt es danach so, denn jeder kann nur noch sie übernehmen. Nur
   // nach laufe mit mitEinheitlich gezählt.

@@ -472,8 +472,8 @@ TEST(Versuch, InitZiehtNachAnteilenUndLaesstFesteOhneZug)
   const struct {
     const char* Anteile;
     bool mitBild;
-  } Faelle[] = {{"1:1:1", false},   {"5:0:3", false},   {"0:0:1", false},   {"3:990:7", true}, {"1:1:1", true},
-                {"1:1:1:1", false}, {"2:0:1:3", true},  {"1:1:1:0", false}, {"0:0:0:4", false}};
+  } Faelle[] = {{"1:1:1", false},   {"5:0:3", false},  {"0:0:1", false},   {"3:990:7", true}, {"1:1:1", true},
+                {"1:1:1:1", false}, {"2:0:1:3", true}, {"1:1:1:0", false}, {"0:0:0:4", false}};
   for (const auto& F : Faelle) {
     W.Versuch = tVersuch{};
     liesAnteile(F.Anteile, W.Versuch);

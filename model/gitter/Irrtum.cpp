@@ -31,7 +31,8 @@ static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumssc
 // Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
 // warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
 template <class F>
-KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien, uint32_t Zustand)
+KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                   uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
@@ -60,7 +61,8 @@ KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irr
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] =
+        static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
     p = q + 1;
   }
   return Zustand;
@@ -111,7 +113,8 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int3
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] =
+        static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
     p = q + 1;
   }
   return Zustand;

@@ -25,7 +25,8 @@ KONTOR_RUMPF void waehlenMit(const F& Lage, const K* Schluessel, uint8_t* Gewaeh
 {
   for (int32_t i = Lage.Erster; i < Lage.Ende; ++i) {
     K best = Schluessel[i];
-    for (const int32_t d : F::Richtung) best = std::max(best, static_cast<K>(Schluessel[i + Lage.Versatz(d)] - Typschritt * d));
+    for (const int32_t d : F::Richtung)
+      best = std::max(best, static_cast<K>(Schluessel[i + Lage.Versatz(d)] - Typschritt * d));
     Gewaehlt[i] = static_cast<uint8_t>(best & (Typschritt - 1));
   }
 }

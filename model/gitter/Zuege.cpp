@@ -139,9 +139,8 @@ KONTOR_RUMPF void eroeffnenMit(const F& Lage, const uint8_t* Zeigt, const uint8_
 template <class V, bool Breit, bool Pawlow, class F>
 KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
                                     const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
-                                    const uint8_t* Innen, const Ausgangsbytes<V>& Tafel, uint8_t* Ged,
-                                    uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
-                                    uint8_t* Ausgaenge)
+                                    const uint8_t* Innen, const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Gezogen,
+                                    uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
   jederVektor<V>(
       Lage, [&](int32_t i) __attribute__((always_inline)) {
@@ -234,11 +233,11 @@ template <class V>
 constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardauszahlung)};
 
 template <class V, bool Pawlow, class F>
-KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt,
-                                     const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                     const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                     Tafelart Art, uint8_t* Ged, uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne,
-                                     uint8_t* Sockel, uint8_t* Ausgaenge)
+KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+                                     const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
+                                     const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged,
+                                     uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                     uint8_t* Ausgaenge)
 {
   switch (Art) {
     case Tafelart::Vorgabe:
@@ -310,7 +309,7 @@ KONTOR_RUMPF void spannenBreitIn(const Gitterform& G, tNachbarschaft N, const ui
 
 // Die Durchgänge für jeden Prozessor und AVX2, in 32 Bytes
 KONTOR_VEKTOREN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
-                bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+                            bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
   zeigenIn<Bytes>(G, Typ, Erinnert, Gezogen, Pawlow, Alle0, Alle1, Zeigt);
 }
@@ -322,12 +321,13 @@ KONTOR_VEKTOREN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uint
 }
 
 KONTOR_VEKTOREN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
-                const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art,
-                uint8_t* Ged, uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
+                                    const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                    const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                    uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  zuegeBestimmenIn<Bytes>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen, Zieht,
-                Spanne, Sockel, Ausgaenge);
+  zuegeBestimmenIn<Bytes>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                          Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_VEKTOREN void spannenBreit(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
@@ -338,8 +338,8 @@ KONTOR_VEKTOREN void spannenBreit(const Gitterform& G, tNachbarschaft N, const u
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselben mit AVX-512 in 64 Bytes, nur gerufen, wenn prozessorKannAvx512()
-KONTOR_AVX512 void zeigenAvx512(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
-                bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_AVX512 void zeigenAvx512(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert,
+                                const uint8_t* Gezogen, bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
   zeigenIn<Bytes64>(G, Typ, Erinnert, Gezogen, Pawlow, Alle0, Alle1, Zeigt);
 }
@@ -351,12 +351,13 @@ KONTOR_AVX512 void eroeffnenAvx512(const Gitterform& G, tNachbarschaft N, const 
 }
 
 KONTOR_AVX512 void zuegeBestimmenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
-                const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art,
-                uint8_t* Ged, uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
+                                        const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                        const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                        const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                        uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  zuegeBestimmenIn<Bytes64>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen, Zieht,
-                Spanne, Sockel, Ausgaenge);
+  zuegeBestimmenIn<Bytes64>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                            Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_AVX512 void spannenBreitAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,

@@ -44,8 +44,8 @@ struct Zugfassung {
   // Was jedes Feld nach seinem Gedächtnis (und als pawlow nach seinem letzten
   // Zug) zeigt, und welche Spalte der Tafel sein Typ nach dem Geschäft hat.
   // Pawlow: ob ein Typ pawlow sein kann; sonst liest es Gezogen nicht.
-  void (*Zeigen)(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
-                 bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt);
+  void (*Zeigen)(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen, bool Pawlow,
+                 uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt);
   // Sein Zug in den Geschäften, die es eröffnet
   void (*Eroeffnen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
                     const uint8_t* Alle1, uint8_t* Eroeffnet);
