@@ -5,7 +5,7 @@
 
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
-  // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen,
+  // Eine Zeile hat höchstens 10 + 20 + 4 × 4 + 20 Ziffern und 7 Trennzeichen,
   // dazu den Vorsatz; ein Vorsatz, der nicht in den Puffer passt, geht direkt.
   if (Pufferlaenge - Belegt < 80 + Vorsatz.size()) leere();
   if (Vorsatz.size() + 80 > Pufferlaenge)
@@ -19,7 +19,7 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   p = std::to_chars(p, Ende, Seed).ptr;
   *p++ = ',';
   p = std::to_chars(p, Ende, Generation).ptr;
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     *p++ = ',';
     p = std::to_chars(p, Ende, S.Anzahl[t]).ptr;
   }
@@ -29,12 +29,32 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   Belegt = static_cast<size_t>(p - Puffer);
 }
 
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
+namespace {
+constexpr const char* Spaltenname[HoechsteStrategie + 1] = {"", "naiv", "boese", "gewitzt", "pawlow"};
+}  // namespace
+
+std::string Csvkopf(int32_t Strategien)
+{
+  std::string K = "seed,generation";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t];
+  return K + ",gesamtgewinn\n";
+}
+
+std::string Ergebniskopf(int32_t Strategien)
+{
+  std::string K = "seed,generationen";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t];
+  K += ",gesamtgewinn,einheitlich_ab";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t] + "_aus_ab";
+  return K + "\n";
+}
+
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, int32_t Strategien)
 {
   std::string Z = std::to_string(Seed);
   Z += ',';
   Z += std::to_string(Ende.Generationen);
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     Z += ',';
     Z += std::to_string(Ende.Anzahl[t]);
   }
@@ -42,7 +62,7 @@ std::string Ergebniszeile(uint32_t Seed, const Stand& Ende)
   Z += std::to_string(Ende.Gesamtgewinn);
   Z += ',';
   if (Ende.EinheitlichAb) Z += std::to_string(*Ende.EinheitlichAb);
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     Z += ',';
     if (Ende.AusAb[t]) Z += std::to_string(*Ende.AusAb[t]);
   }

@@ -30,7 +30,7 @@ void pruefeBedingung(const Bedingung& B, const std::string& Wo)
 }
 
 // Setzt mitForm in jeder Bedingung: ob eine von ihnen einen Teil mit
-// nurWennGesetzt anders als die Vorgabe setzt. Verglichen wird in der
+// nurWennGesetzt anders als die Vorgabe setzt; und Strategien nach allen. Verglichen wird in der
 // Schreibweise der Tafel, "050x50" ist also die Vorgabe.
 void waehleForm(std::vector<Bedingung>& Bedingungen)
 {
@@ -39,7 +39,12 @@ void waehleForm(std::vector<Bedingung>& Bedingungen)
   for (const Bedingung& B : Bedingungen)
     for (size_t k = 0; k < Teile.size(); ++k)
       mitForm = mitForm || (Teile[k]->nurWennGesetzt && B.Werte[k] != Teile[k]->schreibe(Standardversuch));
-  for (Bedingung& B : Bedingungen) B.mitForm = mitForm;
+  int32_t Strategien = 3;
+  for (const Bedingung& B : Bedingungen) Strategien = std::max(Strategien, Strategienzahl(B.Versuch));
+  for (Bedingung& B : Bedingungen) {
+    B.mitForm = mitForm;
+    B.Strategien = Strategien;
+  }
 }
 
 }  // namespace

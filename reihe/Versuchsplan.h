@@ -22,6 +22,9 @@ struct Bedingung {
   // setzt. In allen Bedingungen einer Reihe gleich, auch in der einen, die
   // --bedingung wählt: so gleicht jeder Teil der Reihe dem ganzen Aufruf.
   bool mitForm = false;
+  // Wie viele Strategien die Ausgaben der Reihe zählen: 4, wenn pawlow in einer
+  // ihrer Bedingungen mitspielt (Strategienzahl), sonst 3; gleich wie mitForm.
+  int32_t Strategien = 3;
 
   // Ob die Ausgaben Teil k der Modellteile() nennen
   bool nennt(size_t k) const;
