@@ -105,7 +105,7 @@ class Aufgeschoben {
 // Läufe brauchen beides nicht, denn der Plot hat keinen Text. Einen Bildschirm
 // braucht kontorlauf nie: die Anwendung zeichnet offscreen, was QT_QPA_PLATFORM
 // auch sagt (sbatch gibt die Umgebung der Sitzung weiter, samt xcb ohne DISPLAY).
-QImage zeichneLegende()
+QImage zeichneLegende(int32_t Strategien)
 {
   std::unique_ptr<QGuiApplication> Anwendung;
   if (!QCoreApplication::instance()) {
@@ -115,7 +115,7 @@ QImage zeichneLegende()
     Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
   }
   nutzeQtSchrift();
-  return Legendenbild();
+  return Legendenbild(Strategien);
 }
 
 std::string OrdnerFuerZwischendateien()
@@ -352,7 +352,7 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
     Farbsatz = Angaben.Farben;
-    Ausgaben.Legende = zeichneLegende();
+    Ausgaben.Legende = zeichneLegende(Strategien);
   }
   // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
   Ausgaben.Teilordner = Ausgaben.CsvDatei && !Ausgaben.CsvDatei->Ordner().empty() ? Ausgaben.CsvDatei->Ordner()
