@@ -86,7 +86,8 @@ std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_vie
 int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return 0;
-  const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % gewitzt + 1;
+  // Reihum durch die Strategien im Spiel: mit pawlow auch durch ihn
+  const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % Strategienzahl(Welt->Versuch) + 1;
   maleQuadrat(Spalte, Zeile, Typ);
   return Typ;
 }
@@ -94,7 +95,7 @@ int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return;
-  if (Typ < naiv || Typ > gewitzt) return;
+  if (Typ < naiv || Typ > Strategienzahl(Welt->Versuch)) return;
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;
