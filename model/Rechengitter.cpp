@@ -149,6 +149,8 @@ __attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, u
                     offsetof(tPartner, Gewinn) == offsetof(tPartner, Typ) + 8 &&
                     offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
                 "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
+  static_assert(offsetof(tPartner, Zug) >= offsetof(tPartner, Gedaechtnis) + 9,
+                "die Züge liegen hinter dem, was die beiden Speicherbefehle schreiben");
   const uint64_t Wort = Gedaechtniswort[Ged];
   const Viere Kopf = {t, t, Gewinn, uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
   speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);

@@ -13,7 +13,7 @@ struct tVersuch;
 constexpr int32_t naiv = 1;     // kooperiert immer
 constexpr int32_t boese = 2;    // kooperiert nie
 constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zuletzt tat
-constexpr int32_t pawlow = 4;   // bleibt bei seinem Zug, wenn beide dasselbe taten, sonst wechselt er
+constexpr int32_t pawlow = 4;   // kooperiert, wo er und der Nachbar zuletzt dasselbe taten
 // Die größte Zahl der Strategien: pawlow spielt nur mit, wenn der Versuch ihn nennt (Strategienzahl).
 constexpr int32_t HoechsteStrategie = pawlow;
 // Der Typ 0 .. HoechsteStrategie in drei Bits: so trägt ihn die Wahl im Schlüssel.
