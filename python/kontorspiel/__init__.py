@@ -343,7 +343,7 @@ class Welt:
     Welt(seed) ist der Anfang von kontorlauf --seed seed: nach schritt(n) sind
     zaehlung und gesamtgewinn die Zeile "seed,n,..." von dessen CSV.
 
-    typen   zeilen × spalten uint8 (1 naiv, 2 boese, 3 gewitzt), [zeile][spalte]
+    typen   zeilen × spalten uint8 (1 naiv, 2 boese, 3 gewitzt, 4 pawlow), [zeile][spalte]
             wie die Zeilen eines Startbilds, eine Kopie; ohne groesse 50 × 50
     gewinn  zeilen × spalten int32, ebenso: der Gewinn jedes Partners in der
             letzten Generation
