@@ -96,6 +96,16 @@ tVersuch inWelt(int32_t Spalten, int32_t Zeilen, tNachbarschaft N = tNachbarscha
 void BM_Generation(benchmark::State& state) { generationen(state, false); }
 BENCHMARK(BM_Generation);
 
+// Dieselben Generationen mit pawlow als vierter Strategie, zu gleichen Anteilen:
+// seine Züge sehen auf die eigenen letzten.
+void BM_GenerationPawlow(benchmark::State& state)
+{
+  tVersuch V;
+  liesAnteile("1:1:1:1", V);
+  generationen(state, false, V);
+}
+BENCHMARK(BM_GenerationPawlow);
+
 // Dieselben Generationen mit PCG32 statt der Kongruenz
 void BM_GenerationPcg(benchmark::State& state) { generationen(state, false, tVersuch{}, Zufallsart::Pcg); }
 BENCHMARK(BM_GenerationPcg);

@@ -10,8 +10,9 @@ namespace {
 std::string StartbildHilfe()
 {
   const std::string Vorn =
-      "das Gitter beim Zurücksetzen: eine Textdatei (je Zeile der\nWelt eine Zeile, je Spalte ein Zeichen n, b, g "
-      "oder .\nfür zufällig; leere und #-Zeilen zählen nicht), oder\n";
+      "das Gitter beim Zurücksetzen: eine Textdatei (je Zeile der\nWelt eine Zeile, je Spalte ein Zeichen n, b, g, "
+      "p oder\n. für zufällig; leere und #-Zeilen zählen nicht; ein p lässt\npawlow mitspielen, auch mit drei "
+      "Anteilen), oder\n";
   return Vorn + umbrochen(Szenariennamen(), std::string_view(Vorn).substr(Vorn.rfind('\n') + 1));
 }
 
@@ -154,11 +155,13 @@ std::span<const tAufbauteil> Aufbauteile()
        schreibeAuszahlung,
        nullptr},
       {"--anteile",
-       "a:b:c",
-       "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1)",
+       "a:b:c[:d]",
+       "Anteile naiv:böse:gewitzt beim Zurücksetzen, Summe 1 bis\n1000 (Vorgabe 1:1:1); mit einem vierten für "
+       "pawlow spielt\ner mit",
        "A&nteile naiv:böse:gewitzt:",
        "Anteile",
-       "naiv:böse:gewitzt beim Zurücksetzen, zusammen 1 bis 1000. Gilt beim nächsten „Neustart“.",
+       "naiv:böse:gewitzt beim Zurücksetzen, zusammen 1 bis 1000; ein vierter Anteil lässt pawlow mitspielen. Gilt "
+       "beim nächsten „Neustart“.",
        "",
        {},
        10,

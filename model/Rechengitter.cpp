@@ -21,21 +21,28 @@ namespace {
 // Was das Gitter von der Regel annimmt
 static_assert(KleinsteSeite >= 3,
               "jeder der acht Nachbarn eines Feldes ist ein anderer, und kein Paar handelt doppelt");
-static_assert(naiv < 4 && boese < 4 && gewitzt < 4 && std::size(Kooperiert) == 4,
-              "der Typ passt in zwei Bits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
+static_assert(HoechsteStrategie < Typschritt && std::size(Kooperiert) == HoechsteStrategie + 1,
+              "der Typ passt in Typbits: Kooperiert hat eine Zeile für jeden, und die Wahl trägt ihn im Schlüssel");
 static_assert(sizeof(bool) == 1 && sizeof tPartner::Gedaechtnis == 9 &&
                   offsetof(tPartner, Gedaechtnis) + 9 <= sizeof(tPartner),
               "das Gedächtnis in den Richtungen 1..8 liegt in acht aufeinanderfolgenden Bytes");
 static_assert(std::endian::native == std::endian::little, "Richtung d liegt in Byte d-1 des Gedächtniswortes");
 static_assert(alsZug({0, HoechsteAuszahlung}).Spanne < 65536 && 8 * HoechsteAuszahlung < 65536,
               "jede Spanne und die Summe der Sockel über acht Geschäfte passen in 16 Bit");
-static_assert(Wahlschluessel(8 * HoechsteAuszahlung, 0) * 4 + 3 < (1 << 30), "der Schlüssel der Wahl passt in int32_t");
+static_assert(Wahlschluessel(8 * HoechsteAuszahlung, 0) * Typschritt + Typschritt - 1 < (1 << 30),
+              "der Schlüssel der Wahl passt in int32_t");
 static_assert(Wahlschluessel(7, 3) == Wahlschluessel(7, 0) - 3 && Wahlschluessel(8, 0) > Wahlschluessel(7, 0) + 8 &&
                   RichtungAusSchluessel(Wahlschluessel(5, 8)) == 8,
               "der Schlüssel der Wahl fällt je Richtung um eins und trennt Gewinne über alle Richtungen");
 
 // Die Bytes 0/1 eines Gedächtniswortes als Bits, Byte d-1 als Bit d-1
 constexpr uint8_t alsBits(uint64_t Wort) { return static_cast<uint8_t>((Wort * 0x0102040810204080u) >> 56); }
+
+// Die acht Bits der Züge eines Feldes in den Bits 1..8 des Partners; Bit 0 bleibt.
+constexpr uint16_t alsZugbits(const tZuege& Alt, uint8_t Bits)
+{
+  return static_cast<uint16_t>((Alt.Bits & 1u) | (uint32_t{Bits} << 1));
+}
 
 // Die acht Bits eines Feldes als Gedächtniswort, Bit d-1 als Byte d-1: eine
 // Tafel von 2 KB, die im Cache bleibt, statt ein Wort je Feld zu rechnen.
@@ -52,11 +59,12 @@ static_assert(alsBits(Gedaechtniswort[0xA5]) == 0xA5);
 Rechengitter::Rechengitter(tPartner* Alle, int32_t Spalten, int32_t Zeilen, const tVersuch& Aufbau)
     : Partner(Alle), Versuch(Aufbau), Form(Spalten, Zeilen)
 {
-  // Bytes je Feld über alle Ebenen: 9 einzelne, 8 Spannen, Sockel, Gewählt; Schlüssel kurz; Gewinn
+  // Bytes je Feld über alle Ebenen: 10 einzelne, 8 Spannen, Sockel, Gewählt; Schlüssel kurz; Gewinn
   const size_t Ebene = static_cast<size_t>(Form.Abstand);
-  Speicher.resize((9 + 8 + 1 + 1 + 2 + 4) * Ebene / sizeof(Zeile64));
+  Speicher.resize((10 + 8 + 1 + 1 + 2 + 4) * Ebene / sizeof(Zeile64));
   uint8_t* Frei = Speicher.data()->b;
-  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Zieht}) nimm(Frei, *E, 1);
+  for (uint8_t** E : {&Zuerst, &Innen, &Typ, &Alle0, &Alle1, &Zeigt, &Eroeffnet, &Ged, &Gezogen, &Zieht})
+    nimm(Frei, *E, 1);
   nimm(Frei, Spanne, 8);
   nimm(Frei, Sockel, 1);
   nimm(Frei, Gewaehlt, 1);
@@ -121,16 +129,18 @@ void Rechengitter::Handel()
 {
   liesEin();
   handeln();
-  jedesFeld([ G = Gewinn, Gd = Ged ](tPartner & P, int32_t i) __attribute__((always_inline)) {
+  jedesFeld([ G = Gewinn, Gd = Ged, Gz = Gezogen ](tPartner & P, int32_t i) __attribute__((always_inline)) {
     P.Gewinn = static_cast<int32_t>(G[i]);
     std::memcpy(&P.Gedaechtnis[1], &Gedaechtniswort[Gd[i]], sizeof(uint64_t));
+    P.Zug.Bits = alsZugbits(P.Zug, Gz[i]);
   });
 }
 
 namespace {
 
-// Typ, NeuerTyp, Gewinn und Gedächtnis eines Partners aus Feld i, wie nach Handel, Wahl und Wechsel
-__attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, uint32_t Gewinn, uint8_t Ged)
+// Typ, NeuerTyp, Gewinn, Gedächtnis und Züge eines Partners aus Feld i, wie nach Handel, Wahl und Wechsel
+__attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, uint32_t Gewinn, uint8_t Ged,
+                                                      uint8_t Zuege)
 {
   // Zwei Speicherbefehle statt vier, denn ihre Zahl begrenzt das Schreiben
   // aller Partner: Typ, NeuerTyp, Gewinn und das Gedächtnis bis Richtung 3 in
@@ -139,22 +149,30 @@ __attribute__((always_inline)) inline void gewechselt(tPartner& P, uint32_t t, u
                     offsetof(tPartner, Gewinn) == offsetof(tPartner, Typ) + 8 &&
                     offsetof(tPartner, Gedaechtnis) == offsetof(tPartner, Typ) + 12,
                 "Typ, NeuerTyp, Gewinn und Gedächtnis liegen in dieser Folge ohne Lücke");
+  static_assert(offsetof(tPartner, Zug) >= offsetof(tPartner, Gedaechtnis) + 9,
+                "die Züge liegen hinter dem, was die beiden Speicherbefehle schreiben");
   const uint64_t Wort = Gedaechtniswort[Ged];
   const Viere Kopf = {t, t, Gewinn, uint32_t{P.Gedaechtnis[0]} | static_cast<uint32_t>(Wort << 8)};
   speichere(reinterpret_cast<unsigned char*>(&P) + offsetof(tPartner, Typ), Kopf);
   speichere(&P.Gedaechtnis[1], Wort);
+  P.Zug.Bits = alsZugbits(P.Zug, Zuege);
 }
 
 }  // namespace
 
 void Rechengitter::liesEin()
 {
-  jedesFeld([ T = Typ, Gd = Ged ](const tPartner& P, int32_t i) __attribute__((always_inline)) {
+  jedesFeld([ T = Typ, Gd = Ged, Gz = Gezogen ](const tPartner& P, int32_t i) __attribute__((always_inline)) {
     uint64_t Wort;
     std::memcpy(&Wort, &P.Gedaechtnis[1], sizeof Wort);
-    T[i] = static_cast<uint8_t>(P.Typ & 3);
+    T[i] = static_cast<uint8_t>(P.Typ & (Typschritt - 1));
     Gd[i] = alsBits(Wort);
+    Gz[i] = static_cast<uint8_t>(P.Zug.Bits >> 1);
   });
+  // Ein pawlow kommt nur von hier oder aus dem Irrtum; die Wahl übernimmt
+  // nur, was es schon gibt.
+  Pawlow = false;
+  for (int32_t i = Form.Erster; i < Form.Ende && !Pawlow; ++i) Pawlow = Innen[i] && Typ[i] == pawlow;
 }
 
 void Rechengitter::handeln()
@@ -167,7 +185,8 @@ void Rechengitter::handeln()
   if (Trupp) return handelnGeteilt(nullptr, nullptr);
   const Durchgaenge& H = durchgaenge();
   const tNachbarschaft N = Versuch.Nachbarschaft;
-  H.Zuege->Zeigen(Form, Typ, Ged, Alle0, Alle1, Zeigt);
+  const bool Pw = Pawlow;
+  H.Zuege->Zeigen(Form, Typ, Ged, Gezogen, Pw, Alle0, Alle1, Zeigt);
   Rand(Form, Zeigt);
   H.Zuege->Eroeffnen(Form, N, Zeigt, Alle0, Alle1, Eroeffnet);
   Rand(Form, Eroeffnet);
@@ -175,21 +194,21 @@ void Rechengitter::handeln()
   const Auszahlungstafel Tafel(Versuch);
   const bool Pcg = RandArt == Zufallsart::Pcg;
   if (Versuch.Auszahlung == Standardauszahlung) {
-    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe, Ged,
-                            Zieht, Spanne, Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Typ, Pw, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Vorgabe,
+                            Ged, Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
     RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else if (Tafel.inBytes()) {
-    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes, Ged,
-                            Zieht, Spanne, Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Typ, Pw, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::InBytes,
+                            Ged, Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(*H.Auszahlung, Form, N, Spanne, Sockel, Zieht, Gewinn);
     RandSeed = H.Auszahlung->Kongruenz(Form, N, Spanne, Sockel, Zieht, RandSeed, Gewinn);
   } else {
     breit();
-    H.Zuege->ZuegeBestimmen(Form, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit, Ged, Zieht,
-                            Spanne, Sockel, Ausgaenge);
+    H.Zuege->ZuegeBestimmen(Form, N, Typ, Pw, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Tafelart::Breit,
+                            Ged, Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
     H.Zuege->SpannenBreit(Form, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
     if (Pcg) [[unlikely]]
       return auszahlenPcg(*H.Auszahlung, Form, N, SpanneBreit, SockelBreit, Zieht, Gewinn);
@@ -209,7 +228,8 @@ void Rechengitter::handelnGeteilt(int16_t* Kurz, int32_t* Lang)
                                                                 : Tafelart::Breit;
   const bool Breit = Art == Tafelart::Breit;
   if (Breit) breit();
-  auto Zeigen = [&](size_t k) { H.Zuege->Zeigen(Stuecke[k], Typ, Ged, Alle0, Alle1, Zeigt); };
+  const bool Pw = Pawlow;
+  auto Zeigen = [&](size_t k) { H.Zuege->Zeigen(Stuecke[k], Typ, Ged, Gezogen, Pw, Alle0, Alle1, Zeigt); };
   Trupp->jede(Zeigen);
   Rand(Form, Zeigt);
   auto Eroeffnen = [&](size_t k) { H.Zuege->Eroeffnen(Stuecke[k], N, Zeigt, Alle0, Alle1, Eroeffnet); };
@@ -217,8 +237,8 @@ void Rechengitter::handelnGeteilt(int16_t* Kurz, int32_t* Lang)
   Rand(Form, Eroeffnet);
   auto Zuege = [&](size_t k) {
     const Gitterform& S = Stuecke[k];
-    H.Zuege->ZuegeBestimmen(S, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                            Ausgaenge);
+    H.Zuege->ZuegeBestimmen(S, N, Typ, Pw, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                            Zieht, Spanne, Sockel, Ausgaenge);
     if (Breit) H.Zuege->SpannenBreit(S, N, Ausgaenge, Tafel, SpanneBreit, SockelBreit);
     uint64_t n = 0;
     for (int32_t i = S.Erster; i < S.Ende; ++i) n += Zieht[i];
@@ -294,11 +314,11 @@ void Rechengitter::Wahl()
   } else {
     breit();
     jedesFeld([K = Schluessel](const tPartner& P, int32_t i)
-                  __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * 4 + P.Typ; });
+                  __attribute__((always_inline)) { K[i] = Wahlschluessel(P.Gewinn, 0) * Typschritt + P.Typ; });
     waehleAlle();
   }
-  jedesFeld([&V = Versuch, G = Gewaehlt ](tPartner & P, int32_t i)
-                __attribute__((always_inline)) { P.NeuerTyp = irre(V, G[i]); });
+  jedesFeld([&V = Versuch, G = Gewaehlt, K = Strategienzahl(Versuch) ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { P.NeuerTyp = irre(V, G[i], K); });
 }
 
 void Rechengitter::waehleAlle()
@@ -315,14 +335,16 @@ void Rechengitter::waehleAnteiligAlle()
 void Rechengitter::irren()
 {
   // PCG32 zieht den Irrtum Feld für Feld nach der Regel selbst.
+  const int32_t K = Strategienzahl(Versuch);
+  if (K == pawlow) Pawlow = true;
   if (Versuch.Irrtum < Promille && RandArt == Zufallsart::Kongruenz) {
-    RandSeed = durchgaenge().Irrtum->IrrenAlle(Form, Gewaehlt, Versuch.Irrtum, RandSeed);
+    RandSeed = durchgaenge().Irrtum->IrrenAlle(Form, Gewaehlt, Versuch.Irrtum, K, RandSeed);
     return;
   }
   for (int32_t c = 0; c < Form.Spalten; ++c)
     for (int32_t r = 0; r < Form.Zeilen; ++r) {
       uint8_t& Wahl = Gewaehlt[Form.Ort(c, r)];
-      Wahl = static_cast<uint8_t>(irre(Versuch, Wahl));
+      Wahl = static_cast<uint8_t>(irre(Versuch, Wahl, K));
     }
 }
 
@@ -381,8 +403,8 @@ void Rechengitter::gewechseltNach(uint8_t* Typen)
 
 void Rechengitter::schreibeZurueck() const
 {
-  jedesFeld([ T = Typ, G = Gewinn, Gd = Ged ](tPartner & P, int32_t i)
-                __attribute__((always_inline)) { gewechselt(P, T[i], G[i], Gd[i]); });
+  jedesFeld([ T = Typ, G = Gewinn, Gd = Ged, Gz = Gezogen ](tPartner & P, int32_t i)
+                __attribute__((always_inline)) { gewechselt(P, T[i], G[i], Gd[i], Gz[i]); });
 }
 
 tZaehlung Rechengitter::Zaehlung(const uint8_t* Typen) const

@@ -61,8 +61,11 @@ class Rechengitter {
   int32_t Typenlaenge() const { return (Form.Partnerzahl() + 63) / 64 * 64; }
 
  private:
-  // Gewinn und Gedächtnis aller Felder aus Typ und Gedächtnis im Gitter
+  // Gewinn, Gedächtnis und Züge aller Felder aus Typ, Gedächtnis und Zügen im Gitter
   void handeln();
+  // Ob ein Feld pawlow sein kann, seit liesEin einen fand oder der Irrtum
+  // einen ziehen konnte; nur dann sehen die Züge auf die letzten eigenen.
+  bool Pawlow = false;
   // Dasselbe in Stücken auf dem Trupp; Kurz, Lang: setzt danach in jedem
   // Stück die Schlüssel der Wahl (höchstens eines), solange es im Cache liegt.
   void handelnGeteilt(int16_t* Kurz, int32_t* Lang);
@@ -121,12 +124,13 @@ class Rechengitter {
   // Je Feld ein Byte, Bit d-1 für Richtung d
   uint8_t* Zuerst;     // Nachbarn, die im Lauf nach diesem Feld kommen
   uint8_t* Innen;      // 0xFF für ein Feld der Welt, 0 für den Rand
-  uint8_t* Typ;        // 0 bis 3; nach der Generation der gewählte
+  uint8_t* Typ;        // 0 bis HoechsteStrategie; nach der Generation der gewählte
   uint8_t* Alle0;      // 0xFF, wenn der Typ ohne Erinnerung kooperiert, sonst 0
   uint8_t* Alle1;      // ebenso mit Erinnerung
   uint8_t* Zeigt;      // Verhalten nach dem Gedächtnis vor dem Handel
   uint8_t* Eroeffnet;  // sein Zug in den Geschäften, die es eröffnet
   uint8_t* Ged;        // Gedächtnis vor, dann nach dem Handel
+  uint8_t* Gezogen;    // die eigenen Züge im letzten Geschäft je Richtung, vor, dann nach dem Handel
   uint8_t* Zieht;      // Züge je Feld, 0 bis 8
   // Je Richtung der Nachbarschaft, in ihrer Folge, eine Ebene aller Felder:
   // die Spanne von Random jedes Geschäfts. Acht Ebenen, auch wenn vier reichen.

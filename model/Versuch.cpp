@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -58,7 +59,8 @@ std::string pruefeZahl(std::string_view Wofuer, std::string_view Zahl, int32_t H
   return {};
 }
 
-constexpr char Zeichen[4] = {'.', 'n', 'b', 'g'};  // je Typ, 0: nach den Anteilen
+constexpr char Zeichen[HoechsteStrategie + 1] = {'.', 'n', 'b', 'g', 'p'};  // je Typ, 0: nach den Anteilen
+constexpr int32_t Zeichenarten = HoechsteStrategie + 1;
 
 }  // namespace
 
@@ -95,18 +97,21 @@ std::string pruefeAuszahlung(std::string_view Text, tVersuch& V)
 std::string pruefeAnteile(std::string_view Text, tVersuch& V)
 {
   const std::vector<std::string_view> Teile = Listenteile(Text, ':');
-  if (Teile.size() != 3) return (inZeichen(Text) + " sind nicht drei Anteile a:b:c (naiv:böse:gewitzt), etwa 1:1:1");
-  static constexpr const char* Namen[3] = {"naiv", "böse", "gewitzt"};
-  std::array<int32_t, 3> Neu{};
-  for (size_t k = 0; k < 3; ++k)
+  if (Teile.size() != 3 && Teile.size() != 4)
+    return (inZeichen(Text) +
+            " sind weder drei Anteile a:b:c (naiv:böse:gewitzt) noch vier a:b:c:d (dazu pawlow), etwa 1:1:1");
+  static constexpr const char* Namen[4] = {"naiv", "böse", "gewitzt", "pawlow"};
+  std::array<int32_t, 4> Neu{};
+  for (size_t k = 0; k < Teile.size(); ++k)
     if (std::string F = pruefeZahl(std::string("Anteil ") + Namen[k], Teile[k], HoechsteAnteilsumme, Neu[k]);
         !F.empty())
       return F;
-  const int32_t Summe = Neu[0] + Neu[1] + Neu[2];
+  const int32_t Summe = Neu[0] + Neu[1] + Neu[2] + Neu[3];
   if (Summe == 0) return (inZeichen(Text) + ": alle Anteile sind 0; die Summe muss 1 bis 1000 sein");
   if (Summe > HoechsteAnteilsumme)
     return (inZeichen(Text) + ": die Summe " + std::to_string(Summe) + " ist zu groß; sie muss 1 bis 1000 sein");
   V.Anteile = Neu;
+  V.Anteilzahl = static_cast<int32_t>(Teile.size());
   return {};
 }
 
@@ -145,6 +150,12 @@ std::string pruefeTempo(std::string_view Text, tVersuch& V)
 bool tStartbild::frei() const
 {
   return std::all_of(Feld.begin(), Feld.end(), [](int8_t t) { return t == 0; });
+}
+
+bool tStartbild::hat(int32_t Typ) const
+{
+  // memchr, denn der Irrtum fragt in jeder Generation, und ein großes Bild hat Millionen Quadrate.
+  return !Feld.empty() && std::memchr(Feld.data(), Typ, Feld.size()) != nullptr;
 }
 
 std::string pruefeGroesse(std::string_view Text, tVersuch& V)
@@ -264,7 +275,10 @@ std::string schreibeAuszahlung(const tVersuch& V)
 
 std::string schreibeAnteile(const tVersuch& V)
 {
-  return std::to_string(V.Anteile[0]) + ':' + std::to_string(V.Anteile[1]) + ':' + std::to_string(V.Anteile[2]);
+  std::string T =
+      std::to_string(V.Anteile[0]) + ':' + std::to_string(V.Anteile[1]) + ':' + std::to_string(V.Anteile[2]);
+  if (V.Anteilzahl == 4) T += ':' + std::to_string(V.Anteile[3]);
+  return T;
 }
 
 std::string schreibeIrrtum(const tVersuch& V) { return std::to_string(V.Irrtum); }
@@ -305,10 +319,10 @@ std::string pruefeStartbild(std::string_view Text, tStartbild& Ergebnis)
     for (size_t Spalte = 0; Spalte < Breite; ++Spalte) {
       const size_t Laenge = Zeichenlaenge(Z, Stelle);
       int32_t Typ = 0;
-      while (Typ < 4 && (Laenge != 1 || Zeichen[Typ] != Z[Stelle])) ++Typ;
-      if (Typ == 4)
+      while (Typ < Zeichenarten && (Laenge != 1 || Zeichen[Typ] != Z[Stelle])) ++Typ;
+      if (Typ == Zeichenarten)
         return (Wo + ", Zeichen " + std::to_string(Spalte + 1) + ": " + inZeichen(Z.substr(Stelle, Laenge)) +
-                " ist keines von n, b, g und .");
+                " ist keines von n, b, g, p und .");
       Bild[Spalte][Zeile] = static_cast<int8_t>(Typ);
       Stelle += Laenge;
     }
@@ -331,7 +345,7 @@ std::string schreibeStartbild(const tStartbild& Bild)
   for (int32_t Zeile = 0; Zeile < Bild.Zeilen; ++Zeile) {
     for (int32_t Spalte = 0; Spalte < Bild.Spalten; ++Spalte) {
       const int32_t Typ = Bild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)];
-      T += Typ >= 0 && Typ < 4 ? Zeichen[Typ] : '.';
+      T += Typ >= 0 && Typ < Zeichenarten ? Zeichen[Typ] : '.';
     }
     T += '\n';
   }
@@ -359,8 +373,8 @@ std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Ergebnis, int
   std::string Text;
   for (size_t i = 0; i < Kurz.size();) {
     const char z = Kurz[i];
-    if (z != 'n' && z != 'b' && z != 'g' && z != '.')
-      return ("Startbild: " + inZeichen(Kurz.substr(i, Zeichenlaenge(Kurz, i))) + " ist keines von n, b, g und .");
+    if (std::find(std::begin(Zeichen), std::end(Zeichen), z) == std::end(Zeichen))
+      return ("Startbild: " + inZeichen(Kurz.substr(i, Zeichenlaenge(Kurz, i))) + " ist keines von n, b, g, p und .");
     ++i;
     size_t Anzahl = 0, Ziffern = 0;
     while (i < Kurz.size() && Kurz[i] >= '0' && Kurz[i] <= '9' && Ziffern < 9)
@@ -404,7 +418,7 @@ tStartbild einerUnter(int32_t Spalten, int32_t Zeilen, int8_t Einer, int8_t Uebr
 
 }  // namespace
 
-const tSzenario Szenarien[4] = {
+const tSzenario Szenarien[5] = {
     {"boeser-unter-naiven", [](int32_t S, int32_t Z) { return einerUnter(S, Z, boese, naiv); }},
     {"naiver-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, naiv, boese); }},
     {"gewitzter-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, gewitzt, boese); }},
@@ -415,6 +429,7 @@ const tSzenario Szenarien[4] = {
        for (int32_t Spalte = S / 2; Spalte < S; ++Spalte) std::fill_n(Bild[static_cast<size_t>(Spalte)], Z, boese);
        return Bild;
      }},
+    {"pawlow-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, pawlow, boese); }},
 };
 
 std::optional<tStartbild> Szenario(std::string_view Name, int32_t Spalten, int32_t Zeilen)

@@ -62,7 +62,7 @@ enum class tWahlregel : int8_t { Beste, Anteilig };
 // seiner Wahl (Asynchron).
 enum class tTakt : int8_t { Synchron, Asynchron };
 
-// Ein Startbild: [Spalte][Zeile] naiv, boese oder gewitzt fest, 0 nach den
+// Ein Startbild: [Spalte][Zeile] naiv, boese, gewitzt oder pawlow fest, 0 nach den
 // Anteilen. Ohne Angabe 50 × 50 Quadrate, alle nach den Anteilen.
 class tStartbild {
  public:
@@ -76,6 +76,8 @@ class tStartbild {
   const int8_t* operator[](size_t c) const { return Feld.data() + c * static_cast<size_t>(Zeilen); }
   // Ob kein Quadrat fest ist: dann zieht jeder Partner nach den Anteilen.
   bool frei() const;
+  // Ob ein Quadrat diesen Typ fest hat
+  bool hat(int32_t Typ) const;
   // Alle Quadrate in Laufreihenfolge
   const std::vector<int8_t>& Quadrate() const { return Feld; }
   bool operator==(const tStartbild&) const = default;
@@ -98,7 +100,9 @@ struct tVersuch {
   tTakt Takt = tTakt::Synchron;
   // [Ausgangsnummer(meine, seine)]: beide kooperieren, nur ich, nur er, keiner
   std::array<tBereich, 4> Auszahlung = Standardauszahlung;
-  std::array<int32_t, 3> Anteile = {1, 1, 1};  // naiv : boese : gewitzt, Summe 1 .. 1000
+  // naiv : boese : gewitzt : pawlow, Summe 1 .. 1000; mit drei genannten ist [3] 0
+  std::array<int32_t, 4> Anteile = {1, 1, 1, 0};
+  int32_t Anteilzahl = 3;     // wie viele genannt sind: 3, oder 4, dann spielt pawlow mit
   int32_t Irrtum = 0;         // in Promille: so oft nimmt ein Partner statt seiner Wahl eine zufällige
   tStartbild Startbild = {};  // so groß wie die Welt, außer ein festes, das pruefeVersuch abweist
   int32_t Tempo = 100;        // Generationen je Sekunde; das Modell liest es nicht
@@ -113,11 +117,18 @@ inline bool istStandardwelt(const tVersuch& V)
   return V.Spalten == Groesse && V.Zeilen == Groesse && V.Nachbarschaft == tNachbarschaft::Moore;
 }
 
-// Der Irrtum nach der Wahl: mit Irrtum 0 zieht er nichts. Eine Stelle für den
-// Partner und das Rechengitter, damit beide dieselben Züge in derselben Folge tun.
-inline int32_t irre(const tVersuch& V, int32_t Wahl)
+// Wie viele Strategien im Spiel sind: drei, oder vier, wenn die Anteile vier
+// Zahlen nennen oder das Startbild einen pawlow hat. Daran hängen der Irrtum
+// und die Spalten jeder Ausgabe. Liest das Startbild: wer oft fragt, merkt es sich.
+inline int32_t Strategienzahl(const tVersuch& V) { return V.Anteilzahl == 4 || V.Startbild.hat(pawlow) ? 4 : 3; }
+
+// Der Irrtum nach der Wahl: mit Irrtum 0 zieht er nichts, sonst ist der neue
+// Typ einer der Strategien im Spiel. Eine Stelle für den Partner und das
+// Rechengitter, damit beide dieselben Züge in derselben Folge tun. Strategien:
+// Strategienzahl(V), wenn bekannt; 0 fragt erst beim Treffer danach.
+inline int32_t irre(const tVersuch& V, int32_t Wahl, int32_t Strategien = 0)
 {
-  if (V.Irrtum > 0 && Random(Promille) < V.Irrtum) return Random(3) + 1;
+  if (V.Irrtum > 0 && Random(Promille) < V.Irrtum) return Random(Strategien > 0 ? Strategien : Strategienzahl(V)) + 1;
   return Wahl;
 }
 
@@ -148,7 +159,7 @@ class Versuchsfehler : public std::runtime_error {
 // Lesen und Schreiben in der Schreibweise der Optionen und der Seite; jedes
 // lies... wirft Versuchsfehler und lässt V dann unverändert.
 void liesAuszahlung(std::string_view Text, tVersuch& V);  // "2-10,0-0,0-19,0-1"
-void liesAnteile(std::string_view Text, tVersuch& V);     // "1:1:1"
+void liesAnteile(std::string_view Text, tVersuch& V);     // "1:1:1" oder "1:1:1:1"
 void liesIrrtum(std::string_view Text, tVersuch& V);      // "0" .. "1000"
 void liesTempo(std::string_view Text, tVersuch& V);       // einer der Tempi
 // "SxZ", etwa "50x50"; ein Startbild, das nach den Anteilen zieht oder eingebaut
@@ -188,7 +199,7 @@ constexpr int32_t GroessteSichtbareSeite = 549;
 std::string pruefeSichtbar(const tVersuch& V);
 
 // Ein Startbild als Text: Zeilen gleich vieler Zeichen, eine Zeile des Gitters
-// von oben je Textzeile, ein Zeichen je Spalte; n, b, g fest, "." nach den
+// von oben je Textzeile, ein Zeichen je Spalte; n, b, g, p fest, "." nach den
 // Anteilen. Leere Zeilen und solche, die mit # beginnen, zählen nicht. So viele
 // Zeilen und Zeichen, so groß ist das Bild.
 tStartbild liesStartbild(std::string_view Text);
@@ -208,7 +219,7 @@ struct tSzenario {
   const char* Name;
   tStartbild (*Bild)(int32_t Spalten, int32_t Zeilen);
 };
-extern const tSzenario Szenarien[4];
+extern const tSzenario Szenarien[5];
 // Das eingebaute Startbild dieses Namens in dieser Größe; nullopt für einen anderen Namen
 std::optional<tStartbild> Szenario(std::string_view Name, int32_t Spalten = Groesse, int32_t Zeilen = Groesse);
 // Der Name des eingebauten Startbilds, das Bild ist; nullptr für jedes andere

@@ -26,14 +26,18 @@ void tPartner::neuBelegen()
   // Ein Partner, den das Startbild festlegt, zieht nicht; die übrigen nach den Anteilen.
   int32_t t = Versuch->Startbild[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)];
   if (t == 0) {
-    const auto& [a, b, c] = Versuch->Anteile;
-    const int32_t r = Random(a + b + c);
-    t = r < a ? naiv : r < a + b ? boese : gewitzt;
+    // Mit drei Anteilen ist der vierte 0 und ändert den Zug nicht.
+    const auto& [a, b, c, p] = Versuch->Anteile;
+    const int32_t r = Random(a + b + c + p);
+    t = r < a ? naiv : r < a + b ? boese : r < a + b + c ? gewitzt : pawlow;
   }
   Typ = t;
   NeuerTyp = t;
-  // Ein neuer Partner nimmt an, jeder Nachbar habe kooperiert.
-  for (int32_t d = 1; d <= 8; ++d) Gedaechtnis[d] = true;
+  // Ein neuer Partner nimmt an, jeder Nachbar habe kooperiert, und er selbst auch.
+  for (int32_t d = 1; d <= 8; ++d) {
+    Gedaechtnis[d] = true;
+    Zug[d] = true;
+  }
   Gewinn = 0;
 }
 
@@ -41,15 +45,23 @@ bool tPartner::Verhalten(int32_t Richtung) const
 {
   // Nachgeschlagen statt verzweigt: welche Strategie ein Nachbar hat, ist kaum
   // vorhersagbar, und ein falsch vorhergesagter Sprung kostete mehr als ein Geschäft.
-  return Kooperiert[Typ][Gedaechtnis[Richtung]];
+  return Kooperiert[Typ][Zug[Richtung]][Gedaechtnis[Richtung]];
 }
 
 int32_t tPartner::Geschaeft(const tPartner& Partner, int32_t Richtung)
 {
   const bool seine = Partner.Verhalten(richtungGegenueber(Richtung));
-  Gedaechtnis[Richtung] = seine;
-  // Erst nach dem Merken: ein gewitzter Partner antwortet so im selben Geschäft.
-  const bool meine = Verhalten(Richtung);
+  // Pawlow zieht nach dem Ausgang des letzten Geschäfts, also vor dem Merken;
+  // jeder andere erst danach: ein gewitzter antwortet so im selben Geschäft.
+  bool meine;
+  if (Typ == pawlow) {
+    meine = Verhalten(Richtung);
+    Gedaechtnis[Richtung] = seine;
+  } else {
+    Gedaechtnis[Richtung] = seine;
+    meine = Verhalten(Richtung);
+  }
+  Zug[Richtung] = meine;
 
   const tAuszahlung A = alsZug(Versuch->Auszahlung[Ausgangsnummer(meine, seine)]);
   if (A.Spanne == 0) return A.Sockel;

@@ -13,9 +13,16 @@ struct tVersuch;
 constexpr int32_t naiv = 1;     // kooperiert immer
 constexpr int32_t boese = 2;    // kooperiert nie
 constexpr int32_t gewitzt = 3;  // behandelt jeden Nachbarn, wie er es selbst zuletzt tat
+constexpr int32_t pawlow = 4;   // kooperiert, wo er und der Nachbar zuletzt dasselbe taten
+// Die größte Zahl der Strategien: pawlow spielt nur mit, wenn der Versuch ihn nennt (Strategienzahl).
+constexpr int32_t HoechsteStrategie = pawlow;
+// Der Typ 0 .. HoechsteStrategie in drei Bits: so trägt ihn die Wahl im Schlüssel.
+constexpr int32_t Typbits = 3;
+constexpr int32_t Typschritt = 1 << Typbits;
+static_assert(HoechsteStrategie < Typschritt);
 
 // Die Namen der Strategien, wie der Benutzer sie liest; [0]: noch ohne Strategie
-inline constexpr const char* Strategiename[4] = {"keine", "naiv", "böse", "gewitzt"};
+inline constexpr const char* Strategiename[HoechsteStrategie + 1] = {"keine", "naiv", "böse", "gewitzt", "pawlow"};
 
 constexpr int32_t Groesse = 50;                     // Spalten und Zeilen des Gitters ohne Angabe
 constexpr int32_t Partnerzahl = Groesse * Groesse;  // 2500, ohne Angabe
@@ -48,12 +55,40 @@ constexpr int32_t richtungGegenueber(int32_t d) { return d <= 4 ? d + 4 : d - 4;
 // Die Regel des Handels als Daten, einmal für beide Rechnungen: tPartner liest
 // sie Geschäft für Geschäft, das Rechengitter für alle Felder zugleich.
 
-// Ob ein Partner kooperiert, je Typ und Gedächtnis über den Nachbarn.
-//                                             Gedächtnis: nein   ja
-inline constexpr bool Kooperiert[4][2] = {{false, false},  // noch ohne Strategie
-                                          {true, true},    // naiv
-                                          {false, false},  // boese
-                                          {false, true}};  // gewitzt
+// Ob ein Partner kooperiert, je Typ, eigenem letzten Zug und Gedächtnis über
+// den Nachbarn: [Typ][Zug][Gedaechtnis]. Nur pawlow sieht auf seinen Zug.
+//                                              Zug nein: Ged. nein ja    Zug ja: Ged. nein ja
+inline constexpr bool Kooperiert[HoechsteStrategie + 1][2][2] = {{{false, false}, {false, false}},  // ohne Strategie
+                                                                 {{true, true}, {true, true}},      // naiv
+                                                                 {{false, false}, {false, false}},  // boese
+                                                                 {{false, true}, {false, true}},    // gewitzt
+                                                                 {{true, false}, {false, true}}};   // pawlow
+
+// Neun Wahrheitswerte in zwei Bytes, [d] wie ein Feld von bool: so bleibt der
+// Partner in seinen 160 Byte. Bit d für Richtung d, Bit 0 unbenutzt.
+class tZuege {
+ public:
+  class Bit {
+   public:
+    Bit(uint16_t& Bits_, int32_t d_) : Bits(Bits_), d(d_) {}
+    Bit(const Bit&) = default;
+    operator bool() const { return (Bits >> d) & 1; }
+    Bit& operator=(const Bit& b) { return *this = static_cast<bool>(b); }
+    Bit& operator=(bool b)
+    {
+      Bits = static_cast<uint16_t>((Bits & ~(1u << d)) | (uint32_t{b} << d));
+      return *this;
+    }
+
+   private:
+    uint16_t& Bits;
+    int32_t d;
+  };
+  bool operator[](int32_t d) const { return (Bits >> d) & 1; }
+  Bit operator[](int32_t d) { return {Bits, d}; }
+  bool operator==(const tZuege&) const = default;
+  uint16_t Bits = 0;
+};
 
 // Was ein Geschäft zahlt, steht im Aufbau des Versuchs (model/Versuch.h).
 
@@ -109,6 +144,9 @@ class alignas(32) tPartner {
   // [1..8]: ob der Nachbar dort zuletzt kooperierte; [0] unbenutzt, und mit vier
   // Nachbarn auch die Richtungen 2, 4, 6 und 8
   bool Gedaechtnis[9] = {};
+  // [1..8]: ob dieser Partner im letzten Geschäft mit dem Nachbarn dort
+  // kooperierte, welche Strategie er auch hatte; wie Gedaechtnis indiziert
+  tZuege Zug;
   int32_t PixelX;   // linker Rand in Pixeln
   int32_t PixelY;   // oberer Rand in Pixeln
   int32_t Spalte;   // 0 .. Spalten − 1

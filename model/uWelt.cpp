@@ -83,26 +83,32 @@ tZaehlung tWelt::Zaehlung() const
   if (PartnerAktuell) {
     // Vier Zähler je Wort zu 16 Bit und vier unabhängige Summen: ein Feld, das
     // jeder Partner an seinem Typ hochzählt, ließe jeden auf den vorigen
-    // gleichen Typs warten. Vor einem Überlauf wandern die Zähler in Z.
-    static constexpr uint64_t Einheit[4] = {1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48};
+    // gleichen Typs warten. Typ 4 bis 7 zählen im zweiten Wort. Vor einem
+    // Überlauf wandern die Zähler in Z.
+    static constexpr uint64_t Einheit[8] = {1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48,
+                                            1, uint64_t{1} << 16, uint64_t{1} << 32, uint64_t{1} << 48};
     const tPartner* const P = Partner.data();
     const size_t n = Partner.size();
     int64_t G[4] = {};
     for (size_t Anfang = 0; Anfang < n;) {
       const size_t Ende = std::min(n, Anfang + 65532);
-      uint64_t N[4] = {};
+      uint64_t N[4] = {}, Oben[4] = {};
       size_t i = Anfang;
       for (; i + 4 <= Ende; i += 4)
         for (size_t j = 0; j < 4; ++j) {
-          N[j] += Einheit[P[i + j].Typ & 3];
+          const int32_t t = P[i + j].Typ & 7;
+          (t < 4 ? N : Oben)[j] += Einheit[t];
           G[j] += P[i + j].Gewinn;
         }
       for (; i < Ende; ++i) {
-        N[0] += Einheit[P[i].Typ & 3];
+        const int32_t t = P[i].Typ & 7;
+        (t < 4 ? N : Oben)[0] += Einheit[t];
         G[0] += P[i].Gewinn;
       }
       const uint64_t Zaehler = N[0] + N[1] + N[2] + N[3];
+      const uint64_t ZaehlerOben = Oben[0] + Oben[1] + Oben[2] + Oben[3];
       for (int32_t t = 0; t < 4; ++t) Z.Anzahl[t] += static_cast<int32_t>((Zaehler >> (16 * t)) & 0xFFFF);
+      Z.Anzahl[pawlow] += static_cast<int32_t>(ZaehlerOben & 0xFFFF);
       Anfang = Ende;
     }
     Z.Gesamtgewinn = G[0] + G[1] + G[2] + G[3];

@@ -34,7 +34,7 @@ class tGezeichnet;
 
 // Die Strategien gezählt und die Gewinne der letzten Generation summiert
 struct tZaehlung {
-  int32_t Anzahl[4] = {};  // [naiv], [boese], [gewitzt]; [0]: noch ohne Strategie
+  int32_t Anzahl[HoechsteStrategie + 1] = {};  // [naiv] .. [pawlow]; [0]: noch ohne Strategie
   int64_t Gesamtgewinn = 0;
 };
 
@@ -145,7 +145,7 @@ class tWelt {
   // Typen aus den Partnern, für das Zeichnen außerhalb von Schritt; hält das
   // Gitter den Stand, stehen sie schon da.
   void liesTypen();
-  // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über zwei Bits nicht hinaus.
+  // Je Partner in Laufreihenfolge ein Byte: der Typ reicht über Typbits nicht hinaus.
   std::vector<uint8_t> Typen;  // wie Generation sie setzte oder liesTypen sie las
   std::unique_ptr<tGezeichnet> Gezeichnet;
   std::unique_ptr<tGezeichnet> Bildgezeichnet;  // das letzte Gitterbild; in dessen Lage

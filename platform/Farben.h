@@ -11,6 +11,7 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clGreen = 0x008000;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
 // Orange-Gelb der gewitzt-Kurve: Rot 255, Grün 200, Blau 0
 constexpr TColor clOrangeGelb = 0x00C8FF;
 // Die Flächenfarbe der Knöpfe und Fenster, fest, damit jedes Bild gleich aussieht
@@ -34,23 +35,29 @@ constexpr TColor alsFarbe(uint32_t Pixel)
 // das Diagramm setzt dazu je Strategie eine eigene Form der Marken.
 struct TFarbsatz {
   const char* Name;
-  TColor Quadrat[4];  // Füllung je Typ im Gitter; [0]: noch ohne Strategie
-  TColor Kurve[4];    // Kurve und Marke je Strategie im Diagramm; [0] unbenutzt
-  bool Formen;        // Marken: naiv Quadrat, böse Raute, gewitzt Dreieck; sonst alle Quadrate
+  TColor Quadrat[5];  // Füllung je Typ im Gitter, naiv bis pawlow; [0]: noch ohne Strategie
+  TColor Kurve[5];    // Kurve und Marke je Strategie im Diagramm; [0] unbenutzt
+  // Marken: naiv Quadrat, böse Raute, gewitzt Dreieck, pawlow Dreieck mit der
+  // Spitze nach unten; sonst alle Quadrate
+  bool Formen;
   // Wie Bildschirmleser die Farben nennen, im Gitter und im Diagramm ([0]: die des Gesamtgewinns)
-  const char* Quadratname[4];
-  const char* Kurvenname[4];
+  const char* Quadratname[5];
+  const char* Kurvenname[5];
 };
 
 inline constexpr TFarbsatz Standardfarben{
-    "standard", {clWhite, clGreen, clRed, clYellow}, {clBlack, clGreen, clRed, clOrangeGelb},
-    false,      {"", "grün", "rot", "gelb"},         {"schwarz", "grün", "rot", "orange"}};
+    "standard", {clWhite, clGreen, clRed, clYellow, clBlue}, {clBlack, clGreen, clRed, clOrangeGelb, clBlue},
+    false,      {"", "grün", "rot", "gelb", "blau"},         {"schwarz", "grün", "rot", "orange", "blau"}};
 // Gitter: Himmelblau, Rostrot, Hellgelb, in Grau jedes Paar mindestens 20 L*
-// auseinander, damit auch ein Schwarzweißdruck die drei trennt; Kurven dunkler,
-// damit jede auf Weiß mindestens 3:1 Kontrast hat: Blau, Dunkelbraun, Ocker.
-inline constexpr TFarbsatz Kontrastfarben{
-    "kontrast", {clWhite, 0xE9B456, 0x003CAA, 0x6EECF5},   {clBlack, 0x976100, 0x00214B, 0x0087C4},
-    true,       {"", "himmelblau", "rostrot", "hellgelb"}, {"schwarz", "blau", "dunkelbraun", "ocker"}};
+// auseinander, damit auch ein Schwarzweißdruck die drei trennt, und ein
+// dunkleres Blau; Kurven dunkler, damit jede auf Weiß mindestens 3:1 Kontrast
+// hat: Blau, Dunkelbraun, Ocker, Nachtblau.
+inline constexpr TFarbsatz Kontrastfarben{"kontrast",
+                                          {clWhite, 0xE9B456, 0x003CAA, 0x6EECF5, 0x5A1E00},
+                                          {clBlack, 0x976100, 0x00214B, 0x0087C4, 0x352200},
+                                          true,
+                                          {"", "himmelblau", "rostrot", "hellgelb", "dunkelblau"},
+                                          {"schwarz", "blau", "dunkelbraun", "ocker", "nachtblau"}};
 
 inline constexpr const TFarbsatz* Farbsaetze[2] = {&Standardfarben, &Kontrastfarben};
 

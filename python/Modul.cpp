@@ -11,6 +11,7 @@
 #include "KontorVersion.h"
 #include "reihe/Laufschleife.h"
 #include "reihe/Optionen.h"
+#include "reihe/Schreiber.h"
 #include "reihe/Stand.h"
 #include "reihe/Ueberlappung.h"
 #include "reihe/Versuchsplan.h"
@@ -475,6 +476,11 @@ class Einzelwelt {
   {
     return gesperrt([&] { return zaehle(W); });
   }
+  // Wie viele Strategien im Spiel sind (Strategienzahl)
+  int32_t strategien()
+  {
+    return gesperrt([&] { return Strategienzahl(W.Versuch); });
+  }
 
   // Wie ein Klick auf das Quadrat: nur die Strategie, Gedächtnis und Gewinn bleiben.
   void setze(const py::int_& SpalteZahl, const py::int_& ZeileZahl, const py::int_& TypZahl)
@@ -489,9 +495,11 @@ class Einzelwelt {
     const int64_t Zeile = pruefe("zeile", ganz(ZeileZahl), W.Zeilen() - 1);
     const Ganzzahl T = ganz(TypZahl);
     const int64_t Typ = T.Wert;
-    if (Typ < naiv || Typ > gewitzt)
-      throw py::value_error("setze: typ ist " + T.Text +
-                            "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name");
+    // pawlow nur, wo er mitspielt: sonst zählte ihn keine Spalte.
+    const bool mitPawlow = Strategienzahl(W.Versuch) == pawlow;
+    if (Typ < naiv || Typ > (mitPawlow ? pawlow : gewitzt))
+      throw py::value_error("setze: typ ist " + T.Text + "; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt)" +
+                            (mitPawlow ? ", 4 (pawlow)" : "") + " oder ihr Name");
     gesperrt([&] {
       tPartner& P = W.aendereFeld(static_cast<int32_t>(Spalte), static_cast<int32_t>(Zeile));
       P.Typ = static_cast<int32_t>(Typ);
@@ -557,16 +565,20 @@ class Einzelwelt {
 // eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
 // kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
 // seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
-// Die Spalten von --ergebnis ohne seed; mit einer Schwelle in bis dazu schwelle_ab
-constexpr int32_t Endspalten = 9;
-int32_t EndspaltenMit(const Endbedingung& Bis) { return Endspalten + (Bis.Art == Endbedingung::Schwelle ? 1 : 0); }
+// Die Spalten von --ergebnis ohne seed: 9, mit pawlow im Spiel 11; mit einer
+// Schwelle in bis dazu schwelle_ab
+int32_t Endspalten(int32_t Strategien, const Endbedingung& Bis)
+{
+  return static_cast<int32_t>(Ergebnisfelder(Strategien, Bis.Art == Endbedingung::Schwelle)) - 1;
+}
 
 struct Reihenauftrag {
   Laufzuordnung Zuordnung;      // eine Bedingung, Zuordnung.K Läufe
   uint64_t Zeilen = 0;          // je Lauf die Plätze des Rasters
-  int32_t* Zaehlung = nullptr;  // [K][Zeilen][3]
+  int32_t Strategien = 3;       // wie viele die Arrays zählen (Strategienzahl)
+  int32_t* Zaehlung = nullptr;  // [K][Zeilen][Strategien]
   int64_t* Gewinne = nullptr;   // [K][Zeilen]
-  int64_t* Ende = nullptr;      // [K][EndspaltenMit(Vorgabe.Bis)], −1: leer wie in --ergebnis
+  int64_t* Ende = nullptr;      // [K][Endspalten(Strategien, Vorgabe.Bis)], −1: leer wie in --ergebnis
   tVersuch Versuch;
   Laufvorgabe Vorgabe;
 
@@ -579,8 +591,8 @@ struct Reihenauftrag {
 // zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
 class Arrayzeilen final : public Zeilenziel {
  public:
-  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_)
-      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen())
+  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_, int32_t Strategien_)
+      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen()), n(static_cast<uint64_t>(Strategien_))
   {
   }
   void zeile(uint64_t Generation, const Stand& S) override
@@ -588,15 +600,13 @@ class Arrayzeilen final : public Zeilenziel {
     const std::optional<uint64_t> Platz = Plaetze.Platz(Generation);
     if (!Platz) return;
     const uint64_t i = *Platz;
-    Z[i * 3 + 0] = S.Anzahl[naiv];
-    Z[i * 3 + 1] = S.Anzahl[boese];
-    Z[i * 3 + 2] = S.Anzahl[gewitzt];
+    for (uint64_t t = 0; t < n; ++t) Z[i * n + t] = S.Anzahl[t + 1];
     G[i] = S.Gesamtgewinn;
     belegt = i + 1;
   }
   void leereRest()
   {
-    std::fill(Z + belegt * 3, Z + Zeilen * 3, -1);
+    std::fill(Z + belegt * n, Z + Zeilen * n, -1);
     std::fill(G + belegt, G + Zeilen, -1);
   }
 
@@ -605,6 +615,7 @@ class Arrayzeilen final : public Zeilenziel {
   int64_t* const G;
   const Raster Plaetze;
   const uint64_t Zeilen;
+  const uint64_t n;  // Strategien je Zeile
   uint64_t belegt = 0;
 };
 
@@ -619,19 +630,20 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
   for (uint64_t k = A.naechster.fetch_add(1); k < A.Zuordnung.K && !Halt.stop_requested();
        k = A.naechster.fetch_add(1)) {
     beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
-    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * 3, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster());
+    const auto n = static_cast<uint64_t>(A.Strategien);
+    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * n, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster(), A.Strategien);
     const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
     Zeilen.leereRest();
     const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
-    int64_t* E = A.Ende + k * static_cast<uint64_t>(EndspaltenMit(A.Vorgabe.Bis));
+    // Wie die Spalten von --ergebnis nach seed
+    const int32_t K = A.Strategien;
+    int64_t* E = A.Ende + k * static_cast<uint64_t>(Endspalten(K, A.Vorgabe.Bis));
     E[0] = static_cast<int64_t>(S.Generationen);
-    E[1] = S.Anzahl[naiv];
-    E[2] = S.Anzahl[boese];
-    E[3] = S.Anzahl[gewitzt];
-    E[4] = S.Gesamtgewinn;
-    E[5] = Wert(S.EinheitlichAb);
-    for (int32_t t = naiv; t <= gewitzt; ++t) E[5 + t] = Wert(S.AusAb[t]);
-    if (EndspaltenMit(A.Vorgabe.Bis) > Endspalten) E[Endspalten] = Wert(S.SchwelleAb);
+    for (int32_t t = naiv; t <= K; ++t) E[t] = S.Anzahl[t];
+    E[K + 1] = S.Gesamtgewinn;
+    E[K + 2] = Wert(S.EinheitlichAb);
+    for (int32_t t = naiv; t <= K; ++t) E[K + 2 + t] = Wert(S.AusAb[t]);
+    if (A.Vorgabe.Bis.Art == Endbedingung::Schwelle) E[2 * K + 3] = Wert(S.SchwelleAb);
   }
 }
 
@@ -642,7 +654,8 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
 // ist ValueError; was nur hier nicht frei ist, MemoryError.
 void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten, int32_t Spalten)
 {
-  constexpr uint64_t jeZeile = 3 * sizeof(int32_t) + sizeof(int64_t);                  // zaehlung, gesamtgewinn
+  const auto S = static_cast<uint64_t>(Strategienzahl(V));
+  const uint64_t jeZeile = S * sizeof(int32_t) + sizeof(int64_t);                      // zaehlung, gesamtgewinn
   const uint64_t jeLauf = (2 * static_cast<uint64_t>(Spalten) + 2) * sizeof(int64_t);  // Ende, Hülle
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX);
   const std::string Reihe = "reihe: " + std::to_string(K) + " Läufe × " + std::to_string(Zeilen) + " Zeilen";
@@ -687,7 +700,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const Raster Plaetze{N, O.Jede};
   const uint64_t Zeilen = Plaetze.Zeilen();
   const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
-  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T, EndspaltenMit(O.Bis));
+  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T, Endspalten(Strategienzahl(Auf.B.Versuch), O.Bis));
   const Ohnegilaufruf Aufruf;
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
@@ -710,9 +723,10 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   }
 
   const auto k = static_cast<py::ssize_t>(K), z = static_cast<py::ssize_t>(Zeilen);
-  auto Zaehlung = Array<int32_t>({k, z, 3});
+  const int32_t Strategien = Strategienzahl(Auf.B.Versuch);
+  auto Zaehlung = Array<int32_t>({k, z, Strategien});
   auto Gewinne = Array<int64_t>({k, z});
-  auto Ende = Array<int64_t>({k, EndspaltenMit(O.Bis)});
+  auto Ende = Array<int64_t>({k, Endspalten(Strategien, O.Bis)});
   auto Generation = Array<int64_t>({z});
   for (uint64_t i = 0; i < Zeilen; ++i) Generation.mutable_data()[i] = static_cast<int64_t>(Plaetze.Generation(i));
 
@@ -726,6 +740,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Vorgabe.Jede = O.Jede;
   A.Vorgabe.Zufall = O.Zufall;
   A.Vorgabe.Rechenthreads = RechenthreadsJeWelt(Threads ? Threads : alleKerne(), K);
+  A.Strategien = Strategien;
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();
@@ -795,7 +810,11 @@ PYBIND11_MODULE(_kern, m)
       .def_property_readonly("groesse", &Einzelwelt::groesse)
       .def("stand",
            [](Einzelwelt& E) {
+             // Mit pawlow im Spiel auch seine Zahl, nach gewitzt
              const Stand S = E.stand();
+             if (E.strategien() == pawlow)
+               return py::make_tuple(S.Anzahl[naiv], S.Anzahl[boese], S.Anzahl[gewitzt], S.Anzahl[pawlow],
+                                     S.Gesamtgewinn);
              return py::make_tuple(S.Anzahl[naiv], S.Anzahl[boese], S.Anzahl[gewitzt], S.Gesamtgewinn);
            })
       .def("setze", &Einzelwelt::setze, py::arg("spalte"), py::arg("zeile"), py::arg("typ"))

@@ -28,12 +28,13 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   // eine noch offen ist. Hält eine Strategie alle Partner und gibt es keinen
   // Irrtum, bleibt es so: keine der Generationen kann sich danach noch ändern.
   std::optional<uint64_t> EinheitlichAb;
-  std::optional<uint64_t> AusAb[4];
+  std::optional<uint64_t> AusAb[HoechsteStrategie + 1];
   std::optional<uint64_t> SchwelleAb;
   const bool mitSchwelle = V.Bis.Art == Endbedingung::Schwelle;
   const auto offen = [&] {
     if (!V.mitEinheitlich || (EinheitlichAb && W.Versuch.Irrtum == 0)) return false;
-    return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt];
+    // Ohne pawlow im Spiel zählt er nach Generation 0 schon als aus.
+    return !EinheitlichAb || !AusAb[naiv] || !AusAb[boese] || !AusAb[gewitzt] || !AusAb[pawlow];
   };
   // Zählt nach Generation g, wo nötig; true, wenn der Lauf hier endet
   const Raster Plaetze = V.Zeilenraster();
@@ -42,7 +43,7 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
     if (!mitZeile && V.Bis == Endbedingung::keine && !offen()) return false;
     const Stand S = zaehle(W);
     if (!EinheitlichAb && S.einheitlich()) EinheitlichAb = g;
-    for (int32_t t = naiv; t <= gewitzt; ++t)
+    for (int32_t t = naiv; t <= HoechsteStrategie; ++t)
       if (!AusAb[t] && S.Anzahl[t] == 0) AusAb[t] = g;
     if (mitSchwelle && !SchwelleAb && V.Bis.erreicht(S.Anzahl[V.Bis.Strategie], W.Partnerzahl())) SchwelleAb = g;
     const bool Schluss = (V.Bis == Endbedingung::einheitlich && EinheitlichAb) ||
@@ -74,7 +75,7 @@ Stand rechneLauf(tWelt& W, const Laufvorgabe& V, Zeilenziel* Zeilen, std::atomic
   Fortschritt.fetch_add(ungezaehlt, std::memory_order_relaxed);
   Stand Ende = zaehle(W);
   Ende.EinheitlichAb = EinheitlichAb;
-  for (int32_t t = naiv; t <= gewitzt; ++t) Ende.AusAb[t] = AusAb[t];
+  for (int32_t t = naiv; t <= HoechsteStrategie; ++t) Ende.AusAb[t] = AusAb[t];
   Ende.SchwelleAb = SchwelleAb;
   Ende.Generationen = g;
   return Ende;

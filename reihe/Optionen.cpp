@@ -239,12 +239,12 @@ Endbedingung liesSchwelle(const std::string& Name, const std::string& Wert)
   const std::string Anteil = Wert.substr(0, Doppelpunkt), Strategie = Wert.substr(Doppelpunkt + 1);
   Endbedingung B = Endbedingung::von(Endbedingung::Schwelle);
   B.Text = Wert;
-  static constexpr const char* Namen[] = {"naiv", "boese", "gewitzt"};
-  for (int32_t t = naiv; t <= gewitzt; ++t)
+  static constexpr const char* Namen[] = {"naiv", "boese", "gewitzt", "pawlow"};
+  for (int32_t t = naiv; t <= HoechsteStrategie; ++t)
     if (Strategie == Namen[t - 1]) B.Strategie = t;
   if (B.Strategie == 0)
     throw Eingabefehler(Name + ": " + inZeichen(Strategie) +
-                        " ist keine Strategie; erlaubt sind naiv, boese und gewitzt, etwa 0.9:gewitzt");
+                        " ist keine Strategie; erlaubt sind naiv, boese, gewitzt und pawlow, etwa 0.9:gewitzt");
   // Dezimal, höchstens neun Stellen nach dem Punkt: so bleibt der Vergleich in ganzen Zahlen exakt.
   const size_t Punkt = Anteil.find('.');
   const std::string Ganz = Anteil.substr(0, Punkt), Bruch = Punkt == std::string::npos ? "" : Anteil.substr(Punkt + 1);
@@ -336,7 +336,8 @@ std::string Hilfetext()
        "0x7b47f409, 0xba1d3330. Beide ziehen Random(n) als die oberen 32 Bit des\n"
        "64-Bit-Produkts aus Ausgabe und n, in derselben Folge: beim Zurücksetzen je\n"
        "offenes Feld einmal, im Handel je Geschäft mit Spanne über 0 einmal, mit Irrtum\n"
-       "je Partner Random(1000) und, wenn das unter dem Irrtum liegt, Random(3).\n"
+       "je Partner Random(1000) und, wenn das unter dem Irrtum liegt, Random(3), mit\n"
+       "pawlow im Spiel Random(4).\n"
        "\n"
        "CSV-Spalten von --csv: seed,generation,naiv,boese,gewitzt,gesamtgewinn\n"
        "  seed                  der Startwert des Laufs\n"
@@ -351,6 +352,9 @@ std::string Hilfetext()
        "Generation, nach der eine Strategie alle Partner hält, naiv_aus_ab bis\n"
        "gewitzt_aus_ab die erste ohne einen Partner dieser Strategie (0, wenn sie schon\n"
        "beim Zurücksetzen fehlt); leer, wenn es im Lauf nie so kommt.\n"
+       "Spielt pawlow mit (vier Anteile, oder ein p im Startbild, in einer Bedingung),\n"
+       "steht in beiden pawlow nach gewitzt, in --ergebnis auch pawlow_aus_ab nach\n"
+       "gewitzt_aus_ab.\n"
        "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
        "jede Zahl von Threads gleich. Geht keine auf die Standardausgabe, steht dort\n"
        "eine Zusammenfassung.\n"

@@ -8,7 +8,7 @@
 
 void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
 {
-  // Eine Zeile hat höchstens 10 + 20 + 3 × 4 + 20 Ziffern und 6 Trennzeichen,
+  // Eine Zeile hat höchstens 10 + 20 + 4 × 4 + 20 Ziffern und 7 Trennzeichen,
   // dazu den Vorsatz; ein Vorsatz, der nicht in den Puffer passt, geht direkt.
   if (Pufferlaenge - Belegt < 80 + Vorsatz.size()) leere();
   if (Vorsatz.size() + 80 > Pufferlaenge)
@@ -22,7 +22,7 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   p = std::to_chars(p, Ende, Seed).ptr;
   *p++ = ',';
   p = std::to_chars(p, Ende, Generation).ptr;
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     *p++ = ',';
     p = std::to_chars(p, Ende, S.Anzahl[t]).ptr;
   }
@@ -32,19 +32,33 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   Belegt = static_cast<size_t>(p - Puffer);
 }
 
-std::string Ergebniskopf(bool mitSchwelle)
+namespace {
+constexpr const char* Spaltenname[HoechsteStrategie + 1] = {"", "naiv", "boese", "gewitzt", "pawlow"};
+}  // namespace
+
+std::string Csvkopf(int32_t Strategien)
 {
-  std::string Kopf = CsvSchreiber::Ergebniskopf;
-  if (mitSchwelle) Kopf.insert(Kopf.size() - 1, ",schwelle_ab");
-  return Kopf;
+  std::string K = "seed,generation";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t];
+  return K + ",gesamtgewinn\n";
 }
 
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle)
+std::string Ergebniskopf(int32_t Strategien, bool mitSchwelle)
+{
+  std::string K = "seed,generationen";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t];
+  K += ",gesamtgewinn,einheitlich_ab";
+  for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t] + "_aus_ab";
+  if (mitSchwelle) K += ",schwelle_ab";
+  return K + "\n";
+}
+
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, int32_t Strategien, bool mitSchwelle)
 {
   std::string Z = std::to_string(Seed);
   Z += ',';
   Z += std::to_string(Ende.Generationen);
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     Z += ',';
     Z += std::to_string(Ende.Anzahl[t]);
   }
@@ -52,7 +66,7 @@ std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle)
   Z += std::to_string(Ende.Gesamtgewinn);
   Z += ',';
   if (Ende.EinheitlichAb) Z += std::to_string(*Ende.EinheitlichAb);
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     Z += ',';
     if (Ende.AusAb[t]) Z += std::to_string(*Ende.AusAb[t]);
   }
@@ -83,13 +97,14 @@ std::string Verlaufsdaten(uint32_t Seed, const std::vector<tZaehlung>& Verlauf, 
 {
   const std::optional<Bedingung> B = BedingungAus(Aufbau);
   Textsenke Ziel;
-  Ziel.Text = (B ? Bedingungskopf(*B) : std::string()) + CsvSchreiber::Kopf;
+  const int32_t Strategien = Strategienzahl(Aufbau);
+  Ziel.Text = (B ? Bedingungskopf(*B) : std::string()) + Csvkopf(Strategien);
   // Der Schreiber hält seinen Puffer in sich: auf den Stapel passt er nicht überall.
-  const auto Csv = std::make_unique<CsvSchreiber>(Ziel);
+  const auto Csv = std::make_unique<CsvSchreiber>(Ziel, Strategien);
   if (B) Csv->Vorsatz = Bedingungsfelder(*B);
   for (size_t g = 0; g < Verlauf.size(); ++g) {
     Stand S;
-    for (int32_t t = 0; t < 4; ++t) S.Anzahl[t] = Verlauf[g].Anzahl[t];
+    for (int32_t t = 0; t <= HoechsteStrategie; ++t) S.Anzahl[t] = Verlauf[g].Anzahl[t];
     S.Gesamtgewinn = Verlauf[g].Gesamtgewinn;
     Csv->zeile(Seed, g, S);
   }

@@ -8,11 +8,21 @@
 #include <string>
 #include <vector>
 
-// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus
-// dem Stand. mitSchwelle: --bis nennt eine Schwelle, dann folgt schwelle_ab.
-std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, bool mitSchwelle = false);
-// Der Kopf von --ergebnis, mit Zeilenende, mit schwelle_ab nur bei einer Schwelle
-std::string Ergebniskopf(bool mitSchwelle);
+// Die Spalten hängen an der Zahl der Strategien im Spiel (Strategienzahl):
+// mit vier steht pawlow nach gewitzt, mit drei bleibt alles, wie es war.
+// mitSchwelle: --bis nennt eine Schwelle, dann folgt am Ende schwelle_ab.
+
+// Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
+std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, int32_t Strategien = 3, bool mitSchwelle = false);
+// Die Kopfzeilen von --csv und --ergebnis, mit Zeilenende
+std::string Csvkopf(int32_t Strategien = 3);
+std::string Ergebniskopf(int32_t Strategien = 3, bool mitSchwelle = false);
+// So viele Felder hat eine Zeile ohne die der Bedingung
+constexpr size_t Csvfelder(int32_t Strategien) { return static_cast<size_t>(3 + Strategien); }
+constexpr size_t Ergebnisfelder(int32_t Strategien, bool mitSchwelle = false)
+{
+  return static_cast<size_t>(4 + 2 * Strategien + (mitSchwelle ? 1 : 0));
+}
 
 // Ein Verlauf, wie ihn das Diagramm des Programms führt ([g]: Generation g),
 // als CSV mit Kopf: für einen Lauf ohne Quadrate von Hand Byte für Byte, was
@@ -25,10 +35,7 @@ std::string Verlaufsdaten(uint32_t Seed, const std::vector<tZaehlung>& Verlauf,
 // bleibt gleich, wie lang der Lauf auch ist.
 class CsvSchreiber {
  public:
-  explicit CsvSchreiber(Senke& Ziel_) : Ziel(Ziel_) {}
-  static constexpr const char* Kopf = "seed,generation,naiv,boese,gewitzt,gesamtgewinn\n";
-  static constexpr const char* Ergebniskopf =
-      "seed,generationen,naiv,boese,gewitzt,gesamtgewinn,einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab\n";
+  explicit CsvSchreiber(Senke& Ziel_, int32_t Strategien_ = 3) : Ziel(Ziel_), Strategien(Strategien_) {}
   void zeile(uint32_t Seed, uint64_t Generation, const Stand& S);
   void leere();
   // Vor jeder Zeile: die Felder der Bedingung; leer ohne
@@ -36,6 +43,7 @@ class CsvSchreiber {
 
  private:
   Senke& Ziel;
+  int32_t Strategien;                              // 3 oder 4
   static constexpr size_t Pufferlaenge = 1 << 16;  // in Bytes
   char Puffer[Pufferlaenge];
   size_t Belegt = 0;

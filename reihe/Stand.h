@@ -8,15 +8,15 @@
 // Der Stand der Welt: die Strategien gezählt, die Gewinne summiert. Ohne Qt,
 // damit jeder Treiber über dem Kern (kontorlauf, das Python-Modul) gleich zählt.
 struct Stand {
-  int32_t Anzahl[4] = {};    // [naiv], [boese], [gewitzt]; [0] unbenutzt
-  int64_t Gesamtgewinn = 0;  // Summe der Gewinne der letzten Generation
+  int32_t Anzahl[HoechsteStrategie + 1] = {};  // [naiv] .. [pawlow]; [0] unbenutzt
+  int64_t Gesamtgewinn = 0;                    // Summe der Gewinne der letzten Generation
   // Die erste Generation, nach der eine Strategie alle Partner hält; ohne
   // Irrtum bleibt es danach so, denn jeder kann nur noch sie übernehmen. Nur
   // nach laufe mit mitEinheitlich gezählt.
   std::optional<uint64_t> EinheitlichAb;
   // Je Strategie die erste Generation ohne einen Partner von ihr; [0] unbenutzt.
   // Nur nach laufe mit mitEinheitlich gezählt.
-  std::optional<uint64_t> AusAb[4];
+  std::optional<uint64_t> AusAb[HoechsteStrategie + 1];
   // Die erste Generation, nach der die Strategie der Schwelle von --bis
   // mindestens ihren Anteil hält; nur mit einer Schwelle gezählt.
   std::optional<uint64_t> SchwelleAb;
@@ -26,7 +26,8 @@ struct Stand {
   // die beiden anderen haben also keinen, in jeder Größe der Welt.
   bool einheitlich() const
   {
-    return (Anzahl[naiv] > 0) + (Anzahl[boese] > 0) + (Anzahl[gewitzt] > 0) == 1 && Anzahl[0] == 0;
+    return (Anzahl[naiv] > 0) + (Anzahl[boese] > 0) + (Anzahl[gewitzt] > 0) + (Anzahl[pawlow] > 0) == 1 &&
+           Anzahl[0] == 0;
   }
 };
 
@@ -36,7 +37,7 @@ inline Stand zaehle(const tWelt& W)
 {
   const tZaehlung Z = W.Zaehlung();
   Stand S;
-  for (int32_t t = 0; t < 4; ++t) S.Anzahl[t] = Z.Anzahl[t];
+  for (int32_t t = 0; t <= HoechsteStrategie; ++t) S.Anzahl[t] = Z.Anzahl[t];
   S.Gesamtgewinn = Z.Gesamtgewinn;
   return S;
 }

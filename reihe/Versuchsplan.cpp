@@ -30,7 +30,7 @@ void pruefeBedingung(const Bedingung& B, const std::string& Wo)
 }
 
 // Setzt mitGruppen in jeder Bedingung: die Gruppen, von denen eine von ihnen
-// einen Teil anders als die Vorgabe setzt. Verglichen wird in der
+// einen Teil anders als die Vorgabe setzt; und Strategien nach allen. Verglichen wird in der
 // Schreibweise der Tafel, "050x50" ist also die Vorgabe.
 void waehleForm(std::vector<Bedingung>& Bedingungen)
 {
@@ -40,7 +40,12 @@ void waehleForm(std::vector<Bedingung>& Bedingungen)
     for (size_t k = 0; k < Teile.size(); ++k)
       if (Teile[k]->nurWennGesetzt && B.Werte[k] != Teile[k]->schreibe(Standardversuch))
         mitGruppen |= 1u << Teile[k]->nurWennGesetzt;
-  for (Bedingung& B : Bedingungen) B.mitGruppen = mitGruppen;
+  int32_t Strategien = 3;
+  for (const Bedingung& B : Bedingungen) Strategien = std::max(Strategien, Strategienzahl(B.Versuch));
+  for (Bedingung& B : Bedingungen) {
+    B.mitGruppen = mitGruppen;
+    B.Strategien = Strategien;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct Bedingung {
   // einer Reihe gleich, auch in der einen, die --bedingung wählt: so gleicht
   // jeder Teil der Reihe dem ganzen Aufruf.
   uint32_t mitGruppen = 0;
+  // Wie viele Strategien die Ausgaben der Reihe zählen: 4, wenn pawlow in einer
+  // ihrer Bedingungen mitspielt (Strategienzahl), sonst 3; gleich wie mitGruppen.
+  int32_t Strategien = 3;
 
   // Ob die Ausgaben Teil k der Modellteile() nennen
   bool nennt(size_t k) const;

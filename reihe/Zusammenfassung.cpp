@@ -38,14 +38,15 @@ std::string Bedingungszeile(const Bedingung& B)
 
 }  // namespace
 
-Zusammenfassung::Zusammenfassung(int32_t Partner_) : Partner(Partner_), Minimum{Partner_, Partner_, Partner_, Partner_}
+Zusammenfassung::Zusammenfassung(int32_t Partner_, int32_t Strategien_)
+    : Partner(Partner_), Strategien(Strategien_), Minimum{Partner_, Partner_, Partner_, Partner_, Partner_}
 {
 }
 
 void Zusammenfassung::nimm(const Stand& S)
 {
   ++Laeufe;
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  for (int32_t t = naiv; t <= HoechsteStrategie; ++t) {
     Summe[t] += static_cast<uint64_t>(S.Anzahl[t]);
     Minimum[t] = std::min(Minimum[t], S.Anzahl[t]);
     Maximum[t] = std::max(Maximum[t], S.Anzahl[t]);
@@ -70,8 +71,8 @@ std::string Zusammenfassung::Text(uint32_t ersterSeed, uint64_t Generationen, co
   const std::string Alle = std::to_string(Partner);
   const int Breite = static_cast<int>(16 + Alle.size());
   T += "Strategie      Mittel  Minimum  Maximum  Läufe mit allen " + Alle + "\n";
-  static constexpr const char* Name[4] = {"", "naiv", "boese", "gewitzt"};
-  for (int32_t t = naiv; t <= gewitzt; ++t) {
+  static constexpr const char* Name[HoechsteStrategie + 1] = {"", "naiv", "boese", "gewitzt", "pawlow"};
+  for (int32_t t = naiv; t <= Strategien; ++t) {
     std::snprintf(Zeile, sizeof Zeile, "%-9s %11s  %7d  %7d  %*llu\n", Name[t], Mittel(Summe[t], Laeufe).c_str(),
                   Minimum[t], Maximum[t], Breite, static_cast<unsigned long long>(alle[t]));
     T += Zeile;
@@ -84,7 +85,7 @@ std::vector<Zusammenfassung> leereZusammenfassungen(const std::vector<Bedingung>
 {
   std::vector<Zusammenfassung> Summen;
   Summen.reserve(Bedingungen.size());
-  for (const Bedingung& B : Bedingungen) Summen.emplace_back(B.Versuch.Spalten * B.Versuch.Zeilen);
+  for (const Bedingung& B : Bedingungen) Summen.emplace_back(B.Versuch.Spalten * B.Versuch.Zeilen, B.Strategien);
   return Summen;
 }
 

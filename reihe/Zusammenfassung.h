@@ -17,19 +17,20 @@ using Summenzahl = unsigned __int128;
 // Läufe abhängt.
 class Zusammenfassung {
  public:
-  // Partner: so viele hat die Welt der Bedingung
-  explicit Zusammenfassung(int32_t Partner_ = Partnerzahl);
+  // Partner: so viele hat die Welt der Bedingung; Strategien: so viele Zeilen (Bedingung::Strategien)
+  explicit Zusammenfassung(int32_t Partner_ = Partnerzahl, int32_t Strategien_ = 3);
   void nimm(const Stand& S);
   // Bis: der Wert von --bis; leer ohne, dann hat jeder Lauf genau so viele Generationen
   std::string Text(uint32_t ersterSeed, uint64_t Generationen, const std::string& Bis = {}) const;
 
  private:
   int32_t Partner;
+  int32_t Strategien;
   uint64_t Laeufe = 0;
-  uint64_t Summe[4] = {};
-  int32_t Minimum[4];
-  int32_t Maximum[4] = {};
-  uint64_t alle[4] = {};
+  uint64_t Summe[HoechsteStrategie + 1] = {};
+  int32_t Minimum[HoechsteStrategie + 1];
+  int32_t Maximum[HoechsteStrategie + 1] = {};
+  uint64_t alle[HoechsteStrategie + 1] = {};
   Summenzahl Gewinnsumme = 0;
 };
 

@@ -50,10 +50,21 @@ inline tStartbild Muster()
   return B;
 }
 
+// Dasselbe mit allen fünf Zeichen, auch p
+inline tStartbild MusterMitPawlow()
+{
+  tStartbild B{};
+  for (size_t c = 0; c < Groesse; ++c)
+    for (size_t r = 0; r < Groesse; ++r) B[c][r] = static_cast<int8_t>((c * 7 + r * 3 + c * r) % 5);
+  return B;
+}
+
 // Ein Aufbau, in dem jeder Ausgang zieht, mit Irrtum und schiefen Anteilen
 inline tVersuch Eigener() { return Aufbau("3-12,0-3,1-25,0-2", "2:1:3", 7); }
 // Auszahlungen über ein Byte hinaus, mit Irrtum
 inline tVersuch Breit() { return Aufbau("100-1000,0-300,0-999,50-60", "1:1:1", 5); }
+// Pawlow unter den drei übrigen, mit eigenen Auszahlungen und Irrtum
+inline tVersuch MitPawlow() { return Aufbau("3-12,0-3,1-25,0-2", "2:1:3:2", 7); }
 
 struct Versuchsfall {
   const char* Name;
@@ -64,7 +75,8 @@ inline void PrintTo(const Versuchsfall& F, std::ostream* Aus) { *Aus << F.Name; 
 
 // Jeder Fall deckt einen Weg des Rechengitters ab: die Vorgabe, eigene
 // Auszahlungen in Bytes, feste Auszahlungen ohne Zug, Spannen und Sockel über
-// ein Byte, und der Irrtum von selten bis immer.
+// ein Byte, der Irrtum von selten bis immer, und pawlow nach vier Anteilen, im
+// Startbild bei drei und nur durch den Irrtum.
 inline const Versuchsfall Versuchsfaelle[] = {
     {"Vorgabe", tVersuch{}},
     {"Vorgabe mit Irrtum", Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 10)},
@@ -84,6 +96,14 @@ inline const Versuchsfall Versuchsfaelle[] = {
     {"gewitzter unter boesen mit Irrtum",
      mitBild(Aufbau("2-10,0-0,0-19,0-1", "1:1:1", 5), *Szenario("gewitzter-unter-boesen"))},
     {"Muster halb offen", mitBild(Aufbau("0-300,0-0,0-19,1-1", "2:7:1", 3), Muster())},
+    {"vier Anteile", Aufbau("2-10,0-0,0-19,0-1", "1:1:1:1", 0)},
+    {"vier Anteile mit Irrtum", Aufbau("2-10,0-0,0-19,0-1", "1:2:1:3", 10)},
+    {"pawlow mit eigenen Auszahlungen", MitPawlow()},
+    {"pawlow breit", Aufbau("100-1000,0-300,0-999,50-60", "1:1:1:2", 5)},
+    {"pawlow Irrtum immer", Aufbau("2-10,0-0,0-19,0-1", "1:1:1:1", 1000)},
+    {"vierter Anteil null mit Irrtum", Aufbau("2-10,0-0,0-19,0-1", "1:1:1:0", 30)},
+    {"pawlow unter boesen", mitBild(tVersuch{}, *Szenario("pawlow-unter-boesen"))},
+    {"pawlow im Bild bei drei Anteilen", mitBild(Aufbau("3-12,0-3,1-25,0-2", "1:1:1", 20), MusterMitPawlow())},
 };
 
 // Ein Name wie "Vorgabe mit Irrtum" als Teil eines Testnamens: "VorgabeMitIrrtum"

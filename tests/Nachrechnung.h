@@ -29,6 +29,7 @@ struct Nachrechnung {
   int S = V.Spalten, Z = V.Zeilen;
   Spaltenfeld<int32_t> Typ{S, Z}, Gewinn{S, Z};
   Spaltenfeld<std::array<bool, 9>> Ged{S, Z};  // [Spalte][Zeile][Richtung 1..8]
+  Spaltenfeld<std::array<bool, 9>> Zug{S, Z};  // der eigene Zug im letzten Geschäft dorthin
   uint32_t Zustand;                            // der Zufallsquelle
   std::optional<PcgNachgerechnet> Pcg;         // mit: PCG32 statt der Kongruenz, Zustand bleibt
 
@@ -42,18 +43,18 @@ struct Nachrechnung {
       : V(Aufbau), Zustand(Seed)
   {
     if (mitPcg) Pcg.emplace(Seed, Seed);
-    const int32_t a = V.Anteile[0], b = V.Anteile[1], g = V.Anteile[2];
+    const int32_t a = V.Anteile[0], b = V.Anteile[1], g = V.Anteile[2], p = V.Anteile[3];
     for (int c = 0; c < S; ++c)
       for (int r = 0; r < Z; ++r) {
         const int32_t fest = V.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
         if (fest != 0) {
           Typ[c][r] = fest;
         } else {
-          const int32_t z = zug(static_cast<uint32_t>(a + b + g));
-          Typ[c][r] = z < a ? 1 : z < a + b ? 2 : 3;
+          const int32_t z = zug(static_cast<uint32_t>(a + b + g + p));
+          Typ[c][r] = z < a ? 1 : z < a + b ? 2 : z < a + b + g ? 3 : 4;
         }
         Gewinn[c][r] = 0;
-        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = true;
+        for (int d = 1; d <= 8; ++d) Ged[c][r][d] = Zug[c][r][d] = true;
       }
   }
 
@@ -69,6 +70,7 @@ struct Nachrechnung {
   {
     if (Typ[c][r] == 1) return true;
     if (Typ[c][r] == 2) return false;
+    if (Typ[c][r] == 4) return Zug[c][r][d] == Ged[c][r][d];
     return Ged[c][r][d];
   }
 
@@ -88,8 +90,11 @@ struct Nachrechnung {
           const int nc = (c + dc[d] + S) % S, nr = (r + dr[d] + Z) % Z;
           const int gegen = d > 4 ? d - 4 : d + 4;
           const bool seine = verhalten(nc, nr, gegen);
+          // pawlow zieht vor dem Merken, jeder andere danach
+          const bool vorher = verhalten(c, r, d);
           Ged[c][r][d] = seine;
-          const bool meine = verhalten(c, r, d);
+          const bool meine = Typ[c][r] == 4 ? vorher : verhalten(c, r, d);
+          Zug[c][r][d] = meine;
           if (meine && seine)
             Summe += zahle(0);
           else if (meine && !seine)
@@ -114,10 +119,14 @@ struct Nachrechnung {
         }
         Neu[c][r] = Wahl;
       }
-    // Der Irrtum nach der Wahl, in Laufreihenfolge; ohne Irrtum kein Zug
+    // Der Irrtum nach der Wahl, in Laufreihenfolge; ohne Irrtum kein Zug. Mit
+    // vier Anteilen oder einem p im Bild ist pawlow einer der möglichen Typen.
+    bool vier = V.Anteilzahl == 4;
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) vier = vier || V.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)] == 4;
     for (int c = 0; c < S; ++c)
       for (int r = 0; r < Z; ++r)
-        if (V.Irrtum > 0 && zug(1000) < V.Irrtum) Neu[c][r] = zug(3) + 1;
+        if (V.Irrtum > 0 && zug(1000) < V.Irrtum) Neu[c][r] = zug(vier ? 4 : 3) + 1;
     Typ = Neu;
   }
 
@@ -127,9 +136,16 @@ struct Nachrechnung {
     std::array<int64_t, 4> z = {};
     for (int c = 0; c < S; ++c)
       for (int r = 0; r < Z; ++r) {
-        ++z[static_cast<size_t>(Typ[c][r] - 1)];
+        if (Typ[c][r] != 4) ++z[static_cast<size_t>(Typ[c][r] - 1)];
         z[3] += Gewinn[c][r];
       }
     return z;
+  }
+  int64_t pawlows() const
+  {
+    int64_t n = 0;
+    for (int c = 0; c < S; ++c)
+      for (int r = 0; r < Z; ++r) n += Typ[c][r] == 4;
+    return n;
   }
 };

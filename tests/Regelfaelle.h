@@ -11,27 +11,32 @@
 // Die Fälle der Regel, einmal aufgeschrieben: die Tests des Partners und die,
 // die beide Rechnungen (Partner für Partner, Rechengitter) an sie halten, lesen dieselben.
 
-// Der Grund, auf dem die Fälle stehen: alle Partner boese, jedes Gedächtnis nein, kein Gewinn
+// Der Grund, auf dem die Fälle stehen: alle Partner boese, jedes Gedächtnis
+// und jeder eigene Zug nein, kein Gewinn
 inline void alleBoese(tWelt& W)
 {
   jederPartner(W, [](tPartner& Q) {
     Q.Typ = Q.NeuerTyp = boese;
     Q.Gewinn = 0;
-    for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = false;
+    for (int d = 1; d <= 8; ++d) Q.Gedaechtnis[d] = Q.Zug[d] = false;
   });
 }
 
-// Ein Geschäft von "ich" mit "er", seinem Nachbarn in Richtung 5
+// Ein Geschäft von "ich" mit "er", seinem Nachbarn in Richtung 5. Beide haben
+// zuletzt nicht kooperiert (jeder Zug nein); mein Gedächtnis über ihn ist vorher
+// das Gegenteil dessen, was ich mir merken muss.
 struct Handelsfall {
   const char* Name;
   int32_t meinTyp, seinTyp;
   bool seinGedaechtnis;    // was der Nachbar über mich weiß (für gewitzt)
   int32_t Spanne, Sockel;  // Spanne 0: kein Zug, Auszahlung 0
   bool merkt;              // was ich mir über ihn merke
-  bool kooperiere;         // was ich in diesem Geschäft tue
+  bool kooperiere;         // was ich in diesem Geschäft tue, und danach mein Zug
 };
 
-// Jede Zeile der Auszahlungstabelle, auch mit gewitzt auf beiden Seiten
+// Jede Zeile der Auszahlungstabelle, auch mit gewitzt und pawlow auf beiden
+// Seiten. Pawlow zieht nach Zug und Gedächtnis vor dem Geschäft: wer erst merkte,
+// zöge in jedem seiner Fälle anders.
 inline constexpr Handelsfall Handelsfaelle[] = {
     {"naiv-naiv: beide", naiv, naiv, false, 9, 2, true, true},
     {"naiv-boese: ausgenutzt", naiv, boese, true, 0, 0, false, true},
@@ -44,6 +49,14 @@ inline constexpr Handelsfall Handelsfaelle[] = {
     {"gewitzt-gewitzt, vertraut", gewitzt, gewitzt, true, 9, 2, true, true},
     {"gewitzt-gewitzt, misstraut", gewitzt, gewitzt, false, 2, 0, false, false},
     {"naiv gegen gewitzt, das misstraut", naiv, gewitzt, false, 0, 0, false, true},
+    {"pawlow-naiv: beide taten dasselbe", pawlow, naiv, false, 9, 2, true, true},
+    {"pawlow-boese: taten Verschiedenes", pawlow, boese, false, 2, 0, false, false},
+    {"pawlow-gewitzt, das vertraut", pawlow, gewitzt, true, 9, 2, true, true},
+    {"pawlow-gewitzt, das misstraut", pawlow, gewitzt, false, 2, 0, false, false},
+    {"boese gegen pawlow, der Verschiedenes sah", boese, pawlow, true, 2, 0, false, false},
+    {"boese gegen pawlow, der Gleiches sah", boese, pawlow, false, 20, 0, true, false},
+    {"gewitzt gegen pawlow, der Gleiches sah", gewitzt, pawlow, false, 9, 2, true, true},
+    {"pawlow-pawlow", pawlow, pawlow, true, 2, 0, false, false},
 };
 
 // Die Wahl eines Partners mit den Gewinnen seiner Nachbarn

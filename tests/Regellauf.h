@@ -31,8 +31,8 @@ struct Regellauf {
   TCanvas OhneBild;  // gezeichnet wird hier nicht
   tWelt V{&OhneBild};
 
-  // Der Aufbau von W, seine Größe und Typ, NeuerTyp, Gewinn und Gedächtnis
-  // jedes Partners, auch das unbenutzte Byte 0. Der Zufallszustand bleibt.
+  // Der Aufbau von W, seine Größe und Typ, NeuerTyp, Gewinn, Gedächtnis und
+  // Züge jedes Partners, auch das unbenutzte Byte 0. Der Zufallszustand bleibt.
   void uebernimm(const tWelt& W)
   {
     V.Versuch = W.Versuch;
@@ -54,6 +54,7 @@ struct Regellauf {
         Nach.NeuerTyp = Von.NeuerTyp;
         Nach.Gewinn = Von.Gewinn;
         for (int d = 0; d <= 8; ++d) Nach.Gedaechtnis[d] = Von.Gedaechtnis[d];
+        Nach.Zug = Von.Zug;
       }
   }
   // spiele für jeden Partner, ab dem Zufallszustand Vorher; gibt den Zustand danach
@@ -77,7 +78,7 @@ struct Regellauf {
 
   // Eine Generation: W im Gitter, hier Partner für Partner ab demselben
   // Zufallszustand. Leer, wenn danach beide gleich stehen (Zufallszustand, Typ,
-  // NeuerTyp, Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
+  // NeuerTyp, Gewinn, jedes Gedächtnisbyte, jeder Zug), sonst der erste Unterschied.
   std::string vergleicheGeneration(tWelt& W)
   {
     const uint64_t Vorher = Zufallsstand();
@@ -100,7 +101,7 @@ struct Regellauf {
   }
 
   // Leer, wenn W, über Feld gelesen, wie diese Welt steht (Typ, NeuerTyp,
-  // Gewinn, jedes Gedächtnisbyte), sonst der erste Unterschied.
+  // Gewinn, jedes Gedächtnisbyte, jeder Zug), sonst der erste Unterschied.
   std::string vergleiche(const tWelt& W)
   {
     if (W.Spalten() != V.Spalten() || W.Zeilen() != V.Zeilen()) return "Größe";
@@ -115,6 +116,8 @@ struct Regellauf {
           return Ort + "Gewinn " + std::to_string(Q.Gewinn) + " statt " + std::to_string(R.Gewinn);
         for (int d = 0; d <= 8; ++d)
           if (Q.Gedaechtnis[d] != R.Gedaechtnis[d]) return Ort + "Gedächtnis in Richtung " + std::to_string(d);
+        for (int d = 0; d <= 8; ++d)
+          if (Q.Zug[d] != R.Zug[d]) return Ort + "Zug in Richtung " + std::to_string(d);
       }
     return "";
   }
@@ -130,12 +133,12 @@ struct Regellauf {
     for (int c = 0; c < W.Spalten(); ++c)
       for (int r = 0; r < W.Zeilen(); ++r) {
         const tPartner& R = P(c, r);
-        ++Soll.Anzahl[R.Typ & 3];
+        ++Soll.Anzahl[R.Typ];
         Soll.Gesamtgewinn += R.Gewinn;
         if (B[static_cast<size_t>(c)][static_cast<size_t>(r)] != R.Typ)
           return "Bild bei " + std::to_string(c) + "," + std::to_string(r);
       }
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t <= HoechsteStrategie; ++t)
       if (Z.Anzahl[t] != Soll.Anzahl[t])
         return "Anzahl von Typ " + std::to_string(t) + ": " + std::to_string(Z.Anzahl[t]) + " statt " +
                std::to_string(Soll.Anzahl[t]);

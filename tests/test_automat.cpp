@@ -2,6 +2,9 @@
 
 #include "Zufallsschritt.h"
 
+#include "model/Versuch.h"
+#include "model/uWelt.h"
+
 #include "platform/Zufall.h"
 #include "tests/Regelfaelle.h"
 
@@ -48,6 +51,66 @@ TEST(Partner, VerhaltenJeStrategie)
   P.Typ = gewitzt;
   EXPECT_FALSE(P.Verhalten(1));
   EXPECT_TRUE(P.Verhalten(2));
+  // pawlow kooperiert, wo sein letzter Zug und der des Nachbarn gleich waren
+  P.Typ = pawlow;
+  P.Zug[3] = true;
+  P.Zug[4] = true;
+  P.Gedaechtnis[4] = true;
+  const bool Soll[5] = {false, true, false, false, true};  // [d]: Zug/Ged. nein/nein, nein/ja, ja/nein, ja/ja
+  for (int32_t d = 1; d <= 4; ++d) EXPECT_EQ(P.Verhalten(d), Soll[d]) << d;
+}
+
+// Die neun Bits der Züge verhalten sich wie ein Feld von bool und lassen die übrigen.
+TEST(Partner, ZuegeSindNeunBitsWieBools)
+{
+  tZuege Z;
+  for (int32_t d = 0; d <= 8; ++d) EXPECT_FALSE(Z[d]);
+  Z[3] = true;
+  Z[8] = true;
+  Z[0] = true;
+  EXPECT_EQ(Z.Bits, (1u << 0) | (1u << 3) | (1u << 8));
+  Z[3] = false;
+  EXPECT_FALSE(Z[3]);
+  EXPECT_TRUE(Z[8]);
+  EXPECT_TRUE(Z[0]);
+}
+
+// Pawlow in der Mitte unter lauter boesen, Geschäft um Geschäft: er kooperiert,
+// wird ausgenutzt und wechselt; nach beiderseitigem Nein kooperiert er wieder,
+// im Wechsel. Mit einem gewitzten Nachbarn kooperieren beide fort. Jeder Zug
+// ist bekannt, ohne eine Zufallszahl anzusehen.
+TEST(Partner, PawlowGegenBoeseUndGewitztZiehtWieErwartet)
+{
+  TCanvas OhneBild;
+  tWelt W(&OhneBild);
+  W.Versuch.Startbild = *Szenario("pawlow-unter-boesen");
+  RandSeed = 7;
+  W.Init();
+  tPartner& P = W.aendereFeld(Groesse / 2, Groesse / 2);
+  ASSERT_EQ(P.Typ, pawlow);
+  tPartner& G = P.nachbar(5);
+  G.Typ = G.NeuerTyp = gewitzt;
+  // Ein Geschäft mit dem Nachbarn rechts, der gewitzt ist, dann mit dem links (boese)
+  const struct {
+    bool meineRechts, seineRechts, meineLinks;
+  } Runden[] = {
+      // Nach Init: alles ja; pawlow kooperiert mit beiden, gewitzt auch.
+      {true, true, true},
+      // Gewitzt sah ihn kooperieren; links wurde er ausgenutzt und wechselt dort.
+      {true, true, false},
+      // Links beide nein: gleich, also kooperiert er wieder, und so fort im Wechsel.
+      {true, true, true},
+  };
+  for (const auto& R : Runden) {
+    const tPartner& L = P.nachbar(1);
+    P.Geschaeft(L, 1);
+    EXPECT_EQ(P.Zug[1], R.meineLinks);
+    EXPECT_FALSE(P.Gedaechtnis[1]);
+    G.Geschaeft(P, 1);
+    P.Geschaeft(G, 5);
+    EXPECT_EQ(P.Zug[5], R.meineRechts);
+    EXPECT_EQ(P.Gedaechtnis[5], R.seineRechts);
+  }
 }
 
 // Jede Zeile der Auszahlungstabelle; der Erwartungswert wird mit einer Kopie
@@ -61,6 +124,8 @@ TEST(Partner, GeschaeftZahltAusUndZiehtSovielWieDieTabelle)
       Er.Typ = F.seinTyp;
       Ich.Gedaechtnis[5] = !F.merkt;  // muss überschrieben werden
       Er.Gedaechtnis[1] = F.seinGedaechtnis;
+      Ich.Zug[5] = Er.Zug[1] = false;
+      Ich.Zug[4] = true;  // eine andere Richtung bleibt
       uint32_t Zustand = Start;
       int32_t Erwartet = 0;
       if (F.Spanne > 0) {
@@ -70,7 +135,10 @@ TEST(Partner, GeschaeftZahltAusUndZiehtSovielWieDieTabelle)
       EXPECT_EQ(Ich.Geschaeft(Er, 5), Erwartet) << F.Name;
       EXPECT_EQ(RandSeed, Zustand) << F.Name << ": Zahl der Züge";
       EXPECT_EQ(Ich.Gedaechtnis[5], F.merkt) << F.Name;
+      EXPECT_EQ(Ich.Zug[5], F.kooperiere) << F.Name << ": jeder merkt sich seinen Zug";
+      EXPECT_TRUE(Ich.Zug[4]) << F.Name;
       EXPECT_EQ(Er.Gedaechtnis[1], F.seinGedaechtnis) << F.Name << ": der Nachbar bleibt unberührt";
+      EXPECT_FALSE(Er.Zug[1]) << F.Name;
       EXPECT_EQ(Er.Typ, F.seinTyp);
     }
   }

@@ -116,15 +116,19 @@ TEST(Farben, KontrastfarbenTrennenJedesPaarAuchBeiFarbsehschwaecheUndInGrau)
   } Sichten[] = {{"Protanopie", Protanopie}, {"Deuteranopie", Deuteranopie}, {"Tritanopie", Tritanopie}};
   for (const auto& [Wo, Farben] :
        {std::pair{"Gitter", Kontrastfarben.Quadrat}, std::pair{"Kurven", Kontrastfarben.Kurve}})
-    for (int32_t a = naiv; a <= gewitzt; ++a)
-      for (int32_t b = a + 1; b <= gewitzt; ++b) {
+    for (int32_t a = naiv; a <= pawlow; ++a)
+      for (int32_t b = a + 1; b <= pawlow; ++b) {
         SCOPED_TRACE(std::string(Wo) + ": " + Strategiename[a] + "/" + Strategiename[b]);
         for (const auto& S : Sichten)
           EXPECT_GE(deltaE2000(lab(gesehen(Farben[a], S.M)), lab(gesehen(Farben[b], S.M))), 20.0) << S.Name;
-        // In Grau trennt sie im Gitter nur die Helligkeit: so weit, dass es ein Schwarzweißdruck zeigt
-        EXPECT_GE(std::abs(hell(Farben[a]) - hell(Farben[b])), 20.0) << "in Grau";
+        // In Grau trennt sie im Gitter nur die Helligkeit: so weit, dass es ein
+        // Schwarzweißdruck zeigt. Vier Kurven mit 3:1 auf Weiß haben dafür nicht
+        // Platz; die von pawlow trennt dort die Form ihrer Marke.
+        if (Farben == Kontrastfarben.Quadrat || b != pawlow) {
+          EXPECT_GE(std::abs(hell(Farben[a]) - hell(Farben[b])), 20.0) << "in Grau";
+        }
       }
-  for (int32_t t = naiv; t <= gewitzt; ++t) EXPECT_GE(kontrastAufWeiss(Kontrastfarben.Kurve[t]), 3.0) << t;
+  for (int32_t t = naiv; t <= pawlow; ++t) EXPECT_GE(kontrastAufWeiss(Kontrastfarben.Kurve[t]), 3.0) << t;
   EXPECT_TRUE(Kontrastfarben.Formen);
 }
 
@@ -138,6 +142,8 @@ TEST(Farben, NamenFuehrenZuIhremFarbsatz)
   EXPECT_EQ(Standardfarben.Quadrat[naiv], clGreen);
   EXPECT_EQ(Standardfarben.Quadrat[gewitzt], clYellow);
   EXPECT_EQ(Standardfarben.Kurve[gewitzt], clOrangeGelb);
+  EXPECT_EQ(Standardfarben.Quadrat[pawlow], clBlue);
+  EXPECT_EQ(Standardfarben.Kurve[pawlow], clBlue);
   EXPECT_FALSE(Standardfarben.Formen);
 }
 
@@ -175,6 +181,30 @@ TEST(Farben, KontrastsatzZeichnetGitterUndMarkenInSeinenFarbenUndFormen)
   EXPECT_EQ(D.Image1.Pixel(115, 10), Kontrastfarben.Kurve[boese]) << "Mitte der Raute";
   EXPECT_EQ(D.Image1.Pixel(195, 6), clBlack) << "Spitze des Dreiecks";
   EXPECT_EQ(D.Image1.Pixel(195, 10), Kontrastfarben.Kurve[gewitzt]) << "Inneres des Dreiecks";
+
+  // Mit pawlow ein vierter Eintrag, sein Dreieck auf der Spitze: oben breit, unten spitz
+  TDiagramm Vier;
+  Vier.Strategien = pawlow;
+  Vier.FormCreate();
+  std::string Spitze;
+  for (int y = 5; y <= 15; ++y) {
+    for (int x = 277 - 5; x <= 277 + 5; ++x) Spitze += Vier.Image1.Pixel(x, y) == clWhite ? '.' : '#';
+    Spitze += '\n';
+  }
+  EXPECT_NE(Spitze, Dreieck);
+  EXPECT_EQ(Vier.Image1.Pixel(274, 6), clBlack) << "obere Kante";
+  EXPECT_EQ(Vier.Image1.Pixel(277, 8), Kontrastfarben.Kurve[pawlow]) << "Inneres";
+  EXPECT_EQ(Vier.Image1.Pixel(277, 13), clBlack) << "Spitze unten";
+  EXPECT_EQ(Vier.Image1.Pixel(274, 13), clWhite);
+  for (const int32_t x : {45, 115, 195})
+    EXPECT_EQ(form(x), [&] {
+      std::string B;
+      for (int y = 5; y <= 15; ++y) {
+        for (int xx = x - 5; xx <= x + 5; ++xx) B += Vier.Image1.Pixel(xx, y) == clWhite ? '.' : '#';
+        B += '\n';
+      }
+      return B;
+    }()) << "die ersten drei Einträge bleiben, wo sie sind";
   Farbsatz = &Standardfarben;
 }
 

@@ -45,18 +45,21 @@ void PrintTo(const Fall& F, std::ostream* Aus) { *Aus << F.Name; }
 
 // 0: wie nach Init. 1: was kein Init so hinterließe: Felder ohne Strategie, ein
 // NeuerTyp, der nicht der Typ ist, Gewinne mit vielen Gleichständen und jedes
-// Gedächtnis auf beiden Seiten jedes Paars, auch im Byte 0, das die Regel nie
-// liest und schreibt; das Gitter schreibt es mit und muss es lassen, wie es ist.
+// Gedächtnis und jeder Zug auf beiden Seiten jedes Paars, auch im Byte (Bit) 0,
+// das die Regel nie liest und schreibt; das Gitter schreibt es mit und muss es
+// lassen, wie es ist. Pawlow nur, wo er mitspielt.
 void belegeAufbau(tWelt& W, int32_t i)
 {
   if (i == 0) {
     W.Init();
     return;
   }
-  jederPartner(W, [](tPartner& Q) {
-    Q.Typ = Random(4);
-    Q.NeuerTyp = Random(4);
+  const int32_t Typen = Strategienzahl(W.Versuch) + 1;
+  jederPartner(W, [Typen](tPartner& Q) {
+    Q.Typ = Random(Typen);
+    Q.NeuerTyp = Random(Typen);
     for (int d = 0; d <= 8; ++d) Q.Gedaechtnis[d] = Random(2) == 1;
+    Q.Zug.Bits = static_cast<uint16_t>(Random(512));
     Q.Gewinn = Random(2) == 0 ? Random(3) : Random(8 * HoechsteAuszahlung + 1);
   });
 }
@@ -131,7 +134,8 @@ std::vector<Fall> Faelle()
   F.push_back({"NeumannJedesGeschaeft", inWelt(tVersuch{}, Groesse, Groesse, Neumann), Anzahl(Handelsfaelle) * Ortzahl,
                &belegeGeschaeft, 20});
   F.push_back({"NeumannWahl", inWelt(tVersuch{}, Groesse, Groesse, Neumann), Anzahl(Wahlfaelle) * 4, &belegeWahl, 20});
-  const Versuchsfall Aufbauten[] = {{"Vorgabe", tVersuch{}}, {"Eigener", Eigener()}, {"Breit", Breit()}};
+  const Versuchsfall Aufbauten[] = {
+      {"Vorgabe", tVersuch{}}, {"Eigener", Eigener()}, {"Breit", Breit()}, {"Pawlow", MitPawlow()}};
   for (const Weltform& W : Weltformen)
     for (const tNachbarschaft N : Nachbarschaften)
       for (const Versuchsfall& V : Aufbauten)
@@ -288,7 +292,8 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
   const auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(Folge); };
   // Die anderen Aufbauten in derselben Welt: wechselte sie mit dem Aufbau,
   // bauten beide erst beim nächsten Init neu.
-  const tVersuch Aufbauten[] = {F().Versuch, inWelt(tVersuch{}, F().Versuch), inWelt(Eigener(), F().Versuch)};
+  const tVersuch Aufbauten[] = {F().Versuch, inWelt(tVersuch{}, F().Versuch), inWelt(Eigener(), F().Versuch),
+                                inWelt(MitPawlow(), F().Versuch)};
   for (int Zug = 0; Zug < 1500; ++Zug) {
     const int Was = zahl(0, 11);
     const std::string Wo = "Zug " + std::to_string(Zug) + ", Art " + std::to_string(Was);
@@ -299,7 +304,7 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
     } else if (Was == 6) {
       // von Hand, in beiden gleich
       for (int i = zahl(1, 20); i > 0; --i) {
-        const int c = zahl(0, W.Spalten() - 1), r = zahl(0, W.Zeilen() - 1), t = zahl(naiv, gewitzt);
+        const int c = zahl(0, W.Spalten() - 1), r = zahl(0, W.Zeilen() - 1), t = zahl(naiv, Strategienzahl(W.Versuch));
         const int32_t g = zahl(0, 2) == 0 ? zahl(0, 150) : W.Feld(c, r).Gewinn;
         const bool umdenken = zahl(0, 3) == 0;
         for (tPartner* Q : {&W.aendereFeld(c, r), &L.P(c, r)}) {
@@ -311,7 +316,7 @@ TEST_P(GitterGleichtRegel, JederLeserSiehtNachJederFolgeDieRegel)
     } else if (Was == 7) {
       ASSERT_EQ(beide([&] { W.Init(); }, [&] { L.V.Init(); }), "") << Wo;
     } else if (Was == 8) {
-      W.Versuch = L.V.Versuch = Aufbauten[zahl(0, 2)];
+      W.Versuch = L.V.Versuch = Aufbauten[zahl(0, 3)];
     } else if (Was == 9) {
       ASSERT_EQ(beide(
                     [&] {

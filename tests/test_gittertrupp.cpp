@@ -61,6 +61,9 @@ const Weltfall Weltfaelle[] = {
     {9, 200, Neumann, "breit", &Breit, 0},
     {300, 257, Moore, "eigener anteilig", &EigenerAnteilig, Vorgabeschwelle},
     {40, 40, Neumann, "eigener anteilig", &EigenerAnteilig, 0},
+    {257, 300, Moore, "pawlow", &MitPawlow, Vorgabeschwelle},
+    {300, 257, Neumann, "pawlow", &MitPawlow, Vorgabeschwelle},
+    {40, 40, Neumann, "pawlow", &MitPawlow, 0},
 };
 
 std::string Name(const Weltfall& F, int32_t Threads)

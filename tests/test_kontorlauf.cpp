@@ -337,7 +337,7 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"W", "2"},
                                                        {"DATEI.png", "x.png"},
                                                        {"A", "3-3,0-0,5-5,1-1"},
-                                                       {"a:b:c", "1:2:3"},
+                                                       {"a:b:c[:d]", "1:2:3"},
                                                        {"E", "10"},
                                                        {"DATEI|NAME", "haelften"},
                                                        {"DATEI.csv", "plan.csv"},
@@ -1045,6 +1045,57 @@ TEST(KontorlaufCsv, ErsteZeilenWieInDerNachrechnung)
     EXPECT_EQ(A.Aus, Erwartet) << Seed;
     EXPECT_EQ(A.Fehler, "");
   }
+}
+
+// Mit pawlow im Spiel, nach vier Anteilen mit Irrtum oder nach einem p im
+// Startbild bei drei Anteilen: die Spalte pawlow nach gewitzt, in --ergebnis
+// auch pawlow_aus_ab, jede Zahl wie in der Nachrechnung.
+TEST(KontorlaufCsv, PawlowWieInDerNachrechnung)
+{
+  const struct {
+    const char* Anteile;
+    const char* Irrtum;
+    const char* Startbild;  // leer: zufällig
+  } Faelle[] = {{"1:2:1:3", "20", ""}, {"1:1:1", "0", "pawlow-unter-boesen"}, {"1:1:1:0", "300", ""}};
+  for (const auto& F : Faelle) {
+    const uint32_t Seed = 77;
+    const int G = 12;
+    std::vector<std::string> Argumente = {
+        "--seed",  std::to_string(Seed), "--generationen", std::to_string(G), "--anteile",
+        F.Anteile, "--irrtum",           F.Irrtum,         "--csv",           "-"};
+    if (*F.Startbild) Argumente.insert(Argumente.end(), {"--startbild", F.Startbild});
+    const Ausgang A = rufe(Argumente);
+    ASSERT_EQ(A.Code, 0) << A.Fehler;
+    tVersuch V;
+    liesAnteile(F.Anteile, V);
+    V.Irrtum = std::stoi(F.Irrtum);
+    if (*F.Startbild) V.Startbild = *Szenario(F.Startbild);
+    Nachrechnung N(Seed, V);
+    const std::string Vorsatz =
+        std::string("1,\"2-10,0-0,0-19,0-1\",") + F.Anteile + "," + F.Irrtum + "," + F.Startbild + ",";
+    const auto Zeile = [&](int g) {
+      const auto z = N.stand();
+      return Vorsatz + std::to_string(Seed) + "," + std::to_string(g) + "," + std::to_string(z[0]) + "," +
+             std::to_string(z[1]) + "," + std::to_string(z[2]) + "," + std::to_string(N.pawlows()) + "," +
+             std::to_string(z[3]) + "\n";
+    };
+    std::string Erwartet =
+        "bedingung,auszahlung,anteile,irrtum,startbild,seed,generation,naiv,boese,gewitzt,pawlow,gesamtgewinn\n" +
+        Zeile(0);
+    for (int g = 1; g <= G; ++g) {
+      N.generation();
+      Erwartet += Zeile(g);
+    }
+    EXPECT_EQ(A.Aus, Erwartet) << F.Anteile << " " << F.Startbild;
+  }
+  // Der eine pawlow unter bösen wird gleich ausgenutzt und ist nach der ersten Generation aus.
+  const Ausgang E =
+      rufe({"--seed", "5", "--generationen", "3", "--startbild", "pawlow-unter-boesen", "--ergebnis", "-"});
+  ASSERT_EQ(E.Code, 0) << E.Fehler;
+  EXPECT_THAT(E.Aus, HasSubstr("seed,generationen,naiv,boese,gewitzt,pawlow,gesamtgewinn,einheitlich_ab,naiv_aus_ab,"
+                               "boese_aus_ab,gewitzt_aus_ab,pawlow_aus_ab\n"));
+  EXPECT_THAT(E.Aus, HasSubstr(",5,3,0,2500,0,0,"));
+  EXPECT_TRUE(E.Aus.ends_with(",1,0,,0,1\n")) << E.Aus;
 }
 
 TEST(KontorlaufCsv, LaeufeNachStartwertUndZusammenfassung)

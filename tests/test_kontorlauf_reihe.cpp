@@ -344,7 +344,7 @@ TEST(KontorlaufReihe, FalscheWerteVonBisUndJede)
            {{"--bis", "immer"},
             "--bis: „immer“ gibt es nicht; erlaubt sind einheitlich, ohne-boese und ANTEIL:STRATEGIE"},
            {{"--bis", "1.5:gewitzt"}, "--bis: „1.5“ ist kein erlaubter Anteil; erwartet ist ein Anteil über 0 bis 1"},
-           {{"--bis", "0.5:rot"}, "--bis: „rot“ ist keine Strategie; erlaubt sind naiv, boese und gewitzt"},
+           {{"--bis", "0.5:rot"}, "--bis: „rot“ ist keine Strategie; erlaubt sind naiv, boese, gewitzt und pawlow"},
            {{"--bis", "0:gewitzt"}, "--bis: „0“ ist kein erlaubter Anteil"},
            {{"--bis", "0.1234567891:naiv"}, "--bis: „0.1234567891“ ist kein Anteil"},
            {{"--bis", "1.:naiv"}, "--bis: „1.“ ist kein Anteil"},

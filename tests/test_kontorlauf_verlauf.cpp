@@ -102,8 +102,8 @@ TEST(VerlaufSichern, VerlaufAlsCsvBeginntMitDemKopf)
   Z.Anzahl[boese] = 2;
   Z.Anzahl[gewitzt] = 3;
   Z.Gesamtgewinn = 40;
-  EXPECT_EQ(Verlaufsdaten(9, {Z}), std::string(CsvSchreiber::Kopf) + "9,0,1,2,3,40\n");
-  EXPECT_EQ(Verlaufsdaten(9, {}), CsvSchreiber::Kopf);
+  EXPECT_EQ(Verlaufsdaten(9, {Z}), Csvkopf() + "9,0,1,2,3,40\n");
+  EXPECT_EQ(Verlaufsdaten(9, {}), Csvkopf());
 }
 
 }  // namespace

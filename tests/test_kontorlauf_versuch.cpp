@@ -281,6 +281,8 @@ TEST(KontorlaufVersuch, FalscheEingabeEndetMitZweiOhneDatei)
       {"auszahlung\n\"2-10,0-0\n", {}, {"Zeile 2: das Anführungszeichen schließt nicht"}},
       {"auszahlung\n\"2-10\"x\n", {}, {"Zeile 2: nach dem schließenden Anführungszeichen"}},
       {"irrtum\n1\n2000\n", {}, {"Zeile 3, Spalte irrtum: „2000“ ist zu groß"}},
+      {"", {"--anteile", "1:1:1:1:1"}, {"--anteile: „1:1:1:1:1“ sind weder drei Anteile"}},
+      {"anteile\n1:1:1:1\n1:1:1:1:1\n", {}, {"Zeile 3, Spalte anteile: „1:1:1:1:1“ sind weder drei"}},
       {"startbild\nfehlt.txt\n", {}, {"Spalte startbild: „@/fehlt.txt“ ist weder ein eingebautes Startbild"}},
       {"startbild\nkurz.txt\n", {}, {"kurz.txt: Startbild: 1 Zeilen des Gitters; erlaubt sind 3 bis 4096"}},
       {"irrtum\n1\n", {"--irrtum", "2"}, {"die Spalte irrtum und --irrtum widersprechen sich"}},

@@ -185,6 +185,15 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
        0,
        "alle.csv"},
       {{"--generationen", "12", "--jede", "5", "--versuchsplan", "@/form.csv"}, 90, 3, 2, 3, "alle.csv"},
+      // Mit pawlow eine Spalte mehr, in jeder Bedingung, sobald er in einer mitspielt
+      {{"--generationen", "30", "--anteile", "1:2:1:3", "--irrtum", "10", "--bis", "ohne-boese"},
+       40,
+       5,
+       2,
+       0,
+       "alle.csv"},
+      {{"--generationen", "20", "--bis", "einheitlich", "--startbild", "pawlow-unter-boesen"}, 3, 4, 3, 0, "alle.csv"},
+      {{"--generationen", "15", "--versuchsplan", "@/pawlow.csv"}, 60, 3, 2, 2, "alle.csv"},
   };
   for (const Reihe& R : Faelle) {
     QTemporaryDir Ordner;
@@ -192,6 +201,7 @@ TEST(KontorlaufZusammen, TeileGleichenDemEinenAufruf)
     SCOPED_TRACE(::testing::PrintToString(R.Aufbau) + " ab " + std::to_string(R.Seed) + ", je Teil " +
                  std::to_string(R.JeTeil));
     schreibeDatei(O + "/plan.csv", Plan3);
+    schreibeDatei(O + "/pawlow.csv", "anteile,irrtum\n1:1:1,4\n1:1:1:1,4\n");
     schreibeDatei(O + "/form.csv",
                   "groesse,nachbarschaft,startbild\n7x5,neumann,haelften\n50x50,moore,\n4x60,moore,\n");
     rechneTeile(R, O);

@@ -143,6 +143,40 @@ TEST_F(Laufsteuerung, ZaehlungNenntJedeStrategieMitIhrerZahl)
                                 " · gewitzt " + std::to_string(Anzahl[gewitzt]));
 }
 
+// Mit vier Anteilen spielt pawlow nach dem Neustart mit: die Zählung nennt ihn,
+// ein Klick geht auch durch ihn, und die Legende hat seinen Eintrag; mit drei
+// wieder nicht, und die Legende ist wieder die alte.
+TEST_F(Laufsteuerung, PawlowInZaehlungKlickUndLegende)
+{
+  std::vector<TColor> Alt;
+  for (int y = 0; y < Diagramm->Image1.Hoehe(); ++y)
+    for (int x = 0; x < Diagramm->Image1.Breite(); ++x) Alt.push_back(Diagramm->Image1.Pixel(x, y));
+  liesAnteile("1:1:1:1", Form->Aufbau());
+  Form->bNeustartClick();
+  int Anzahl[5] = {};
+  jederPartner(*Welt, [&](tPartner& P) { ++Anzahl[P.Typ]; });
+  ASSERT_GT(Anzahl[pawlow], 0);
+  EXPECT_EQ(Form->Zaehlung, "naiv " + std::to_string(Anzahl[naiv]) + " · böse " + std::to_string(Anzahl[boese]) +
+                                " · gewitzt " + std::to_string(Anzahl[gewitzt]) + " · pawlow " +
+                                std::to_string(Anzahl[pawlow]));
+  EXPECT_EQ(Diagramm->Strategien, pawlow);
+  EXPECT_EQ(Diagramm->Image1.Pixel(262 + 15, 10), clBlue) << "die Marke von pawlow";
+  EXPECT_EQ(Diagramm->Image1.Pixel(390, 10), clBlack) << "die Linie des Gesamtgewinns rückt nach rechts";
+  Form->maleQuadrat(3, 4, gewitzt);
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), pawlow);
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), naiv);
+
+  liesAnteile("1:1:1", Form->Aufbau());
+  Form->bNeustartClick();
+  EXPECT_EQ(Form->Zaehlung.find("pawlow"), std::string::npos);
+  Form->maleQuadrat(3, 4, gewitzt);
+  EXPECT_EQ(Form->klickeQuadrat(3, 4), naiv);
+  size_t i = 0;
+  for (int y = 0; y < Diagramm->Image1.Hoehe(); ++y)
+    for (int x = 0; x < Diagramm->Image1.Breite(); ++x)
+      ASSERT_EQ(Diagramm->Image1.Pixel(x, y), Alt[i++]) << x << "," << y;
+}
+
 TEST_F(Laufsteuerung, DiagrammKnopfWechseltDieSichtbarkeitUndEndeHaeltDenTaktAn)
 {
   Form->bDiagrammClick();

@@ -49,7 +49,8 @@ TEST_F(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
         Zustand = Zustand * RandFaktor + 1u;
         return static_cast<int32_t>((uint64_t{Zustand} * static_cast<uint32_t>(n)) >> 32);
       };
-      const bool kooperiertOhneErinnerung = F.meinTyp == naiv;
+      // Auch pawlow: zuletzt taten er und jeder boese Nachbar dasselbe (nein).
+      const bool kooperiertOhneErinnerung = F.meinTyp == naiv || F.meinTyp == pawlow;
       int32_t Erwartet = 0;
       for (int d = 1; d <= 8; ++d) {
         if (d == 5)
@@ -62,8 +63,9 @@ TEST_F(Regel, GeschaeftZahltAusMerktUndZiehtWieDieTabelle)
       handle();
       EXPECT_EQ(Ich.Gewinn, Erwartet) << F.Name << ", Start " << Start;
       EXPECT_EQ(Ich.Gedaechtnis[5], F.merkt) << F.Name;
-      // Er spielt nach mir und sieht, was ich eben tat.
-      EXPECT_EQ(Er.Gedaechtnis[1], F.kooperiere) << F.Name;
+      // Er spielt nach mir und sieht, wie ich mich danach verhalte: was ich eben
+      // tat, als pawlow, ob wir dasselbe taten.
+      EXPECT_EQ(Er.Gedaechtnis[1], F.meinTyp == pawlow ? F.kooperiere == F.merkt : F.kooperiere) << F.Name;
       EXPECT_EQ(Er.Typ, F.seinTyp) << F.Name << ": der Handel ändert keinen Typ";
     }
 }

@@ -115,8 +115,11 @@ TEST(Versuch, FalscheTexteGebenEineDeutscheMeldungUndAendernNichts)
       {liesAuszahlung, "a-10,0-0,0-19,0-1", "Bereich 1 (beide kooperieren): „a“ ist keine ganze Zahl"},
       {liesAuszahlung, "2-,0-0,0-19,0-1", "Bereich 1 (beide kooperieren): die Zahl fehlt"},
       {liesAuszahlung, "2.5-10,0-0,0-19,0-1", "„2.5“ ist keine ganze Zahl"},
-      {liesAnteile, "1:1", "„1:1“ sind nicht drei Anteile a:b:c"},
-      {liesAnteile, "1:1:1:1", "nicht drei Anteile"},
+      {liesAnteile, "1:1", "„1:1“ sind weder drei Anteile a:b:c (naiv:böse:gewitzt) noch vier a:b:c:d"},
+      {liesAnteile, "1:1:1:1:1", "„1:1:1:1:1“ sind weder drei Anteile"},
+      {liesAnteile, "1:1:1:x", "Anteil pawlow: „x“ ist keine ganze Zahl"},
+      {liesAnteile, "0:0:0:0", "alle Anteile sind 0"},
+      {liesAnteile, "500:0:0:501", "die Summe 1001 ist zu groß"},
       {liesAnteile, "0:0:0", "alle Anteile sind 0"},
       {liesAnteile, "500:500:1", "die Summe 1001 ist zu groß"},
       {liesAnteile, "1:x:1", "Anteil böse: „x“ ist keine ganze Zahl"},
@@ -196,7 +199,7 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
     std::string Text;
     const char* Meldung;
   } Faelle[] = {
-      {"# Kopf\n" + Falsch, "Startbild, Zeile 5, Zeichen 7: „x“ ist keines von n, b, g und ."},
+      {"# Kopf\n" + Falsch, "Startbild, Zeile 5, Zeichen 7: „x“ ist keines von n, b, g, p und ."},
       {Kurz, "Startbild, Zeile 3: 49 Zeichen statt 50 wie in Zeile 1"},
       {"", "0 Zeilen des Gitters; erlaubt sind 3 bis 4096"},
       {"nn\nnn\nnn\n", "Startbild, Zeile 1: 2 Zeichen; erlaubt sind 3 bis 4096"},
@@ -206,7 +209,7 @@ TEST(Startbild, FalscheBilderNennenZeileUndZeichen)
       {" " + Gut, "Zeile 1, Zeichen 1: „ “ ist keines"},
       {std::string(" ") + Gut.substr(1), "Zeile 1, Zeichen 1: „ “ ist keines"},
       // Zeichen, nicht Bytes, und jedes ganz gezeigt oder maskiert
-      {"ä" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „ä“ ist keines von n, b, g und ."},
+      {"ä" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „ä“ ist keines von n, b, g, p und ."},
       {Gut.substr(0, 10) + "€" + Gut.substr(11), "Startbild, Zeile 1, Zeichen 11: „€“ ist keines"},
       {"n" + Gut, "Startbild, Zeile 2: 50 Zeichen statt 51 wie in Zeile 1"},
       {"\xFF" + Gut.substr(1), "Startbild, Zeile 1, Zeichen 1: „\\xFF“ ist keines"},
@@ -459,40 +462,46 @@ TEST(Versuch, PartnerOhneWeltRechnetNachDerVorgabe)
 }
 
 // Die Anteile: je offener Partner in Laufreihenfolge ein Zug Random(a + b + c),
-// naiv unter a, boese unter a + b, sonst gewitzt; 1:1:1 ist Random(3) + 1.
+// naiv unter a, boese unter a + b, sonst gewitzt; 1:1:1 ist Random(3) + 1. Mit
+// vier Anteilen Random(a + b + c + d), pawlow ab a + b + c; ein vierter Anteil 0
+// zieht wie drei, aber aus derselben Summe.
 TEST(Versuch, InitZiehtNachAnteilenUndLaesstFesteOhneZug)
 {
   TCanvas OhneBild;
   tWelt W(&OhneBild);
   const struct {
-    std::array<int32_t, 3> Anteile;
+    const char* Anteile;
     bool mitBild;
-  } Faelle[] = {{{1, 1, 1}, false}, {{5, 0, 3}, false}, {{0, 0, 1}, false}, {{3, 990, 7}, true}, {{1, 1, 1}, true}};
+  } Faelle[] = {{"1:1:1", false},   {"5:0:3", false},  {"0:0:1", false},   {"3:990:7", true}, {"1:1:1", true},
+                {"1:1:1:1", false}, {"2:0:1:3", true}, {"1:1:1:0", false}, {"0:0:0:4", false}};
   for (const auto& F : Faelle) {
     W.Versuch = tVersuch{};
-    W.Versuch.Anteile = F.Anteile;
+    liesAnteile(F.Anteile, W.Versuch);
     if (F.mitBild) W.Versuch.Startbild = Muster();
     RandSeed = 99;
     W.Init();
     uint32_t Zustand = 99;
-    const int32_t a = F.Anteile[0], b = F.Anteile[1], g = F.Anteile[2];
+    const auto [a, b, g, p] = W.Versuch.Anteile;
     for (int c = 0; c < Groesse; ++c)
       for (int r = 0; r < Groesse; ++r) {
         const tPartner& P = W.Feld(c, r);
         int32_t t = W.Versuch.Startbild[static_cast<size_t>(c)][static_cast<size_t>(r)];
         if (t == 0) {
-          const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g));
-          t = z < a ? naiv : z < a + b ? boese : gewitzt;
-          if (a == 1 && b == 1 && g == 1) {
+          const int32_t z = ziehe(Zustand, static_cast<uint32_t>(a + b + g + p));
+          t = z < a ? naiv : z < a + b ? boese : z < a + b + g ? gewitzt : pawlow;
+          if (a == 1 && b == 1 && g == 1 && p == 0) {
             ASSERT_EQ(t, z + 1);
           }
         }
-        ASSERT_EQ(P.Typ, t) << c << "," << r;
+        ASSERT_EQ(P.Typ, t) << F.Anteile << " " << c << "," << r;
         ASSERT_EQ(P.NeuerTyp, t);
         ASSERT_EQ(P.Gewinn, 0);
-        for (int d = 1; d <= 8; ++d) ASSERT_TRUE(P.Gedaechtnis[d]);
+        for (int d = 1; d <= 8; ++d) {
+          ASSERT_TRUE(P.Gedaechtnis[d]);
+          ASSERT_TRUE(P.Zug[d]);
+        }
       }
-    EXPECT_EQ(RandSeed, Zustand);
+    EXPECT_EQ(RandSeed, Zustand) << F.Anteile;
   }
 }
 

@@ -48,7 +48,8 @@ void zeichneMarke(TCanvas& C, int32_t Typ, TColor Farbe, int32_t x, int32_t y, d
     }
   else
     for (int32_t dy = -R; dy < R; ++dy) {
-      const int32_t h = (dy + R) / 2;
+      // pawlow: dasselbe Dreieck, auf die Spitze gestellt
+      const int32_t h = Typ == pawlow ? (R - 1 - dy) / 2 : (dy + R) / 2;
       zeile(x - h, x + h, y + dy, dy == -R || dy == R - 1);
     }
   C.Brush.Color = Farbe;
@@ -116,13 +117,16 @@ void TDiagramm::zeichneLegende(TCanvas& C, double Dichte)
   Eintrag(5, naiv, 30);
   Eintrag(72, boese, 100);
   Eintrag(142, gewitzt, 180);
-  C.TextOut(p(220), p(2), "Gesamtgewinn: ");
+  // Mit pawlow rückt der Gesamtgewinn um dessen Eintrag nach rechts; ohne bleibt die Legende, wie sie war.
+  const int32_t Gesamt = Strategien == pawlow ? 302 : 220;
+  if (Strategien == pawlow) Eintrag(220, pawlow, 262);
+  C.TextOut(p(Gesamt), p(2), "Gesamtgewinn: ");
   C.Pen.Color = clBlack;
   C.Pen.Width = p(3);
   // Größer gesetzt wird ein Text nicht genau im Maßstab breiter: die Linie dann hinter ihm
-  int32_t Linie = p(295);
+  int32_t Linie = p(Gesamt + 75);
   if (Dichte != 1.0 && Schriftsatz)
-    Linie = std::max(Linie, p(220) + Schriftsatz->miss(C.Font, "Gesamtgewinn: ").Breite);
+    Linie = std::max(Linie, p(Gesamt) + Schriftsatz->miss(C.Font, "Gesamtgewinn: ").Breite);
   C.MoveTo(Linie, p(10));
   C.LineTo(Linie + p(30), p(10));
 }
@@ -142,6 +146,15 @@ const TBitmap& TDiagramm::Legende(double Dichte)
 
 void TDiagramm::Init()
 {
+  // Spielt pawlow erst jetzt mit oder nicht mehr, kommt im Fenster die Legende
+  // neu; ohne Fenster (kontorlauf) hat der Plot keinen Text und braucht keine Schrift.
+  if (Welt && Strategienzahl(Welt->Versuch) != Strategien) {
+    Strategien = Strategienzahl(Welt->Versuch);
+    if (Fenster) {
+      Image1.neu(Image1.Breite(), Image1.Hoehe());
+      zeichneLegende();
+    }
+  }
   // Das Bild nimmt die Größe an, die die Anzeige jetzt hat: nach einer
   // Vergrößerung lägen die Achsen sonst außerhalb des Bildes.
   const TGroesse Jetzt = Fenster ? Fenster->AnzeigeGroesse() : TGroesse{Anzeige.Breite(), Anzeige.Hoehe()};
@@ -182,7 +195,7 @@ void TDiagramm::zeichne()
   const int32_t x = runde(XPos);
 
   const tZaehlung Z = Welt->Zaehlung();
-  const int32_t(&z)[4] = Z.Anzahl;
+  const int32_t(&z)[HoechsteStrategie + 1] = Z.Anzahl;
   const int64_t G = Z.Gesamtgewinn;
 
   // Alle Partner der Welt reichen bis oben, und ein Gewinn von GewinnJeHoehe je Partner.
@@ -194,12 +207,14 @@ void TDiagramm::zeichne()
   const int32_t y1 = Basis - runde(z[naiv] * se);
   const int32_t y2 = Basis - runde(z[boese] * se);
   const int32_t y3 = Basis - runde(z[gewitzt] * se);
+  const int32_t y4 = Basis - runde(z[pawlow] * se);
   const int32_t yT = Basis - runde(G * se / GewinnJeHoehe);
 
   if (ersterPunkt) {
     yNaiv = y1;
     yBoese = y2;
     yGewitzt = y3;
+    yPawlow = y4;
     yGesamt = yT;
     ersterPunkt = false;
     return;
@@ -222,6 +237,8 @@ void TDiagramm::zeichne()
   Kurve(naiv, 0, yNaiv, y1, markeNaiv);
   Kurve(boese, 10, yBoese, y2, markeBoese);
   Kurve(gewitzt, 20, yGewitzt, y3, markeGewitzt);
+  // Die Marken von pawlow zwischen denen von naiv und gewitzt, auch in keiner Spalte der anderen
+  if (Strategien == pawlow) Kurve(pawlow, 25, yPawlow, y4, markePawlow);
   C.Pen.Color = clBlack;
   C.Pen.Width = 3;
   C.MoveTo(x, yGesamt);

@@ -113,8 +113,12 @@ class TDiagramm {
   bool ersterPunkt = false;  // der nächste Aufruf merkt sich nur die Werte
   float Schrittweite = Schrittweiten[SchrittweiteVorgabe];
   int32_t yNaiv = 0, yBoese = 0, yGewitzt = 0, yGesamt = 0;  // Kurvenenden
+  int32_t yPawlow = 0;
   // x der letzten Marke jeder Strategiekurve; Init setzt sie nicht zurück.
-  int32_t markeNaiv = 0, markeBoese = 0, markeGewitzt = 0;
+  int32_t markeNaiv = 0, markeBoese = 0, markeGewitzt = 0, markePawlow = 0;
+  // Wie viele Strategiekurven und Einträge die Legende hat: 3, oder 4 mit
+  // pawlow im Spiel; Init nimmt es aus dem Versuch der Welt (Strategienzahl).
+  int32_t Strategien = 3;
 
  private:
   void zeigeAn(const TBitmap& Bild);

@@ -32,7 +32,8 @@ std::vector<tZaehlposten> Zaehlposten(const tWelt& W)
 {
   const tZaehlung Z = W.Zaehlung();
   std::vector<tZaehlposten> Posten;
-  for (int32_t t = naiv; t <= gewitzt; ++t) Posten.push_back({t, Strategiename[t], Z.Anzahl[t]});
+  // pawlow nur, wenn er mitspielt: sonst bleibt die Zählung, wie sie war.
+  for (int32_t t = naiv; t <= Strategienzahl(W.Versuch); ++t) Posten.push_back({t, Strategiename[t], Z.Anzahl[t]});
   return Posten;
 }
 
@@ -136,7 +137,8 @@ std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_vie
 int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return 0;
-  const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % gewitzt + 1;
+  // Reihum durch die Strategien im Spiel: mit pawlow auch durch ihn
+  const int32_t Typ = Welt->Feld(Spalte, Zeile).Typ % Strategienzahl(Welt->Versuch) + 1;
   // Ein Klick und das Ziehen danach gehen mit einem "Zurück" zurück.
   merkeRueckweg();
   maleQuadrat(Spalte, Zeile, Typ);
@@ -146,7 +148,7 @@ int32_t TLaufsteuerung::klickeQuadrat(int32_t Spalte, int32_t Zeile)
 void TLaufsteuerung::maleQuadrat(int32_t Spalte, int32_t Zeile, int32_t Typ)
 {
   if (Takt != 0 || !Welt || Spalte < 0 || Zeile < 0 || Spalte >= Welt->Spalten() || Zeile >= Welt->Zeilen()) return;
-  if (Typ < naiv || Typ > gewitzt) return;
+  if (Typ < naiv || Typ > Strategienzahl(Welt->Versuch)) return;
   if (Welt->Feld(Spalte, Zeile).Typ == Typ) return;
   tPartner& P = Welt->aendereFeld(Spalte, Zeile);
   P.Typ = P.NeuerTyp = Typ;

@@ -542,7 +542,7 @@ QString TForm1::Quadrattipp(QPoint Stelle) const
   const auto Q = QuadratBei(Stelle);
   if (!Q) return {};
   const tPartner& P = Welt->Feld(Q->x(), Q->y());
-  const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= gewitzt ? P.Typ : 0];
+  const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= HoechsteStrategie ? P.Typ : 0];
   return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
       .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
       .arg(P.Gewinn);

@@ -25,16 +25,20 @@ constexpr bool irrtumsschwelleTrennt(int32_t e)
 static_assert(irrtumsschwelleTrennt(1) && irrtumsschwelleTrennt(10) && irrtumsschwelleTrennt(333) &&
               irrtumsschwelleTrennt(999));
 
-// Der Typ, den ein Irrtum wählt, aus dem Zustand nach seinem Zug: Random(3) + 1
-inline uint8_t irrtumsTyp(uint32_t Zustand) { return static_cast<uint8_t>(((uint64_t{Zustand} * 3u) >> 32) + 1); }
+// Der Typ, den ein Irrtum wählt, aus dem Zustand nach seinem Zug: Random(Strategien) + 1
+inline uint8_t irrtumsTyp(uint32_t Zustand, int32_t Strategien)
+{
+  return static_cast<uint8_t>(((uint64_t{Zustand} * static_cast<uint32_t>(Strategien)) >> 32) + 1);
+}
 
 // Der Irrtum über alle gewählten Typen in Laufreihenfolge, wie irre ihn Feld
-// für Feld zöge: je Feld Random(1000), und nur darunter Random(3) + 1. Ob ein
+// für Feld zöge: je Feld Random(1000), und nur darunter Random(Strategien) + 1. Ob ein
 // Zug unter dem Irrtum liegt, zeigt schon der Zustand danach: so prüft ein
 // Vektor die nächsten acht Felder ohne Produkt und ohne auf jeden Zug zu
 // warten, und nur bei einem Treffer geht es von dort Zug für Zug weiter.
 template <class F>
-KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                   uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   const uint32_t Schwelle = Irrtumsschwelle(Irrtum);
@@ -63,27 +67,29 @@ KONTOR_RUMPF uint32_t irrenAlleMit(const F& Lage, uint8_t* Gewaehlt, int32_t Irr
     const int32_t k = std::countr_zero(Bits);
     Zustand = Sprung[static_cast<size_t>(k) + 2](Zustand);  // der Zug unter dem Irrtum und der des Typs
     const int32_t q = p + k;
-    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Zustand);
+    Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Zustand, Strategien);
     p = q + 1;
   }
   return Zustand;
 }
 
-KONTOR_ALLGEMEIN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_ALLGEMEIN uint32_t irrenAlle(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                    uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Strategien, Zustand);
       });
   return Zustand;
 }
 
 #ifdef KONTOR_MIT_AVX2
-KONTOR_AVX2 uint32_t irrenAlleAvx2(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_AVX2 uint32_t irrenAlleAvx2(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                   uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Zustand);
+        Zustand = irrenAlleMit(Lage, Gewaehlt, Irrtum, Strategien, Zustand);
       });
   return Zustand;
 }
@@ -97,7 +103,8 @@ KONTOR_AVX2 uint32_t irrenAlleAvx2(const Gitterform& G, uint8_t* Gewaehlt, int32
 // wählt den Typ, und das nächste Feld beginnt mit dem übernächsten. Ein Treffer
 // im letzten Zug des Fensters beginnt das nächste, damit sein Typ darin liegt.
 template <class F>
-KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien,
+                                          uint32_t Zustand)
 {
   const int32_t Felder = Lage.Spalten * Lage.Zeilen;
   constexpr int32_t Fenster = 1024, Voraus = 64;
@@ -154,7 +161,7 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int3
         break;
       }
       const int32_t q = p + (h - j);
-      Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Nach[h + 1]);
+      Gewaehlt[Lage.Ort(q / Lage.Zeilen, q % Lage.Zeilen)] = irrtumsTyp(Nach[h + 1], Strategien);
       p = q + 1;
       j = h + 2;
       if (p == Felder) break;
@@ -164,11 +171,11 @@ KONTOR_AVX512 uint32_t irrenAlleAvx512Mit(const F& Lage, uint8_t* Gewaehlt, int3
   return Zustand;
 }
 
-uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand)
+uint32_t irrenAlleAvx512(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien, uint32_t Zustand)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        Zustand = irrenAlleAvx512Mit(Lage, Gewaehlt, Irrtum, Zustand);
+        Zustand = irrenAlleAvx512Mit(Lage, Gewaehlt, Irrtum, Strategien, Zustand);
       });
   return Zustand;
 }

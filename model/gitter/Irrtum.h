@@ -12,9 +12,9 @@ namespace gitter {
 
 // Der Irrtum der Kongruenz in einer Fassung: über alle gewählten Typen eines
 // Gitters der Form G in Laufreihenfolge, Irrtum in Promille unter 1000, ab
-// Zustand; gibt den Zustand nach allen Zügen zurück.
+// Zustand, der neue Typ einer von Strategien; gibt den Zustand nach allen Zügen zurück.
 struct Irrtumsfassung {
-  uint32_t (*IrrenAlle)(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, uint32_t Zustand);
+  uint32_t (*IrrenAlle)(const Gitterform& G, uint8_t* Gewaehlt, int32_t Irrtum, int32_t Strategien, uint32_t Zustand);
 };
 
 // Für jeden Prozessor, acht Züge je Vektor

@@ -6,8 +6,8 @@
 namespace gitter {
 namespace {
 
-// Der Schlüssel aus tPartner::waehle, um den Typ (0 bis 3) in den unteren zwei
-// Bits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
+// Der Schlüssel aus tPartner::waehle, um den Typ (0 bis HoechsteStrategie) in
+// den unteren Typbits erweitert; das Maximum trägt die Wahl mit. K: int32_t für jeden Gewinn,
 // int16_t, wo er unter KurzerGewinn bleibt; so rechnet ein Vektor doppelt so
 // viele Felder. Nur von Erster bis vor Ende: die Orte davor und dahinter sind
 // Rand, und den setzt Rand.
@@ -15,7 +15,7 @@ template <class K, class F>
 KONTOR_RUMPF void schluesselMit(const F& Lage, const uint32_t* Gewinn, const uint8_t* Typ, K* Schluessel)
 {
   for (int32_t i = Lage.Erster; i < Lage.Ende; ++i)
-    Schluessel[i] = static_cast<K>(Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * 4 + Typ[i]);
+    Schluessel[i] = static_cast<K>(Wahlschluessel(static_cast<int32_t>(Gewinn[i]), 0) * Typschritt + Typ[i]);
 }
 
 // Die Wahl für die Felder von Erster bis vor Ende; was dabei auf den Rand
@@ -25,8 +25,9 @@ KONTOR_RUMPF void waehlenMit(const F& Lage, const K* Schluessel, uint8_t* Gewaeh
 {
   for (int32_t i = Lage.Erster; i < Lage.Ende; ++i) {
     K best = Schluessel[i];
-    for (const int32_t d : F::Richtung) best = std::max(best, static_cast<K>(Schluessel[i + Lage.Versatz(d)] - 4 * d));
-    Gewaehlt[i] = static_cast<uint8_t>(best & 3);
+    for (const int32_t d : F::Richtung)
+      best = std::max(best, static_cast<K>(Schluessel[i + Lage.Versatz(d)] - Typschritt * d));
+    Gewaehlt[i] = static_cast<uint8_t>(best & (Typschritt - 1));
   }
 }
 

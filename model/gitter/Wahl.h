@@ -22,10 +22,11 @@ constexpr int32_t hoechsterGewinn(const std::array<tBereich, 4>& Auszahlung)
 constexpr int32_t hoechsterGewinn(const tVersuch& V) { return hoechsterGewinn(V.Auszahlung); }
 static_assert(hoechsterGewinn(Standardauszahlung) == 152);
 
-// Bis zu diesem Gewinn eines Partners passt der Schlüssel in int16_t; der
-// kleinste Schlüssel weniger 4 × 8 bleibt über 0.
-inline constexpr int32_t KurzerGewinn = 511;
-static_assert(Wahlschluessel(KurzerGewinn, 0) * 4 + 3 <= INT16_MAX && Wahlschluessel(0, 0) * 4 - 4 * 8 >= 0);
+// Bis zu diesem Gewinn eines Partners passt der Schlüssel mit dem Typ in
+// int16_t; der kleinste Schlüssel weniger Typschritt × 8 bleibt über 0.
+inline constexpr int32_t KurzerGewinn = 255;
+static_assert(Wahlschluessel(KurzerGewinn, 0) * Typschritt + Typschritt - 1 <= INT16_MAX &&
+              Wahlschluessel(0, 0) * Typschritt - Typschritt * 8 >= 0);
 
 // Die Wahl in einer Fassung auf einem Gitter der Form G: die Schlüssel aus
 // Gewinn und Typ jedes Ortes, dann der gewählte Typ jedes Feldes der Welt unter

@@ -31,28 +31,31 @@ KONTOR_RUMPF uint64_t summeDerBytes(Bytes64 B)
 }
 #endif
 
-// Je Bit der Typen eine Summe und die Summe beider Bits zugleich (gewitzt),
-// über Zahl Bytes, ein Vielfaches von 64; so zählt ein Vektor V so viele Typen, wie er Bytes hat. Jede
-// Spur zählt höchstens 255 je Abschnitt und bleibt so in einem Byte.
+// Je Bit der Typen eine Summe und die Summe beider unteren Bits zugleich
+// (gewitzt), über Zahl Bytes, ein Vielfaches von 64; so zählt ein Vektor V so
+// viele Typen, wie er Bytes hat. Bit 2 hat nur pawlow. Jede Spur zählt
+// höchstens 255 je Abschnitt und bleibt so in einem Byte.
 template <class V>
-KONTOR_RUMPF void zaehleBitsMit(const uint8_t* Typen, int32_t Zahl, uint64_t (&Summe)[3])
+KONTOR_RUMPF void zaehleBitsMit(const uint8_t* Typen, int32_t Zahl, uint64_t (&Summe)[4])
 {
   constexpr V Eins = alle<V>(1);
   constexpr int32_t Abschnitt = 255 * static_cast<int32_t>(sizeof(V));
-  Summe[0] = Summe[1] = Summe[2] = 0;
+  Summe[0] = Summe[1] = Summe[2] = Summe[3] = 0;
   for (int32_t a = 0; a < Zahl; a += Abschnitt) {
     const int32_t Bis = std::min(Zahl, a + Abschnitt);
-    V Bit0{}, Bit1{}, Beide{};
+    V Bit0{}, Bit1{}, Beide{}, Bit2{};
     for (int32_t i = a; i < Bis; i += static_cast<int32_t>(sizeof(V))) {
       const V T = hole<V>(Typen + i);
       const V Oben = rechts(T, 1) & Eins;
       Bit0 += T & Eins;
       Bit1 += Oben;
       Beide += T & Oben;
+      Bit2 += rechts(T, 2) & Eins;
     }
     Summe[0] += summeDerBytes(Bit0);
     Summe[1] += summeDerBytes(Bit1);
     Summe[2] += summeDerBytes(Beide);
+    Summe[3] += summeDerBytes(Bit2);
   }
 }
 
@@ -89,13 +92,15 @@ template <class V, class W>
 KONTOR_RUMPF tZaehlung zaehleMit(const uint8_t* Typen, int32_t Partnerzahl, int32_t Typenlaenge, const uint32_t* Gewinn,
                                  int32_t Orte)
 {
-  uint64_t Summe[3];
+  uint64_t Summe[4];
   zaehleBitsMit<V>(Typen, Typenlaenge, Summe);
+  static_assert(pawlow == 4, "pawlow allein hat Bit 2, und keines der unteren");
   tZaehlung Z;
   Z.Anzahl[gewitzt] = static_cast<int32_t>(Summe[2]);
   Z.Anzahl[naiv] = static_cast<int32_t>(Summe[0] - Summe[2]);
   Z.Anzahl[boese] = static_cast<int32_t>(Summe[1] - Summe[2]);
-  Z.Anzahl[0] = Partnerzahl - Z.Anzahl[naiv] - Z.Anzahl[boese] - Z.Anzahl[gewitzt];
+  Z.Anzahl[pawlow] = static_cast<int32_t>(Summe[3]);
+  Z.Anzahl[0] = Partnerzahl - Z.Anzahl[naiv] - Z.Anzahl[boese] - Z.Anzahl[gewitzt] - Z.Anzahl[pawlow];
   // Der Rand zahlt nie aus und hält 0.
   Z.Gesamtgewinn = static_cast<int64_t>(summiereMit<W>(Gewinn, Orte));
   return Z;

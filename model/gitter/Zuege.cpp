@@ -48,15 +48,20 @@ KONTOR_RUMPF void jederVektor(const F& Lage, R f)
   jederVektor<static_cast<int32_t>(sizeof(V))>(Lage, f);
 }
 
-// Spalte 0 von Alle0/Alle1 der Tafel, als Maske eines Bytes
-constexpr std::array<uint8_t, 4> AlleBytes(int32_t Erinnerung)
+// Spalte 0 von Alle0/Alle1 der Tafel je Typ mit zwei Bits, als Maske eines
+// Bytes; ihr Verhalten hängt an keinem eigenen Zug. Der Typ pawlow darüber
+// sieht auf ihn und kommt für sich.
+constexpr std::array<uint8_t, 4> AlleBytes(int32_t Zug, int32_t Erinnerung)
 {
   std::array<uint8_t, 4> T{};
-  for (int32_t t = 0; t < 4; ++t) T[t] = Kooperiert[t][Erinnerung] ? 0xFF : 0;
+  for (int32_t t = 0; t < 4; ++t) T[t] = Kooperiert[t][Zug][Erinnerung] ? 0xFF : 0;
   return T;
 }
-constexpr std::array<uint8_t, 4> Alle0Tafel = AlleBytes(0);
-constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(1);
+constexpr std::array<uint8_t, 4> Alle0Tafel = AlleBytes(0, 0);
+constexpr std::array<uint8_t, 4> Alle1Tafel = AlleBytes(0, 1);
+static_assert(AlleBytes(1, 0) == Alle0Tafel && AlleBytes(1, 1) == Alle1Tafel && pawlow == 4,
+              "nur pawlow sieht auf seinen Zug, und sein Typ ist der einzige mit Bit 2");
+constexpr uint8_t PawlowByte(int32_t Zug, int32_t Erinnerung) { return Kooperiert[pawlow][Zug][Erinnerung] ? 0xFF : 0; }
 
 // Dieselbe Tafel als Bytes in allen Spuren, für zuegeBestimmen
 template <class V>
@@ -77,9 +82,9 @@ struct Ausgangsbytes {
 };
 
 // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
-template <class V, class F>
-KONTOR_RUMPF void zeigenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
-                            uint8_t* Zeigt)
+template <class V, bool Pawlow, class F>
+KONTOR_RUMPF void zeigenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
+                            uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
   jederVektor<V>(
       Lage, [&](int32_t i) __attribute__((always_inline)) {
@@ -89,15 +94,31 @@ KONTOR_RUMPF void zeigenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Er
                                         alle<V>(Alle1Tafel[3])};
         const V T = hole<V>(Typ + i);
         const V Bit0 = maske(T, 0), Bit1 = maske(T, 1);
+        // Typ 4 hat Bit 0 und 1 nicht und fällt hier unter Typ 0, der nie kooperiert.
         V A0{}, A1{};
         for (int32_t t = 0; t < 4; ++t) {
           const V Ist = ((t & 1) ? Bit0 : ~Bit0) & ((t & 2) ? Bit1 : ~Bit1);
           A0 |= Ist & Tafel0[t];
           A1 |= Ist & Tafel1[t];
         }
+        const V G = hole<V>(Erinnert + i);
+        if constexpr (Pawlow) {
+          // Pawlow zeigt nach seinem letzten Zug; nach dem Geschäft ist der sein
+          // Zug in diesem, also was er jetzt zeigt: so kommt die Spalte danach.
+          static constexpr V P00 = alle<V>(PawlowByte(0, 0)), P10 = alle<V>(PawlowByte(1, 0));
+          static constexpr V P01 = alle<V>(PawlowByte(0, 1)), P11 = alle<V>(PawlowByte(1, 1));
+          const V Pw = maske(T, 2), Zg = hole<V>(Gezogen + i);
+          const V Jetzt = verhalten(A0 | (Pw & verhalten(P00, P10, Zg)), A1 | (Pw & verhalten(P01, P11, Zg)), G);
+          A0 |= Pw & verhalten(P00, P10, Jetzt);
+          A1 |= Pw & verhalten(P01, P11, Jetzt);
+          speichere(Alle0 + i, A0);
+          speichere(Alle1 + i, A1);
+          speichere(Zeigt + i, Jetzt);
+          return;
+        }
         speichere(Alle0 + i, A0);
         speichere(Alle1 + i, A1);
-        speichere(Zeigt + i, verhalten(A0, A1, hole<V>(Erinnert + i)));
+        speichere(Zeigt + i, verhalten(A0, A1, G));
       });
 }
 
@@ -115,11 +136,11 @@ KONTOR_RUMPF void eroeffnenMit(const F& Lage, const uint8_t* Zeigt, const uint8_
 // Breit: nur die Richtungen je Ausgang, für spannenBreit; sonst Spannen und Sockel in Bytes.
 // Ein Geschäft gibt es nur in den Richtungen der Nachbarschaft: in den übrigen
 // zieht niemand, zahlt nichts und behält sein Gedächtnis.
-template <class V, bool Breit, class F>
-KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
-                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                                    const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne,
-                                    uint8_t* Sockel, uint8_t* Ausgaenge)
+template <class V, bool Breit, bool Pawlow, class F>
+KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+                                    const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
+                                    const uint8_t* Innen, const Ausgangsbytes<V>& Tafel, uint8_t* Ged, uint8_t* Gezogen,
+                                    uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
   jederVektor<V>(
       Lage, [&](int32_t i) __attribute__((always_inline)) {
@@ -129,11 +150,19 @@ KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Zeigt, const u
         const V In = hole<V>(Innen + i);
         const V Handelt = In & Aktiv;
         const V Seine = (vonDenNachbarn<V>(Lage, Zeigt, i) & Z) | (vonDenNachbarn<V>(Lage, Eroeffnet, i) & ~Z);
-        const V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
-        if constexpr (F::Maske == 0xFF)
+        V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
+        // Pawlow zieht, was er vor dem Geschäft zeigte.
+        if constexpr (Pawlow) {
+          const V Pw = maske(hole<V>(Typ + i), 2);
+          Meine = (Pw & hole<V>(Zeigt + i)) | (~Pw & Meine);
+        }
+        if constexpr (F::Maske == 0xFF) {
           speichere(Ged + i, Seine);
-        else
+          speichere(Gezogen + i, Meine);
+        } else {
           speichere(Ged + i, (Seine & Aktiv) | (hole<V>(Ged + i) & ~Aktiv));
+          speichere(Gezogen + i, (Meine & Aktiv) | (hole<V>(Gezogen + i) & ~Aktiv));
+        }
         // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
         const V Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
         V Zuege{};
@@ -203,34 +232,40 @@ KONTOR_RUMPF void spannenBreitMit(const F& Lage, const uint8_t* Ausgaenge, const
 template <class V>
 constexpr Ausgangsbytes<V> Vorgabebytes{Auszahlungstafel(Standardauszahlung)};
 
-template <class V, class F>
-KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
+template <class V, bool Pawlow, class F>
+KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
                                      const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
                                      const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged,
-                                     uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
+                                     uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
+                                     uint8_t* Ausgaenge)
 {
   switch (Art) {
     case Tafelart::Vorgabe:
-      return zuegeBestimmenMit<V, false>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes<V>, Ged,
-                                         Zieht, Spanne, Sockel, Ausgaenge);
+      return zuegeBestimmenMit<V, false, Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen,
+                                                 Vorgabebytes<V>, Ged, Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
     case Tafelart::InBytes:
-      return zuegeBestimmenMit<V, false>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel),
-                                         Ged, Zieht, Spanne, Sockel, Ausgaenge);
+      return zuegeBestimmenMit<V, false, Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen,
+                                                 Ausgangsbytes<V>(Tafel), Ged, Gezogen, Zieht, Spanne, Sockel,
+                                                 Ausgaenge);
     case Tafelart::Breit:
-      return zuegeBestimmenMit<V, true>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Ausgangsbytes<V>(Tafel),
-                                        Ged, Zieht, Spanne, Sockel, Ausgaenge);
+      return zuegeBestimmenMit<V, true, Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen,
+                                                Ausgangsbytes<V>(Tafel), Ged, Gezogen, Zieht, Spanne, Sockel,
+                                                Ausgaenge);
   }
 }
 
 // Die Rümpfe in Vektoren V auf jeder Form; die Fassungen unten setzen sie ein.
 // Zeigen hängt an keinem Nachbarn und rechnet auf jeder Nachbarschaft gleich.
 template <class V>
-KONTOR_RUMPF void zeigenIn(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
-                           uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_RUMPF void zeigenIn(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
+                           bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
   inForm(
       G, tNachbarschaft::Moore, [&](const auto& Lage) __attribute__((always_inline)) {
-        zeigenMit<V>(Lage, Typ, Erinnert, Alle0, Alle1, Zeigt);
+        if (Pawlow)
+          zeigenMit<V, true>(Lage, Typ, Erinnert, Gezogen, Alle0, Alle1, Zeigt);
+        else
+          zeigenMit<V, false>(Lage, Typ, Erinnert, Gezogen, Alle0, Alle1, Zeigt);
       });
 }
 
@@ -245,16 +280,20 @@ KONTOR_RUMPF void eroeffnenIn(const Gitterform& G, tNachbarschaft N, const uint8
 }
 
 template <class V>
-KONTOR_RUMPF void zuegeBestimmenIn(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
-                                   const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                   const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                   Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
-                                   uint8_t* Ausgaenge)
+KONTOR_RUMPF void zuegeBestimmenIn(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
+                                   const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                   const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                   const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                   uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
   inForm(
       G, N, [&](const auto& Lage) __attribute__((always_inline)) {
-        zuegeBestimmenNach<V>(Lage, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne,
-                              Sockel, Ausgaenge);
+        if (Pawlow)
+          zuegeBestimmenNach<V, true>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged,
+                                      Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
+        else
+          zuegeBestimmenNach<V, false>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged,
+                                       Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
       });
 }
 
@@ -269,10 +308,10 @@ KONTOR_RUMPF void spannenBreitIn(const Gitterform& G, tNachbarschaft N, const ui
 }
 
 // Die Durchgänge für jeden Prozessor, in 32 Bytes
-KONTOR_ALLGEMEIN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
-                             uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_ALLGEMEIN void zeigen(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
+                             bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
-  zeigenIn<Bytes>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
+  zeigenIn<Bytes>(G, Typ, Erinnert, Gezogen, Pawlow, Alle0, Alle1, Zeigt);
 }
 
 KONTOR_ALLGEMEIN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
@@ -281,14 +320,14 @@ KONTOR_ALLGEMEIN void eroeffnen(const Gitterform& G, tNachbarschaft N, const uin
   eroeffnenIn<Bytes>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_ALLGEMEIN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
-                                     const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                     const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                     Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
-                                     uint8_t* Ausgaenge)
+KONTOR_ALLGEMEIN void zuegeBestimmen(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
+                                     const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                     const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                     const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                     uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  zuegeBestimmenIn<Bytes>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                          Ausgaenge);
+  zuegeBestimmenIn<Bytes>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                          Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_ALLGEMEIN void spannenBreit(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
@@ -299,10 +338,10 @@ KONTOR_ALLGEMEIN void spannenBreit(const Gitterform& G, tNachbarschaft N, const 
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselben mit AVX2, nur gerufen, wenn prozessorKannAvx2()
-KONTOR_AVX2 void zeigenAvx2(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
-                            uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_AVX2 void zeigenAvx2(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen,
+                            bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
-  zeigenIn<Bytes>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
+  zeigenIn<Bytes>(G, Typ, Erinnert, Gezogen, Pawlow, Alle0, Alle1, Zeigt);
 }
 
 KONTOR_AVX2 void eroeffnenAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
@@ -311,14 +350,14 @@ KONTOR_AVX2 void eroeffnenAvx2(const Gitterform& G, tNachbarschaft N, const uint
   eroeffnenIn<Bytes>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_AVX2 void zuegeBestimmenAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
-                                    const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                    const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                    Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
-                                    uint8_t* Ausgaenge)
+KONTOR_AVX2 void zuegeBestimmenAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
+                                    const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                    const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                    const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                    uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  zuegeBestimmenIn<Bytes>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                          Ausgaenge);
+  zuegeBestimmenIn<Bytes>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                          Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_AVX2 void spannenBreitAvx2(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
@@ -330,10 +369,10 @@ KONTOR_AVX2 void spannenBreitAvx2(const Gitterform& G, tNachbarschaft N, const u
 
 #ifdef KONTOR_MIT_AVX2
 // Dieselben mit AVX-512 in 64 Bytes, nur gerufen, wenn prozessorKannAvx512()
-KONTOR_AVX512 void zeigenAvx512(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0,
-                                uint8_t* Alle1, uint8_t* Zeigt)
+KONTOR_AVX512 void zeigenAvx512(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert,
+                                const uint8_t* Gezogen, bool Pawlow, uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt)
 {
-  zeigenIn<Bytes64>(G, Typ, Erinnert, Alle0, Alle1, Zeigt);
+  zeigenIn<Bytes64>(G, Typ, Erinnert, Gezogen, Pawlow, Alle0, Alle1, Zeigt);
 }
 
 KONTOR_AVX512 void eroeffnenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
@@ -342,14 +381,14 @@ KONTOR_AVX512 void eroeffnenAvx512(const Gitterform& G, tNachbarschaft N, const 
   eroeffnenIn<Bytes64>(G, N, Zeigt, Alle0, Alle1, Eroeffnet);
 }
 
-KONTOR_AVX512 void zuegeBestimmenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt,
-                                        const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                        const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                        Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel,
-                                        uint8_t* Ausgaenge)
+KONTOR_AVX512 void zuegeBestimmenAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow,
+                                        const uint8_t* Zeigt, const uint8_t* Eroeffnet, const uint8_t* Alle0,
+                                        const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
+                                        const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
+                                        uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  zuegeBestimmenIn<Bytes64>(G, N, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Zieht, Spanne, Sockel,
-                            Ausgaenge);
+  zuegeBestimmenIn<Bytes64>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                            Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_AVX512 void spannenBreitAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,

@@ -41,18 +41,22 @@ enum class Tafelart { Vorgabe, InBytes, Breit };
 // Felder; die Ebenen von Spanne und Ausgaenge liegen in diesem Abstand
 // hintereinander, die der Spannen eine je Richtung in der Folge der Nachbarschaft.
 struct Zugfassung {
-  // Was jedes Feld nach seinem Gedächtnis zeigt, und welche Spalte der Tafel sein Typ hat
-  void (*Zeigen)(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, uint8_t* Alle0, uint8_t* Alle1,
-                 uint8_t* Zeigt);
+  // Was jedes Feld nach seinem Gedächtnis (und als pawlow nach seinem letzten
+  // Zug) zeigt, und welche Spalte der Tafel sein Typ nach dem Geschäft hat.
+  // Pawlow: ob ein Typ pawlow sein kann; sonst liest es Gezogen nicht.
+  void (*Zeigen)(const Gitterform& G, const uint8_t* Typ, const uint8_t* Erinnert, const uint8_t* Gezogen, bool Pawlow,
+                 uint8_t* Alle0, uint8_t* Alle1, uint8_t* Zeigt);
   // Sein Zug in den Geschäften, die es eröffnet
   void (*Eroeffnen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Alle0,
                     const uint8_t* Alle1, uint8_t* Eroeffnet);
-  // Die Ausgänge aller Geschäfte, das Gedächtnis danach und die Züge je Feld.
-  // Die Bits des Gedächtnisses in Richtungen, die N nicht hat, bleiben.
-  void (*ZuegeBestimmen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
-                         const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst, const uint8_t* Innen,
-                         const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Zieht, uint8_t* Spanne,
-                         uint8_t* Sockel, uint8_t* Ausgaenge);
+  // Die Ausgänge aller Geschäfte, das Gedächtnis und die eigenen Züge danach
+  // (Gezogen) und die Züge aus der Zufallsquelle je Feld. Die Bits des
+  // Gedächtnisses und der Züge in Richtungen, die N nicht hat, bleiben.
+  // Pawlow wie in Zeigen; sonst liest es Typ nicht.
+  void (*ZuegeBestimmen)(const Gitterform& G, tNachbarschaft N, const uint8_t* Typ, bool Pawlow, const uint8_t* Zeigt,
+                         const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
+                         const uint8_t* Innen, const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged,
+                         uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge);
   // Spannen und Sockel in 16 Bit, nach ZuegeBestimmen mit Tafelart::Breit
   void (*SpannenBreit)(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge, const Auszahlungstafel& Tafel,
                        uint16_t* Spanne, uint16_t* Sockel);

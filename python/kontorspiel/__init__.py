@@ -21,18 +21,27 @@ import numpy as np
 
 from . import _kern
 
-__all__ = ["Welt", "Reihe", "Zaehlung", "reihe", "NAIV", "BOESE", "GEWITZT", "STRATEGIEN"]
+__all__ = ["Welt", "Reihe", "Zaehlung", "ZaehlungMitPawlow", "reihe", "NAIV", "BOESE", "GEWITZT", "PAWLOW",
+           "STRATEGIEN", "STRATEGIEN_MIT_PAWLOW"]
 __version__ = _kern.version
 
-NAIV, BOESE, GEWITZT = 1, 2, 3
+NAIV, BOESE, GEWITZT, PAWLOW = 1, 2, 3, 4
 STRATEGIEN = ("naiv", "boese", "gewitzt")  # in der Reihenfolge der Spalten und Typen 1, 2, 3
+# Dieselben mit pawlow, wenn er mitspielt (vier Anteile oder ein p im Startbild): eine Spalte mehr
+STRATEGIEN_MIT_PAWLOW = STRATEGIEN + ("pawlow",)
 GROESSE = _kern.groesse  # Spalten und Zeilen des Gitters ohne Angabe von groesse
 PARTNERZAHL = _kern.partnerzahl  # ebenso
 
 Zaehlung = collections.namedtuple("Zaehlung", STRATEGIEN)
+ZaehlungMitPawlow = collections.namedtuple("ZaehlungMitPawlow", STRATEGIEN_MIT_PAWLOW)
 
 # Auch "böse", wie es im Programm steht
-_Typnamen = {"naiv": NAIV, "boese": BOESE, "böse": BOESE, "gewitzt": GEWITZT}
+_Typnamen = {"naiv": NAIV, "boese": BOESE, "böse": BOESE, "gewitzt": GEWITZT, "pawlow": PAWLOW}
+
+
+def _strategien(anzahl):
+    """Die Namen der Spalten bei anzahl Strategien im Spiel (3 oder 4)"""
+    return STRATEGIEN_MIT_PAWLOW if anzahl == 4 else STRATEGIEN
 
 
 def _ganz(name, wert):
@@ -50,7 +59,7 @@ def _argumente(**werte):
     return [f"--{name}={_ganz(name, wert)}" for name, wert in werte.items()]
 
 
-_Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g"}
+_Zeichen = {0: ".", NAIV: "n", BOESE: "b", GEWITZT: "g", PAWLOW: "p"}
 
 
 def _geordnet(name, wert, erwartet):
@@ -96,7 +105,7 @@ _Groessenform = "(spalten, zeilen) oder ein Text wie \"50x50\""
 _Folgen = {
     "auszahlung": _auszahlung,
     "anteile": _zahlenfolge("anteile", ":", "ein Text wie \"1:1:1\" oder drei ganze Zahlen in der Folge naiv, boese, "
-                            "gewitzt", "ein Text wie \"1:1:1\" oder drei ganze Zahlen"),
+                            "gewitzt (vier mit pawlow)", "ein Text wie \"1:1:1\" oder drei (vier) ganze Zahlen"),
     "groesse": _zahlenfolge("groesse", "x", _Groessenform, _Groessenform),
 }
 
@@ -122,7 +131,7 @@ def _aufbau(aufruf, angaben):
     return argumente, text
 
 
-_Zeichenfolge = np.frombuffer("".join(_Zeichen[t] for t in range(4)).encode(), dtype=np.uint8)
+_Zeichenfolge = np.frombuffer("".join(_Zeichen[t] for t in range(5)).encode(), dtype=np.uint8)
 
 
 def _startbildtext(startbild):
@@ -133,7 +142,7 @@ def _startbildtext(startbild):
     bild = np.asarray(startbild)
     if bild.ndim != 2 or not np.isin(bild, list(_Zeichen)).all():
         raise ValueError("startbild: erwartet ist ein Array Zeilen × Spalten [zeile][spalte] aus 0 (nach den "
-                         "Anteilen), 1 (naiv), 2 (boese) und 3 (gewitzt)")
+                         "Anteilen), 1 (naiv), 2 (boese), 3 (gewitzt) und 4 (pawlow)")
     # Ganze Zeilen auf einmal: ein Bild 4096 × 4096 Zeichen für Zeichen dauerte Sekunden.
     zeichen = np.full((bild.shape[0], bild.shape[1] + 1), ord("\n"), dtype=np.uint8)
     zeichen[:, :-1] = _Zeichenfolge[bild.astype(np.intp)]
@@ -141,14 +150,16 @@ def _startbildtext(startbild):
 
 
 # Die Spalten von kontorlauf --ergebnis nach seed, wie der Kern sie je Lauf liefert
-_Endspalten = ("generationen", "naiv", "boese", "gewitzt", "gesamtgewinn",
-               "einheitlich_ab", "naiv_aus_ab", "boese_aus_ab", "gewitzt_aus_ab")
+def _endspalten(strategien):
+    return (("generationen",) + strategien + ("gesamtgewinn", "einheitlich_ab")
+            + tuple(name + "_aus_ab" for name in strategien))
 
 
 class Reihe:
     """Die Läufe einer Reihe mit den Startwerten seed, seed+1, ..., seed+laeufe-1.
 
-    zaehlung      Läufe × Zeilen × 3, int32: naiv, boese, gewitzt je Zeile
+    zaehlung      Läufe × Zeilen × 3, int32: naiv, boese, gewitzt je Zeile; mit
+                  pawlow im Spiel × 4, pawlow dahinter (strategien nennt sie)
     gesamtgewinn  Läufe × Zeilen, int64: die Summe der Gewinne aller Partner
     generation    je Zeile die Generation: 0 bis generationen, mit jede=K nur
                   0, K, 2K, ... und die letzte, wie kontorlauf --jede K
@@ -185,15 +196,16 @@ class Reihe:
         self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
         self.zufall, self.bis, self.jede = zufall, bis, jede
         self.zaehlung = zaehlung
+        self.strategien = _strategien(zaehlung.shape[2])  # die Namen der Spalten von zaehlung
         self.gesamtgewinn = gesamtgewinn
         self.generation = generation  # die Generationen der Zeilen, wie kontorlauf --jede sie schreibt
         self.seed = np.arange(seed, seed + laeufe, dtype=np.int64)
         self.ergebnis = {"seed": self.seed.copy()}
-        for i, name in enumerate(_Endspalten):
+        for i, name in enumerate(_endspalten(self.strategien)):
             self.ergebnis[name] = ende[:, i].copy()
         # Wie --ergebnis: schwelle_ab nur, wenn bis eine Schwelle nennt
         if bis is not None and ":" in bis:
-            self.ergebnis["schwelle_ab"] = ende[:, len(_Endspalten)].copy()
+            self.ergebnis["schwelle_ab"] = ende[:, len(_endspalten(self.strategien))].copy()
 
     @property
     def laeufe(self):
@@ -230,7 +242,7 @@ class Reihe:
         if art == "zeitreihe":
             zeilen = len(self.generation)
             spalten = {"seed": np.repeat(self.seed, zeilen), "generation": np.tile(self.generation, self.laeufe)}
-            for i, name in enumerate(STRATEGIEN):
+            for i, name in enumerate(self.strategien):
                 spalten[name] = self.zaehlung[:, :, i].reshape(-1)
             spalten["gesamtgewinn"] = self.gesamtgewinn.reshape(-1)
             if self.bis is not None:
@@ -238,7 +250,7 @@ class Reihe:
             return self._mit_spalten_des_aufbaus(pd.DataFrame(spalten))
         if art == "ergebnis":
             df = pd.DataFrame(self.ergebnis)
-            for spalte in ["einheitlich_ab"] + [name + "_aus_ab" for name in STRATEGIEN] + (
+            for spalte in ["einheitlich_ab"] + [name + "_aus_ab" for name in self.strategien] + (
                     ["schwelle_ab"] if "schwelle_ab" in self.ergebnis else []):
                 df[spalte] = pd.array(np.where(self.ergebnis[spalte] < 0, None, self.ergebnis[spalte]), dtype="Int64")
             return self._mit_spalten_des_aufbaus(df)
@@ -250,7 +262,7 @@ class Reihe:
         behalten = spalten["generation"] <= ende
         extra = ~np.isin(self.ergebnis["generationen"], self.generation)
         zusatz = {"seed": self.seed[extra], "generation": self.ergebnis["generationen"][extra]}
-        for name in STRATEGIEN + ("gesamtgewinn",):
+        for name in self.strategien + ("gesamtgewinn",):
             zusatz[name] = self.ergebnis[name][extra]
         # Je Lauf nach Generation geordnet; die Zeile des Endes ist die letzte ihres Laufs
         ordnung = np.lexsort((np.concatenate([spalten["generation"][behalten], zusatz["generation"]]),
@@ -287,13 +299,15 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                 Generation so viele zufällig gezogene Partner nacheinander)
     auszahlung  "2-10,0-0,0-19,0-1" oder vier Paare ((2, 10), (0, 0), (0, 19), (0, 1)):
                 beide kooperieren, nur ich, nur er, keiner
-    anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen
+    anteile     "1:1:1" oder (1, 1, 1): naiv : boese : gewitzt beim Zurücksetzen;
+                mit einer vierten Zahl (pawlow) spielt pawlow mit
     irrtum      0 bis 1000, in Promille
     startbild   ein eingebauter Name ("boeser-unter-naiven" ...; er wächst mit
                 der Größe), eine Datei, ein Text in der Form der Startbilder
                 (zeilen Zeilen zu spalten Zeichen) oder ein Array der Form
                 (zeilen, spalten), [zeile][spalte] aus 0 (nach den Anteilen),
-                1, 2, 3; ein Bild anderer Größe als die Welt ist ValueError
+                1, 2, 3, 4 (ein pawlow lässt ihn mitspielen); ein Bild anderer
+                Größe als die Welt ist ValueError
 
     Der Lauf wie bei kontorlauf:
     zufall      "lcg" (die Kongruenz des Programms, Vorgabe) oder "pcg" (PCG32,
@@ -343,7 +357,7 @@ class Welt:
     Welt(seed) ist der Anfang von kontorlauf --seed seed: nach schritt(n) sind
     zaehlung und gesamtgewinn die Zeile "seed,n,..." von dessen CSV.
 
-    typen   zeilen × spalten uint8 (1 naiv, 2 boese, 3 gewitzt), [zeile][spalte]
+    typen   zeilen × spalten uint8 (1 naiv, 2 boese, 3 gewitzt, 4 pawlow), [zeile][spalte]
             wie die Zeilen eines Startbilds, eine Kopie; ohne groesse 50 × 50
     gewinn  zeilen × spalten int32, ebenso: der Gewinn jedes Partners in der
             letzten Generation
@@ -367,7 +381,8 @@ class Welt:
         z = self.zaehlung
         return (
             f"<kontorspiel.Welt: Startwert {self.seed}, Generation {self.generation}, "
-            f"naiv {z.naiv} · boese {z.boese} · gewitzt {z.gewitzt}>"
+            f"naiv {z.naiv} · boese {z.boese} · gewitzt {z.gewitzt}"
+            + (f" · pawlow {z.pawlow}>" if len(z) == 4 else ">")
         )
 
     @property
@@ -407,13 +422,15 @@ class Welt:
 
     @property
     def zaehlung(self):
-        """(naiv, boese, gewitzt): so viele Partner folgen jeder Strategie"""
-        return Zaehlung(*self._welt.stand()[:3])
+        """(naiv, boese, gewitzt): so viele Partner folgen jeder Strategie; mit
+        pawlow im Spiel (naiv, boese, gewitzt, pawlow) als ZaehlungMitPawlow"""
+        stand = self._welt.stand()
+        return (ZaehlungMitPawlow if len(stand) == 5 else Zaehlung)(*stand[:-1])
 
     @property
     def gesamtgewinn(self):
         """Die Summe der Gewinne aller Partner in der letzten Generation"""
-        return self._welt.stand()[3]
+        return self._welt.stand()[-1]
 
     def schritt(self, n=1):
         """n Generationen weiter; ohne GIL, Strg+C hält nach der laufenden an
@@ -428,12 +445,14 @@ class Welt:
 
     def setze(self, spalte, zeile, typ):
         """Setzt den Partner in Spalte, Zeile (0 bis spalten − 1 und 0 bis zeilen − 1, Zeile 0 oben) auf typ
-        (1, 2, 3 oder "naiv", "boese", "gewitzt"), wie ein Klick auf sein
+        (1, 2, 3 oder "naiv", "boese", "gewitzt", mit pawlow im Spiel auch 4, "pawlow"), wie ein Klick auf sein
         Quadrat: nur die Strategie; Gedächtnis und Gewinn bleiben, und die
         nächste Generation rechnet mit ihr."""
         if isinstance(typ, str):
             if typ not in _Typnamen:
-                raise ValueError(f"setze: typ ist {typ!r}; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name")
+                pawlow = ", 4 (pawlow)" if len(self.zaehlung) == 4 else ""
+                raise ValueError(f"setze: typ ist {typ!r}; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt){pawlow} "
+                                 "oder ihr Name")
             typ = _Typnamen[typ]
         self._welt.setze(_ganz("spalte", spalte), _ganz("zeile", zeile), _ganz("typ", typ))
 

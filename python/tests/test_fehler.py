@@ -110,7 +110,7 @@ def test_keine_ganze_zahl(aufruf):
 @pytest.mark.parametrize("startbild,meldung", [
     ("n" * 50 + "\n", "startbild: "),
     (np.zeros((50, 49), dtype=np.uint8), "startbild: das Startbild hat 49x50 Quadrate"),
-    (np.full((50, 50), 4), "startbild: erwartet ist ein Array Zeilen × Spalten"),
+    (np.full((50, 50), 5), "startbild: erwartet ist ein Array Zeilen × Spalten"),
     (np.zeros(2500, dtype=np.uint8), "startbild: erwartet ist ein Array Zeilen × Spalten"),
 ])
 def test_falsches_startbild(startbild, meldung):
@@ -131,6 +131,7 @@ def test_numpy_ganzzahlen_gelten():
     (lambda w: w.setze(0, 50, 1), "setze: zeile ist 50; erlaubt ist 0 bis 49"),
     (lambda w: w.setze(0, 0, 0), "setze: typ ist 0; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
     (lambda w: w.setze(0, 0, 4), "setze: typ ist 4; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
+    (lambda w: w.setze(0, 0, "pawlow"), "setze: typ ist 4; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
     (lambda w: w.setze(0, 0, "schlau"),
      "setze: typ ist 'schlau'; erlaubt ist 1 (naiv), 2 (boese), 3 (gewitzt) oder ihr Name"),
     (lambda w: w.setze(2**70, 0, 1), "setze: spalte ist 1180591620717411303424; erlaubt ist 0 bis 49"),

@@ -254,7 +254,7 @@ def test_groesse_falscher_art(falsch):
      "startbild: das Startbild hat 3x3 Quadrate (Spalten x Zeilen), die Welt ist 30x20 groß"),
     (dict(groesse=(30, 20), startbild=np.ones((2, 20, 30), dtype=np.uint8)),
      "startbild: erwartet ist ein Array Zeilen × Spalten [zeile][spalte] aus 0 (nach den Anteilen), 1 (naiv), "
-     "2 (boese) und 3 (gewitzt)"),
+     "2 (boese), 3 (gewitzt) und 4 (pawlow)"),
 ])
 def test_startbild_anderer_groesse(angaben, meldung):
     """Ein Bild, das nicht zur Welt passt, ist ValueError mit beiden Größen, bevor eine Welt entsteht."""

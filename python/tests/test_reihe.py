@@ -284,3 +284,38 @@ def test_ohne_ueberlappung_keine_warnung(seed, laeufe, generationen, zufall):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         kontorspiel.reihe(seed, laeufe, generationen, zufall=zufall)
+
+
+@pytest.mark.parametrize("angaben", [
+    dict(anteile="1:2:1:3", irrtum=20),
+    dict(anteile=(1, 1, 1), startbild="pawlow-unter-boesen"),
+    dict(anteile="1:1:1:0", irrtum=300, groesse=(31, 17), nachbarschaft="neumann"),
+])
+def test_pawlow_gleich_kontorlauf(kontorlauf, tmp_path, angaben):
+    """Mit pawlow im Spiel eine Spalte mehr, nach gewitzt, in zaehlung wie in --csv
+    und in ergebnis wie in --ergebnis, auch pawlow_aus_ab."""
+    csv, ergebnis = tmp_path / "reihe.csv", tmp_path / "ergebnis.csv"
+    optionen = []
+    for name, wert in angaben.items():
+        if isinstance(wert, tuple):
+            wert = ("x" if name == "groesse" else ":").join(str(x) for x in wert)
+        optionen += [f"--{name}", wert]
+    kontorlauf("--seed", 9, "--laeufe", 3, "--generationen", 30, *optionen, "--csv", csv, "--ergebnis", ergebnis)
+    r = kontorspiel.reihe(9, 3, 30, **angaben)
+    assert r.strategien == kontorspiel.STRATEGIEN_MIT_PAWLOW
+    kopf, zeilen = lies_csv(csv)
+    vorn = len(kopf) - 7
+    assert kopf[vorn:] == ["seed", "generation", "naiv", "boese", "gewitzt", "pawlow", "gesamtgewinn"]
+    erwartet = np.array([z[vorn:] for z in zeilen], dtype=np.int64).reshape(3, 31, 7)
+    assert r.zaehlung.shape == (3, 31, 4)
+    np.testing.assert_array_equal(r.zaehlung, erwartet[:, :, 2:6])
+    np.testing.assert_array_equal(r.gesamtgewinn, erwartet[:, :, 6])
+    kopf, zeilen = lies_csv(ergebnis)
+    vorn = kopf.index("seed")
+    assert kopf[-1] == "pawlow_aus_ab"
+    assert list(r.ergebnis) == kopf[vorn:]
+    for i, name in enumerate(kopf[vorn:], vorn):
+        np.testing.assert_array_equal(r.ergebnis[name], [int(z[i]) if z[i] else -1 for z in zeilen], err_msg=name)
+    w = kontorspiel.Welt(9, **angaben)
+    w.schritt(30)
+    assert w.zaehlung == tuple(r.zaehlung[0, -1]) and w.zaehlung.pawlow == r.zaehlung[0, -1, 3]

@@ -62,10 +62,11 @@ QImage Rechner::Gitterbild()
   return alsQImage(Bild);
 }
 
-QImage Legendenbild()
+QImage Legendenbild(int32_t Strategien)
 {
   // FormCreate zeichnet die Legende; ohne Fenster zeigt es nichts an.
   TDiagramm Legende;
+  Legende.Strategien = Strategien;
   Legende.FormCreate();
   return alsQImage(Legende.Image1);
 }

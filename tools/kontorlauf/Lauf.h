@@ -27,7 +27,7 @@ struct Laufwunsch : Laufvorgabe {
 };
 
 // Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt
-QImage Legendenbild();
+QImage Legendenbild(int32_t Strategien = 3);
 
 // Rechnet Läufe nacheinander auf einem Thread, mit dessen eigener Welt und
 // eigenem Diagramm (Zufallsquelle, Welt und Diagramm gibt es je Thread).

@@ -136,6 +136,7 @@ bool alsZahl(std::string_view F, std::optional<uint64_t>& Wert)
 
 // Was für alle Teile gleich ist
 struct Pruefung {
+  int32_t Strategien;  // wie viele die Spalten zählen
   uint64_t Generationen;
   Endbedingung Bis;
   uint64_t Jede;
@@ -161,7 +162,7 @@ struct Teil {
 // Eine Zeile, deren Strategien nicht alle Partner zählen, hat kontorlauf nie geschrieben.
 void pruefePartner(const Stand& S, const Teil& T, const std::string& Wo)
 {
-  const int64_t Summe = int64_t{S.Anzahl[naiv]} + S.Anzahl[boese] + S.Anzahl[gewitzt];
+  const int64_t Summe = int64_t{S.Anzahl[naiv]} + S.Anzahl[boese] + S.Anzahl[gewitzt] + S.Anzahl[pawlow];
   if (Summe != T.Partner)
     throw Falsch{Wo + ": " + std::to_string(Summe) + " Partner statt " + std::to_string(T.Partner)};
 }
@@ -209,19 +210,22 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
   std::vector<Stand> Staende;
   uint64_t s = T.erster;
   gehDurch(D, P.Ergebniskopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
+    // Die Felder: seed, generationen, je Strategie, gesamtgewinn, einheitlich_ab,
+    // je Strategie, mit einer Schwelle schwelle_ab
+    const int32_t K = P.Strategien;
     const bool mitSchwelle = P.Bis.Art == Endbedingung::Schwelle;
-    const size_t Felder = mitSchwelle ? 11 : 10;
-    std::string_view F[11];
+    const size_t n = Ergebnisfelder(K, mitSchwelle);
+    std::string_view F[Ergebnisfelder(HoechsteStrategie, true)];
     uint64_t Seed = 0;
     Stand S;
-    if (zerlege(Zeile, F, Felder) != Felder || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
+    if (zerlege(Zeile, F, n) != n || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
         !alsZahl(F[1], S.Generationen))
       throw Falsch{keineZeile(D, Nummer)};
     if (s >= T.erster + T.Anzahl || Seed != s)
       throw Falsch{Wo(D, Nummer) + ": Startwert " + std::string(F[0]) + "; erwartet " + std::to_string(s)};
-    const std::string_view Halt = P.Bis == Endbedingung::einheitlich ? F[6]
-                                  : P.Bis == Endbedingung::ohneBoese ? F[8]
-                                  : mitSchwelle                      ? F[10]
+    const std::string_view Halt = P.Bis == Endbedingung::einheitlich ? F[3 + K]
+                                  : P.Bis == Endbedingung::ohneBoese ? F[3 + K + boese]
+                                  : mitSchwelle                      ? F[4 + 2 * K]
                                                                      : std::string_view();
     uint64_t h = 0;
     if (!Halt.empty() && !alsZahl(Halt, h)) throw Falsch{keineZeile(D, Nummer)};
@@ -230,12 +234,12 @@ std::vector<Stand> liesErgebnis(const std::string& Pfad, const std::string& Name
                    Bisname(P.Bis) + ")"};
     if (Halt.empty() && S.Generationen != P.Generationen)
       throw Falsch{Wo(D, Nummer) + ": " + std::string(F[1]) + " Generationen statt " + std::to_string(P.Generationen)};
-    bool gut = alsZahl(F[5], S.Gesamtgewinn) && alsZahl(F[6], S.EinheitlichAb);
-    for (int32_t t = naiv; t <= gewitzt; ++t)
-      gut = gut && alsZahl(F[1 + t], S.Anzahl[t]) && alsZahl(F[6 + t], S.AusAb[t]);
-    if (mitSchwelle) gut = gut && alsZahl(F[10], S.SchwelleAb);
+    bool gut = alsZahl(F[2 + K], S.Gesamtgewinn) && alsZahl(F[3 + K], S.EinheitlichAb);
+    for (int32_t t = naiv; t <= K; ++t)
+      gut = gut && alsZahl(F[1 + t], S.Anzahl[t]) && alsZahl(F[3 + K + t], S.AusAb[t]);
+    if (mitSchwelle) gut = gut && alsZahl(F[4 + 2 * K], S.SchwelleAb);
     // Nur was kontorlauf genau so schreibt, geht durch: so kommt es auch genau so wieder heraus.
-    const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S, mitSchwelle) : std::string();
+    const std::string Geschrieben = gut ? Ergebniszeile(static_cast<uint32_t>(Seed), S, K, mitSchwelle) : std::string();
     if (!gut || Geschrieben.size() != Zeile.size() + 1 || Geschrieben.compare(0, Zeile.size(), Zeile) != 0)
       throw Falsch{keineZeile(D, Nummer)};
     pruefePartner(S, T, Wo(D, Nummer));
@@ -262,22 +266,24 @@ void liesZeitreihe(const std::string& Pfad, const std::string& Name, const Teil&
 {
   Teildatei D(Pfad, Name);
   Textsenke Zeilen;
-  const auto Schreiber = std::make_unique<CsvSchreiber>(Zeilen);
+  const auto Schreiber = std::make_unique<CsvSchreiber>(Zeilen, P.Strategien);
   Schreiber->Vorsatz = T.Vorsatz;
   constexpr size_t Block = 1 << 16;  // in Bytes, so viel sammelt sich vor jedem Schreiben
   uint64_t s = T.erster, g = 0;
   gehDurch(D, P.Csvkopf, T, [&](uint64_t Nummer, std::string_view Zeile) {
-    std::string_view F[6];
+    const int32_t K = P.Strategien;
+    const size_t n = Csvfelder(K);
+    std::string_view F[Csvfelder(HoechsteStrategie)];
     uint64_t Seed = 0, Generation = 0;
-    if (zerlege(Zeile, F, 6) != 6 || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
+    if (zerlege(Zeile, F, n) != n || !nurZiffern(F[0]) || !nurZiffern(F[1]) || !alsZahl(F[0], Seed) ||
         !alsZahl(F[1], Generation))
       throw Falsch{keineZeile(D, Nummer)};
     if (s >= T.erster + T.Anzahl || Seed != s || Generation != g)
       throw Falsch{Wo(D, Nummer) + ": Startwert " + std::string(F[0]) + ", Generation " + std::string(F[1]) +
                    "; erwartet Startwert " + std::to_string(s) + ", Generation " + std::to_string(g)};
     Stand S;
-    bool gut = alsZahl(F[5], S.Gesamtgewinn);
-    for (int32_t t = naiv; t <= gewitzt; ++t) gut = gut && alsZahl(F[1 + t], S.Anzahl[t]);
+    bool gut = alsZahl(F[2 + K], S.Gesamtgewinn);
+    for (int32_t t = naiv; t <= K; ++t) gut = gut && alsZahl(F[1 + t], S.Anzahl[t]);
     const size_t Vorher = Zeilen.Text.size();
     if (gut) {
       Schreiber->zeile(static_cast<uint32_t>(Seed), Generation, S);
@@ -419,11 +425,13 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
   const uint64_t J = (K + R - 1) / R;  // Teile je Bedingung
   const bool Spalten = mitBedingungsspalten(Angaben);
   const std::string Vorsatz = Spalten ? Bedingungskopf(Bedingungen.front()) : "";
-  std::string Ergebniskopf = Vorsatz + ::Ergebniskopf(Angaben.Bis.Art == Endbedingung::Schwelle),
-              Csvkopf = Vorsatz + CsvSchreiber::Kopf;
-  Ergebniskopf.pop_back();
-  Csvkopf.pop_back();
-  const Pruefung P{Angaben.Generationen, Angaben.Bis, Angaben.Jede, Ergebniskopf, Csvkopf, Zufallsname(Angaben)};
+  const int32_t Strategien = Bedingungen.front().Strategien;
+  std::string Ergebnisspalten = Vorsatz + Ergebniskopf(Strategien, Angaben.Bis.Art == Endbedingung::Schwelle),
+              Csvspalten = Vorsatz + Csvkopf(Strategien);
+  Ergebnisspalten.pop_back();
+  Csvspalten.pop_back();
+  const Pruefung P{Strategien,      Angaben.Generationen, Angaben.Bis,         Angaben.Jede,
+                   Ergebnisspalten, Csvspalten,           Zufallsname(Angaben)};
   const std::string Ordner = Angaben.Zusammenfuehren + "/";
 
   std::vector<std::string> Protokolle, Fehler;

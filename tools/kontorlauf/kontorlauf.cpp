@@ -105,7 +105,7 @@ class Aufgeschoben {
 // Läufe brauchen beides nicht, denn der Plot hat keinen Text. Einen Bildschirm
 // braucht kontorlauf nie: die Anwendung zeichnet offscreen, was QT_QPA_PLATFORM
 // auch sagt (sbatch gibt die Umgebung der Sitzung weiter, samt xcb ohne DISPLAY).
-QImage zeichneLegende()
+QImage zeichneLegende(int32_t Strategien)
 {
   std::unique_ptr<QGuiApplication> Anwendung;
   if (!QCoreApplication::instance()) {
@@ -115,7 +115,7 @@ QImage zeichneLegende()
     Anwendung = std::make_unique<QGuiApplication>(Anzahl, Argumente);
   }
   nutzeQtSchrift();
-  return Legendenbild();
+  return Legendenbild(Strategien);
 }
 
 std::string OrdnerFuerZwischendateien()
@@ -299,7 +299,9 @@ struct Ziele {
 };
 
 // Vorsatz: der Kopf der Felder der Bedingung vor dem der Zeilen; leer ohne
-Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const std::string& Vorsatz, std::FILE* Aus)
+// Strategien: wie viele die Spalten zählen (Bedingung::Strategien)
+Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const std::string& Vorsatz,
+                     int32_t Strategien, std::FILE* Aus)
 {
   // Je Option: ob sie auf die Standardausgabe gehen kann, ob sie je Lauf eine Datei schreibt
   const std::tuple<const char*, const std::string*, bool, bool> Dateien[] = {
@@ -334,9 +336,9 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + CsvSchreiber::Kopf);
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + Csvkopf(Strategien));
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
-                             Vorsatz + Ergebniskopf(Angaben.Bis.Art == Endbedingung::Schwelle));
+                             Vorsatz + Ergebniskopf(Strategien, Angaben.Bis.Art == Endbedingung::Schwelle));
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
   if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus))
     pruefeZiel("--zusammenfassung", Angaben.Zusammenfassung);
@@ -350,7 +352,7 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
   if (!Angaben.Legende.empty()) {
     pruefeZiel("--legende", Angaben.Legende);
     Farbsatz = Angaben.Farben;
-    Ausgaben.Legende = zeichneLegende();
+    Ausgaben.Legende = zeichneLegende(Strategien);
   }
   // Zwischendateien neben die CSV, wo sie schon Platz findet; sonst in den temporären Ordner
   Ausgaben.Teilordner = Ausgaben.CsvDatei && !Ausgaben.CsvDatei->Ordner().empty() ? Ausgaben.CsvDatei->Ordner()
@@ -479,7 +481,7 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
     const Bedingung& B = Plan.Bedingungen[Plan.Zuordnung.Bedingung(Auftrag->Lauf)];
     const uint32_t Startwert = Plan.Zuordnung.Startwert(Auftrag->Lauf);
     std::unique_ptr<CsvSchreiber> Zeilen;
-    if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen);
+    if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen, B.Strategien);
     if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
     const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt);
     if (Halt.stop_requested()) break;
@@ -671,7 +673,9 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   Laufbereich Bereich{Namen, {}, ersterStartwert, K};
   for (const Bedingung& B : Bedingungen) Bereich.Bedingungen.push_back(B.Nummer);
   Aufgeschoben Spaeter;
-  Ziele Ausgaben = richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Aus);
+  const int32_t Strategien = Bedingungen.front().Strategien;
+  Ziele Ausgaben =
+      richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Strategien, Aus);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
   const uint64_t Erlaubt = Angaben.Threads ? *Angaben.Threads : alleKerne();
@@ -698,7 +702,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
     const size_t b = Zuordnung.Bedingung(Lauf);
     Summen[b].nimm(Ende);
     if (!Ausgaben.Ergebnis) return;
-    std::string Zeile = Ergebniszeile(Zuordnung.Startwert(Lauf), Ende, Angaben.Bis.Art == Endbedingung::Schwelle);
+    std::string Zeile =
+        Ergebniszeile(Zuordnung.Startwert(Lauf), Ende, Strategien, Angaben.Bis.Art == Endbedingung::Schwelle);
     if (Spalten) Zeile = Bedingungsfelder(Bedingungen[b]) + Zeile;
     Ausgaben.Ergebnis->schreibe(Zeile.data(), Zeile.size());
   };

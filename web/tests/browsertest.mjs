@@ -638,10 +638,25 @@ async function wieKontorlauf(Browser, Faelle) {
         { stdio: ['ignore', 'ignore', 'inherit'] });
         gleicheBilder(await leinwand(Tab, 'gitter'), liesPng(G), 'Gitter');
         gleicheBilder(await leinwand(Tab, 'anzeige'), liesPng(D), 'Plot');
-        const { naiv: Naiv, boese: Boese, gewitzt: Gewitzt } = ergebnis(E);
-        gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}`, 'Zählung unter dem Gitter');
+        // Mit pawlow im Spiel hat das Ergebnis eine Spalte mehr und die Zählung ein Wort mehr.
+        const { naiv: Naiv, boese: Boese, gewitzt: Gewitzt, pawlow: Pawlow } = ergebnis(E);
+        const MitPawlow = Pawlow === undefined ? '' : ` · pawlow ${Pawlow}`;
+        gleich(await text(Tab, '#zaehlung'), `naiv ${Naiv} · böse ${Boese} · gewitzt ${Gewitzt}${MitPawlow}`,
+          'Zählung unter dem Gitter');
         const [S, Z] = weltgroesse(F.Aufbau || {});
-        gleich(Number(Naiv) + Number(Boese) + Number(Gewitzt), S * Z, 'Partner in der Zählung');
+        gleich(Number(Naiv) + Number(Boese) + Number(Gewitzt) + Number(Pawlow || 0), S * Z, 'Partner in der Zählung');
+        if (F.Legende) {
+          const L = path.join(Arbeitsordner, `legende-${F.Seed}-${N}.png`);
+          execFileSync(Kontorlauf, ['--seed', String(F.Seed), '--generationen', '0', '--farben', Farben, '--legende', L,
+            '--ergebnis', path.join(Arbeitsordner, 'leer.csv'), ...Optionen], { stdio: ['ignore', 'ignore', 'inherit'] });
+          // Die Schrift setzt der Browser anders als Qt: gleich sein müssen Linien
+          // und Marken der vier Strategien und die Linie des Gesamtgewinns, dahinter gerückt.
+          const Seite = await leinwand(Tab, 'legende'), Soll = liesPng(L);
+          for (const Von of [30, 100, 180, 262, 380])
+            for (let x = Von; x <= Von + (Von === 380 ? 27 : 30); ++x)
+              for (let y = 0; y < 25; ++y) gleich(pixel(Seite, x, y), pixel(Soll, x, y), `Legende bei ${x}, ${y}`);
+          gleich(pixel(Seite, 262 + 15, 10), Farben === 'kontrast' ? '0,34,53' : '0,0,255', 'Marke von pawlow');
+        }
       });
     }
     ohneAnfragenUndFehler(Tab);
@@ -770,6 +785,10 @@ const Weltfaelle = [
   { Was: '30x20 anteilig, asynchron, Irrtum', Seed: 4, Schrittweite: '1', N: [0, 1, 12],
     Aufbau: { groesse: '30x20', wahl: 'anteilig', takt: 'asynchron', irrtum: '5' } },
   { Was: '50x50 anteilig', Seed: 3, Schrittweite: '1', N: [0, 20], Aufbau: { wahl: 'anteilig' } },
+  { Was: 'pawlow nach vier Anteilen, Irrtum', Seed: 12, Schrittweite: '1', N: [0, 1, 60], Legende: true,
+    Aufbau: { anteile: '1:2:1:3', irrtum: '20' } },
+  { Was: 'pawlow-unter-boesen, kontrast', Seed: 3, Schrittweite: '1', N: [0, 2], Farben: 'kontrast', Legende: true,
+    Aufbau: { startbild: 'pawlow-unter-boesen', groesse: '31x17', nachbarschaft: 'neumann' } },
 ];
 
 // Ein Gitterbild aus Spalten × Zeilen Quadraten: Breite und Höhe hängen an
