@@ -501,14 +501,15 @@ void TDiagramm::zeichneVerlauf()
     return n > 0 ? static_cast<double>(Z.Gesamtgewinn) / static_cast<double>(n) : 0.0;
   };
   Kurve(Gewinn, RechtsBis, clBlack, Breit + 1);
-  for (int32_t Typ = naiv; Typ <= gewitzt; ++Typ) {
+  // pawlow nur, wenn er mitspielt
+  for (int32_t Typ = naiv; Typ <= Strategien; ++Typ) {
     const auto Anzahl = [Typ](const tZaehlung& Z) { return static_cast<double>(Z.Anzahl[Typ]); };
     Kurve(Anzahl, Haendler, Kurvenfarbe(Typ), Breit);
   }
   // Die Marken, gegeneinander versetzt wie im Plot des Programms
   C.Pen.Width = 1;
-  for (int32_t Typ = naiv; Typ <= gewitzt; ++Typ) {
-    const int32_t Versatz = (Typ - naiv) * Markenabstand / 3;
+  for (int32_t Typ = naiv; Typ <= Strategien; ++Typ) {
+    const int32_t Versatz = (Typ - naiv) * Markenabstand / Strategien;
     for (int32_t x = x0 + Versatz; x <= xVon(Generationen); x += Markenabstand) {
       const auto g = std::min(Generationen, static_cast<int64_t>(std::lround((x - x0) / jeGeneration)));
       zeichneMarke(C, Typ, Kurvenfarbe(Typ), xVon(g), yVon(Verlauf[static_cast<size_t>(g)].Anzahl[Typ], Haendler));

@@ -87,7 +87,7 @@ def lies_png(pfad):
 
 
 # Die Zeichen der Gitter von kontorlauf --gitter BILD.txt als Typen
-_Typen = {"n": 1, "b": 2, "g": 3}
+_Typen = {"n": 1, "b": 2, "g": 3, "p": 4}
 
 
 def lies_gitter(pfad):

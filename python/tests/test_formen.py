@@ -32,6 +32,7 @@ FORMEN = [
     ((51, 50), "moore", 9, 25, dict(startbild="boeser-unter-naiven", zufall="pcg")),
     ((30, 20), "moore", 4, 15, dict(wahl="anteilig", takt="asynchron", irrtum=5)),
     ((7, 5), "neumann", 6, 20, dict(wahl="anteilig", zufall="pcg")),
+    ((33, 21), "neumann", 21, 8, dict(anteile="2:1:1:2", wahl="anteilig", takt="asynchron", irrtum=15)),
     ((9, 11), "moore", 2, 10, dict(takt="asynchron")),
 ]
 

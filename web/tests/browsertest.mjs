@@ -789,6 +789,9 @@ const Weltfaelle = [
     Aufbau: { anteile: '1:2:1:3', irrtum: '20' } },
   { Was: 'pawlow-unter-boesen, kontrast', Seed: 3, Schrittweite: '1', N: [0, 2], Farben: 'kontrast', Legende: true,
     Aufbau: { startbild: 'pawlow-unter-boesen', groesse: '31x17', nachbarschaft: 'neumann' } },
+  { Was: 'alles zugleich: pawlow, anteilig, asynchron, Irrtum, vier Nachbarn', Seed: 21, Schrittweite: '1', N: [0, 1, 8],
+    Legende: true,
+    Aufbau: { groesse: '33x21', nachbarschaft: 'neumann', anteile: '2:1:1:2', wahl: 'anteilig', takt: 'asynchron', irrtum: '15' } },
 ];
 
 // Ein Gitterbild aus Spalten × Zeilen Quadraten: Breite und Höhe hängen an
