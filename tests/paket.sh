@@ -110,13 +110,14 @@ for Seite in kontorspiel kontorlauf; do
   ! grep -qE '^\.SH "?(NAME|SYNOPSIS|DESCRIPTION|OPTIONS|SEE ALSO)"?$|User Commands' "$Arbeit/$Seite.1" ||
     { echo "$Seite.1 hat englische Überschriften" >&2; exit 1; }
 done
-for Abschnitt in KNÖPFE FARBEN REGEL; do
+for Abschnitt in KNÖPFE "\"QUADRATE UND TASTEN\"" FARBEN REGEL; do
   grep -qx "\.SH $Abschnitt" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 ohne Abschnitt $Abschnitt" >&2; exit 1; }
 done
-for Knopf in Ende Start Stop Einzelschritt Neustart Diagramm Schrittweite:; do
+for Knopf in Ende Start Stop Einzelschritt Neustart Diagramm Zurück Kontrastfarben 'Versuch …' Schrittweite: \
+  'Achsen und Zahlen' 'Daten sichern …' 'Bild sichern …'; do
   grep -qx "\.B $Knopf" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 beschreibt den Knopf $Knopf nicht" >&2; exit 1; }
 done
-for Farbe in 'grün' 'rot' 'gelb'; do
+for Farbe in 'grün' 'rot' 'gelb' 'blau'; do
   grep -qx "\.B $Farbe" "$Arbeit/kontorspiel.1" || { echo "kontorspiel.1 nennt die Farbe $Farbe nicht" >&2; exit 1; }
 done
 grep -q 'übernimmt jeder die Strategie des Nachbarn' "$Arbeit/kontorspiel.1" ||
