@@ -143,7 +143,8 @@ std::vector<Fall> Faelle()
             {"Welt" + std::to_string(W.Spalten) + "x" + std::to_string(W.Zeilen) + Nachbarschaftsname(N) + V.Name,
              inWelt(V.V, W.Spalten, W.Zeilen, N), 2, &belegeAufbau, 60});
   // Die anteilige Wahl auf demselben Weg des Handels: jeder Aufbau, die Wahl
-  // von Hand mit ihren Gleichständen, und Welten jeder Form
+  // von Hand mit ihren Gleichständen, und Welten jeder Form mit jedem der vier
+  // Aufbauten, auch pawlow mit vier Anteilen
   const auto anteilig = [](tVersuch V) {
     V.Wahl = tWahlregel::Anteilig;
     return V;
@@ -155,7 +156,7 @@ std::vector<Fall> Faelle()
                &belegeWahl, 20});
   for (const Weltform& W : Weltformen)
     for (const tNachbarschaft N : Nachbarschaften)
-      for (const Versuchsfall& V : {Versuchsfall{"Eigener", Eigener()}, Versuchsfall{"Breit", Breit()}})
+      for (const Versuchsfall& V : Aufbauten)
         F.push_back({"AnteiligWelt" + std::to_string(W.Spalten) + "x" + std::to_string(W.Zeilen) +
                          Nachbarschaftsname(N) + V.Name,
                      anteilig(inWelt(V.V, W.Spalten, W.Zeilen, N)), 2, &belegeAufbau, 60});
