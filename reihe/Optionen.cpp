@@ -68,6 +68,21 @@ void liesAufbau(Optionen& O, const std::string& Option, const std::string& Wert)
 
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
+// Die Bereiche der Auszahlung mit ihrer Bedeutung: "belohnung (beide kooperieren), ... und strafe (...)"
+std::string Auszahlungsteilnamen()
+{
+  std::string T;
+  for (size_t k = 0; k < std::size(Auszahlungsteile); ++k)
+    T.append(k == 0                                 ? ""
+             : k + 1 == std::size(Auszahlungsteile) ? " und "
+                                                    : ", ")
+        .append(Auszahlungsteile[k].Name)
+        .append(" (")
+        .append(Auszahlungsteile[k].Bedeutung)
+        .append(")");
+  return T;
+}
+
 // Die Namen der Teile, die die Ausgaben nur nennen, wenn eine Bedingung sie setzt: "groesse und nachbarschaft"
 std::string Formnamen()
 {
@@ -166,7 +181,7 @@ const Option<Optionen> Hinten[] = {
     {{{"--bedingung"},
       "B",
       "nur Bedingung B des Versuchsplans (ab 1), mit ihrer Nummer;\nso verteilt kontorlauf-slurm einen Plan; "
-      "ohne\n--versuchsplan ein Fehler"},
+      "ohne\n--versuchsplan oder --variiere ein Fehler"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.Bedingung = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (*O.Bedingung == 0) throw Eingabefehler(Name + ": 0; die Bedingungen zählen ab 1");
@@ -322,14 +337,14 @@ std::string Hilfetext()
            "3 × 2 = 6 Bedingungen; die erste Variation ändert sich am langsamsten, die letzte am schnellsten. "
            "Die Werte trennt ein Semikolon, weil Kommas schon in auszahlung stehen und Bindestriche in jedem "
            "Bereich min-max; in der Shell also in Anführungszeichen. a..b oder a..b:schritt schreibt ganze "
-           "Zahlen aus: irrtum=0..100:25 ist 0;25;50;75;100. Ein Wert ist so geschrieben wie bei seiner Option. "
-           "belohnung (beide kooperieren), ausbeutung (nur ich kooperiere), versuchung (ich verweigere, er "
-           "kooperiert) und strafe (keiner kooperiert) sind die vier Bereiche von auszahlung, jeder für sich; "
-           "der Rest der Auszahlung kommt aus --auszahlung. Jeder variierte Bereich bekommt in --csv und "
-           "--ergebnis eine eigene Spalte nach denen der Bedingung. Höchstens " +
+           "Zahlen aus: irrtum=0..100:25 ist 0;25;50;75;100. Ein Wert ist so geschrieben wie bei seiner Option. " +
+               Auszahlungsteilnamen() +
+               " sind die vier Bereiche von auszahlung, jeder für sich; "
+               "der Rest der Auszahlung kommt aus --auszahlung. Jeder variierte Bereich bekommt in --csv und "
+               "--ergebnis eine eigene Spalte nach denen der Bedingung. Höchstens " +
                std::to_string(HoechsteBedingungen) + " Bedingungen und 10^9 Läufe.",
            {}, Breite) +
-       "\n" +
+       "\n\n" +
        umbrochen(
            "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
            "bedingung," +
