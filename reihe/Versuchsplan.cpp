@@ -56,8 +56,8 @@ const Auszahlungsteil* AuszahlungsteilNamens(std::string_view Name)
 }
 
 // Setzt den einen Bereich A der Auszahlung von V auf Wert (min-max), die
-// übrigen bleiben; geprüft wie die ganze Auszahlung. Gibt ihn geschrieben zurück.
-std::string setzeAuszahlungsteil(tVersuch& V, const Auszahlungsteil& A, const std::string& Wo, const std::string& Wert)
+// übrigen bleiben; geprüft wie die ganze Auszahlung.
+void setzeAuszahlungsteil(tVersuch& V, const Auszahlungsteil& A, const std::string& Wo, const std::string& Wert)
 {
   std::string Text;
   for (size_t k = 0; k < V.Auszahlung.size(); ++k) {
@@ -69,8 +69,6 @@ std::string setzeAuszahlungsteil(tVersuch& V, const Auszahlungsteil& A, const st
   if (Wert.find(',') != std::string::npos)
     throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist ein Bereich min-max wie 0-19, ohne Komma");
   liesAufbauteil(*AufbauteilNamens("auszahlung"), Wo, Text, V);
-  const tBereich& B = V.Auszahlung[A.Bereich];
-  return std::to_string(B.Min) + '-' + std::to_string(B.Max);
 }
 
 // Eine Zahl ohne Vorzeichen aus höchstens neun Ziffern; nullopt sonst
