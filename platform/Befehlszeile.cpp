@@ -196,7 +196,8 @@ void zerlegeAufruf(Tafelansicht Tafel, const std::vector<std::string>& Argumente
       throw Eingabefehler("unerwartetes Argument " + inZeichen(Argument) + Verweis);
     }
     // Sonst gälte still die letzte Angabe, und ein Tippfehler im Skript fiele nicht auf.
-    if (gesehen[Nummer]) throw Eingabefehler(Name + ": doppelt angegeben; jede Option gilt nur einmal");
+    if (gesehen[Nummer] && !Tafel[Nummer]->mehrfach)
+      throw Eingabefehler(Name + ": doppelt angegeben; jede Option gilt nur einmal");
     gesehen[Nummer] = true;
 
     const Optionsbeschreibung& O = *Tafel[Nummer];

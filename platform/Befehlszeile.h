@@ -86,6 +86,7 @@ struct Optionsbeschreibung {
   std::array<std::string_view, 3> Namen;  // der erste gilt, die übrigen sind gleichwertig; leer: keiner
   const char* Wert;                       // Platzhalter in der Hilfe; nullptr: die Option nimmt keinen Wert
   std::string Text;                       // die Hilfe; jede weitere Zeile eingerückt darunter
+  bool mehrfach = false;                  // ob sie mehrmals stehen darf; setze bekommt dann jeden Wert
 };
 
 // Eine Zeile der Tafel eines Programms; Ziel ist, was der Aufruf füllt.

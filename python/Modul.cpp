@@ -579,6 +579,7 @@ struct Reihenauftrag {
   int32_t* Zaehlung = nullptr;  // [K][Zeilen][Strategien]
   int64_t* Gewinne = nullptr;   // [K][Zeilen]
   int64_t* Ende = nullptr;      // [K][Endspalten(Strategien, Vorgabe.Bis)], −1: leer wie in --ergebnis
+  Stand* Endstaende = nullptr;  // [K], wo der Plan die Zeilen von --ergebnis selbst schreibt; nullptr: keine
   tVersuch Versuch;
   Laufvorgabe Vorgabe;
 
@@ -631,9 +632,14 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
        k = A.naechster.fetch_add(1)) {
     beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
     const auto n = static_cast<uint64_t>(A.Strategien);
-    Arrayzeilen Zeilen(A.Zaehlung + k * A.Zeilen * n, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster(), A.Strategien);
-    const Stand S = rechneLauf(W, A.Vorgabe, &Zeilen, A.Fortschritt, Halt);
-    Zeilen.leereRest();
+    // Ohne Arrays (im Plan) keine Zeitreihe: die Endstände brauchen keine.
+    std::optional<Arrayzeilen> Zeilen;
+    if (A.Zaehlung)
+      Zeilen.emplace(A.Zaehlung + k * A.Zeilen * n, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster(), A.Strategien);
+    const Stand S = rechneLauf(W, A.Vorgabe, Zeilen ? &*Zeilen : nullptr, A.Fortschritt, Halt);
+    if (Zeilen) Zeilen->leereRest();
+    if (A.Endstaende) A.Endstaende[k] = S;
+    if (!A.Ende) continue;
     const auto Wert = [](const std::optional<uint64_t>& G) { return G ? static_cast<int64_t>(*G) : -1; };
     // Wie die Spalten von --ergebnis nach seed
     const int32_t K = A.Strategien;
@@ -645,6 +651,26 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
     for (int32_t t = naiv; t <= K; ++t) E[K + 2 + t] = Wert(S.AusAb[t]);
     if (A.Vorgabe.Bis.Art == Endbedingung::Schwelle) E[2 * K + 3] = Wert(S.SchwelleAb);
   }
+}
+
+// Die Läufe von A auf T Threads und nach der Regel von kontorlauf, ohne GIL;
+// alle Zehntelsekunde ein Blick auf Strg+C
+void rechneAuftrag(Reihenauftrag& A, uint64_t T)
+{
+  bool abgebrochen = false;
+  std::exception_ptr Fehler;
+  {
+    py::gil_scoped_release ohneGIL;
+    try {
+      rechneNebeneinander(
+          T, [&](const std::stop_token& Halt) { rechneLaeufe(A, Halt); },
+          [&] { return abgebrochen = abgebrochen || unterbrochen(); });
+    } catch (...) {
+      Fehler = std::current_exception();
+    }
+  }
+  if (abgebrochen) wirfUnterbrechung();
+  if (Fehler) std::rethrow_exception(Fehler);
 }
 
 // Die Bytes einer Reihe, bevor etwas angelegt oder gezählt wird: die Arrays
@@ -744,22 +770,59 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();
-  // Auf den Threads und nach der Regel von kontorlauf; alle Zehntelsekunde ein Blick auf Strg+C
-  bool abgebrochen = false;
-  std::exception_ptr Fehler;
-  {
-    py::gil_scoped_release ohneGIL;
-    try {
-      rechneNebeneinander(
-          T, [&](const std::stop_token& Halt) { rechneLaeufe(A, Halt); },
-          [&] { return abgebrochen = abgebrochen || unterbrochen(); });
-    } catch (...) {
-      Fehler = std::current_exception();
-    }
-  }
-  if (abgebrochen) wirfUnterbrechung();
-  if (Fehler) std::rethrow_exception(Fehler);
+  rechneAuftrag(A, T);
   return py::make_tuple(A.Zuordnung.ersterStartwert, Zaehlung, Gewinne, Ende, alsDict(Auf.B), Generation);
+}
+
+// Rechnet einen Plan wie kontorlauf: jede Bedingung mit denselben Startwerten,
+// eine nach der anderen. Gibt den Text zurück, den kontorlauf --ergebnis
+// schreibt, aus denselben Zeilen; so gleicht der Rahmen in Python, den
+// pandas daraus liest, dem aus dessen Datei. Fortschritt (fertige Läufe, alle)
+// vorher und nach jeder Bedingung, mit GIL; None: keiner.
+std::string plan(const std::vector<std::string>& Argumente, uint64_t Threads, const py::object& Fortschritt)
+{
+  const Optionen O = lies(Argumente);
+  std::vector<Bedingung> Bedingungen;
+  try {
+    Bedingungen = liesBedingungen(O);
+  } catch (const Eingabefehler& e) {
+    throw py::value_error(e.what());
+  }
+  const uint64_t K = O.Laeufe;
+  const bool mitSchwelle = O.Bis.Art == Endbedingung::Schwelle;
+  const bool Spalten = mitBedingungsspalten(O);
+  std::string Text =
+      (Spalten ? Bedingungskopf(Bedingungen.front()) : "") + Ergebniskopf(Bedingungen.front().Strategien, mitSchwelle);
+  const uint64_t Alle = K * Bedingungen.size();
+  const auto melde = [&](uint64_t Fertig) {
+    if (!Fortschritt.is_none()) Fortschritt(Fertig, Alle);
+  };
+  melde(0);
+  const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
+  std::vector<Stand> Endstaende(K);
+  for (size_t b = 0; b < Bedingungen.size(); ++b) {
+    const Bedingung& B = Bedingungen[b];
+    pruefeSpeicher(K, 0, B.Versuch, T, Endspalten(B.Strategien, O.Bis));
+    Reihenauftrag A;
+    A.Zuordnung = {O.Seed.value_or(0), K};
+    A.Versuch = B.Versuch;
+    A.Vorgabe.Generationen = O.Generationen;
+    A.Vorgabe.mitEinheitlich = true;
+    A.Vorgabe.Bis = O.Bis;
+    A.Vorgabe.Zufall = O.Zufall;
+    A.Vorgabe.Rechenthreads = RechenthreadsJeWelt(Threads ? Threads : alleKerne(), K);
+    A.Strategien = B.Strategien;
+    A.Endstaende = Endstaende.data();
+    {
+      const Ohnegilaufruf Aufruf;
+      rechneAuftrag(A, T);
+    }
+    const std::string Vorsatz = Spalten ? Bedingungsfelder(B) : "";
+    for (uint64_t k = 0; k < K; ++k)
+      Text += Vorsatz + Ergebniszeile(A.Zuordnung.Startwert(k), Endstaende[k], B.Strategien, mitSchwelle);
+    melde((b + 1) * K);
+  }
+  return Text;
 }
 
 }  // namespace
@@ -795,6 +858,7 @@ PYBIND11_MODULE(_kern, m)
   });
   m.def("alle_kerne", &alleKerne);
   m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
+  m.def("plan", &plan, py::arg("argumente"), py::arg("threads"), py::arg("fortschritt"));
 
   py::class_<Einzelwelt>(m, "Welt")
       .def(py::init<const std::vector<std::string>&, const std::optional<std::string>&>(), py::arg("argumente"),

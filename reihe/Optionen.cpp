@@ -68,6 +68,21 @@ void liesAufbau(Optionen& O, const std::string& Option, const std::string& Wert)
 
 constexpr uint64_t Gross = std::numeric_limits<uint64_t>::max();
 
+// Die Bereiche der Auszahlung mit ihrer Bedeutung: "belohnung (beide kooperieren), ... und strafe (...)"
+std::string Auszahlungsteilnamen()
+{
+  std::string T;
+  for (size_t k = 0; k < std::size(Auszahlungsteile); ++k)
+    T.append(k == 0                                 ? ""
+             : k + 1 == std::size(Auszahlungsteile) ? " und "
+                                                    : ", ")
+        .append(Auszahlungsteile[k].Name)
+        .append(" (")
+        .append(Auszahlungsteile[k].Bedeutung)
+        .append(")");
+  return T;
+}
+
 // Die Namen der Teile, die die Ausgaben nur nennen, wenn eine Bedingung sie setzt: "groesse und nachbarschaft"
 std::string Formnamen()
 {
@@ -156,10 +171,17 @@ const Option<Optionen> Hinten[] = {
       umbrochen("eine Bedingung je Zeile, Spalten aus " + Modellnamen(", ", ", ") +
                 "; jede mit denselben Startwerten; höchstens " + std::to_string(HoechsteBedingungen) + " Bedingungen")},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Versuchsplan = Wert; }},
+    {{{"--variiere"},
+      "NAME=WERTE",
+      "die Bedingungen als Produkt: je --variiere ein Teil des\nAufbaus oder ein Bereich der Auszahlung (belohnung,\n"
+      "ausbeutung, versuchung, strafe) mit Werten durch ; getrennt,\neine ganze Zahl auch als Bereich a..b[:schritt]; "
+      "etwa\n--variiere 'irrtum=0..20:10' --variiere 'versuchung=0-19;0-30'",
+      true},
+     [](Optionen& O, const std::string&, const std::string& Wert) { liesVariation(O, Wert); }},
     {{{"--bedingung"},
       "B",
       "nur Bedingung B des Versuchsplans (ab 1), mit ihrer Nummer;\nso verteilt kontorlauf-slurm einen Plan; "
-      "ohne\n--versuchsplan ein Fehler"},
+      "ohne\n--versuchsplan oder --variiere ein Fehler"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.Bedingung = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (*O.Bedingung == 0) throw Eingabefehler(Name + ": 0; die Bedingungen zählen ab 1");
@@ -225,6 +247,7 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
   if (O.Seed && O.Laeufe - 1 > GroessterStartwert - *O.Seed)
     throw Eingabefehler("--laeufe: mit --seed " + std::to_string(*O.Seed) + " reichen die Startwerte nur für " +
                         Anzahl(uint64_t{GroessterStartwert} + 1 - *O.Seed, "Lauf", "Läufe") + " (bis 4294967295)");
+  pruefeVariationen(O);
   // Zwei Texte auf der Standardausgabe ließen sich nicht mehr trennen.
   if (O.Csv == "-" && O.Ergebnis == "-")
     throw Eingabefehler("--ergebnis: die Standardausgabe hat schon --csv; bitte einen Dateinamen");
@@ -308,6 +331,20 @@ std::string Hilfetext()
        "\n"
        "Was der Plan nicht nennt, kommt aus den Optionen; ein Startbild mit relativem\n"
        "Pfad liegt neben dem Plan. Jede Bedingung rechnet K Läufe mit S bis S+K-1.\n" +
+       "\n" +
+       umbrochen(
+           "Ein Plan als Produkt: --variiere 'irrtum=0;5;10' --variiere 'versuchung=0-19;0-30' rechnet "
+           "3 × 2 = 6 Bedingungen; die erste Variation ändert sich am langsamsten, die letzte am schnellsten. "
+           "Die Werte trennt ein Semikolon, weil Kommas schon in auszahlung stehen und Bindestriche in jedem "
+           "Bereich min-max; in der Shell also in Anführungszeichen. a..b oder a..b:schritt schreibt ganze "
+           "Zahlen aus: irrtum=0..100:25 ist 0;25;50;75;100. Ein Wert ist so geschrieben wie bei seiner Option. " +
+               Auszahlungsteilnamen() +
+               " sind die vier Bereiche von auszahlung, jeder für sich; "
+               "der Rest der Auszahlung kommt aus --auszahlung. Jeder variierte Bereich bekommt in --csv und "
+               "--ergebnis eine eigene Spalte nach denen der Bedingung. Höchstens " +
+               std::to_string(HoechsteBedingungen) + " Bedingungen und 10^9 Läufe.",
+           {}, Breite) +
+       "\n\n" +
        umbrochen(
            "Mit einem Plan oder einer Option des Aufbaus beginnt jede Zeile von --csv und --ergebnis mit "
            "bedingung," +

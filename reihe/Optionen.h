@@ -63,7 +63,14 @@ struct Optionen {
   // geprüft; ohne: die Vorgabe. Ein Startbild (ein Name oder eine Datei) wird erst
   // beim Lesen der Bedingungen geladen.
   std::map<std::string, std::string, std::less<>> Aufbau;
-  std::string Versuchsplan;           // leer: keiner
+  std::string Versuchsplan;  // leer: keiner
+  // Was --variiere durchläuft, in der Folge der Befehlszeile: die Bedingungen
+  // sind das Produkt ihrer Werte, die erste ändert sich am langsamsten.
+  struct Variation {
+    std::string Name;                // ein Teil des Aufbaus oder ein benannter Bereich der Auszahlung
+    std::vector<std::string> Werte;  // ausgeschrieben, jeder für sich geprüft
+  };
+  std::vector<Variation> Variationen;
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   Endbedingung Bis = Endbedingung::keine;
   uint64_t Jede = 1;  // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf

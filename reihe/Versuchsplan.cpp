@@ -48,7 +48,201 @@ void waehleForm(std::vector<Bedingung>& Bedingungen)
   }
 }
 
+const Auszahlungsteil* AuszahlungsteilNamens(std::string_view Name)
+{
+  for (const Auszahlungsteil& A : Auszahlungsteile)
+    if (Name == A.Name) return &A;
+  return nullptr;
+}
+
+// Setzt den einen Bereich A der Auszahlung von V auf Wert (min-max), die
+// übrigen bleiben; geprüft wie die ganze Auszahlung.
+void setzeAuszahlungsteil(tVersuch& V, const Auszahlungsteil& A, const std::string& Wo, const std::string& Wert)
+{
+  std::string Text;
+  for (size_t k = 0; k < V.Auszahlung.size(); ++k) {
+    if (k > 0) Text += ',';
+    const tBereich& B = V.Auszahlung[k];
+    Text += k == A.Bereich ? Wert : std::to_string(B.Min) + '-' + std::to_string(B.Max);
+  }
+  // Ein Komma im Wert gäbe einen Bereich mehr und dem Nächsten einen falschen Sinn.
+  if (Wert.find(',') != std::string::npos)
+    throw Eingabefehler(Wo + ": " + inZeichen(Wert) + " ist ein Bereich min-max wie 0-19, ohne Komma");
+  liesAufbauteil(*AufbauteilNamens("auszahlung"), Wo, Text, V);
+}
+
+// Eine Zahl ohne Vorzeichen aus höchstens neun Ziffern; nullopt sonst
+std::optional<uint64_t> Ziffern(std::string_view T)
+{
+  if (T.empty() || T.size() > 9 || !std::all_of(T.begin(), T.end(), [](char z) { return z >= '0' && z <= '9'; }))
+    return std::nullopt;
+  return std::stoull(std::string(T));
+}
+
+// Die Werte einer Liste von --variiere, Bereiche a..b[:schritt] ausgeschrieben.
+// Ein Bereich ist nur, was ganz aus Ziffern, .. und : besteht: ein Startbild
+// namens "a..b.txt" bleibt eine Datei.
+std::vector<std::string> Werteliste(const std::string& Wo, const std::string& Text)
+{
+  if (Text.empty())
+    throw Eingabefehler(Wo +
+                        ": die Liste der Werte ist leer; erwartet sind Werte durch ; getrennt, etwa 0;5;10, "
+                        "oder ein Bereich wie 0..100:10");
+  std::vector<std::string> Werte;
+  size_t Anfang = 0;
+  for (size_t n = 1;; ++n) {
+    const size_t Ende = std::min(Text.find(';', Anfang), Text.size());
+    const std::string Wert = Text.substr(Anfang, Ende - Anfang);
+    if (Wert.empty())
+      throw Eingabefehler(Wo + ": Wert " + std::to_string(n) +
+                          " ist leer; zwischen zwei ; steht je ein Wert (die Vorgabe eines Teils ist sein Wert, "
+                          "etwa irrtum=0)");
+    const size_t Punkte = Wert.find("..");
+    const size_t Doppelpunkt = Wert.find(':', Punkte == std::string::npos ? Wert.size() : Punkte);
+    const std::string_view W(Wert);
+    const std::optional<uint64_t> a = Punkte == std::string::npos ? std::nullopt : Ziffern(W.substr(0, Punkte));
+    const std::optional<uint64_t> b =
+        a ? Ziffern(
+                W.substr(Punkte + 2, Doppelpunkt == std::string::npos ? std::string::npos : Doppelpunkt - Punkte - 2))
+          : std::nullopt;
+    const std::optional<uint64_t> Schritt =
+        b && Doppelpunkt != std::string::npos ? Ziffern(W.substr(Doppelpunkt + 1)) : std::optional<uint64_t>(1);
+    if (a && b && Schritt) {
+      const std::string Bereich = Wo + ": der Bereich " + inZeichen(Wert);
+      if (*Schritt == 0) throw Eingabefehler(Bereich + " hat die Schrittweite 0; erlaubt ist 1 oder mehr");
+      if (*a > *b) throw Eingabefehler(Bereich + " fällt; erwartet ist a..b mit a bis b aufsteigend");
+      if ((*b - *a) / *Schritt + 1 > HoechsteBedingungen - Werte.size())
+        throw Eingabefehler(Bereich + " hat mehr als " + std::to_string(HoechsteBedingungen) + " Werte");
+      for (uint64_t x = *a; x <= *b; x += *Schritt) Werte.push_back(std::to_string(x));
+    } else {
+      Werte.push_back(Wert);
+    }
+    if (Werte.size() > HoechsteBedingungen)
+      throw Eingabefehler(Wo + ": mehr als " + std::to_string(HoechsteBedingungen) + " Werte");
+    if (Ende == Text.size()) break;
+    Anfang = Ende + 1;
+  }
+  return Werte;
+}
+
+// Die Bedingungen als Produkt der Variationen, die erste am langsamsten; die
+// Teile jeder Bedingung in der Folge der Tafel, die benannten Bereiche danach.
+std::vector<Bedingung> Produkt(const Optionen& O, const Bedingung& Basis)
+{
+  const auto& Teile = Modellteile();
+  struct Achse {
+    const Optionen::Variation* V;
+    size_t Teil;  // in Modellteile(), Teile.size() für einen benannten Bereich
+    const Auszahlungsteil* Bereich;
+  };
+  std::vector<Achse> Achsen;
+  size_t Anzahl = 1;
+  for (const Optionen::Variation& V : O.Variationen) {
+    const auto w = std::find_if(Teile.begin(), Teile.end(), [&](const tAufbauteil* T) { return T->Name() == V.Name; });
+    Achsen.push_back({&V, static_cast<size_t>(w - Teile.begin()), AuszahlungsteilNamens(V.Name)});
+    Anzahl *= V.Werte.size();  // pruefeVariationen hielt das Produkt klein
+  }
+  std::vector<const Achse*> Folge;
+  for (const Achse& A : Achsen) Folge.push_back(&A);
+  std::stable_sort(Folge.begin(), Folge.end(), [](const Achse* a, const Achse* b) { return a->Teil < b->Teil; });
+
+  std::vector<Bedingung> Bedingungen;
+  Bedingungen.reserve(Anzahl);
+  std::vector<size_t> Stelle(Achsen.size(), 0);
+  for (size_t n = 0; n < Anzahl; ++n) {
+    size_t Rest = n;
+    for (size_t a = Achsen.size(); a-- > 0;) {
+      Stelle[a] = Rest % Achsen[a].V->Werte.size();
+      Rest /= Achsen[a].V->Werte.size();
+    }
+    Bedingung B = Basis;
+    B.Nummer = n + 1;
+    for (const Achse* A : Folge) {
+      const std::string& Wert = A->V->Werte[Stelle[static_cast<size_t>(A - Achsen.data())]];
+      const std::string Wo = "--variiere " + A->V->Name + "=" + Wert;
+      if (A->Bereich)
+        setzeAuszahlungsteil(B.Versuch, *A->Bereich, Wo, Wert);
+      else
+        setze(B, A->Teil, Wo, Wert, "");
+    }
+    // Die Auszahlung steht ganz in ihrer Spalte, auch wenn nur ein Bereich sich ändert.
+    const size_t Auszahlung =
+        static_cast<size_t>(std::find(Teile.begin(), Teile.end(), AufbauteilNamens("auszahlung")) - Teile.begin());
+    B.Werte[Auszahlung] = Teile[Auszahlung]->schreibe(B.Versuch);
+    for (const Achse& A : Achsen)
+      if (A.Bereich) {
+        const tBereich& R = B.Versuch.Auszahlung[A.Bereich->Bereich];
+        B.Auszahlungsteile.emplace_back(A.Bereich->Name, std::to_string(R.Min) + '-' + std::to_string(R.Max));
+      }
+    pruefeBedingung(B, "--variiere, Bedingung " + std::to_string(B.Nummer));
+    Bedingungen.push_back(std::move(B));
+  }
+  waehleForm(Bedingungen);
+  return Bedingungen;
+}
+
 }  // namespace
+
+void liesVariation(Optionen& O, const std::string& Wert)
+{
+  const size_t Gleich = Wert.find('=');
+  const std::string Name = Wert.substr(0, Gleich);
+  const auto& Teile = Modellteile();
+  const bool istTeil = std::any_of(Teile.begin(), Teile.end(), [&](const tAufbauteil* T) { return T->Name() == Name; });
+  std::string Bereiche;
+  for (const Auszahlungsteil& A : Auszahlungsteile) Bereiche += std::string(", ") + A.Name;
+  if (Gleich == std::string::npos)
+    throw Eingabefehler("--variiere: " + inZeichen(Wert) + " hat kein =; erwartet ist NAME=WERTE, etwa irrtum=0;5;10");
+  if (!istTeil && !AuszahlungsteilNamens(Name))
+    throw Eingabefehler("--variiere: unbekannter Parameter " + inZeichen(Name) + "; erlaubt sind " +
+                        Modellnamen(", ", ", ") + Bereiche);
+  for (const Optionen::Variation& V : O.Variationen)
+    if (V.Name == Name) throw Eingabefehler("--variiere: " + Name + " steht zweimal; bitte alle Werte in eine Liste");
+  const std::string Wo = "--variiere " + Name;
+  Optionen::Variation V{Name, Werteliste(Wo, Wert.substr(Gleich + 1))};
+  // Jeder Wert für sich, gleich hier: ein Tippfehler im hundertsten fällt so vor dem ersten Lauf auf.
+  for (const std::string& W : V.Werte) {
+    tVersuch Probe;
+    const std::string Hier = Wo + "=" + W;
+    if (const Auszahlungsteil* A = AuszahlungsteilNamens(Name))
+      setzeAuszahlungsteil(Probe, *A, Hier, W);
+    else if (const tAufbauteil& Teil = *AufbauteilNamens(Name); !Teil.lade)
+      liesAufbauteil(Teil, Hier, W, Probe);
+  }
+  O.Variationen.push_back(std::move(V));
+}
+
+void pruefeVariationen(const Optionen& O)
+{
+  if (O.Variationen.empty()) return;
+  if (!O.Versuchsplan.empty())
+    throw Eingabefehler("--variiere: und --versuchsplan widersprechen sich; bitte nur eines von beiden");
+  bool Bereich = false, Auszahlung = false;
+  uint64_t Anzahl = 1;
+  for (const Optionen::Variation& V : O.Variationen) {
+    if (O.Aufbau.find(V.Name) != O.Aufbau.end())
+      throw Eingabefehler("--variiere " + V.Name + " und --" + V.Name +
+                          " widersprechen sich; bitte nur eines von beiden");
+    Bereich = Bereich || AuszahlungsteilNamens(V.Name);
+    Auszahlung = Auszahlung || V.Name == "auszahlung";
+    // Jede Liste hat höchstens HoechsteBedingungen Werte: das Produkt bleibt in 64 Bit, solange es klein genug ist.
+    Anzahl = Anzahl > HoechsteLaeufeImProdukt ? Anzahl : Anzahl * V.Werte.size();
+  }
+  if (Bereich && Auszahlung)
+    throw Eingabefehler(
+        "--variiere: auszahlung und ein Bereich von ihr widersprechen sich; bitte entweder die "
+        "ganze Auszahlung oder ihre Bereiche");
+  if (O.Laeufe > HoechsteLaeufeImProdukt || Anzahl > HoechsteLaeufeImProdukt ||
+      Anzahl * O.Laeufe > HoechsteLaeufeImProdukt)
+    throw Eingabefehler("--variiere: " + (Anzahl > HoechsteLaeufeImProdukt ? "über 10^9" : std::to_string(Anzahl)) +
+                        " Bedingungen zu je " + std::to_string(O.Laeufe) +
+                        " Läufen sind mehr als 10^9 Läufe; bitte kleinere Listen oder weniger Läufe");
+  if (Anzahl > HoechsteBedingungen)
+    throw Eingabefehler("--variiere: " + std::to_string(Anzahl) + " Bedingungen, mehr als " +
+                        std::to_string(HoechsteBedingungen) + "; größere Pläne bitte in Teile aufteilen");
+}
+
+bool mitPlan(const Optionen& O) { return !O.Versuchsplan.empty() || !O.Variationen.empty(); }
 
 bool Bedingung::nennt(size_t k) const
 {
@@ -56,7 +250,7 @@ bool Bedingung::nennt(size_t k) const
   return Gruppe == 0 || ((mitGruppen >> Gruppe) & 1u) != 0;
 }
 
-bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || !O.Versuchsplan.empty(); }
+bool mitBedingungsspalten(const Optionen& O) { return !O.Aufbau.empty() || mitPlan(O); }
 
 std::optional<Bedingung> BedingungAus(const tVersuch& V)
 {
@@ -132,6 +326,7 @@ std::vector<Bedingung> liesBedingungen(const Optionen& O)
   const auto angegeben = [&](size_t k) { return O.Aufbau.find(Spalten[k]->Name()); };
   for (size_t k = 0; k < Spalten.size(); ++k)
     if (const auto w = angegeben(k); w != O.Aufbau.end()) setze(Basis, k, Spalten[k]->Option, w->second, "");
+  if (!O.Variationen.empty()) return Produkt(O, Basis);
   if (O.Versuchsplan.empty()) {
     pruefeBedingung(Basis, "--startbild");
     std::vector<Bedingung> Eine = {Basis};
@@ -214,6 +409,7 @@ std::string Bedingungskopf(const Bedingung& B)
   std::string T = "bedingung,";
   for (size_t k = 0; k < Modellteile().size(); ++k)
     if (B.nennt(k)) T += std::string(Modellteile()[k]->Name()) + ',';
+  for (const auto& [Name, Wert] : B.Auszahlungsteile) T += Name + ',';
   return T;
 }
 
@@ -222,5 +418,6 @@ std::string Bedingungsfelder(const Bedingung& B)
   std::string T = std::to_string(B.Nummer) + ',';
   for (size_t k = 0; k < B.Werte.size(); ++k)
     if (B.nennt(k)) T += CsvFeld(B.Werte[k]) + ',';
+  for (const auto& [Name, Wert] : B.Auszahlungsteile) T += Wert + ',';
   return T;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Eine Bedingung eines Aufrufs: der Aufbau der Welt und seine Werte, wie sie in
@@ -27,6 +28,10 @@ struct Bedingung {
   // Wie viele Strategien die Ausgaben der Reihe zählen: 4, wenn pawlow in einer
   // ihrer Bedingungen mitspielt (Strategienzahl), sonst 3; gleich wie mitGruppen.
   int32_t Strategien = 3;
+  // Die Bereiche der Auszahlung, die --variiere mit Namen durchläuft, je Name
+  // und Wert (min-max): Spalten nach denen der Teile, in allen Bedingungen
+  // einer Reihe dieselben.
+  std::vector<std::pair<std::string, std::string>> Auszahlungsteile;
 
   // Ob die Ausgaben Teil k der Modellteile() nennen
   bool nennt(size_t k) const;
@@ -47,6 +52,36 @@ struct Laufzuordnung {
 // Ob die Ausgabe die Spalten der Bedingung bekommt: mit einem Versuchsplan oder
 // einer Option des Aufbaus. Ohne beides bleibt sie, wie sie immer war.
 bool mitBedingungsspalten(const Optionen& O);
+
+// Ob die Bedingungen aus einem Plan kommen: aus --versuchsplan oder aus --variiere
+bool mitPlan(const Optionen& O);
+
+// Ein benannter Bereich der Auszahlung, den --variiere für sich durchläuft
+struct Auszahlungsteil {
+  const char* Name;
+  size_t Bereich;  // in tVersuch::Auszahlung, ab 0
+  const char* Bedeutung;
+};
+inline constexpr Auszahlungsteil Auszahlungsteile[] = {
+    {"belohnung", 0, "beide kooperieren"},
+    {"ausbeutung", 1, "nur ich kooperiere"},
+    {"versuchung", 2, "ich verweigere, er kooperiert"},
+    {"strafe", 3, "keiner kooperiert"},
+};
+
+// Liest NAME=WERTE von --variiere in O.Variationen: WERTE durch ; getrennt,
+// eine ganze Zahl auch als Bereich a..b oder a..b:schritt; prüft jeden Wert
+// wie die Option des Teils. Wirft Eingabefehler.
+void liesVariation(Optionen& O, const std::string& Wert);
+
+// Prüft die Variationen zusammen mit den übrigen Optionen, bevor etwas
+// geschrieben wird: kein Teil zugleich als Option, kein Plan daneben, nicht
+// mehr als HoechsteLaeufeImProdukt Läufe. Wirft Eingabefehler.
+void pruefeVariationen(const Optionen& O);
+
+// So viele Läufe höchstens in einem Produkt aus --variiere: mehr sind ein
+// Tippfehler in einem Bereich, kein Versuch, und sollen nicht erst nach Tagen auffallen.
+inline constexpr uint64_t HoechsteLaeufeImProdukt = 1000000000;
 
 // Die eine Bedingung eines Aufbaus, wie ihn das Programm hält, mit den Werten
 // in der Schreibweise der Optionen; das Startbild unter seinem Namen, wenn es

@@ -341,6 +341,7 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"E", "10"},
                                                        {"DATEI|NAME", "haelften"},
                                                        {"DATEI.csv", "plan.csv"},
+                                                       {"NAME=WERTE", "irrtum=0;5"},
                                                        {"B", "1"},
                                                        {"NAME", "kontrast"},
                                                        {"BEDINGUNG", "ohne-boese"},

@@ -21,7 +21,7 @@ import numpy as np
 
 from . import _kern
 
-__all__ = ["Welt", "Reihe", "Zaehlung", "ZaehlungMitPawlow", "reihe", "NAIV", "BOESE", "GEWITZT", "PAWLOW",
+__all__ = ["Welt", "Reihe", "Zaehlung", "ZaehlungMitPawlow", "reihe", "plan", "NAIV", "BOESE", "GEWITZT", "PAWLOW",
            "STRATEGIEN", "STRATEGIEN_MIT_PAWLOW"]
 __version__ = _kern.version
 
@@ -342,6 +342,88 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     jede = _kern.pruefe(argumente)[4]
     return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
                  zufall=zufall, bis=bis, jede=jede)
+
+
+# Die vier Bereiche der Auszahlung, die ein Plan einzeln variieren kann, wie bei kontorlauf --variiere
+_Bereiche = ("belohnung", "ausbeutung", "versuchung", "strafe")
+
+
+def _planwert(name, wert):
+    """Ein Wert einer Liste des Plans als Text, wie ihn --variiere nimmt"""
+    if name in _Bereiche and not isinstance(wert, str) and hasattr(wert, "__len__"):
+        # Ein Paar (min, max) wie in auszahlung
+        return "-".join(str(_ganz(name, x)) for x in _geordnet(name, wert, "ein Text wie \"0-19\" oder (min, max)"))
+    if isinstance(wert, str):
+        text = wert
+    elif name in _Folgen and name != "startbild":
+        text = _Folgen[name](wert)
+    elif name == "startbild":
+        raise TypeError("startbild: im Plan ein eingebauter Name oder eine Datei, nicht "
+                        f"{type(wert).__name__}; ein eigenes Bild geht mit reihe(..., startbild=...)")
+    else:
+        text = str(_ganz(name, wert))
+    if ";" in text:
+        raise ValueError(f"{name}: {text!r} enthält ein ;, das bei kontorlauf --variiere die Werte trennt")
+    return text
+
+
+def plan(plan, seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, fortschritt=None, **aufbau):
+    """Rechnet einen Plan wie kontorlauf und gibt einen pandas.DataFrame zurück,
+    eine Zeile je Lauf: genau der Rahmen, den pandas.read_csv aus kontorlauf
+    --ergebnis mit denselben Angaben liest (Spalten, dtypes und Werte).
+
+    plan   ein dict je Parameter einer Liste seiner Werte; die Bedingungen sind
+           das Produkt, der erste Parameter ändert sich am langsamsten, wie bei
+           kontorlauf --variiere NAME=WERTE je Eintrag. Parameter sind die Teile
+           des Aufbaus (groesse, nachbarschaft, wahl, takt, auszahlung, anteile,
+           irrtum, startbild als Name oder Datei) und die vier Bereiche der
+           Auszahlung: belohnung (beide kooperieren), ausbeutung (nur ich
+           kooperiere), versuchung (ich verweigere, er kooperiert) und strafe
+           (keiner kooperiert), je als "min-max" oder (min, max). Oder ein Pfad
+           zu einem Versuchsplan, wie kontorlauf --versuchsplan.
+           Etwa plan({"irrtum": [0, 10], "versuchung": ["0-19", "0-30"]},
+           seed=1, laeufe=3, generationen=50).
+    seed, laeufe, generationen, threads, zufall, bis   wie bei reihe; jede
+           Bedingung rechnet dieselben Startwerte seed bis seed+laeufe-1
+    fortschritt  None oder eine Funktion (fertig, alle), gerufen vorher und
+           nach jeder Bedingung mit der Zahl der fertigen und aller Läufe
+    aufbau  was für alle Bedingungen gilt, wie bei reihe (nicht zugleich im plan)
+
+    Die Spalten: bedingung (ab 1), die Teile des Aufbaus wie bei kontorlauf
+    (groesse, nachbarschaft, wahl und takt nur, wenn eine Bedingung sie
+    anders als die Vorgabe setzt), je variiertem Bereich der Auszahlung eine
+    Spalte, dann seed und die Endstände wie in Reihe.ergebnis; leere Felder
+    (startbild ohne Bild, einheitlich_ab ohne Ende) sind NaN wie bei read_csv.
+    """
+    try:
+        import pandas as pd
+    except ImportError:
+        raise ImportError("plan braucht pandas (Debian: apt install python3-pandas)") from None
+    import io
+    import os
+    threads = _ganz("threads", threads)
+    argumente = _argumente(seed=seed, laeufe=laeufe, generationen=generationen)
+    angaben, text = _aufbau("plan", aufbau)
+    if text is not None:
+        raise TypeError("plan: startbild als Bild geht nur mit reihe; im Plan ein eingebauter Name oder eine Datei")
+    argumente += angaben + _zufall(zufall)
+    if bis is not None:
+        if not isinstance(bis, str):
+            raise TypeError(f"bis: ein Name erwartet (\"einheitlich\", \"ohne-boese\" oder \"0.9:gewitzt\"), "
+                            f"nicht {type(bis).__name__}")
+        argumente.append(f"--bis={bis}")
+    if isinstance(plan, (str, os.PathLike)):
+        argumente.append(f"--versuchsplan={os.fspath(plan)}")
+    elif isinstance(plan, collections.abc.Mapping):
+        for name, werte in plan.items():
+            if isinstance(werte, str) or not isinstance(werte, collections.abc.Iterable):
+                raise TypeError(f"plan: zu {name!r} eine Liste von Werten erwartet, nicht {type(werte).__name__}")
+            argumente.append(f"--variiere={name}=" + ";".join(_planwert(name, w) for w in werte))
+    else:
+        raise TypeError(f"plan: ein dict von Listen oder ein Pfad erwartet, nicht {type(plan).__name__}")
+    if fortschritt is not None and not callable(fortschritt):
+        raise TypeError(f"fortschritt: eine Funktion (fertig, alle) erwartet, nicht {type(fortschritt).__name__}")
+    return pd.read_csv(io.StringIO(_kern.plan(argumente, threads, fortschritt)))
 
 
 # Eine flache Kopie teilte die Welt im Kern mit dem Original; eine tiefe hätte

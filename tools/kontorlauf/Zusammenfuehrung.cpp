@@ -461,8 +461,7 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
         if (Fehler.empty() && Geaendert.empty())
           for (uint64_t k = 0; k < T.Anzahl; ++k) Sammle(T.ersterLauf + k, Enden[k]);
       } catch (const Falsch& f) {
-        const std::string Bei =
-            Angaben.Versuchsplan.empty() ? "" : "Bedingung " + std::to_string(Bedingungen[b].Nummer) + ", ";
+        const std::string Bei = !mitPlan(Angaben) ? "" : "Bedingung " + std::to_string(Bedingungen[b].Nummer) + ", ";
         Fehler.push_back("  Teil " + n + " (" + Bei + "Startwerte " + std::to_string(T.erster) + " bis " +
                          std::to_string(T.erster + T.Anzahl - 1) + "): " + f.Grund);
       }
@@ -476,7 +475,7 @@ std::vector<std::string> fuegeZusammen(const Optionen& Angaben, const std::vecto
       for (size_t i = 0; i < Teile.size(); ++i)
         Liste += (i == 0 ? "" : i + 1 == Teile.size() ? " und " : ", ") + std::to_string(Teile[i]);
       Text += std::string(Text.empty() ? "" : "\n") + "--zusammenfuehren: " + E.Name + " " + inZeichen(E.Wert) +
-              (Angaben.Versuchsplan.empty() ? "" : " (Bedingung " + std::to_string(E.Bedingung) + ")") +
+              (!mitPlan(Angaben) ? "" : " (Bedingung " + std::to_string(E.Bedingung) + ")") +
               " hat nicht mehr den Inhalt, mit dem " + (Teile.size() == 1 ? "Teil " : "die Teile ") + Liste +
               " gerechnet " + (Teile.size() == 1 ? "wurde" : "wurden") + "; die Reihe mischte sonst zwei Aufbauten";
     }

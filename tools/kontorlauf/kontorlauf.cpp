@@ -757,8 +757,9 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     if (Angaben.Bedingung) {
       // Ohne Plan gibt es nur die eine Bedingung der Optionen; eine Nummer dazu
       // wählte nichts und sähe doch aus, als täte sie es.
-      if (Angaben.Versuchsplan.empty())
-        throw Eingabefehler("--bedingung: nur mit --versuchsplan; ohne Plan gibt es nur die eine Bedingung");
+      if (!mitPlan(Angaben))
+        throw Eingabefehler(
+            "--bedingung: nur mit --versuchsplan oder --variiere; ohne Plan gibt es nur die eine Bedingung");
       if (*Angaben.Bedingung > Bedingungen.size())
         throw Eingabefehler("--bedingung: " + std::to_string(*Angaben.Bedingung) + ", der Plan hat nur " +
                             Anzahl(Bedingungen.size(), "Bedingung", "Bedingungen"));
