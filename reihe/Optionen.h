@@ -55,6 +55,7 @@ struct Optionen {
   std::string Csv;                                  // leer: keine Zeitreihe; "-": Standardausgabe
   std::string Ergebnis;                             // leer: keine Endstände je Lauf; "-": Standardausgabe
   std::string Gitter;                               // leer: kein Bild
+  std::string Gitterfolge;                          // leer: keine; sonst eine .npy-Datei
   std::string Diagramm;                             // leer: kein Bild
   std::string Legende;                              // leer: kein Bild
   const TFarbsatz* Farben = &Standardfarben;        // der Bilder

@@ -332,9 +332,9 @@ TEST(KontorlaufReihe, SchwelleEndetWoDieVolleZeitreiheSieErreicht)
 TEST(KontorlaufReihe, HilfeNenntSpaltenVerdichtungGitterUndProtokoll)
 {
   const Ausgang A = rufe({"--hilfe"});
-  for (const char* Teil :
-       {"einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab", "--bis BEDINGUNG", "ohne-boese", "--jede K",
-        "0, K, 2K", ".csv.gz", ".csv.zst", "zstd -dc", "numpy.load", "--protokoll", "sha256", "quellstand", "UTC"})
+  for (const char* Teil : {"einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab", "--bis BEDINGUNG", "ohne-boese",
+                           "--jede K", "0, K, 2K", ".csv.gz", ".csv.zst", "zstd -dc", "numpy.load", "--protokoll",
+                           "sha256", "quellstand", "UTC", "--gitterfolge DATEI.npy", "mmap_mode='r'"})
     EXPECT_THAT(A.Aus, HasSubstr(Teil));
 }
 
