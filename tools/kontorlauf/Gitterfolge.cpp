@@ -1,6 +1,7 @@
 #include "Gitterfolge.h"
 
 #include "platform/Befehlszeile.h"
+#include "reihe/Gitterwerte.h"
 
 #include <limits>
 #include <memory>
@@ -27,11 +28,8 @@ std::string Npykopf(const std::vector<uint64_t>& Form)
 
 std::string Gitterwerte(const tStartbild& B)
 {
-  std::string Werte;
-  Werte.reserve(B.Quadrate().size());
-  for (int32_t Zeile = 0; Zeile < B.Zeilen; ++Zeile)
-    for (int32_t Spalte = 0; Spalte < B.Spalten; ++Spalte)
-      Werte += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
+  std::string Werte(B.Quadrate().size(), '\0');
+  schreibeGitterwerte(B, reinterpret_cast<uint8_t*>(Werte.data()));
   return Werte;
 }
 
