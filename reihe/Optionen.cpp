@@ -198,6 +198,15 @@ const Option<Optionen> Hinten[] = {
        O.Jede = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (O.Jede == 0) throw Eingabefehler(Name + ": 0; erlaubt ist 1 oder mehr");
      }},
+    {{{"--form"},
+      "breit|lang",
+      "die Zeitreihe in --csv: breit eine Zeile je Generation\n(Vorgabe), lang eine je Generation und Strategie "
+      "(unten)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert != "breit" && Wert != "lang")
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) + " ist keine der Formen breit und lang");
+       O.LangeForm = Wert == "lang";
+     }},
     {{{"--protokoll"},
       "DATEI.json",
       "wie die Dateien entstanden: Version, Quellstand, Befehlszeile,\nZufallsquelle, Startwerte, Bedingungen, "
@@ -367,6 +376,10 @@ std::string Hilfetext()
        "Spielt pawlow mit (vier Anteile, oder ein p im Startbild, in einer Bedingung),\n"
        "steht in beiden pawlow nach gewitzt, in --ergebnis auch pawlow_aus_ab nach\n"
        "gewitzt_aus_ab.\n"
+       "Mit --form lang hat --csv die Spalten seed,generation,strategie,anzahl: je\n"
+       "Generation eine Zeile je Strategie (naiv, boese, gewitzt, mit pawlow pawlow) mit\n"
+       "ihrer Zahl von Partnern, ohne gesamtgewinn; die Spalten einer Bedingung davor.\n"
+       "So wollen es Werkzeuge zum Zeichnen (seaborn, ggplot2), ohne melt.\n"
        "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
        "jede Zahl von Threads gleich. Geht keine auf die Standardausgabe, steht dort\n"
        "eine Zusammenfassung.\n"

@@ -67,7 +67,8 @@ struct Optionen {
   std::string Versuchsplan;           // leer: keiner
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   Endbedingung Bis = Endbedingung::keine;
-  uint64_t Jede = 1;  // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
+  uint64_t Jede = 1;       // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
+  bool LangeForm = false;  // --form lang: die Zeitreihe mit einer Zeile je Strategie
   Zufallsart Zufall = Zufallsart::Kongruenz;
   bool Hilfe = false;
   bool Version = false;

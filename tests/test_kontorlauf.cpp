@@ -337,6 +337,7 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"W", "2"},
                                                        {"DATEI.png", "x.png"},
                                                        {"DATEI.npy", "x.npy"},
+                                                       {"breit|lang", "lang"},
                                                        {"A", "3-3,0-0,5-5,1-1"},
                                                        {"a:b:c[:d]", "1:2:3"},
                                                        {"E", "10"},

@@ -143,7 +143,7 @@ TEST(KontorlaufGitterfolge, FalscheAngabenSchreibenNichts)
            {{"--gitterfolge", O + "/fehlt/f.npy"}, "--gitterfolge: "},
            {{"--versuchsplan", O + "/plan.csv"}, "--gitterfolge: Bedingung 2 hat 9x9 Partner, Bedingung 1 7x5"},
            {{"--generationen", "18446744073709551615", "--laeufe", "100"}, "passen in keine Datei"},
-           {{"--zusammenfuehren", O}, "--gitterfolge: nicht beim Zusammenführen"}}) {
+           {{"--zusammenfuehren", O}, "--gitterfolge: beim Zusammenführen gibt es keine Bilder der Läufe"}}) {
     SCOPED_TRACE(Meldung);
     std::vector<std::string> A = {"--seed", "1", "--csv", O + "/c.csv"};
     A = mit(A, Argumente);

@@ -338,7 +338,8 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + Csvkopf(Strategien));
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter,
+                        Vorsatz + Csvkopf(Strategien, Angaben.LangeForm));
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
                              Vorsatz + Ergebniskopf(Strategien, Angaben.Bis.Art == Endbedingung::Schwelle));
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
@@ -487,6 +488,7 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
     std::unique_ptr<CsvSchreiber> Zeilen;
     if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen, B.Strategien);
     if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
+    if (Zeilen) Zeilen->Lang = Plan.Angaben.LangeForm;
     Gitterziel Gitter;
     if (Plan.Folge)
       Gitter = [&, Lauf = Auftrag->Lauf](uint64_t Nummer, const tStartbild& Bild) {
@@ -675,8 +677,6 @@ std::unique_ptr<Gitterfolge> oeffneGitterfolge(const Optionen& Angaben, const st
                                                uint64_t Laeufe)
 {
   if (Angaben.Gitterfolge.empty()) return nullptr;
-  if (!Angaben.Zusammenfuehren.empty())
-    throw Eingabefehler("--gitterfolge: nicht beim Zusammenführen; die Teile haben keine Gitter");
   const tVersuch& Erste = Bedingungen.front().Versuch;
   for (const Bedingung& B : Bedingungen)
     if (B.Versuch.Zeilen != Erste.Zeilen || B.Versuch.Spalten != Erste.Spalten)
