@@ -705,6 +705,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const int32_t Strategien = Bedingungen.front().Strategien;
   Ziele Ausgaben =
       richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Strategien, Aus);
+  // Vor dem Zählen der offenen Dateien: auch sie bleibt bis zum Schluss offen.
+  const std::unique_ptr<Gitterfolge> Folge = oeffneGitterfolge(Angaben, Bedingungen, Laeufe);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
   const uint64_t Erlaubt = Angaben.Threads ? *Angaben.Threads : alleKerne();
@@ -713,8 +715,6 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
       erlaubterVorsprung(gewuenscht, Ausgaben.Csv != nullptr, !Angaben.Gitter.empty() || !Angaben.Diagramm.empty());
   // Mehr Threads als Läufe im Vorsprung warteten nur.
   const uint64_t Threads = std::min(gewuenscht, Vorsprung);
-
-  const std::unique_ptr<Gitterfolge> Folge = oeffneGitterfolge(Angaben, Bedingungen, Laeufe);
 
   const Laufzuordnung Zuordnung{ersterStartwert, K};
   Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}, Spaeter, Folge.get()};
