@@ -9,6 +9,7 @@
 // das Modul in einem Thread mit eigener Welt lädt, findet seine danach wieder.
 
 #include "KontorVersion.h"
+#include "reihe/Gitterwerte.h"
 #include "reihe/Laufschleife.h"
 #include "reihe/Optionen.h"
 #include "reihe/Schreiber.h"
@@ -565,6 +566,8 @@ class Einzelwelt {
 // eigener Welt, die Läufe in der Reihenfolge der Startwerte vergeben wie in
 // kontorlauf, jeder mit dessen Schleife. Jeder Lauf schreibt seine Zeilen an
 // seinen Platz in den Arrays; so hängt nichts von der Zahl der Threads ab.
+// Die Gitterfolge ist die von kontorlauf --gitterfolge: Bild i gehört zur
+// i-ten Zeile, die kontorlauf für den Lauf schreibt, auch zu der seines Endes.
 // Die Spalten von --ergebnis ohne seed: 9, mit pawlow im Spiel 11; mit einer
 // Schwelle in bis dazu schwelle_ab
 int32_t Endspalten(int32_t Strategien, const Endbedingung& Bis)
@@ -580,6 +583,7 @@ struct Reihenauftrag {
   int64_t* Gewinne = nullptr;   // [K][Zeilen]
   int64_t* Ende = nullptr;      // [K][Endspalten(Strategien, Vorgabe.Bis)], −1: leer wie in --ergebnis
   Stand* Endstaende = nullptr;  // [K], wo der Plan die Zeilen von --ergebnis selbst schreibt; nullptr: keine
+  uint8_t* Gitter = nullptr;    // [K][Zeilen][Zeilen der Welt][Spalten], 0 vorbelegt; nullptr: keine Gitterfolge
   tVersuch Versuch;
   Laufvorgabe Vorgabe;
 
@@ -592,12 +596,23 @@ struct Reihenauftrag {
 // zwischen zwei Rasterpunkten endet, steht im Ergebnis des Laufs.
 class Arrayzeilen final : public Zeilenziel {
  public:
-  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_, int32_t Strategien_)
-      : Z(Z_), G(G_), Plaetze(Plaetze_), Zeilen(Plaetze_.Zeilen()), n(static_cast<uint64_t>(Strategien_))
+  Arrayzeilen(int32_t* Z_, int64_t* G_, const Raster& Plaetze_, int32_t Strategien_, uint8_t* Gitter_, const tWelt& W_)
+      : Z(Z_),
+        G(G_),
+        Plaetze(Plaetze_),
+        Zeilen(Plaetze_.Zeilen()),
+        n(static_cast<uint64_t>(Strategien_)),
+        Gitter(Gitter_),
+        W(W_)
   {
   }
   void zeile(uint64_t Generation, const Stand& S) override
   {
+    if (Gitter) {
+      const tStartbild B = W.Bild();
+      schreibeGitterwerte(B, Gitter + Bilder * B.Quadrate().size());
+      ++Bilder;
+    }
     const std::optional<uint64_t> Platz = Plaetze.Platz(Generation);
     if (!Platz) return;
     const uint64_t i = *Platz;
@@ -618,6 +633,9 @@ class Arrayzeilen final : public Zeilenziel {
   const uint64_t Zeilen;
   const uint64_t n;  // Strategien je Zeile
   uint64_t belegt = 0;
+  uint8_t* const Gitter;  // die Bilder dieses Laufs; nullptr: keine
+  const tWelt& W;
+  uint64_t Bilder = 0;  // so viele stehen schon da
 };
 
 // Ein Thread der Reihe: Läufe, bis keiner mehr da ist oder Halt verlangt ist
@@ -632,10 +650,13 @@ void rechneLaeufe(Reihenauftrag& A, const std::stop_token& Halt)
        k = A.naechster.fetch_add(1)) {
     beginneLauf(W, A.Zuordnung.Startwert(k), A.Versuch, A.Vorgabe.Zufall);
     const auto n = static_cast<uint64_t>(A.Strategien);
+    uint8_t* const Gitter =
+        A.Gitter ? A.Gitter + k * A.Zeilen * static_cast<uint64_t>(A.Versuch.Spalten * A.Versuch.Zeilen) : nullptr;
     // Ohne Arrays (im Plan) keine Zeitreihe: die Endstände brauchen keine.
     std::optional<Arrayzeilen> Zeilen;
     if (A.Zaehlung)
-      Zeilen.emplace(A.Zaehlung + k * A.Zeilen * n, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster(), A.Strategien);
+      Zeilen.emplace(A.Zaehlung + k * A.Zeilen * n, A.Gewinne + k * A.Zeilen, A.Vorgabe.Zeilenraster(), A.Strategien,
+                     Gitter, W);
     const Stand S = rechneLauf(W, A.Vorgabe, Zeilen ? &*Zeilen : nullptr, A.Fortschritt, Halt);
     if (Zeilen) Zeilen->leereRest();
     if (A.Endstaende) A.Endstaende[k] = S;
@@ -678,10 +699,12 @@ void rechneAuftrag(Reihenauftrag& A, uint64_t T)
 // Ergebnisses als Kopie), und die Welten, je Thread eine in der Größe von V.
 // Was in keinen Adressraum passt (mehr als numpy anlegt), kann nie gehen und
 // ist ValueError; was nur hier nicht frei ist, MemoryError.
-void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten, int32_t Spalten)
+void pruefeSpeicher(uint64_t K, uint64_t Zeilen, const tVersuch& V, uint64_t Welten, int32_t Spalten, bool mitGitter)
 {
   const auto S = static_cast<uint64_t>(Strategienzahl(V));
-  const uint64_t jeZeile = S * sizeof(int32_t) + sizeof(int64_t);                      // zaehlung, gesamtgewinn
+  // zaehlung, gesamtgewinn, mit der Gitterfolge ein Byte je Partner
+  const uint64_t jeZeile = S * sizeof(int32_t) + sizeof(int64_t) +
+                           (mitGitter ? static_cast<uint64_t>(V.Spalten) * static_cast<uint64_t>(V.Zeilen) : 0);
   const uint64_t jeLauf = (2 * static_cast<uint64_t>(Spalten) + 2) * sizeof(int64_t);  // Ende, Hülle
   constexpr uint64_t Hoechstens = static_cast<uint64_t>(PTRDIFF_MAX);
   const std::string Reihe = "reihe: " + std::to_string(K) + " Läufe × " + std::to_string(Zeilen) + " Zeilen";
@@ -717,7 +740,7 @@ py::array_t<T> Array(const std::vector<py::ssize_t>& Form)
 // Spalten von --ergebnis ohne seed je Lauf, den Aufbau und die Generation je
 // Zeile zurück.
 py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<std::string>& Startbildtext,
-                uint64_t Threads)
+                uint64_t Threads, bool mitGitter)
 {
   const Aufbau Auf = liesAufbau(Argumente, Startbildtext);
   const Optionen& O = Auf.O;
@@ -726,7 +749,7 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   const Raster Plaetze{N, O.Jede};
   const uint64_t Zeilen = Plaetze.Zeilen();
   const uint64_t T = std::min<uint64_t>(Threads ? Threads : alleKerne(), K);
-  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T, Endspalten(Strategienzahl(Auf.B.Versuch), O.Bis));
+  pruefeSpeicher(K, Zeilen, Auf.B.Versuch, T, Endspalten(Strategienzahl(Auf.B.Versuch), O.Bis), mitGitter);
   const Ohnegilaufruf Aufruf;
   // Wie kontorlauf: ziehen Läufe der Kongruenz zum Teil dieselben Zahlen, eine
   // Warnung an der Stelle des Aufrufs (Stufe 2: über der Hülle in Python). Vor
@@ -755,6 +778,12 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   auto Ende = Array<int64_t>({k, Endspalten(Strategien, O.Bis)});
   auto Generation = Array<int64_t>({z});
   for (uint64_t i = 0; i < Zeilen; ++i) Generation.mutable_data()[i] = static_cast<int64_t>(Plaetze.Generation(i));
+  // Was kein Lauf füllt (nach einem Ende mit bis), bleibt 0 wie in der Datei von kontorlauf.
+  std::optional<py::array_t<uint8_t>> Gitterfolge;
+  if (mitGitter) {
+    Gitterfolge = Array<uint8_t>({k, z, Auf.B.Versuch.Zeilen, Auf.B.Versuch.Spalten});
+    std::fill(Gitterfolge->mutable_data(), Gitterfolge->mutable_data() + Gitterfolge->size(), uint8_t{0});
+  }
 
   Reihenauftrag A;
   A.Zuordnung = {O.Seed.value_or(0), K};
@@ -770,8 +799,10 @@ py::tuple reihe(const std::vector<std::string>& Argumente, const std::optional<s
   A.Zaehlung = Zaehlung.mutable_data();
   A.Gewinne = Gewinne.mutable_data();
   A.Ende = Ende.mutable_data();
+  if (Gitterfolge) A.Gitter = Gitterfolge->mutable_data();
   rechneAuftrag(A, T);
-  return py::make_tuple(A.Zuordnung.ersterStartwert, Zaehlung, Gewinne, Ende, alsDict(Auf.B), Generation);
+  return py::make_tuple(A.Zuordnung.ersterStartwert, Zaehlung, Gewinne, Ende, alsDict(Auf.B), Generation,
+                        Gitterfolge ? py::object(*Gitterfolge) : py::object(py::none()));
 }
 
 // Rechnet einen Plan wie kontorlauf: jede Bedingung mit denselben Startwerten,
@@ -802,7 +833,7 @@ std::string plan(const std::vector<std::string>& Argumente, uint64_t Threads, co
   std::vector<Stand> Endstaende(K);
   for (size_t b = 0; b < Bedingungen.size(); ++b) {
     const Bedingung& B = Bedingungen[b];
-    pruefeSpeicher(K, 0, B.Versuch, T, Endspalten(B.Strategien, O.Bis));
+    pruefeSpeicher(K, 0, B.Versuch, T, Endspalten(B.Strategien, O.Bis), false);
     Reihenauftrag A;
     A.Zuordnung = {O.Seed.value_or(0), K};
     A.Versuch = B.Versuch;
@@ -857,7 +888,8 @@ PYBIND11_MODULE(_kern, m)
     return py::make_tuple(O.Seed.value_or(0), O.Laeufe, O.Generationen, O.Threads.value_or(0), O.Jede);
   });
   m.def("alle_kerne", &alleKerne);
-  m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"));
+  m.def("reihe", &reihe, py::arg("argumente"), py::arg("startbildtext"), py::arg("threads"),
+        py::arg("gitterfolge") = false);
   m.def("plan", &plan, py::arg("argumente"), py::arg("threads"), py::arg("fortschritt"));
 
   py::class_<Einzelwelt>(m, "Welt")

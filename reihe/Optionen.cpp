@@ -150,6 +150,16 @@ const Option<Optionen> Vorn[] = {
                              "als Feld für numpy .npy");
        liesBildname(Name, Wert, O.Gitter);
      }},
+    {{{"--gitterfolge"},
+      "DATEI.npy",
+      "die Gitter jeder Zeile von --csv (Generation 0, K, 2K, ...\nund die letzte, mit --jede K) aller Läufe als ein "
+      "Feld\n"
+      "für numpy.load: Läufe × Bilder × Zeilen × Spalten uint8\n(unten)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert == "-") throw Eingabefehler(Name + ": die Standardausgabe geht nicht; bitte einen Dateinamen");
+       if (!istNpyname(Wert)) throw Eingabefehler(Name + ": " + inZeichen(Wert) + " endet nicht auf .npy");
+       O.Gitterfolge = Wert;
+     }},
     {{{"--diagramm"}, "DATEI.png", "das Diagramm nach der letzten Generation, wie im\nDiagrammfenster (636 × 342)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) { liesBildname(Name, Wert, O.Diagramm); }},
     {{{"--legende"}, "DATEI.png", "die Legende des Diagramms (433 × 25), einmal für alle Läufe"},
@@ -203,10 +213,21 @@ const Option<Optionen> Hinten[] = {
                              " gibt es nicht; erlaubt sind einheitlich, ohne-boese und ANTEIL:STRATEGIE wie "
                              "0.9:gewitzt");
      }},
-    {{{"--jede"}, "K", "in --csv nur die Generationen 0, K, 2K, ... und die letzte\njedes Laufs (Vorgabe 1)"},
+    {{{"--jede"},
+      "K",
+      "in --csv und --gitterfolge nur die Generationen 0, K, 2K, ...\nund die letzte jedes Laufs (Vorgabe 1)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.Jede = liesZahl(Name, Wert, Gross, "1 oder mehr");
        if (O.Jede == 0) throw Eingabefehler(Name + ": 0; erlaubt ist 1 oder mehr");
+     }},
+    {{{"--form"},
+      "breit|lang",
+      "die Zeitreihe in --csv: breit eine Zeile je Generation\n(Vorgabe), lang eine je Generation und Strategie "
+      "(unten)"},
+     [](Optionen& O, const std::string& Name, const std::string& Wert) {
+       if (Wert != "breit" && Wert != "lang")
+         throw Eingabefehler(Name + ": " + inZeichen(Wert) + " ist keine der Formen breit und lang");
+       O.LangeForm = Wert == "lang";
      }},
     {{{"--protokoll"},
       "DATEI.json",
@@ -392,6 +413,10 @@ std::string Hilfetext()
        "Spielt pawlow mit (vier Anteile, oder ein p im Startbild, in einer Bedingung),\n"
        "steht in beiden pawlow nach gewitzt, in --ergebnis auch pawlow_aus_ab nach\n"
        "gewitzt_aus_ab.\n"
+       "Mit --form lang hat --csv die Spalten seed,generation,strategie,anzahl: je\n"
+       "Generation eine Zeile je Strategie (naiv, boese, gewitzt, mit pawlow pawlow) mit\n"
+       "ihrer Zahl von Partnern, ohne gesamtgewinn; die Spalten einer Bedingung davor.\n"
+       "So wollen es Werkzeuge zum Zeichnen (seaborn, ggplot2), ohne melt.\n"
        "Beide stehen nach Startwert geordnet (mit einem Plan erst nach Bedingung), für\n"
        "jede Zahl von Threads gleich. Geht keine auf die Standardausgabe, steht dort\n"
        "eine Zusammenfassung.\n"
@@ -411,6 +436,16 @@ std::string Hilfetext()
        "Zeilen × Spalten Werte uint8, 1 naiv, 2 böse, 3 gewitzt). Bei mehreren Läufen\n"
        "bekommt jedes Gitter und Diagramm den Startwert vor die Endung (bild-42.png), bei\n"
        "mehreren Bedingungen davor deren Nummer (bild-b2-42.png).\n"
+       "\n"
+       "--gitterfolge DATEI.npy schreibt ein Feld Läufe × Bilder × Zeilen × Spalten\n"
+       "uint8 (Format 1.0, Codes wie bei --gitter, 4 pawlow): Lauf r ist der r-te Lauf\n"
+       "in der Reihenfolge von --csv (nach Bedingung, dann Startwert), Bild i das Gitter\n"
+       "nach der Generation der i-ten Zeile dieses Laufs in --csv: 0, K, 2K, ... und die\n"
+       "letzte. Bilder sind es so viele, wie ein Lauf über alle Generationen Zeilen hat;\n"
+       "endet einer mit --bis früher, steht sein letztes Gitter auf dem Platz nach dem\n"
+       "letzten davor, und die Plätze danach sind 0 (kein Partner hat den Code 0). Die\n"
+       "Datei wächst nicht im Speicher, geht für jede Größe und lädt mit\n"
+       "numpy.load(DATEI, mmap_mode='r'); alle Bedingungen brauchen dieselbe Größe.\n"
        "\n"
        "--protokoll schreibt zum Schluss ein JSON-Objekt: programm, version, quellstand\n"
        "(der Commit, aus dem gebaut wurde, oder unbekannt), befehlszeile, zufall (die\n"

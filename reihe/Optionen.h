@@ -55,6 +55,7 @@ struct Optionen {
   std::string Csv;                                  // leer: keine Zeitreihe; "-": Standardausgabe
   std::string Ergebnis;                             // leer: keine Endstände je Lauf; "-": Standardausgabe
   std::string Gitter;                               // leer: kein Bild
+  std::string Gitterfolge;                          // leer: keine; sonst eine .npy-Datei
   std::string Diagramm;                             // leer: kein Bild
   std::string Legende;                              // leer: kein Bild
   const TFarbsatz* Farben = &Standardfarben;        // der Bilder
@@ -73,7 +74,8 @@ struct Optionen {
   std::vector<Variation> Variationen;
   std::optional<uint64_t> Bedingung;  // nur diese Zeile des Plans, ab 1; ohne: alle
   Endbedingung Bis = Endbedingung::keine;
-  uint64_t Jede = 1;  // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
+  uint64_t Jede = 1;       // die Zeitreihe jede so vielte Generation, dazu die letzte je Lauf
+  bool LangeForm = false;  // --form lang: die Zeitreihe mit einer Zeile je Strategie
   Zufallsart Zufall = Zufallsart::Kongruenz;
   bool Hilfe = false;
   bool Version = false;

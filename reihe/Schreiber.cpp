@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
+char* CsvSchreiber::beginneZeile()
 {
   // Eine Zeile hat höchstens 10 + 20 + 4 × 4 + 20 Ziffern und 7 Trennzeichen,
   // dazu den Vorsatz; ein Vorsatz, der nicht in den Puffer passt, geht direkt.
@@ -17,8 +17,31 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
     std::memcpy(Puffer + Belegt, Vorsatz.data(), Vorsatz.size());
     Belegt += Vorsatz.size();
   }
-  char* p = Puffer + Belegt;
+  return Puffer + Belegt;
+}
+
+namespace {
+constexpr const char* Spaltenname[HoechsteStrategie + 1] = {"", "naiv", "boese", "gewitzt", "pawlow"};
+}  // namespace
+
+void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
+{
   char* const Ende = Puffer + Pufferlaenge;
+  // Lang: dieselben Zahlen, je Strategie eine Zeile, wie Werkzeuge zum Zeichnen sie wollen
+  for (int32_t t = naiv; Lang && t <= Strategien; ++t) {
+    char* p = beginneZeile();
+    p = std::to_chars(p, Ende, Seed).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, Ende, Generation).ptr;
+    *p++ = ',';
+    for (const char* n = Spaltenname[t]; *n;) *p++ = *n++;
+    *p++ = ',';
+    p = std::to_chars(p, Ende, S.Anzahl[t]).ptr;
+    *p++ = '\n';
+    Belegt = static_cast<size_t>(p - Puffer);
+  }
+  if (Lang) return;
+  char* p = beginneZeile();
   p = std::to_chars(p, Ende, Seed).ptr;
   *p++ = ',';
   p = std::to_chars(p, Ende, Generation).ptr;
@@ -32,12 +55,9 @@ void CsvSchreiber::zeile(uint32_t Seed, uint64_t Generation, const Stand& S)
   Belegt = static_cast<size_t>(p - Puffer);
 }
 
-namespace {
-constexpr const char* Spaltenname[HoechsteStrategie + 1] = {"", "naiv", "boese", "gewitzt", "pawlow"};
-}  // namespace
-
-std::string Csvkopf(int32_t Strategien)
+std::string Csvkopf(int32_t Strategien, bool lang)
 {
+  if (lang) return "seed,generation,strategie,anzahl\n";
   std::string K = "seed,generation";
   for (int32_t t = naiv; t <= Strategien; ++t) K += std::string(",") + Spaltenname[t];
   return K + ",gesamtgewinn\n";

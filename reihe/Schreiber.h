@@ -14,8 +14,9 @@
 
 // Die Zeile eines Laufs für --ergebnis, mit Zeilenende; die Generationen aus dem Stand
 std::string Ergebniszeile(uint32_t Seed, const Stand& Ende, int32_t Strategien = 3, bool mitSchwelle = false);
-// Die Kopfzeilen von --csv und --ergebnis, mit Zeilenende
-std::string Csvkopf(int32_t Strategien = 3);
+// Die Kopfzeilen von --csv und --ergebnis, mit Zeilenende; lang: --form lang,
+// eine Zeile je Strategie (seed,generation,strategie,anzahl)
+std::string Csvkopf(int32_t Strategien = 3, bool lang = false);
 std::string Ergebniskopf(int32_t Strategien = 3, bool mitSchwelle = false);
 // So viele Felder hat eine Zeile ohne die der Bedingung
 constexpr size_t Csvfelder(int32_t Strategien) { return static_cast<size_t>(3 + Strategien); }
@@ -40,8 +41,12 @@ class CsvSchreiber {
   void leere();
   // Vor jeder Zeile: die Felder der Bedingung; leer ohne
   std::string Vorsatz;
+  // --form lang: je Generation eine Zeile je Strategie, ohne gesamtgewinn
+  bool Lang = false;
 
  private:
+  // Der Vorsatz in den Puffer, mit Platz für den Rest der Zeile dahinter
+  char* beginneZeile();
   Senke& Ziel;
   int32_t Strategien;                              // 3 oder 4
   static constexpr size_t Pufferlaenge = 1 << 16;  // in Bytes

@@ -336,6 +336,8 @@ TEST(KontorlaufOptionen, HilfeNenntJedeOptionUndWasDieZahlenBedeuten)
                                                        {"DATEI", "x.csv"},
                                                        {"W", "2"},
                                                        {"DATEI.png", "x.png"},
+                                                       {"DATEI.npy", "x.npy"},
+                                                       {"breit|lang", "lang"},
                                                        {"A", "3-3,0-0,5-5,1-1"},
                                                        {"a:b:c[:d]", "1:2:3"},
                                                        {"E", "10"},

@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -332,9 +333,9 @@ TEST(KontorlaufReihe, SchwelleEndetWoDieVolleZeitreiheSieErreicht)
 TEST(KontorlaufReihe, HilfeNenntSpaltenVerdichtungGitterUndProtokoll)
 {
   const Ausgang A = rufe({"--hilfe"});
-  for (const char* Teil :
-       {"einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab", "--bis BEDINGUNG", "ohne-boese", "--jede K",
-        "0, K, 2K", ".csv.gz", ".csv.zst", "zstd -dc", "numpy.load", "--protokoll", "sha256", "quellstand", "UTC"})
+  for (const char* Teil : {"einheitlich_ab,naiv_aus_ab,boese_aus_ab,gewitzt_aus_ab", "--bis BEDINGUNG", "ohne-boese",
+                           "--jede K", "0, K, 2K", ".csv.gz", ".csv.zst", "zstd -dc", "numpy.load", "--protokoll",
+                           "sha256", "quellstand", "UTC", "--gitterfolge DATEI.npy", "mmap_mode='r'"})
     EXPECT_THAT(A.Aus, HasSubstr(Teil));
 }
 
@@ -353,10 +354,78 @@ TEST(KontorlaufReihe, FalscheWerteVonBisUndJede)
            {{"--jede", "0"}, "--jede: 0; erlaubt ist 1 oder mehr"},
            {{"--jede", "-3"}, "--jede: „-3“ ist negativ"},
            {{"--protokoll", "-"}, "--protokoll: die Standardausgabe geht nicht"},
-           {{"--gitter", "g.npz"}, "für das Gitter als Text .txt, als Feld für numpy .npy"}}) {
+           {{"--gitter", "g.npz"}, "für das Gitter als Text .txt, als Feld für numpy .npy"},
+           {{"--form", "quer"}, "--form: „quer“ ist keine der Formen breit und lang"},
+           {{"--form", "lang", "--seed", "1", "--zusammenfuehren", "."},
+            "--form lang: beim Zusammenführen nur breit, wie die Teile"}}) {
     const Ausgang A = rufe(Argumente);
     EXPECT_EQ(A.Code, 2);
     EXPECT_THAT(A.Fehler, HasSubstr(Meldung));
+  }
+}
+
+// Die lange Form hat je Zeile der breiten eine je Strategie, in der Folge der
+// Spalten, mit denselben Feldern davor und denselben Zahlen; verdichtet und für
+// jede Zahl von Threads dieselbe. Die breite bleibt mit --form breit, was sie ohne ist.
+TEST(KontorlaufReihe, LangeFormHatJeStrategieEineZeile)
+{
+  QTemporaryDir Ordner;
+  const std::string O = Ordner.path().toStdString();
+  {
+    QFile Plan(QString::fromStdString(O + "/plan.csv"));
+    ASSERT_TRUE(Plan.open(QIODevice::WriteOnly));
+    Plan.write("irrtum,anteile\n0,1:1:1:1\n30,1:1:1:1\n");
+  }
+  const struct {
+    const char* Name;
+    std::vector<std::string> Angaben;
+    std::vector<std::string> Strategien;
+  } Faelle[] = {
+      {"vorgabe", {"--generationen", "30"}, {"naiv", "boese", "gewitzt"}},
+      {"bis und jede", {"--generationen", "300", "--bis", "einheitlich", "--jede", "7"}, {"naiv", "boese", "gewitzt"}},
+      {"plan mit pawlow",
+       {"--generationen", "20", "--versuchsplan", O + "/plan.csv"},
+       {"naiv", "boese", "gewitzt", "pawlow"}},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    std::vector<std::string> Reihe = {"--seed", "12", "--laeufe", "4"};
+    Reihe.insert(Reihe.end(), F.Angaben.begin(), F.Angaben.end());
+    const auto mit = [&](const std::vector<std::string>& Dazu) {
+      std::vector<std::string> A = Reihe;
+      A.insert(A.end(), Dazu.begin(), Dazu.end());
+      return A;
+    };
+    ASSERT_EQ(rufe(mit({"--threads", "1", "--csv", O + "/breit.csv"})).Code, 0);
+    ASSERT_EQ(rufe(mit({"--threads", "1", "--form", "breit", "--csv", O + "/breit2.csv"})).Code, 0);
+    EXPECT_EQ(liesDatei(O + "/breit2.csv"), liesDatei(O + "/breit.csv"));
+    ASSERT_EQ(rufe(mit({"--threads", "3", "--form", "lang", "--csv", O + "/lang.csv"})).Code, 0);
+    ASSERT_EQ(rufe(mit({"--threads", "1", "--form", "lang", "--csv", O + "/lang.csv.gz"})).Code, 0);
+    EXPECT_EQ(Werkzeug("gzip", {"-dc", QString::fromStdString(O + "/lang.csv.gz")}), liesDatei(O + "/lang.csv"));
+
+    const std::vector<std::string> Breit = Zeilen(liesDatei(O + "/breit.csv"));
+    const std::vector<std::string> Lang = Zeilen(liesDatei(O + "/lang.csv"));
+    const size_t n = F.Strategien.size();
+    ASSERT_GT(Breit.size(), 1u);
+    ASSERT_EQ(Lang.size(), 1 + (Breit.size() - 1) * n);
+    // Die Spalten der Bedingung stehen vor seed, in beiden gleich
+    const std::vector<std::string> Kopf = Felder(Breit[0]);
+    const size_t vorn = static_cast<size_t>(std::find(Kopf.begin(), Kopf.end(), "seed") - Kopf.begin());
+    std::string LangerKopf;
+    for (size_t k = 0; k < vorn; ++k) LangerKopf += Kopf[k] + ",";
+    EXPECT_EQ(Lang[0], LangerKopf + "seed,generation,strategie,anzahl");
+    for (size_t i = 1; i < Breit.size(); ++i) {
+      // Die Auszahlung steht in Anführungszeichen mit Kommas: gezählt wird von hinten.
+      const std::vector<std::string> b = Felder(Breit[i]);
+      ASSERT_GE(b.size(), vorn + 3 + n) << Breit[i];
+      const size_t v = b.size() - 3 - n;
+      for (size_t t = 0; t < n; ++t) {
+        std::vector<std::string> Erwartet(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(v + 2));
+        Erwartet.push_back(F.Strategien[t]);
+        Erwartet.push_back(b[v + 2 + t]);
+        EXPECT_EQ(Felder(Lang[1 + (i - 1) * n + t]), Erwartet) << Breit[i];
+      }
+    }
   }
 }
 

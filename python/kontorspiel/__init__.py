@@ -180,6 +180,12 @@ class Reihe:
                   und ebenso wahl und takt, jedes, wenn es von der Vorgabe abweicht
     zufall, bis, jede   wie angegeben ("lcg" oder "pcg"; None, "einheitlich",
                   "ohne-boese" oder eine Schwelle wie "0.9:gewitzt"; K)
+    gitterfolge   mit reihe(..., gitterfolge=K): Läufe × Bilder × Zeilen ×
+                  Spalten uint8 (1 naiv bis 4 pawlow), Bild i eines Laufs das
+                  Gitter nach der Generation seiner i-ten Zeile in kontorlauf
+                  --csv: so viele Bilder wie Zeilen; endet ein Lauf mit bis
+                  früher, ist das Bild nach dem letzten Rasterpunkt davor das
+                  seines Endes, und die übrigen sind 0. Ohne: None
 
     Zeile i von Lauf k ist die Zeile "seed+k,generation[i],..." von kontorlauf --csv.
     Mit bis enden die Läufe verschieden früh; die Zeilen bleiben das gemeinsame
@@ -195,6 +201,7 @@ class Reihe:
         self.aufbau = aufbau
         self._mit_aufbau = angegeben  # mit Spalten des Aufbaus, wie kontorlauf mit einer Option des Aufbaus
         self.zufall, self.bis, self.jede = zufall, bis, jede
+        self.gitterfolge = None
         self.zaehlung = zaehlung
         self.strategien = _strategien(zaehlung.shape[2])  # die Namen der Spalten von zaehlung
         self.gesamtgewinn = gesamtgewinn
@@ -284,7 +291,7 @@ def _zufall(zufall):
     return [f"--zufall={zufall}"]
 
 
-def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede=1, **aufbau):
+def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede=1, gitterfolge=None, **aufbau):
     """Rechnet laeufe Läufe zu je generationen Generationen, mit den Startwerten
     seed, seed+1, ...; wie kontorlauf --seed S --laeufe K --generationen N.
 
@@ -321,6 +328,10 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                 ergebnis["generationen"], danach steht -1 in den Zeilen
     jede        K: nur die Zeilen der Generationen 0, K, 2K, ... und die
                 letzte, wie --jede K
+    gitterfolge K: dazu die Gitter dieser Zeilen als Reihe.gitterfolge, wie
+                kontorlauf --jede K --gitterfolge DATEI.npy sie schreibt
+                (numpy.load der Datei gleicht dem Array); jede ist dann K
+                oder weggelassen
 
     threads: so viele Läufe nebeneinander, 0 für alle Kerne; die Zahlen sind für
     jede Zahl gleich. Jeder Thread hält eine Welt: reicht der Speicher für so
@@ -329,6 +340,12 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
     Gibt eine Reihe zurück.
     """
     threads = _ganz("threads", threads)
+    if gitterfolge is not None:
+        gitterfolge = _ganz("gitterfolge", gitterfolge)
+        if jede not in (1, gitterfolge):
+            raise ValueError(f"gitterfolge: {gitterfolge} und jede={jede}; die Gitter gehören zu den Zeilen, "
+                             f"also ist jede dasselbe K oder weggelassen")
+        jede = gitterfolge
     argumente = _argumente(seed=seed, laeufe=laeufe, generationen=generationen)
     if threads != 0:
         argumente += _argumente(threads=threads)
@@ -340,8 +357,10 @@ def reihe(seed, laeufe, generationen, threads=0, *, zufall="lcg", bis=None, jede
                             f"nicht {type(bis).__name__}")
         argumente.append(f"--bis={bis}")
     jede = _kern.pruefe(argumente)[4]
-    return Reihe(*_kern.reihe(argumente, text, threads), angegeben=bool(angaben) or text is not None,
-                 zufall=zufall, bis=bis, jede=jede)
+    *teile, folge = _kern.reihe(argumente, text, threads, gitterfolge is not None)
+    r = Reihe(*teile, angegeben=bool(angaben) or text is not None, zufall=zufall, bis=bis, jede=jede)
+    r.gitterfolge = folge
+    return r
 
 
 # Die vier Bereiche der Auszahlung, die ein Plan einzeln variieren kann, wie bei kontorlauf --variiere

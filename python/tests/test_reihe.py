@@ -319,3 +319,45 @@ def test_pawlow_gleich_kontorlauf(kontorlauf, tmp_path, angaben):
     w = kontorspiel.Welt(9, **angaben)
     w.schritt(30)
     assert w.zaehlung == tuple(r.zaehlung[0, -1]) and w.zaehlung.pawlow == r.zaehlung[0, -1, 3]
+
+
+# seed, laeufe, generationen, threads, bis, K, aufbau: ein Lauf, der mit bis
+# zwischen zwei Rasterpunkten endet (26 in Generation 11), und eine kleine Welt mit pawlow
+GITTERFOLGEN = [
+    (3, 3, 25, 2, None, 10, {}),
+    (26, 2, 30, 2, "0.36:gewitzt", 4, dict(wahl="anteilig", irrtum=5)),
+    (9, 2, 12, 1, None, 5, dict(groesse="7x5", anteile="1:1:1:1")),
+]
+
+
+@pytest.mark.parametrize("seed,laeufe,generationen,threads,bis,jede,aufbau", GITTERFOLGEN)
+def test_gitterfolge_gleich_kontorlauf(kontorlauf, tmp_path, seed, laeufe, generationen, threads, bis, jede, aufbau):
+    datei, csv = tmp_path / "folge.npy", tmp_path / "reihe.csv"
+    optionen = ["--jede", jede] + (["--bis", bis] if bis else [])
+    for name, wert in aufbau.items():
+        optionen += [f"--{name}", wert]
+    kontorlauf("--seed", seed, "--laeufe", laeufe, "--generationen", generationen, "--threads", threads, *optionen,
+               "--gitterfolge", datei, "--csv", csv)
+    r = kontorspiel.reihe(seed, laeufe, generationen, threads=threads, bis=bis, gitterfolge=jede, **aufbau)
+    vorbild = np.load(datei, mmap_mode="r")
+    assert r.gitterfolge.dtype == np.uint8 and r.jede == jede
+    np.testing.assert_array_equal(r.gitterfolge, vorbild)
+    # Bild i ist das Gitter nach der Generation der i-ten Zeile in --csv, und danach 0
+    kopf, zeilen = lies_csv(csv)
+    vorne = kopf.index("seed")
+    for k in range(laeufe):
+        generationen_des_laufs = [int(z[vorne + 1]) for z in zeilen if int(z[vorne]) == seed + k]
+        for i, g in enumerate(generationen_des_laufs):
+            w = kontorspiel.Welt(seed + k, **aufbau)
+            w.schritt(g)
+            np.testing.assert_array_equal(r.gitterfolge[k, i], w.typen, err_msg=f"Lauf {k}, Generation {g}")
+        assert not r.gitterfolge[k, len(generationen_des_laufs):].any()
+
+
+def test_gitterfolge_nur_auf_wunsch_und_mit_passendem_jede():
+    assert kontorspiel.reihe(1, 1, 3).gitterfolge is None
+    assert kontorspiel.reihe(1, 1, 6, jede=3, gitterfolge=3).gitterfolge.shape == (1, 3, 50, 50)
+    with pytest.raises(ValueError, match="gitterfolge: 3 und jede=2"):
+        kontorspiel.reihe(1, 1, 6, jede=2, gitterfolge=3)
+    with pytest.raises(TypeError, match="gitterfolge: eine ganze Zahl"):
+        kontorspiel.reihe(1, 1, 6, gitterfolge=True)

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -205,6 +206,29 @@ Zieldatei::~Zieldatei()
 }
 
 void Zieldatei::schreibe(const char* Daten, size_t Laenge) { schreibeAlles(Fd, Daten, Laenge, lesbar(Pfad)); }
+
+void Zieldatei::setzeLaenge(uint64_t Laenge)
+{
+  if (Temporaer.empty())
+    throw Schreibfehler(lesbar(Pfad) + ": kein Gerät und keine Pipe, nur eine gewöhnliche Datei geht hier");
+  if (Laenge > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    throw Schreibfehler(lesbar(Pfad) + ": " + Dateigrund(EFBIG));
+  if (::ftruncate(Fd, static_cast<off_t>(Laenge)) != 0) throw Schreibfehler(lesbar(Pfad) + ": " + Dateigrund(errno));
+}
+
+void Zieldatei::schreibeBei(uint64_t Stelle, const char* Daten, size_t Laenge)
+{
+  while (Laenge > 0) {
+    const ssize_t n = ::pwrite(Fd, Daten, Laenge, static_cast<off_t>(Stelle));
+    if (n < 0) {
+      if (unterbrochen()) continue;
+      throw Schreibfehler(lesbar(Pfad) + ": " + Dateigrund(errno));
+    }
+    Daten += n;
+    Stelle += static_cast<uint64_t>(n);
+    Laenge -= static_cast<size_t>(n);
+  }
+}
 
 void Zieldatei::schliesse()
 {

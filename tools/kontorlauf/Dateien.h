@@ -54,6 +54,12 @@ class Zieldatei : public Senke {
   Zieldatei& operator=(const Zieldatei&) = delete;
 
   void schreibe(const char* Daten, size_t Laenge) override;
+  // Für Dateien fester Form, deren Teile in beliebiger Folge fertig werden: die
+  // ganze Länge vorab (was nie geschrieben wird, bleibt 0), dann jeder Teil an
+  // seiner Stelle, auch aus mehreren Threads. Nur für eine gewöhnliche Datei;
+  // ein Gerät oder eine Pipe wirft Schreibfehler.
+  void setzeLaenge(uint64_t Laenge);
+  void schreibeBei(uint64_t Stelle, const char* Daten, size_t Laenge);
   // Schließt die Datei, ohne dass sie schon erscheint: danach kann nur noch das
   // Umbenennen scheitern. So lassen sich mehrere Dateien erst fertig schreiben
   // und dann alle zusammen übernehmen.

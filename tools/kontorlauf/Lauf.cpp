@@ -1,5 +1,7 @@
 #include "Lauf.h"
 
+#include "Gitterfolge.h"
+
 #include "reihe/Texte.h"
 
 #include "platform/Zufall.h"
@@ -17,21 +19,32 @@ Rechner::Rechner(const Laufwunsch& Wunsch_)
 
 namespace {
 
-// Die Zeilen eines Laufs in die CSV, mit seinem Startwert
+// Die Zeilen eines Laufs in die CSV, mit seinem Startwert, und zu jeder das
+// Gitter, wenn es gewünscht ist: so gehören Bild i und Zeile i zusammen.
 class CsvZeilen final : public Zeilenziel {
  public:
-  CsvZeilen(CsvSchreiber& Csv_, uint32_t Seed_) : Csv(Csv_), Seed(Seed_) {}
-  void zeile(uint64_t Generation, const Stand& S) override { Csv.zeile(Seed, Generation, S); }
+  CsvZeilen(CsvSchreiber* Csv_, uint32_t Seed_, const Gitterziel& Gitter_, const tWelt& W_)
+      : Csv(Csv_), Seed(Seed_), Gitter(Gitter_), W(W_)
+  {
+  }
+  void zeile(uint64_t Generation, const Stand& S) override
+  {
+    if (Csv) Csv->zeile(Seed, Generation, S);
+    if (Gitter) Gitter(Bilder++, W.Bild());
+  }
 
  private:
-  CsvSchreiber& Csv;
+  CsvSchreiber* Csv;
   const uint32_t Seed;
+  const Gitterziel& Gitter;
+  const tWelt& W;
+  uint64_t Bilder = 0;
 };
 
 }  // namespace
 
 Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
-                     const std::stop_token& Abbruch)
+                     const std::stop_token& Abbruch, const Gitterziel& Gitter)
 {
   beginneLauf(W, Seed, Versuch, Wunsch.Zufall);
 
@@ -49,7 +62,7 @@ Stand Rechner::laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, 
   }
 
   std::optional<CsvZeilen> Zeilen;
-  if (Csv) Zeilen.emplace(*Csv, Seed);
+  if (Csv || Gitter) Zeilen.emplace(Csv, Seed, Gitter, W);
   const Stand Ende = rechneLauf(W, Wunsch, Zeilen ? &*Zeilen : nullptr, Fortschritt, Abbruch);
   Letzte = Ende.Generationen;
   return Ende;
@@ -79,26 +92,9 @@ std::string Rechner::Gittertext(uint32_t Seed) const
 
 std::string Rechner::Gitternpy() const
 {
-  // Format 1.0: Kennung, Version, Länge des Kopfs (little-endian), der Kopf als
-  // Python-Literal, mit Leerzeichen und Zeilenende auf ein Vielfaches von 64 Bytes gefüllt.
-  const tStartbild B = W.Bild();
   // Zeile für Zeile, wie im Startbild: die Form (Zeilen, Spalten)
-  std::string Kopf = "{'descr': '|u1', 'fortran_order': False, 'shape': (" + std::to_string(B.Zeilen) + ", " +
-                     std::to_string(B.Spalten) + "), }";
-  constexpr size_t Vorspann = 10;  // Kennung (6), Version (2), Länge (2)
-  Kopf.append(63 - (Vorspann + Kopf.size()) % 64, ' ');
-  Kopf += '\n';
-  std::string Daten = "\x93NUMPY";
-  Daten += '\x01';
-  Daten += '\x00';
-  Daten += static_cast<char>(Kopf.size() & 0xFF);
-  Daten += static_cast<char>(Kopf.size() >> 8);
-  Daten += Kopf;
-  Daten.reserve(Daten.size() + B.Quadrate().size());
-  for (int32_t Zeile = 0; Zeile < B.Zeilen; ++Zeile)
-    for (int32_t Spalte = 0; Spalte < B.Spalten; ++Spalte)
-      Daten += static_cast<char>(B[static_cast<size_t>(Spalte)][static_cast<size_t>(Zeile)]);
-  return Daten;
+  const tStartbild B = W.Bild();
+  return Npykopf({static_cast<uint64_t>(B.Zeilen), static_cast<uint64_t>(B.Spalten)}) + Gitterwerte(B);
 }
 
 QImage Rechner::Diagrammbild() const { return D ? alsQImage(D->Anzeige) : QImage(); }

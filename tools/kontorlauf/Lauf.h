@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -25,6 +26,9 @@ struct Laufwunsch : Laufvorgabe {
   bool mitGitter = false;
   bool mitDiagramm = false;
 };
+
+// Nimmt Bild Nummer (ab 0) eines Laufs
+using Gitterziel = std::function<void(uint64_t Nummer, const tStartbild& Bild)>;
 
 // Die Legende des Diagramms, 433 × 25, wie das Diagrammfenster sie zeigt
 QImage Legendenbild(int32_t Strategien = 3);
@@ -40,9 +44,10 @@ class Rechner {
   // Ein Lauf wie im Programm nach dem Start: Welt zurückgesetzt, Diagramm wie
   // bei "Start", dann die Generationen. Csv nullptr: keine Zeitreihe. Zählt die
   // Generationen in Fortschritt; hört auf, sobald Abbruch verlangt ist (das
-  // Ergebnis ist dann unvollständig).
+  // Ergebnis ist dann unvollständig). Gitter, wenn gegeben, bekommt zu jeder
+  // Zeile der Zeitreihe (auch ohne Csv) ihre Nummer im Lauf und das Gitter.
   Stand laufe(uint32_t Seed, const tVersuch& Versuch, CsvSchreiber* Csv, std::atomic<uint64_t>& Fortschritt,
-              const std::stop_token& Abbruch);
+              const std::stop_token& Abbruch, const Gitterziel& Gitter = {});
 
   // Nach laufe: das Gitter wie tWelt::Gitterbild in der Grundteilung seiner
   // Größe (549 × 549 bei 50 × 50), und das Diagramm in Startgröße

@@ -402,9 +402,13 @@ void pruefeZusammenfuehren(const Optionen& Angaben)
     return;
   }
   if (!Angaben.Seed) throw Eingabefehler("--zusammenfuehren: ohne --seed; die Teile haben feste Startwerte");
-  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter},
+                                     {"--diagramm", &Angaben.Diagramm},
+                                     {"--gitterfolge", &Angaben.Gitterfolge}})
     if (!Pfad->empty())
       throw Eingabefehler(std::string(Option) + ": beim Zusammenführen gibt es keine Bilder der Läufe");
+  // Die Teile stehen breit da, und so kommen ihre geprüften Zeilen in die Ausgabe.
+  if (Angaben.LangeForm) throw Eingabefehler("--form lang: beim Zusammenführen nur breit, wie die Teile");
   struct stat Info {};
   if (::stat(Angaben.Zusammenfuehren.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode))
     throw Eingabefehler("--zusammenfuehren: " + inZeichen(Angaben.Zusammenfuehren) + " ist kein Ordner");

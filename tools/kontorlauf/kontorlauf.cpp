@@ -3,6 +3,7 @@
 #include "Abbruch.h"
 #include "Dateien.h"
 #include "Fortschritt.h"
+#include "Gitterfolge.h"
 #include "KontorVersion.h"
 #include "Lauf.h"
 #include "Protokoll.h"
@@ -308,6 +309,7 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
       {"--csv", &Angaben.Csv, true, false},
       {"--ergebnis", &Angaben.Ergebnis, true, false},
       {"--gitter", &Angaben.Gitter, false, true},
+      {"--gitterfolge", &Angaben.Gitterfolge, false, false},
       {"--diagramm", &Angaben.Diagramm, false, true},
       {"--legende", &Angaben.Legende, false, false},
       {"--protokoll", &Angaben.Protokoll, true, false},
@@ -336,10 +338,12 @@ Ziele richteZieleEin(const Optionen& Angaben, const Laufbereich& Bereich, const 
     if (s) s->schreibe(Kopf.data(), Kopf.size());
     return s;
   };
-  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter, Vorsatz + Csvkopf(Strategien));
+  Ausgaben.Csv = oeffne("--csv", Angaben.Csv, Ausgaben.CsvDatei, Ausgaben.CsvVerdichter,
+                        Vorsatz + Csvkopf(Strategien, Angaben.LangeForm));
   Ausgaben.Ergebnis = oeffne("--ergebnis", Angaben.Ergebnis, Ausgaben.ErgebnisDatei, Ausgaben.ErgebnisVerdichter,
                              Vorsatz + Ergebniskopf(Strategien, Angaben.Bis.Art == Endbedingung::Schwelle));
   if (!Angaben.Protokoll.empty()) pruefeZiel("--protokoll", Angaben.Protokoll);
+  if (!Angaben.Gitterfolge.empty()) pruefeZiel("--gitterfolge", Angaben.Gitterfolge);
   if (!Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus))
     pruefeZiel("--zusammenfassung", Angaben.Zusammenfassung);
   // Die letzte Bedingung und der letzte Startwert haben die meisten Ziffern und so den längsten Namen.
@@ -461,6 +465,7 @@ struct Laufplan {
   Laufnamen Namen;
   Laufwunsch Wunsch;
   Aufgeschoben& Spaeter;  // die Bilder je Lauf, bis die Reihe gelang
+  Gitterfolge* Folge;     // nullptr: keine --gitterfolge
 };
 
 // Ein Thread: Läufe nacheinander, bis keiner mehr da ist oder Halt verlangt ist.
@@ -483,7 +488,13 @@ void arbeite(const std::stop_token& Halt, const Laufplan& Plan, GeordneteAusgabe
     std::unique_ptr<CsvSchreiber> Zeilen;
     if (Auftrag->Zeilen) Zeilen = std::make_unique<CsvSchreiber>(*Auftrag->Zeilen, B.Strategien);
     if (Zeilen && Plan.Spalten) Zeilen->Vorsatz = Bedingungsfelder(B);
-    const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt);
+    if (Zeilen) Zeilen->Lang = Plan.Angaben.LangeForm;
+    Gitterziel Gitter;
+    if (Plan.Folge)
+      Gitter = [&, Lauf = Auftrag->Lauf](uint64_t Nummer, const tStartbild& Bild) {
+        Plan.Folge->schreibe(Lauf, Nummer, Gitterwerte(Bild));
+      };
+    const Stand Ende = Rechnung.laufe(Startwert, B.Versuch, Zeilen.get(), Lage.Generationen, Halt, Gitter);
     if (Halt.stop_requested()) break;
     if (Zeilen) Zeilen->leere();
     if (!Plan.Angaben.Gitter.empty()) {
@@ -630,6 +641,7 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
         for (uint64_t k = 0; k < Angaben.Laeufe; ++k)
           nimm(Option, Namen(*Pfad, B.Nummer, static_cast<uint32_t>(ersterStartwert + k)));
   if (!Angaben.Legende.empty()) nimm("--legende", Angaben.Legende);
+  if (!Angaben.Gitterfolge.empty()) nimm("--gitterfolge", Angaben.Gitterfolge);
   P.Ende = std::chrono::system_clock::now();
   const std::string Text = P.Text();
   Spaeter.lege(alsDatei("--protokoll", Angaben.Protokoll, Text.data(), Text.size()));
@@ -660,6 +672,23 @@ void warneVorUeberlappung(const Optionen& Angaben, const std::vector<Bedingung>&
   std::fflush(Fehler);
 }
 
+// --gitterfolge, wenn gewünscht: ein Feld für alle Läufe, also eine Größe für alle Bedingungen
+std::unique_ptr<Gitterfolge> oeffneGitterfolge(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
+                                               uint64_t Laeufe)
+{
+  if (Angaben.Gitterfolge.empty()) return nullptr;
+  const tVersuch& Erste = Bedingungen.front().Versuch;
+  for (const Bedingung& B : Bedingungen)
+    if (B.Versuch.Zeilen != Erste.Zeilen || B.Versuch.Spalten != Erste.Spalten)
+      throw Eingabefehler("--gitterfolge: Bedingung " + std::to_string(B.Nummer) + " hat " +
+                          std::to_string(B.Versuch.Spalten) + "x" + std::to_string(B.Versuch.Zeilen) + " Partner, " +
+                          "Bedingung " + std::to_string(Bedingungen.front().Nummer) + " " +
+                          std::to_string(Erste.Spalten) + "x" + std::to_string(Erste.Zeilen) +
+                          "; ein Feld braucht eine Größe für alle");
+  return std::make_unique<Gitterfolge>(Angaben.Gitterfolge, Laeufe, Raster{Angaben.Generationen, Angaben.Jede}.Zeilen(),
+                                       Erste.Zeilen, Erste.Spalten);
+}
+
 // Die Läufe ab ersterStartwert je Bedingung, mit allen Ausgaben; gibt den Exit-Code zurück.
 // mehrereBedingungen: der Plan hat mehr als eine, auch wenn --bedingung nur eine wählte.
 int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, bool mehrereBedingungen,
@@ -676,6 +705,8 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const int32_t Strategien = Bedingungen.front().Strategien;
   Ziele Ausgaben =
       richteZieleEin(Angaben, Bereich, Spalten ? Bedingungskopf(Bedingungen.front()) : "", Strategien, Aus);
+  // Vor dem Zählen der offenen Dateien: auch sie bleibt bis zum Schluss offen.
+  const std::unique_ptr<Gitterfolge> Folge = oeffneGitterfolge(Angaben, Bedingungen, Laeufe);
   // Zusammengeführt wird auf einem Thread.
   const bool Zusammen = !Angaben.Zusammenfuehren.empty();
   const uint64_t Erlaubt = Angaben.Threads ? *Angaben.Threads : alleKerne();
@@ -686,7 +717,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const uint64_t Threads = std::min(gewuenscht, Vorsprung);
 
   const Laufzuordnung Zuordnung{ersterStartwert, K};
-  Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}, Spaeter};
+  Laufplan Plan{Angaben, Zuordnung, Bedingungen, Spalten, Namen, {}, Spaeter, Folge.get()};
   Plan.Wunsch.Generationen = Angaben.Generationen;
   Plan.Wunsch.SchrittweiteIndex = Angaben.SchrittweiteIndex;
   Plan.Wunsch.mitGitter = !Angaben.Gitter.empty() && !istStartbildname(Angaben.Gitter) && !istNpyname(Angaben.Gitter);
@@ -734,6 +765,7 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
   const bool SummeInDatei = !Angaben.Zusammenfassung.empty() && !aufStandardausgabe(Angaben.Zusammenfassung, Aus);
   if (SummeInDatei) Spaeter.lege(alsDatei("--zusammenfassung", Angaben.Zusammenfassung, Text.data(), Text.size()));
   Ausgaben.schliesse(Angaben, Spaeter);
+  if (Folge) Spaeter.lege(Folge->fertig());
   if (Bericht)
     schreibeProtokoll(*Bericht, Angaben, Bedingungen, ersterStartwert, gewuenscht, Threads, Namen, Spaeter, Aus);
   Spaeter.uebernimm();
