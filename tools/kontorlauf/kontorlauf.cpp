@@ -3,6 +3,7 @@
 #include "Abbruch.h"
 #include "Dateien.h"
 #include "Fortschritt.h"
+#include "Fortsetzung.h"
 #include "KontorVersion.h"
 #include "Lauf.h"
 #include "Protokoll.h"
@@ -751,6 +752,7 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
     pruefeZusammenfuehren(Angaben);
     RechteNeuerDateien();
+    if (Angaben.Fortsetzen) return setzeFort(Argumente, Angaben, Aus, Fehler);
     // Plan und Startbilder vor allem anderen: eine falsche Angabe soll keinen Startwert melden.
     std::vector<Bedingung> Bedingungen = liesBedingungen(Angaben);
     const bool mehrereBedingungen = Bedingungen.size() > 1;
