@@ -103,13 +103,14 @@ std::set<uint64_t> falscheTeile(const std::string& Meldung)
 }
 
 // kontorlauf mit abgefangener Fehlerausgabe
-int rufeAuf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::string& Meldung)
+int rufeAuf(const std::vector<std::string>& Argumente, const std::vector<std::string>& Befehlszeile, std::FILE* Aus,
+            std::string& Meldung)
 {
   char* Text = nullptr;
   size_t Laenge = 0;
   std::FILE* Fehler = ::open_memstream(&Text, &Laenge);
   if (!Fehler) throw Schreibfehler("kein Speicher für die Meldungen");
-  const int Code = kontorlauf(Argumente, Aus, Fehler);
+  const int Code = kontorlauf(Argumente, Aus, Fehler, Befehlszeile);
   std::fclose(Fehler);
   Meldung.assign(Text, Laenge);
   std::free(Text);
@@ -230,7 +231,7 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
     Zusammen.emplace_back("--zusammenfuehren", Ordner.string());
     Zusammen.emplace_back("--je-teil", std::to_string(R));
     std::string Meldung;
-    const int Code = rufeAuf(alsArgumente(Zusammen), Aus, Meldung);
+    const int Code = rufeAuf(alsArgumente(Zusammen), Argumente, Aus, Meldung);
     const std::set<uint64_t> Falsch = Code == 1 ? falscheTeile(Meldung) : std::set<uint64_t>{};
     // Ein Teil, der auch neu gerechnet nicht stimmt, ist kein Zufall der Platte: dann die Meldung.
     if (Code == 1 && Versuch == 0 && !Falsch.empty()) {
