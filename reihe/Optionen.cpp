@@ -213,6 +213,13 @@ const Option<Optionen> Hinten[] = {
        O.JeTeil = liesZahl(Name, Wert, uint64_t{GroessterStartwert} + 1, "1 bis 4294967296");
        if (*O.JeTeil == 0) throw Eingabefehler(Name + ": 0 Läufe; erlaubt ist 1 bis 4294967296");
      }},
+    {{{"--wiederholen"},
+      "PROTOKOLL.json",
+      "die Reihe des Protokolls noch einmal rechnen, in einen neuen\nOrdner, und je Ausgabe melden, ob ihre SHA-256 "
+      "gleich ist\n(unten)"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Wiederholen = Wert; }},
+    {{{"--ordner"}, "ORDNER", "mit --wiederholen: der neue Ordner (Vorgabe: neben dem\nProtokoll, NAME-wiederholt)"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Ordner = Wert; }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
@@ -425,6 +432,14 @@ std::string Hilfetext()
        "Abbruch; danach ist der Arbeitsordner fort. Weichen die Optionen von denen ab, mit\n"
        "denen die Reihe begann (außer --threads), nennt kontorlauf jede und rechnet nichts.\n"
        "Nur mit --seed und ohne --gitter und --diagramm.\n"
+       "\n"
+       "--wiederholen PROTOKOLL.json rechnet die Reihe, die das Protokoll nennt, noch\n"
+       "einmal: mit seiner befehlszeile im arbeitsordner, in dem sie lief (so gelten ihre\n"
+       "relativen Pfade zum Plan und zu Startbildern), nur jede Ausgabe unter ihrem Namen\n"
+       "im neuen Ordner (--ordner; ohne: neben dem Protokoll, zu p.json p-wiederholt). Den\n"
+       "Ordner darf es noch nicht geben. Danach eine Zeile je Ausgabe mit SHA-256 im\n"
+       "Protokoll: gleich, anders oder fehlt. Exit-Code 0, wenn alle gleich sind, sonst 1.\n"
+       "Hat eine Eingabe nicht mehr den Inhalt von damals, sagt es das vorher.\n"
        "\n"
        "Exit-Code: 0 fertig, 1 Fehler beim Schreiben oder ein Teil fehlt oder stimmt nicht,\n"
        "2 falsche Eingabe; nach einem Abbruch 128 + Signal: 129 SIGHUP, 130 SIGINT\n"

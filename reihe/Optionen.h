@@ -76,6 +76,8 @@ struct Optionen {
   std::string Zusammenfuehren;     // leer: rechnen; sonst der Ordner der Teile, die zusammenkommen
   std::optional<uint64_t> JeTeil;  // Läufe je Teil beim Zusammenführen; ohne: --laeufe
   bool Fortsetzen = false;         // in Teilen rechnen, die einen Abbruch überstehen
+  std::string Wiederholen;         // leer: rechnen; sonst das Protokoll, dessen Reihe noch einmal läuft
+  std::string Ordner;              // wohin die Wiederholung schreibt; leer: neben das Protokoll
 };
 
 // Liest die Argumente ohne den Programmnamen; wirft Eingabefehler.

@@ -8,6 +8,7 @@
 #include "Lauf.h"
 #include "Protokoll.h"
 #include "Verdichter.h"
+#include "Wiederholung.h"
 #include "Zusammenfuehrung.h"
 #include "reihe/Ausgabenamen.h"
 #include "reihe/Laufschleife.h"
@@ -774,6 +775,8 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
   try {
     const Optionen Angaben = liesOptionen(Argumente);
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
+    if (!Angaben.Ordner.empty() && Angaben.Wiederholen.empty()) throw Eingabefehler("--ordner: nur mit --wiederholen");
+    if (!Angaben.Wiederholen.empty()) return wiederhole(Argumente, Angaben, Aus, Fehler);
     pruefeZusammenfuehren(Angaben);
     RechteNeuerDateien();
     if (Angaben.Fortsetzen) return setzeFort(Argumente, Angaben, Aus, Fehler);
