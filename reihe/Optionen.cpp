@@ -214,7 +214,7 @@ const Option<Optionen> Hinten[] = {
        if (*O.JeTeil == 0) throw Eingabefehler(Name + ": 0 Läufe; erlaubt ist 1 bis 4294967296");
      }},
     {{{"--wiederholen"},
-      "PROTOKOLL.json",
+      "DATEI.json",
       "die Reihe des Protokolls noch einmal rechnen, in einen neuen\nOrdner, und je Ausgabe melden, ob ihre SHA-256 "
       "gleich ist\n(unten)"},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Wiederholen = Wert; }},
