@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -111,41 +112,73 @@ TEST(KontorlaufFortsetzen, GleichtDemEinenAufruf)
   }
 }
 
+// Das Programm als eigener Prozess, ohne Ausgaben auf das Terminal
+pid_t starte(const std::vector<std::string>& Argumente)
+{
+  std::vector<std::string> Texte = {KONTORLAUF_PFAD};
+  Texte.insert(Texte.end(), Argumente.begin(), Argumente.end());
+  std::vector<char*> Argv;
+  for (std::string& t : Texte) Argv.push_back(t.data());
+  Argv.push_back(nullptr);
+  posix_spawn_file_actions_t Umleitung;
+  posix_spawn_file_actions_init(&Umleitung);
+  posix_spawn_file_actions_addopen(&Umleitung, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Umleitung, 2, "/dev/null", O_WRONLY, 0);
+  pid_t Pid = -1;
+  if (::posix_spawn(&Pid, Argv[0], &Umleitung, nullptr, Argv.data(), environ) != 0) Pid = -1;
+  posix_spawn_file_actions_destroy(&Umleitung);
+  return Pid;
+}
+
+// Startet die Reihe als eigenen Prozess und beendet sie hart, sobald Datei im
+// Arbeitsordner erscheint; gibt zurück, ob das Signal sie traf.
+bool toeteBei(const std::vector<std::string>& Argumente, const std::string& Datei)
+{
+  const pid_t Pid = starte(Argumente);
+  if (Pid <= 0) return false;
+  int Status = 0;
+  bool vorbei = false;
+  while (!gibt(Datei) && !vorbei) {
+    vorbei = ::waitpid(Pid, &Status, WNOHANG) == Pid;
+    QThread::msleep(1);
+  }
+  if (!vorbei) {
+    ::kill(Pid, SIGKILL);
+    if (::waitpid(Pid, &Status, 0) != Pid) return false;
+  }
+  return WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL;
+}
+
 // Ein Teil, der nicht stimmt, wird neu gerechnet, einer, der fehlt, ebenso;
 // andere Threads setzen fort, andere Optionen nicht: die Meldung nennt jede.
 TEST(KontorlaufFortsetzen, PrueftTeileUndAufruf)
 {
   QTemporaryDir Ohne, Mit;
   const std::string O = Mit.path().toStdString(), Teile = O + "/ergebnis.csv.teile";
-  const std::vector<std::string> Reihe = {"--seed", "2",     "--laeufe", "20",          "--generationen",
-                                          "30",     "--csv", "@/z.csv",  "--protokoll", "@/fehlt/p.json"};
-  ASSERT_TRUE(QDir().mkpath(Ohne.path() + "/fehlt"));
+  const std::vector<std::string> Reihe = {"--seed",    "2",     "--laeufe", "20",      "--generationen", "1500",
+                                          "--groesse", "60x60", "--csv",    "@/z.csv", "--threads",      "2"};
   ASSERT_EQ(rufe(Aufruf(Reihe, Ohne.path().toStdString())).Code, 0);
-  // Das Protokoll hat keinen Ordner: alle Teile entstehen, das Zusammenfügen lehnt ab.
-  const Ausgang Ohneordner = rufe(mitFortsetzen(Aufruf(Reihe, O)));
-  ASSERT_EQ(Ohneordner.Code, 2) << Ohneordner.Fehler;
-  ASSERT_TRUE(gibt(Teile + "/teil-9.json"));
-  EXPECT_FALSE(gibt(O + "/ergebnis.csv"));
+  ASSERT_TRUE(toeteBei(mitFortsetzen(Aufruf(Reihe, O)), Teile + "/teil-1.json")) << "vor dem Abbruch fertig";
 
   std::vector<std::string> Anders = Reihe;
   Anders[5] = "31";
-  Anders.erase(Anders.begin() + 6, Anders.begin() + 8);
+  Anders.erase(Anders.begin() + 8, Anders.begin() + 10);
   Anders.insert(Anders.end(), {"--irrtum", "3"});
   const Ausgang Abgelehnt = rufe(mitFortsetzen(Aufruf(Anders, O)));
   EXPECT_EQ(Abgelehnt.Code, 2);
-  EXPECT_THAT(Abgelehnt.Fehler, HasSubstr("--generationen ist jetzt „31“, damals „30“; --csv „" + O +
+  EXPECT_THAT(Abgelehnt.Fehler, HasSubstr("--generationen ist jetzt „31“, damals „1500“; --csv „" + O +
                                           "/z.csv“ fehlt jetzt; --irrtum „3“ ist neu"));
   EXPECT_FALSE(gibt(O + "/ergebnis.csv"));
+  EXPECT_TRUE(gibt(Teile + "/teil-1.json"));
 
-  schreibeDatei(Teile + "/ergebnis-3.csv", liesDatei(Teile + "/ergebnis-3.csv") + "2,0,0,0\n");
-  ASSERT_TRUE(QFile::remove(QString::fromStdString(Teile + "/teil-5.json")));
-  ASSERT_TRUE(QDir().mkpath(Mit.path() + "/fehlt"));
+  schreibeDatei(Teile + "/ergebnis-0.csv", liesDatei(Teile + "/ergebnis-0.csv") + "2,0,0,0\n");
   std::vector<std::string> Threads = mitFortsetzen(Aufruf(Reihe, O));
-  Threads.insert(Threads.end(), {"--threads", "3"});
+  // Andere Threads setzen dieselbe Reihe fort.
+  *(std::find(Threads.begin(), Threads.end(), "--threads") + 1) = "3";
   const Ausgang Fort = rufe(Threads);
   ASSERT_EQ(Fort.Code, 0) << Fort.Fehler;
-  EXPECT_THAT(Fort.Fehler, HasSubstr("9 von 10 Teilen schon fertig"));
-  EXPECT_THAT(Fort.Fehler, HasSubstr("Teil 3 wird neu gerechnet"));
+  EXPECT_THAT(Fort.Fehler, HasSubstr(" von 10 Teilen schon fertig"));
+  EXPECT_THAT(Fort.Fehler, HasSubstr("Teil 0 wird neu gerechnet"));
   erwarteGleich({"ergebnis.csv", "z.csv", "summe.txt"}, Ohne.path().toStdString(), O);
 }
 
@@ -172,24 +205,6 @@ TEST(KontorlaufFortsetzen, FalscheEingaben)
   }
 }
 
-// Das Programm als eigener Prozess, ohne Ausgaben auf das Terminal
-pid_t starte(const std::vector<std::string>& Argumente)
-{
-  std::vector<std::string> Texte = {KONTORLAUF_PFAD};
-  Texte.insert(Texte.end(), Argumente.begin(), Argumente.end());
-  std::vector<char*> Argv;
-  for (std::string& t : Texte) Argv.push_back(t.data());
-  Argv.push_back(nullptr);
-  posix_spawn_file_actions_t Umleitung;
-  posix_spawn_file_actions_init(&Umleitung);
-  posix_spawn_file_actions_addopen(&Umleitung, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&Umleitung, 2, "/dev/null", O_WRONLY, 0);
-  pid_t Pid = -1;
-  if (::posix_spawn(&Pid, Argv[0], &Umleitung, nullptr, Argv.data(), environ) != 0) Pid = -1;
-  posix_spawn_file_actions_destroy(&Umleitung);
-  return Pid;
-}
-
 // Hart beendet, sobald die Datei erscheint: an drei Stellen, vor dem ersten
 // fertigen Teil, nach dem ersten und kurz vor dem Zusammenfügen. Gewartet wird
 // auf die Datei, nie auf eine Zeit; endet das Programm vorher, zeigt der Test es.
@@ -201,22 +216,9 @@ TEST(KontorlaufFortsetzen, NachSigkillGleich)
                                           "--groesse", "60x60", "--csv",    "@/z.csv", "--threads",      "2"};
   ASSERT_EQ(rufe(Aufruf(Reihe, Ohne.path().toStdString())).Code, 0);
   for (const char* Stelle : {"aufruf", "teil-0.json", "teil-7.json"}) {
-    SCOPED_TRACE(Stelle);
-    const pid_t Pid = starte(mitFortsetzen(Aufruf(Reihe, O)));
-    ASSERT_GT(Pid, 0);
-    int Status = 0;
-    bool vorbei = false;
-    while (!gibt(Teile + "/" + Stelle) && !vorbei) {
-      vorbei = ::waitpid(Pid, &Status, WNOHANG) == Pid;
-      QThread::msleep(1);
-    }
-    if (!vorbei) {
-      ::kill(Pid, SIGKILL);
-      ASSERT_EQ(::waitpid(Pid, &Status, 0), Pid);
-    }
-    ASSERT_TRUE(WIFSIGNALED(Status)) << "vor dem Abbruch fertig";
-    EXPECT_EQ(WTERMSIG(Status), SIGKILL);
-    EXPECT_FALSE(gibt(O + "/ergebnis.csv"));
+    EXPECT_TRUE(toeteBei(mitFortsetzen(Aufruf(Reihe, O)), Teile + "/" + Stelle))
+        << Stelle << ": vor dem Abbruch fertig";
+    EXPECT_FALSE(gibt(O + "/ergebnis.csv")) << Stelle;
   }
   const Ausgang Fort = rufe(mitFortsetzen(Aufruf(Reihe, O)));
   ASSERT_EQ(Fort.Code, 0) << Fort.Fehler;

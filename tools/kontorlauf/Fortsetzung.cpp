@@ -143,6 +143,13 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
   for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
     if (!Pfad->empty()) throw Eingabefehler(std::string(Option) + ": beim Fortsetzen gibt es keine Bilder der Läufe");
   const fs::path Ordner = Arbeitsordner(Angaben);
+  // Eine Ausgabe, die nicht entstehen kann, soll nicht erst nach allen Teilen auffallen.
+  for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv},
+                                     {"--ergebnis", &Angaben.Ergebnis},
+                                     {"--zusammenfassung", &Angaben.Zusammenfassung},
+                                     {"--protokoll", &Angaben.Protokoll},
+                                     {"--legende", &Angaben.Legende}})
+    if (!Pfad->empty() && *Pfad != "-") pruefeZiel(Option, *Pfad);
   const uint64_t K = Angaben.Laeufe;
   const uint64_t R = std::min(Angaben.JeTeil.value_or((K + 9) / 10), K);
   const uint64_t J = (K + R - 1) / R;
@@ -161,6 +168,7 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
   if (fs::exists(Ordner, Fehlercode) && !fs::is_directory(Ordner, Fehlercode))
     throw Eingabefehler("--fortsetzen: " + inZeichen(Ordner.string()) + " ist kein Ordner");
   const fs::path Aufruf = Ordner / "aufruf";
+  bool neu = false;  // der Ordner entstand mit diesem Aufruf
   if (fs::exists(Aufruf, Fehlercode)) {
     const Liste Damals = liesAufruftext(liesGanz(Aufruf));
     if (const std::string Anders = Unterschiede(Vergleich, Damals); !Anders.empty())
@@ -168,6 +176,7 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
                           " begann mit anderen Optionen: " + Anders +
                           "; mit denselben geht sie weiter, ohne den Ordner beginnt sie neu");
   } else {
+    neu = true;
     fs::create_directories(Ordner, Fehlercode);
     if (Fehlercode)
       throw Schreibfehler("--fortsetzen: " + lesbar(Ordner.string()) +
@@ -219,6 +228,12 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
       Teil.emplace_back("--protokoll", Name("teil-", P, ".json"));
       const int Code = Abbruchsignal ? Abbruchcode(Abbruchsignal) : kontorlauf(alsArgumente(Teil), Aus, Fehler);
       if (Code != 0) {
+        // Scheitert schon der erste Teil eines neuen Ordners (eine falsche Eingabe,
+        // die erst der Teil sieht), bleibt nichts liegen.
+        if (neu && Fertige() == 0) {
+          fs::remove_all(Ordner, Fehlercode);
+          return Code;
+        }
         std::fprintf(Fehler, "kontorlauf: --fortsetzen: %llu von %s fertig in %s; derselbe Aufruf setzt fort\n",
                      static_cast<unsigned long long>(Fertige()), Anzahl(Teile, "Teil", "Teilen").c_str(),
                      lesbar(Ordner.string()).c_str());
