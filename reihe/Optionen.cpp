@@ -246,11 +246,23 @@ const Option<Optionen> Hinten[] = {
       "nichts rechnen, sondern die Teile einer Reihe aus ORDNER\nprüfen und zusammenfügen (unten); so endet "
       "kontorlauf-slurm"},
      [](Optionen& O, const std::string&, const std::string& Wert) { O.Zusammenfuehren = Wert; }},
-    {{{"--je-teil"}, "R", "beim Zusammenführen: R Läufe je Teil (Vorgabe: K)"},
+    {{{"--fortsetzen"},
+      nullptr,
+      "die Reihe in Teilen rechnen, die neben der ersten Ausgabe in\nDATEI.teile liegen; derselbe Aufruf setzt "
+      "nach einem Abbruch\ndort fort (unten)"},
+     [](Optionen& O, const std::string&, const std::string&) { O.Fortsetzen = true; }},
+    {{{"--je-teil"}, "R", "beim Zusammenführen und Fortsetzen: R Läufe je Teil\n(Vorgabe: K, beim Fortsetzen ⌈K/10⌉)"},
      [](Optionen& O, const std::string& Name, const std::string& Wert) {
        O.JeTeil = liesZahl(Name, Wert, uint64_t{GroessterStartwert} + 1, "1 bis 4294967296");
        if (*O.JeTeil == 0) throw Eingabefehler(Name + ": 0 Läufe; erlaubt ist 1 bis 4294967296");
      }},
+    {{{"--wiederholen"},
+      "DATEI.json",
+      "die Reihe des Protokolls noch einmal rechnen, in einen neuen\nOrdner, und je Ausgabe melden, ob ihre SHA-256 "
+      "gleich ist\n(unten)"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Wiederholen = Wert; }},
+    {{{"--ordner"}, "ORDNER", "mit --wiederholen: der neue Ordner (Vorgabe: neben dem\nProtokoll, NAME-wiederholt)"},
+     [](Optionen& O, const std::string&, const std::string& Wert) { O.Ordner = Wert; }},
     {{{"--hilfe", "--help", "-h"}, nullptr, "diese Hilfe"},
      [](Optionen& O, const std::string&, const std::string&) { O.Hilfe = true; }},
     {{{"--version"}, nullptr, "die Version"},
@@ -273,6 +285,15 @@ Optionen liesOptionen(const std::vector<std::string>& Argumente)
   if (O.Csv == "-" && O.Ergebnis == "-")
     throw Eingabefehler("--ergebnis: die Standardausgabe hat schon --csv; bitte einen Dateinamen");
   return O;
+}
+
+std::vector<std::pair<std::string, std::string>> Angabenliste(const std::vector<std::string>& Argumente)
+{
+  std::vector<std::pair<std::string, std::string>> Liste;
+  zerlegeAufruf(Beschreibungen(Tafel), Argumente, [&](size_t Nummer, const std::string&, const std::string& Wert) {
+    Liste.emplace_back(std::string(Tafel[Nummer].Namen[0]), Wert);
+  });
+  return Liste;
 }
 
 std::string Zufallsname(const Optionen& O) { return O.Zufall == Zufallsart::Pcg ? "pcg" : "lcg"; }
@@ -448,10 +469,13 @@ std::string Hilfetext()
        "numpy.load(DATEI, mmap_mode='r'); alle Bedingungen brauchen dieselbe Größe.\n"
        "\n"
        "--protokoll schreibt zum Schluss ein JSON-Objekt: programm, version, quellstand\n"
-       "(der Commit, aus dem gebaut wurde, oder unbekannt), befehlszeile, zufall (die\n"
+       "(der Commit, aus dem gebaut wurde, oder unbekannt), befehlszeile, arbeitsordner\n"
+       "(wo sie galt), eingaben (der Plan und jedes Startbild aus einer Datei mit option,\n"
+       "pfad, absolut, bytes, sha256 und bis 64 KiB dem inhalt), zufall (die\n"
        "Zufallsquelle: lcg), startwerte, generationen, bis, jede, bedingungen, threads,\n"
        "rechner, beginn und ende (UTC, ISO 8601) und dateien: jede Ausgabe mit option,\n"
-       "pfad, bytes und sha256 (null für die Standardausgabe, Geräte und Pipes).\n"
+       "pfad, bytes und sha256 (null für die Standardausgabe, Geräte und Pipes) und dem\n"
+       "absoluten Pfad.\n"
        "\n"
        "--zusammenfuehren ORDNER rechnet nichts, sondern fügt eine Reihe aus Teilen\n"
        "zusammen, die kontorlauf mit --bedingung, --seed und --laeufe gerechnet hat (so\n"
@@ -469,6 +493,26 @@ std::string Hilfetext()
        "Protokoll nennt unter teile die der Teile. Sonst endet kontorlauf mit 1, nennt\n"
        "jeden falschen Teil in einer Zeile „  Teil P (Startwerte …): Grund“ und schreibt\n"
        "nichts.\n"
+       "\n"
+       "--fortsetzen rechnet dieselbe Reihe in Teilen wie oben, einen nach dem anderen, in\n"
+       "einen Arbeitsordner neben der ersten Ausgabe in eine Datei (--ergebnis, --csv,\n"
+       "--zusammenfassung, --protokoll): zu ergebnis.csv ist es ergebnis.csv.teile. Jeder\n"
+       "Teil erscheint dort ganz oder gar nicht. Bricht die Reihe ab (ein Signal, ein\n"
+       "Fehler, ein verlorener Rechner), rechnet derselbe Aufruf nur die fehlenden Teile\n"
+       "und fügt dann alle zusammen, geprüft wie bei --zusammenfuehren; ein Teil, der nicht\n"
+       "stimmt, wird einmal neu gerechnet. Die Ausgaben gleichen Byte für Byte denen ohne\n"
+       "Abbruch; danach ist der Arbeitsordner fort. Weichen die Optionen von denen ab, mit\n"
+       "denen die Reihe begann (außer --threads), nennt kontorlauf jede und rechnet nichts.\n"
+       "Nur mit --seed und ohne --gitter und --diagramm.\n"
+       "\n"
+       "--wiederholen PROTOKOLL.json rechnet die Reihe, die das Protokoll nennt, noch\n"
+       "einmal: mit seiner befehlszeile im arbeitsordner, in dem sie lief (so gelten ihre\n"
+       "relativen Pfade zum Plan und zu Startbildern), nur jede Ausgabe unter ihrem Namen\n"
+       "im neuen Ordner (--ordner; ohne: neben dem Protokoll, zu p.json p-wiederholt). Den\n"
+       "Ordner darf es noch nicht geben. Danach eine Zeile je Ausgabe mit SHA-256 im\n"
+       "Protokoll: gleich, anders (auch wenn die Datei von damals sich seitdem änderte)\n"
+       "oder fehlt. Exit-Code 0, wenn alle gleich sind, sonst 1.\n"
+       "Hat eine Eingabe nicht mehr den Inhalt von damals, sagt es das vorher.\n"
        "\n"
        "Exit-Code: 0 fertig, 1 Fehler beim Schreiben oder ein Teil fehlt oder stimmt nicht,\n"
        "2 falsche Eingabe; nach einem Abbruch 128 + Signal: 129 SIGHUP, 130 SIGINT\n"

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Wann ein Lauf vor seiner letzten Generation endet: nie, wenn eine Strategie
@@ -83,10 +84,17 @@ struct Optionen {
   std::string Zusammenfassung;     // leer: auf die Standardausgabe, wenn dort keine CSV steht
   std::string Zusammenfuehren;     // leer: rechnen; sonst der Ordner der Teile, die zusammenkommen
   std::optional<uint64_t> JeTeil;  // Läufe je Teil beim Zusammenführen; ohne: --laeufe
+  bool Fortsetzen = false;         // in Teilen rechnen, die einen Abbruch überstehen
+  std::string Wiederholen;         // leer: rechnen; sonst das Protokoll, dessen Reihe noch einmal läuft
+  std::string Ordner;              // wohin die Wiederholung schreibt; leer: neben das Protokoll
 };
 
 // Liest die Argumente ohne den Programmnamen; wirft Eingabefehler.
 Optionen liesOptionen(const std::vector<std::string>& Argumente);
+// Die Optionen des Aufrufs in ihrer Folge, je mit ihrem ersten Namen und ihrem
+// Wert ("" bei einem Schalter), gleich wie sie geschrieben waren (--seed=5 oder
+// --seed 5); wirft Eingabefehler wie liesOptionen.
+std::vector<std::pair<std::string, std::string>> Angabenliste(const std::vector<std::string>& Argumente);
 
 // Der Wert von --bis, wie er angegeben wird; leer ohne
 std::string Bisname(const Endbedingung& Bis);

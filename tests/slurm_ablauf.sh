@@ -131,6 +131,10 @@ for l in teil-0-job$erstes teil-0-job$zweites teil-1-job$erstes teil-2-job$erste
   [ -f "$reihe/$l.log" ] || scheitert "das Log $l.log fehlt: $(ls "$reihe")"
 done
 [ ! -e "$reihe/teil-1-job$zweites.log" ] || scheitert "Aufgabe 1 wurde noch einmal gerechnet"
+# Der Aufruf und Beginn der Reihe bleiben die des Abschickens; das Fortsetzen steht daneben.
+! tr '\0' ' ' <"$reihe/aufruf" | grep -q -- --fortsetzen || scheitert "aufruf ist der des Fortsetzens"
+[ "$(wc -l <"$reihe/fortsetzungen")" = 1 ] && grep -q -- ' --fortsetzen' "$reihe/fortsetzungen" ||
+  scheitert "fortsetzungen nennt das Fortsetzen nicht: $(cat "$reihe/fortsetzungen")"
 
 # --hoechstens 1: das Array ist gedrosselt, die Aufgaben laufen nacheinander.
 mkdir "$tmp/drossel"

@@ -120,7 +120,7 @@ QJsonObject alsJson(const std::string& Pfad)
 }
 
 // Das Protokoll ohne das, was vom Anlass abhängt: Befehlszeile, Threads, Rechner,
-// Zeiten, die Teile, und von den Dateien der Ordner
+// Zeiten, die Teile, und von den Dateien der Ordner und der absolute Pfad
 QJsonObject ohneAnlass(QJsonObject P)
 {
   for (const char* Feld : {"befehlszeile", "threads", "rechner", "beginn", "ende", "teile"}) P.remove(Feld);
@@ -128,6 +128,7 @@ QJsonObject ohneAnlass(QJsonObject P)
   for (const QJsonValue& v : P["dateien"].toArray()) {
     QJsonObject D = v.toObject();
     D["pfad"] = QFileInfo(D["pfad"].toString()).fileName();
+    D.remove("absolut");
     Dateien.append(D);
   }
   P["dateien"] = Dateien;

@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -119,6 +121,42 @@ bool Pruefsumme(const std::string& Pfad, std::string& Sha256, uint64_t& Groesse)
   return true;
 }
 
+std::string absoluterPfad(const std::string& Pfad)
+{
+  std::error_code Fehler;
+  const std::filesystem::path p = std::filesystem::absolute(Pfad, Fehler);
+  return Fehler ? Pfad : p.lexically_normal().string();
+}
+
+namespace {
+
+// Bis zu dieser Größe steht eine Eingabe ganz im Protokoll: ein Plan oder ein
+// kleines Startbild lässt sich so auch ohne die Datei wiederherstellen.
+constexpr uint64_t KleineEingabe = 65536;
+
+std::string Eingabetext(const Protokolleingabe& E)
+{
+  std::string Sha256;
+  uint64_t Groesse = 0;
+  struct stat Info {};
+  const bool Datei = ::stat(E.Pfad.c_str(), &Info) == 0 && S_ISREG(Info.st_mode) && Pruefsumme(E.Pfad, Sha256, Groesse);
+  std::string Inhalt = "null";
+  if (Datei && Groesse <= KleineEingabe) {
+    std::string Text;
+    if (std::FILE* f = std::fopen(E.Pfad.c_str(), "rb")) {
+      char Block[4096];
+      for (size_t n; (n = std::fread(Block, 1, sizeof Block, f)) > 0;) Text.append(Block, n);
+      std::fclose(f);
+      Inhalt = JsonText(Text);
+    }
+  }
+  return "{\"option\": " + JsonText(E.Option) + ", \"pfad\": " + JsonText(E.Pfad) +
+         ", \"absolut\": " + JsonText(absoluterPfad(E.Pfad)) + ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") +
+         ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") + ", \"inhalt\": " + Inhalt + "}";
+}
+
+}  // namespace
+
 std::string Protokoll::Text() const
 {
   std::string T = "{\n";
@@ -128,6 +166,12 @@ std::string Protokoll::Text() const
   T += "  \"befehlszeile\": [";
   for (size_t i = 0; i < Befehlszeile.size(); ++i) T += (i ? ", " : "") + JsonText(Befehlszeile[i]);
   T += "],\n";
+  if (!Arbeitsordner.empty()) T += "  \"arbeitsordner\": " + JsonText(Arbeitsordner) + ",\n";
+  if (!Eingaben.empty()) {
+    T += "  \"eingaben\": [";
+    for (size_t i = 0; i < Eingaben.size(); ++i) T += std::string(i ? "," : "") + "\n    " + Eingabetext(Eingaben[i]);
+    T += "\n  ],\n";
+  }
   T += "  \"zufall\": " + JsonText(Zufall) + ",\n";
   T += "  \"startwerte\": {\"erster\": " + Zahl(ersterStartwert) +
        ", \"letzter\": " + Zahl(ersterStartwert + Laeufe - 1) + ", \"laeufe_je_bedingung\": " + Zahl(Laeufe) +
@@ -160,7 +204,7 @@ std::string Protokoll::Text() const
                        Pruefsumme(Lesen, Sha256, Groesse);
     T += std::string(i ? "," : "") + "\n    {\"option\": " + JsonText(D.Option) + ", \"pfad\": " + JsonText(D.Pfad) +
          ", \"bytes\": " + (Datei ? Zahl(Groesse) : "null") + ", \"sha256\": " + (Datei ? JsonText(Sha256) : "null") +
-         "}";
+         (D.Pfad == "-" ? std::string() : ", \"absolut\": " + JsonText(absoluterPfad(D.Pfad))) + "}";
   }
   T += "\n  ]";
   if (!Teile.empty()) {

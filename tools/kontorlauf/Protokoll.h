@@ -25,11 +25,23 @@ struct Protokolldatei {
   std::string Inhalt;  // wo der Inhalt zum Lesen steht, bevor sie erscheint; leer: unter Pfad
 };
 
+// Eine Eingabedatei (der Plan, ein Startbild), wie das Protokoll sie nennt
+struct Protokolleingabe {
+  std::string Option;  // --versuchsplan, --startbild
+  std::string Pfad;    // wie geschrieben
+};
+
+// Der Pfad, vom Arbeitsordner aus aufgelöst, bereinigt; ohne Verknüpfungen aufzulösen
+std::string absoluterPfad(const std::string& Pfad);
+
 // Das Protokoll eines Aufrufs als JSON-Objekt. Die Felder füllt der Aufruf;
 // Text() liest dann jede genannte Datei und nimmt ihre Größe und Prüfsumme auf.
 // Eine Standardausgabe, ein Gerät oder eine Pipe stehen mit null darin.
 struct Protokoll {
   std::vector<std::string> Befehlszeile;  // samt Programmname
+  std::string Arbeitsordner;              // wo sie galt: relative Pfade darin beziehen sich auf ihn
+  // Je Eingabedatei Pfad, absoluter Pfad, Größe, SHA-256 und, wenn sie klein ist, ihr Inhalt
+  std::vector<Protokolleingabe> Eingaben;
   std::string Zufall;
   uint32_t ersterStartwert = 0;
   uint64_t Laeufe = 0;  // je Bedingung

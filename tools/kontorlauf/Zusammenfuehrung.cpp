@@ -398,7 +398,8 @@ std::string liesProtokoll(const std::string& Pfad, const std::string& Name, cons
 void pruefeZusammenfuehren(const Optionen& Angaben)
 {
   if (Angaben.Zusammenfuehren.empty()) {
-    if (Angaben.JeTeil) throw Eingabefehler("--je-teil: nur mit --zusammenfuehren");
+    if (Angaben.JeTeil && !Angaben.Fortsetzen)
+      throw Eingabefehler("--je-teil: nur mit --zusammenfuehren oder --fortsetzen");
     return;
   }
   if (!Angaben.Seed) throw Eingabefehler("--zusammenfuehren: ohne --seed; die Teile haben feste Startwerte");

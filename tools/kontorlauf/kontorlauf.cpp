@@ -3,11 +3,13 @@
 #include "Abbruch.h"
 #include "Dateien.h"
 #include "Fortschritt.h"
+#include "Fortsetzung.h"
 #include "Gitterfolge.h"
 #include "KontorVersion.h"
 #include "Lauf.h"
 #include "Protokoll.h"
 #include "Verdichter.h"
+#include "Wiederholung.h"
 #include "Zusammenfuehrung.h"
 #include "reihe/Ausgabenamen.h"
 #include "reihe/Laufschleife.h"
@@ -46,6 +48,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -603,6 +606,22 @@ uint32_t waehleStartwert(const Optionen& Angaben, std::FILE* Fehler)
   return Startwert;
 }
 
+// Der Plan und jede Datei, aus der ein Teil des Aufbaus las, je einmal: ein
+// Wert, der keine Datei ist, nennt ein eingebautes Startbild.
+void sammleEingaben(Protokoll& P, const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen)
+{
+  if (!Angaben.Versuchsplan.empty()) P.Eingaben.push_back({"--versuchsplan", Angaben.Versuchsplan});
+  std::set<std::string> Gesehen;
+  for (const Bedingung& B : Bedingungen)
+    for (size_t k = 0; k < B.Werte.size(); ++k) {
+      const tAufbauteil& Teil = *Modellteile()[k];
+      std::error_code Fehler;
+      if (B.nennt(k) && Teil.lade && std::filesystem::is_regular_file(B.Werte[k], Fehler) &&
+          Gesehen.insert(B.Werte[k]).second)
+        P.Eingaben.push_back({"--" + std::string(Teil.Name()), B.Werte[k]});
+    }
+}
+
 // Zum Schluss, wenn alle Ausgaben fertig geschrieben sind: das Protokoll mit
 // jeder Datei, die der Aufruf schrieb, gelesen, wo sie vor dem Übernehmen steht
 void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen,
@@ -626,6 +645,7 @@ void schreibeProtokoll(Protokoll& P, const Optionen& Angaben, const std::vector<
         P.Bedingungen.back().Inhalte.emplace_back(Teil.Name(), Inhaltssumme(Teil, B.Versuch));
     }
   }
+  sammleEingaben(P, Angaben, Bedingungen);
   P.ThreadsGewuenscht = gewuenscht;
   P.Threads = Threads;
   const auto nimm = [&](const char* Option, const std::string& Pfad) {
@@ -777,12 +797,21 @@ int rechne(const Optionen& Angaben, const std::vector<Bedingung>& Bedingungen, b
 
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler)
 {
+  return kontorlauf(Argumente, Aus, Fehler, Argumente);
+}
+
+int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler,
+               const std::vector<std::string>& Befehlszeile)
+{
   const auto Beginn = std::chrono::system_clock::now();
   try {
     const Optionen Angaben = liesOptionen(Argumente);
     if (Angaben.Hilfe || Angaben.Version) return zeigeAuskunft(Angaben, Aus);
+    if (!Angaben.Ordner.empty() && Angaben.Wiederholen.empty()) throw Eingabefehler("--ordner: nur mit --wiederholen");
+    if (!Angaben.Wiederholen.empty()) return wiederhole(Argumente, Angaben, Aus, Fehler);
     pruefeZusammenfuehren(Angaben);
     RechteNeuerDateien();
+    if (Angaben.Fortsetzen) return setzeFort(Argumente, Angaben, Aus, Fehler);
     // Plan und Startbilder vor allem anderen: eine falsche Angabe soll keinen Startwert melden.
     std::vector<Bedingung> Bedingungen = liesBedingungen(Angaben);
     const bool mehrereBedingungen = Bedingungen.size() > 1;
@@ -808,7 +837,9 @@ int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::F
       Bericht.emplace();
       Bericht->Beginn = Beginn;
       Bericht->Befehlszeile.push_back("kontorlauf");
-      Bericht->Befehlszeile.insert(Bericht->Befehlszeile.end(), Argumente.begin(), Argumente.end());
+      Bericht->Befehlszeile.insert(Bericht->Befehlszeile.end(), Befehlszeile.begin(), Befehlszeile.end());
+      std::error_code Fehlercode;
+      Bericht->Arbeitsordner = std::filesystem::current_path(Fehlercode).string();
     }
     return rechne(Angaben, Bedingungen, mehrereBedingungen, Startwert, Bericht ? &*Bericht : nullptr, Aus, Fehler);
   } catch (const Eingabefehler& e) {

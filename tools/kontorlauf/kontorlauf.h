@@ -10,3 +10,7 @@
 // einem Abbruch durch Signal (Abbruchsignal in Abbruch.h) 128 + dessen Nummer:
 // 129 SIGHUP, 130 SIGINT, 141 SIGPIPE, 143 SIGTERM.
 int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler);
+// Ebenso; das Protokoll nennt als Aufruf Befehlszeile statt Argumente: so steht
+// in dem einer fortgesetzten Reihe der Aufruf, mit dem sie begann.
+int kontorlauf(const std::vector<std::string>& Argumente, std::FILE* Aus, std::FILE* Fehler,
+               const std::vector<std::string>& Befehlszeile);
