@@ -140,8 +140,12 @@ int setzeFort(const std::vector<std::string>& Argumente, const Optionen& Angaben
   if (!Angaben.Zusammenfuehren.empty()) throw Eingabefehler("--fortsetzen: nicht mit --zusammenfuehren");
   if (!Angaben.Seed)
     throw Eingabefehler("--fortsetzen: ohne --seed; ein Startwert aus der Uhr wäre beim Fortsetzen ein anderer");
-  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter}, {"--diagramm", &Angaben.Diagramm}})
+  for (const auto& [Option, Pfad] : {std::pair{"--gitter", &Angaben.Gitter},
+                                     {"--diagramm", &Angaben.Diagramm},
+                                     {"--gitterfolge", &Angaben.Gitterfolge}})
     if (!Pfad->empty()) throw Eingabefehler(std::string(Option) + ": beim Fortsetzen gibt es keine Bilder der Läufe");
+  // Die Teile fügt das Zusammenführen aus ihren Zeilen in breiter Form zusammen.
+  if (Angaben.LangeForm) throw Eingabefehler("--form lang: nicht mit --fortsetzen");
   const fs::path Ordner = Arbeitsordner(Angaben);
   // Eine Ausgabe, die nicht entstehen kann, soll nicht erst nach allen Teilen auffallen.
   for (const auto& [Option, Pfad] : {std::pair{"--csv", &Angaben.Csv},
