@@ -54,7 +54,7 @@ void ladeStartbildAngabe(const std::string& Wo, const std::string& Wert, tVersuc
 std::vector<tAufbauwahl> Startbildwahlen()
 {
   std::vector<tAufbauwahl> W = {{"", "zufällig nach den Anteilen"}};
-  for (const tSzenario& S : Szenarien) W.push_back({S.Name, S.Name});
+  for (const tSzenario& S : Szenarien) W.push_back({S.Name, S.Titel});
   W.push_back({"", "das Gitter, wie es jetzt ist", tAufbauwahl::GitterJetzt});
   W.push_back({"", "aus einer Datei …", tAufbauwahl::AusDatei});
   return W;

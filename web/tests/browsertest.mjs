@@ -535,6 +535,24 @@ async function knoepfe() {
       for (const [Id, Taste] of [['bStart', 'F5 oder B'], ['bStop', 'F5 oder B'], ['bEinzelschritt', 'Bild ab']])
         pruefe((await Tab.$eval('#' + Id, (E) => E.title)).includes(Taste), `Tooltip von ${Id} ohne „${Taste}“`);
     });
+    await Fall('ein Quadrat nennt Spalte und Zeile ab 1, Strategie und Gewinn; „Start“ das Tempo, das gilt', async (Tab) => {
+      const Titel = async (Spalte, Zeile) => {
+        const P = await quadratmitte(Tab, Spalte, Zeile);
+        await Tab.mouse.move(P.x, P.y);
+        return Tab.$eval('#gitter', (E) => E.title);
+      };
+      for (const [Spalte, Zeile] of [[0, 0], [49, 49], [17, 23]]) {
+        const T = await Titel(Spalte, Zeile);
+        pruefe(new RegExp(`^Spalte ${Spalte + 1}, Zeile ${Zeile + 1}: (naiv|böse|gewitzt), Gewinn \\d+$`).test(T),
+          `Tooltip des Quadrats ${Spalte}, ${Zeile}: ${T}`);
+      }
+      const Start = () => Tab.$eval('#bStart', (E) => E.title);
+      pruefe((await Start()).includes('etwa 100 je Sekunde'), `Tooltip von bStart: ${await Start()}`);
+      for (const Tempo of ['25', '2']) {
+        await setzeFeld(Tab, 'tempo', Tempo);
+        pruefe((await Start()).includes(`etwa ${Tempo} je Sekunde`), `Tooltip von bStart bei ${Tempo}: ${await Start()}`);
+      }
+    });
     await Fall('„Ende“ fragt nur nach Quadraten von Hand; „Abbrechen“ lässt alles laufen', async (Tab) => {
       const Fragen = [];
       let Antwort = false;
@@ -1754,9 +1772,9 @@ async function merken() {
       gleich(await Schlicht.$eval('#versuch', (E) => E.open), false, 'ohne Aufbau bleibt der Versuch zu');
       await Schlicht.close();
       // Die Tafel zeigt das Startbild, mit dem die Seite begann.
-      for (const Name of ['haelften', 'boeser-unter-naiven']) {
+      for (const [Name, Titel] of [['haelften', 'Hälften'], ['boeser-unter-naiven', 'Ein Böser unter Naiven']]) {
         const Mit = await oeffne(Browser, `?seed=9&startbild=${Name}`);
-        gleich(await Mit.$eval('#startbild', (E) => E.value), Name, `Startbild ${Name} in der Tafel`);
+        gleich(await Mit.$eval('#startbild', (E) => E.value), Titel, `Startbild ${Name} in der Tafel`);
         gleich(await Mit.$eval('#versuch', (E) => E.open), true, `mit ?startbild=${Name} offen`);
         await Mit.close();
       }
