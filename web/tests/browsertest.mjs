@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken, verlauf. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken, verlauf, hilfe. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -115,6 +115,9 @@ function ohneAnfragenUndFehler(Tab) {
 }
 
 const text = (Tab, Auswahl) => Tab.$eval(Auswahl, (E) => E.textContent);
+// Ob jeder Knopf und jede Auswahl gesperrt ist, bis auf die Hilfe: die Anleitung bleibt lesbar.
+const allesGesperrt = (Tab) => Tab.$$eval('button, select', (L) => L.every((E) =>
+  E.closest('#hilfe') || E.id === 'bHilfe' ? !E.disabled : E.disabled));
 const generation = (Tab) => Tab.$eval('#gAnzeige', (E) => E.value);
 
 // Die Treffertafel des Kerns (tests/Treffertafel.h), wie sie dort steht: die
@@ -585,7 +588,7 @@ async function knoepfe() {
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
       await laufeBis(Tab, 5);
       await haeltAn(Tab, '#bEnde');
-      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'alles gesperrt');
+      gleich(await allesGesperrt(Tab), true, 'alles gesperrt');
       const Meldung = await Tab.$eval('#ende', (E) => (E.hidden ? '' : E.textContent));
       pruefe(Meldung.startsWith('Kontorspiel ist beendet.') && Meldung.includes('Neu laden'), `Meldung: ${Meldung}`);
     });
@@ -1317,7 +1320,9 @@ async function groessen() {
             return {
               Rollen: document.documentElement.scrollWidth - document.documentElement.clientWidth,
               Gitter: Lage('gitter'), Anzeige: Lage('anzeige'), Breite: L.width, Hoehe: L.height,
-              Kleinster: Math.min(...[...document.querySelectorAll('button')].map((K) => K.getBoundingClientRect().height)),
+              // Die Knöpfe, die zu sehen sind: der der verborgenen Hilfe erst, wenn sie offen ist
+              Kleinster: Math.min(...[...document.querySelectorAll('button')].filter((K) => !K.closest('[hidden]'))
+                .map((K) => K.getBoundingClientRect().height)),
             };
           });
           pruefe(M.Rollen <= 0, `${M.Rollen} Pixel seitlich zu rollen`);
@@ -1632,7 +1637,7 @@ async function speicher() {
       const Hinweis = await text(Tab, '#hinweis');
       gleich(Hinweis, 'Das Kontorspiel ist stehen geblieben: der Speicher des Browsers reicht nicht (OOM). ' +
         'Neu laden (F5) startet es von vorn.', 'Hinweis');
-      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'Knöpfe und Auswahl gesperrt');
+      gleich(await allesGesperrt(Tab), true, 'Knöpfe und Auswahl gesperrt');
       await Tab.close();
     });
   } finally {
@@ -1886,6 +1891,67 @@ function pngAus(Basis64) {
 }
 
 // Lehrsicht, Daten und Bild sichern, Zurück: wie im Programm, gegen kontorlauf
+// Die Hilfe: die Anleitung des README steht in der Seite, F1 und „Hilfe“ zeigen
+// sie, ohne Netz, auch wenn das Spiel steht.
+async function hilfe() {
+  const Browser = await starteBrowser();
+  const Readme = fs.readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+  // Die Kapitel der Anleitung bis zur nächsten Überschrift der obersten Stufe, wie paket/anleitung.sh sie nimmt
+  let Titel = null, Code = false;
+  const Kapitel = [];
+  for (const Zeile of Readme.split('\n')) {
+    if (Zeile.startsWith('```')) Code = !Code;
+    if (Code) continue;
+    if (Zeile.startsWith('# ')) {
+      if (Titel) break;
+      if (Zeile.startsWith('# Anleitung:')) Titel = Zeile.slice(2);
+    } else if (Titel && Zeile.startsWith('## ')) {
+      Kapitel.push(Zeile.slice(3));
+    }
+  }
+  try {
+    await fall('„Hilfe“ und F1 zeigen die Anleitung des README in der Seite, „Schließen“ und F1 verbergen sie', async () => {
+      const Tab = await oeffne(Browser, '?seed=3');
+      const Offen = () => Tab.$eval('#hilfe', (E) => !E.hidden);
+      gleich(await Offen(), false, 'beim Laden zu');
+      gleich(await text(Tab, '#anleitung h1'), Titel, 'die Überschrift der Anleitung');
+      const Ueberschriften = await Tab.$$eval('#anleitung h2', (L) => L.map((E) => E.textContent));
+      pruefe(Kapitel.length > 0 && Kapitel.every((K) => Ueberschriften.includes(K.replace(/`/g, ''))),
+        `Kapitel ${Kapitel.join(', ')} statt ${Ueberschriften.join(', ')}`);
+      pruefe(Ueberschriften.includes('Versuche für den Unterricht'), 'die Versuche für den Unterricht');
+      const Wege = [
+        ['„Hilfe“', () => Tab.click('#bHilfe'), true],
+        ['„Schließen“', () => Tab.click('#hilfeZu'), false],
+        ['F1', () => Tab.keyboard.press('F1'), true],
+        ['F1 noch einmal', () => Tab.keyboard.press('F1'), false],
+        ['F1 im Lauf', async () => { await Tab.click('#bStart'); await Tab.keyboard.press('F1'); }, true],
+        ['„Hilfe“ noch einmal', () => Tab.click('#bHilfe'), false],
+      ];
+      for (const [Wie, Tu, Soll] of Wege) {
+        await Tu();
+        gleich(await Offen(), Soll, `nach ${Wie} offen`);
+        gleich(await Tab.$eval('#bHilfe', (E) => E.getAttribute('aria-expanded')), String(Soll), `aria-expanded nach ${Wie}`);
+        gleich(await Tab.evaluate(() => document.activeElement.id), Soll ? 'hilfe' : 'bHilfe', `Fokus nach ${Wie}`);
+      }
+      await Tab.click('#bStop');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
+    await fall('die Hilfe geht auch nach „Ende“', async () => {
+      const Tab = await oeffne(Browser, '?seed=3');
+      await Tab.click('#bEnde');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'beendet');
+      await Tab.keyboard.press('F1');
+      gleich(await Tab.$eval('#hilfe', (E) => E.hidden), false, 'F1 nach „Ende“');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
 async function verlauf() {
   const Browser = await starteBrowser();
   try {
@@ -1968,7 +2034,7 @@ async function verlauf() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken, verlauf };
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken, verlauf, hilfe };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
