@@ -1262,6 +1262,29 @@ TEST_F(Hauptfenster, DateidialogAufDeutsch)
   EXPECT_THAT(Texte, ::testing::Not(::testing::Contains(QStringLiteral("Cancel"))));
 }
 
+// Das Fenster "Versuch" erklärt jedes Wort, das ein Schüler nicht kennen muss,
+// in einer Zeile, unter den Feldern und ganz zu sehen.
+TEST_F(Hauptfenster, VersuchErklaertDieWoerter)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&V));
+  EXPECT_TRUE(V.Woerter->isVisible());
+  EXPECT_EQ(V.Woerter->text().toStdString(), Begriffstext());
+  for (const char* Wort : {"Promille", "Irrtum", "min-max", "kooperieren", "Startwert", "Schrittweite in Pixeln"}) {
+    const auto B = std::find_if(Begriffe().begin(), Begriffe().end(),
+                                [&](const tBegriff& T) { return std::string_view(T.Wort) == Wort; });
+    ASSERT_NE(B, Begriffe().end()) << Wort;
+    EXPECT_NE(std::string_view(B->Erklaerung).find_first_not_of(' '), std::string_view::npos) << Wort;
+    EXPECT_EQ(std::string_view(B->Erklaerung).find('\n'), std::string_view::npos) << "eine Zeile: " << Wort;
+  }
+  EXPECT_GE(V.Woerter->height(), V.Woerter->heightForWidth(V.Woerter->width())) << "abgeschnitten";
+  const auto Oben = [&V](QWidget* W) { return W->mapTo(&V, QPoint(0, 0)).y(); };
+  ASSERT_NE(V.Auswahl("tempo"), nullptr);
+  EXPECT_GT(Oben(V.Woerter), Oben(V.Auswahl("tempo"))) << "unter den Feldern";
+  EXPECT_LE(Oben(V.Woerter) + V.Woerter->height(), Oben(V.Hinweis)) << "über dem Hinweis";
+}
+
 // Die Wahl "aus einer Datei …": abgebrochen oder mit einer Datei, die kein
 // Startbild ist, zeigt das Feld wieder den Eintrag, der gilt, und der gilt weiter.
 TEST_F(Hauptfenster, VersuchStartbildAusDateiZeigtDenEintragDerGilt)
@@ -1795,7 +1818,7 @@ TEST_F(Hauptfenster, VersuchGroesseBeimNeustartNachbarschaftAbDerNaechstenGenera
   // Ein Bildschirmleser erfährt die neue Größe am Platz des Gitters.
   const auto Gitterfelder = Form->findChildren<QWidget*>();
   const auto Gitterfeld = std::find_if(Gitterfelder.begin(), Gitterfelder.end(), [](const QWidget* W) {
-    return W->accessibleName() == QStringLiteral("Gitter der Handelspartner");
+    return W->accessibleName() == QStringLiteral("Gitter der Händler");
   });
   ASSERT_NE(Gitterfeld, Gitterfelder.end());
   EXPECT_EQ((*Gitterfeld)->geometry(), Form->Gitterbereich());

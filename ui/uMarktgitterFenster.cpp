@@ -153,7 +153,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   Gitterfeld = new QWidget(this);
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
+  Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Händler"));
   Gitterfeld->setFocusPolicy(Qt::TabFocus);
   Gitterfeld->installEventFilter(this);
   setTabOrder(bDiagramm, Gitterfeld);

@@ -40,6 +40,8 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     Geltend.push_back(0);
   }
 
+  Woerter->setText(QString::fromStdString(Begriffstext()));
+
   // Die Tastatur geht die Felder in der Folge der Tafel durch, dann die Knöpfe,
   // und beginnt beim ersten Feld.
   for (size_t k = 1; k < Felder.size(); ++k) setTabOrder(Felder[k - 1], Felder[k]);

@@ -337,7 +337,7 @@ async function laden() {
       const Namen = [];
       const sammle = (K) => { if (K.role === 'img' || K.role === 'image') Namen.push(K.name); (K.children || []).forEach(sammle); };
       sammle(Baum);
-      for (const Name of ['Gitter der Handelspartner', 'Verlauf der Strategien und des Gesamtgewinns'])
+      for (const Name of ['Gitter der Händler', 'Verlauf der Strategien und des Gesamtgewinns'])
         pruefe(Namen.includes(Name), `Bild „${Name}“ fehlt im Baum: ${Namen.join(' | ')}`);
       const Ansage = () => Tab.$eval('#zaehlung', (E) => E.getAttribute('aria-live'));
       gleich(await Ansage(), 'polite', 'Zählung angesagt, solange es steht');
@@ -1919,6 +1919,12 @@ async function hilfe() {
       pruefe(Kapitel.length > 0 && Kapitel.every((K) => Ueberschriften.includes(K.replace(/`/g, ''))),
         `Kapitel ${Kapitel.join(', ')} statt ${Ueberschriften.join(', ')}`);
       pruefe(Ueberschriften.includes('Versuche für den Unterricht'), 'die Versuche für den Unterricht');
+      // Die Wörter erklärt die Anleitung wie die Tafel „Versuch“, Zeile für Zeile
+      const Woerter = (await text(Tab, '#woerter')).split('\n');
+      const Anleitung = await Tab.$$eval('#anleitung li', (L) => L.map((E) => E.textContent));
+      pruefe(Woerter.length >= 6 && Woerter.every((W) => Anleitung.includes(W)), `Wörter ${Woerter.join(' | ')}`);
+      for (const W of ['Promille', 'Irrtum', 'min-max', 'kooperieren', 'Startwert', 'Schrittweite in Pixeln'])
+        pruefe(Woerter.some((Z) => Z.startsWith(W + ': ')), `${W} ohne Erklärung`);
       const Wege = [
         ['„Hilfe“', () => Tab.click('#bHilfe'), true],
         ['„Schließen“', () => Tab.click('#hilfeZu'), false],
