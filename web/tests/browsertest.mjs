@@ -1938,6 +1938,10 @@ async function hilfe() {
         gleich(await Offen(), Soll, `nach ${Wie} offen`);
         gleich(await Tab.$eval('#bHilfe', (E) => E.getAttribute('aria-expanded')), String(Soll), `aria-expanded nach ${Wie}`);
         gleich(await Tab.evaluate(() => document.activeElement.id), Soll ? 'hilfe' : 'bHilfe', `Fokus nach ${Wie}`);
+        if (Soll) {
+          const Oben = await Tab.$eval('#hilfeTitel', (E) => E.getBoundingClientRect().top);
+          pruefe(Oben >= 0 && Oben < 100, `die Überschrift der Hilfe steht bei ${Oben}, nicht oben im Bild`);
+        }
       }
       await Tab.click('#bStop');
       ohneAnfragenUndFehler(Tab);
