@@ -1617,7 +1617,7 @@ async function speicher() {
       // Zählt jeden Aufruf in den Kern, der danach noch käme
       await Tab.evaluate(() => {
         window.kontorAufrufe = 0;
-        for (const Name of ['_kontor_Timer1Timer', '_kontor_passeAn', '_kontor_dichte']) {
+        for (const Name of ['_kontor_Timer1Timer', '_kontor_passeAn', '_kontor_dichte', '_kontor_quadrattextBei']) {
           const Echt = Module[Name];
           Module[Name] = function () { ++window.kontorAufrufe; return Echt.apply(null, arguments); };
         }
@@ -1628,6 +1628,11 @@ async function speicher() {
       await Tab.evaluate(() => { window.kontorAufrufe = 0; });
       // Der Takt der Seite (10 ms) käme vor fünf eigenen Takten derselben Länge wenigstens einmal dran.
       await Tab.setViewport({ width: 1000, height: 700 });
+      // Die Maus über dem Gitter fragt den Kern nicht mehr nach dem Tooltip eines Quadrats.
+      for (const [Spalte, Zeile] of [[3, 3], [4, 3]]) {
+        const P = await quadratmitte(Tab, Spalte, Zeile);
+        await Tab.mouse.move(P.x, P.y);
+      }
       await Tab.evaluate(() => new Promise((Fertig) => {
         let n = 0;
         const I = setInterval(() => { if (++n === 5) { clearInterval(I); Fertig(); } }, 10);
