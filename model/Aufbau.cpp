@@ -54,7 +54,7 @@ void ladeStartbildAngabe(const std::string& Wo, const std::string& Wert, tVersuc
 std::vector<tAufbauwahl> Startbildwahlen()
 {
   std::vector<tAufbauwahl> W = {{"", "zufällig nach den Anteilen"}};
-  for (const tSzenario& S : Szenarien) W.push_back({S.Name, S.Name});
+  for (const tSzenario& S : Szenarien) W.push_back({S.Name, S.Titel});
   W.push_back({"", "das Gitter, wie es jetzt ist", tAufbauwahl::GitterJetzt});
   W.push_back({"", "aus einer Datei …", tAufbauwahl::AusDatei});
   return W;
@@ -127,7 +127,7 @@ std::span<const tAufbauteil> Aufbauteile()
        "Partner\nnacheinander, wie es Partner gibt (Vorgabe synchron)",
        "Ta&kt:",
        "Takt",
-       "Ob alle Partner zugleich wechseln, oder einer nach dem anderen, zufällig gezogen. Gilt ab der nächsten "
+       "Ob alle Händler zugleich wechseln, oder einer nach dem anderen, zufällig gezogen. Gilt ab der nächsten "
        "Generation.",
        "",
        {{"synchron", "alle zugleich (synchron)"}, {"asynchron", "einer nach dem anderen (asynchron)"}},
@@ -144,7 +144,7 @@ std::span<const tAufbauteil> Aufbauteile()
        "2-10,0-0,0-19,0-1)",
        "&Auszahlungen:",
        "Auszahlungen",
-       "Vier Bereiche min-max (0 bis 1000): beide kooperieren, nur ich, nur der andere, keiner. Gilt ab der "
+       "Vier Bereiche min-max (0 bis 1000): beide kooperieren, nur ich, nur er, keiner. Gilt ab der "
        "nächsten Generation.",
        "",
        {},
@@ -240,4 +240,25 @@ std::string pruefeAdresswert(const tAufbauteil& Teil, std::string_view Wert, tVe
   std::string Meldung = "?";
   Meldung.append(Teil.Name()).append(": ").append(Grund);
   return Meldung;
+}
+
+std::span<const tBegriff> Begriffe()
+{
+  static constexpr tBegriff Tafel[] = {
+      {"kooperieren", "ehrlich handeln und liefern, was man versprochen hat"},
+      {"min-max", "der Gewinn aus einem Handel ist zufällig, eine ganze Zahl von min bis max"},
+      {"Promille", "Tausendstel: 10 Promille sind 10 von 1000, also 1 %"},
+      {"Irrtum", "ein Händler nimmt nach seiner Wahl aus Versehen eine zufällige Strategie"},
+      {"Startwert", "die Zahl, mit der der Zufall beginnt: derselbe Startwert gibt denselben Lauf"},
+      {"Schrittweite in Pixeln", "so viele Pixel rückt das Diagramm je Generation nach rechts"},
+  };
+  return Tafel;
+}
+
+std::string Begriffstext()
+{
+  std::string Text;
+  for (const tBegriff& B : Begriffe())
+    Text.append(Text.empty() ? "" : "\n").append(B.Wort).append(": ").append(B.Erklaerung);
+  return Text;
 }

@@ -75,6 +75,17 @@ void liesAufbauteil(const tAufbauteil& Teil, const std::string& Wo, const std::s
 // mit dem Parameter vorn, leer, wenn er gilt; nur dann ist V geändert.
 std::string pruefeAdresswert(const tAufbauteil& Teil, std::string_view Wert, tVersuch& V);
 
+// Die Wörter um den Versuch, die ein Schüler nicht kennen muss, je mit einer
+// Zeile Erklärung: das Fenster "Versuch", die Tafel der Seite und die Anleitung
+// erklären sie mit denselben Worten.
+struct tBegriff {
+  const char* Wort;
+  const char* Erklaerung;
+};
+std::span<const tBegriff> Begriffe();
+// Alle, je Zeile "Wort: Erklärung"
+std::string Begriffstext();
+
 // Die Zeilen der Tafel als Optionen einer Befehlszeile (Befehlszeile.h), zwischen
 // den eigenen des Programms; setze bekommt den Namen der Option und findet so
 // seinen Teil (AufbauteilNamens(Name.substr(2))).

@@ -419,17 +419,21 @@ tStartbild einerUnter(int32_t Spalten, int32_t Zeilen, int8_t Einer, int8_t Uebr
 }  // namespace
 
 const tSzenario Szenarien[5] = {
-    {"boeser-unter-naiven", [](int32_t S, int32_t Z) { return einerUnter(S, Z, boese, naiv); }},
-    {"naiver-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, naiv, boese); }},
-    {"gewitzter-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, gewitzt, boese); }},
-    {"haelften",
+    {"boeser-unter-naiven", "Ein Böser unter Naiven",
+     [](int32_t S, int32_t Z) { return einerUnter(S, Z, boese, naiv); }},
+    {"naiver-unter-boesen", "Ein Naiver unter Bösen",
+     [](int32_t S, int32_t Z) { return einerUnter(S, Z, naiv, boese); }},
+    {"gewitzter-unter-boesen", "Ein Gewitzter unter Bösen",
+     [](int32_t S, int32_t Z) { return einerUnter(S, Z, gewitzt, boese); }},
+    {"haelften", "Hälften",
      [](int32_t S, int32_t Z) {
        // Die Spalten 0 bis S div 2 − 1 naiv, die übrigen böse
        tStartbild Bild = alle(S, Z, naiv);
        for (int32_t Spalte = S / 2; Spalte < S; ++Spalte) std::fill_n(Bild[static_cast<size_t>(Spalte)], Z, boese);
        return Bild;
      }},
-    {"pawlow-unter-boesen", [](int32_t S, int32_t Z) { return einerUnter(S, Z, pawlow, boese); }},
+    {"pawlow-unter-boesen", "Ein Pawlow unter Bösen",
+     [](int32_t S, int32_t Z) { return einerUnter(S, Z, pawlow, boese); }},
 };
 
 std::optional<tStartbild> Szenario(std::string_view Name, int32_t Spalten, int32_t Zeilen)

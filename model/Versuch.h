@@ -213,10 +213,12 @@ tStartbild liesStartbildKurz(std::string_view Kurz, int32_t Spalten = Groesse, i
 std::string pruefeStartbildKurz(std::string_view Kurz, tStartbild& Bild, int32_t Spalten = Groesse,
                                 int32_t Zeilen = Groesse);  // ohne Ausnahme
 
-// Ein eingebautes Startbild: sein Name, wie ihn --startbild, die Adresse und die
-// Auswahl des Startbilds nennen, und das Bild in jeder Größe
+// Ein eingebautes Startbild: sein Name, wie ihn --startbild und die Adresse
+// nennen, sein Titel, wie ihn die Auswahl des Startbilds und die Anleitung
+// zeigen, und das Bild in jeder Größe
 struct tSzenario {
   const char* Name;
+  const char* Titel;
   tStartbild (*Bild)(int32_t Spalten, int32_t Zeilen);
 };
 extern const tSzenario Szenarien[5];

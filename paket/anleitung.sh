@@ -2,12 +2,14 @@
 # Die Anleitung für den Unterricht als eine HTML-Seite: der Teil des README von
 # "# Anleitung: ..." bis zur nächsten Überschrift der obersten Stufe (Zeilen in
 # Codeblöcken zählen nicht), übersetzt von cmark-gfm mit Tabellen, wie das README
-# auch sonst angezeigt wird.
-#   anleitung.sh README CMARK-GFM AUSGABE
+# auch sonst angezeigt wird. Mit VORLAGE steht sie statt einer eigenen Seite in
+# der Vorlage an der Zeile <!-- Anleitung --> (die Hilfe der Webseite).
+#   anleitung.sh README CMARK-GFM AUSGABE [VORLAGE]
 set -euo pipefail
 Readme=$1
 Cmark=$2
 Ausgabe=$3
+Vorlage=${4:-}
 
 Teil=$(awk '
   /^```/ { Code = !Code }
@@ -18,6 +20,13 @@ Titel=$(head -n 1 <<<"$Teil" | sed 's/^# //; s/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt
 Koerper=$("$Cmark" --extension table --to html <<<"$Teil")
 
 # Erst ganz geschrieben, dann umbenannt: ein abgebrochener Bau hinterlässt keine halbe Seite.
+if [ -n "$Vorlage" ]; then
+  [ "$(grep -c '^ *<!-- Anleitung -->$' "$Vorlage")" = 1 ] ||
+    { echo "anleitung.sh: in $Vorlage steht nicht genau eine Zeile <!-- Anleitung -->" >&2; exit 2; }
+  Koerper=$Koerper awk '/^ *<!-- Anleitung -->$/ { print ENVIRON["Koerper"]; next } { print }' "$Vorlage" >"$Ausgabe.neu"
+  mv "$Ausgabe.neu" "$Ausgabe"
+  exit 0
+fi
 cat >"$Ausgabe.neu" <<SEITE
 <!DOCTYPE html>
 <html lang="de">

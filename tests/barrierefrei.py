@@ -45,7 +45,7 @@ def main():
         soll("push button", Knopf)
     soll("text", "Generation:")  # der Zähler, benannt durch seine Beschriftung
     soll("text", "Schrittweite")
-    soll("filler", "Gitter der Handelspartner")
+    soll("filler", "Gitter der Händler")
     soll("filler", "Verlauf der Strategien und des Gesamtgewinns")
     soll("filler", "Legende")
     soll("label", f"Startwert {Startwert}")

@@ -18,9 +18,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -435,7 +438,7 @@ void ruheUeber(QWidget* W, QPoint Stelle)
 
 // Über einem Quadrat: Name, Strategie und Gewinn seines Partners; daneben nichts.
 // Das Fenster, die Welt und die Zufallsquelle bleiben dabei, wie sie sind.
-TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
+TEST_F(Hauptfenster, TooltipEinesQuadratsNenntSpalteZeileStrategieUndGewinn)
 {
   klicke(Form->bEinzelschritt);
   struct Fall {
@@ -444,14 +447,9 @@ TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
     const char* Tipp;  // nullptr: kein Tooltip
   };
   const Fall Faelle[] = {
-      {{0, 40}, 0, 0, naiv, 0, "Px0y0\nStrategie: naiv\nGewinn in der letzten Generation: 0"},
-      {{548, 588}, 49, 49, boese, 152, "Px49y49\nStrategie: böse\nGewinn in der letzten Generation: 152"},
-      {{17 * 11 + 4, 40 + 23 * 11 + 9},
-       17,
-       23,
-       gewitzt,
-       57,
-       "Px17y23\nStrategie: gewitzt\nGewinn in der letzten Generation: 57"},
+      {{0, 40}, 0, 0, naiv, 0, "Spalte 1, Zeile 1: naiv, Gewinn 0"},
+      {{548, 588}, 49, 49, boese, 152, "Spalte 50, Zeile 50: böse, Gewinn 152"},
+      {{17 * 11 + 4, 40 + 23 * 11 + 9}, 17, 23, gewitzt, 57, "Spalte 18, Zeile 24: gewitzt, Gewinn 57"},
       {{10, 45}, 0, 0, naiv, 0, nullptr},   // die Spalte zwischen zwei Quadraten
       {{5, 50}, 0, 0, naiv, 0, nullptr},    // die Zeile zwischen zwei Quadraten
       {{5, 589}, 0, 0, naiv, 0, nullptr},   // unter dem Gitter
@@ -485,11 +483,11 @@ TEST_F(Hauptfenster, TooltipEinesQuadratsNenntPartnerStrategieUndGewinn)
   const QPoint Stelle(17 * 11 + 4, 40 + 23 * 11 + 4);
   const tPartner& P = Welt->Feld(17, 23);
   const auto erwartet = [&P] {
-    return "Px17y23\nStrategie: " +
+    return "Spalte 18, Zeile 24: " +
            std::string(P.Typ == naiv    ? "naiv"
                        : P.Typ == boese ? "böse"
                                         : "gewitzt") +
-           "\nGewinn in der letzten Generation: " + std::to_string(P.Gewinn);
+           ", Gewinn " + std::to_string(P.Gewinn);
   };
   // Ohne Klick: der schlösse den Tooltip, die Maus ruht ja auf dem Quadrat.
   ruheUeber(Form, Stelle);
@@ -528,6 +526,103 @@ TEST_F(Hauptfenster, SteuerelementeHabenDeutscheTooltips)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), F.W->toolTip());
   }
+}
+
+// Der Tooltip von "Start" nennt das Tempo, das gilt: das der Befehlszeile und
+// danach jedes im Fenster "Versuch" gewählte, auch im Lauf.
+TEST(StartTooltip, NenntDasTempo)
+{
+  TProgramm P = starteMitFenstern(5, false, liesAufruf({"--tempo", "25"}).Versuch);
+  TForm1& Form = FensterVon(P);
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  EXPECT_THAT(Form.bStart->toolTip().toStdString(), ::testing::HasSubstr("etwa 25 je Sekunde"));
+  QTest::mouseClick(Form.bVersuch, Qt::LeftButton);
+  QComboBox* const Tempo = Form.Versuchsfenster->Auswahl("tempo");
+  ASSERT_NE(Tempo, nullptr);
+  for (const char* Wert : {"2", "100", "10"}) {
+    SCOPED_TRACE(Wert);
+    if (std::string_view(Wert) == "10") Form.bStartClick();
+    const int k = Tempo->findData(QString::fromUtf8(Wert));
+    ASSERT_GE(k, 0);
+    Tempo->setCurrentIndex(k);
+    emit Tempo->activated(k);
+    EXPECT_EQ(Form.bStart->toolTip().toStdString(), Starttipp(std::stoi(Wert)));
+    EXPECT_THAT(Form.bStart->toolTip().toStdString(),
+                ::testing::HasSubstr("etwa " + std::string(Wert) + " je Sekunde\n(F5 oder B"));
+  }
+  Form.bStopClick();
+}
+
+// Fängt, was QDesktopServices öffnen soll, statt einen Browser zu starten
+class TUrlFaenger : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> Urls;
+ public slots:
+  void oeffne(const QUrl& Url) { Urls.push_back(Url); }
+};
+
+// "Hilfe" und F1 öffnen die Anleitung im Browser: im Bauordner die neben dem
+// Programm, installiert die unter share/doc; fehlt sie, sagt ein Hinweis, wo
+// sie sein sollte, und das Fenster bleibt bedienbar.
+TEST_F(Hauptfenster, HilfeOeffnetDieAnleitung)
+{
+  TUrlFaenger Faenger;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &Faenger, "oeffne");
+  QTemporaryDir Bau, Installiert, Leer;
+  ASSERT_TRUE(QDir(Bau.path()).mkpath(QStringLiteral("paket")));
+  ASSERT_TRUE(QDir(Installiert.path()).mkpath(QStringLiteral("bin")));
+  ASSERT_TRUE(QDir(Installiert.path()).mkpath(QStringLiteral("share/doc/kontorspiel")));
+  const QString ImBau = Bau.path() + "/paket/anleitung.html";
+  const QString Paket = Installiert.path() + "/share/doc/kontorspiel/anleitung.html";
+  for (const QString& Pfad : {ImBau, Paket}) std::ofstream(Pfad.toStdString()) << "<!DOCTYPE html>\n";
+  // Ein Ordner dieses Namens ist keine Anleitung.
+  ASSERT_TRUE(QDir(Leer.path()).mkpath(QStringLiteral("paket/anleitung.html")));
+
+  const struct {
+    const char* Wie;
+    QString Ordner;
+    QString Anleitung;  // leer: es gibt keine
+  } Faelle[] = {
+      {"im Bauordner", Bau.path(), ImBau},
+      {"installiert", Installiert.path() + "/bin", Paket},
+      {"ohne Anleitung", Leer.path(), QString()},
+  };
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Wie);
+    EXPECT_EQ(TForm1::Anleitung(F.Ordner),
+              F.Anleitung.isEmpty() ? QString() : QFileInfo(F.Anleitung).canonicalFilePath());
+    Form->Programmordner = F.Ordner;
+    for (const bool mitTaste : {false, true}) {
+      SCOPED_TRACE(mitTaste ? "F1" : "Hilfe");
+      Faenger.Urls.clear();
+      if (Form->Hilfehinweis) Form->Hilfehinweis->hide();
+      if (mitTaste) {
+        QTest::keyClick(Form, Qt::Key_F1);
+      } else {
+        QTest::mouseClick(Form->bHilfe, Qt::LeftButton);
+      }
+      if (F.Anleitung.isEmpty()) {
+        EXPECT_TRUE(Faenger.Urls.empty());
+        ASSERT_NE(Form->Hilfehinweis, nullptr);
+        EXPECT_TRUE(Form->Hilfehinweis->isVisible());
+        EXPECT_FALSE(Form->Hilfehinweis->isModal());
+        EXPECT_THAT(Form->Hilfehinweis->text().toStdString(), ::testing::StartsWith("Die Anleitung fehlt: weder "));
+        EXPECT_THAT(Form->Hilfehinweis->text().toStdString(),
+                    ::testing::HasSubstr(QDir::cleanPath(Leer.path() + "/paket/anleitung.html").toStdString()));
+      } else {
+        ASSERT_EQ(Faenger.Urls.size(), 1u);
+        EXPECT_EQ(Faenger.Urls[0], QUrl::fromLocalFile(QFileInfo(F.Anleitung).canonicalFilePath()));
+        EXPECT_TRUE(!Form->Hilfehinweis || !Form->Hilfehinweis->isVisible());
+      }
+    }
+  }
+  // Der Hinweis hält das Spiel nicht an: "Einzelschritt" geht weiter.
+  const int Vorher = Generation;
+  klicke(Form->bEinzelschritt);
+  EXPECT_EQ(Generation, Vorher + 1);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 // Die Nachrichtenschleife wie im Programm; ein Notausgang verhindert, dass ein
@@ -588,7 +683,7 @@ TEST_F(Hauptfenster, TastaturAlleinBeendetNichtsUndFindetJedenKnopf)
   // Der Zähler wird nur gelesen und ist kein Halt; das Gitter nimmt Pfeile und Leertaste.
   const std::vector<QWidget*> Reihe = {Form->bStart,    Form->bStop,      Form->bEinzelschritt, Form->bNeustart,
                                        Form->bDiagramm, Form->Gitterfeld, Form->Kontrast,       Form->bZurueck,
-                                       Form->bVersuch,  Form->bEnde};
+                                       Form->bVersuch,  Form->bHilfe,     Form->bEnde};
   for (QWidget* Soll : Reihe) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Soll)
@@ -915,7 +1010,7 @@ TEST_F(Hauptfenster, KleinerGezeigtBleibtAllesLesbarUndDasGitterScharf)
         EXPECT_EQ(alsFarbe(Bild.pixel(x + S, y + 1)), clBtnFace);
       }
       EXPECT_THAT(Form->Quadrattipp(QPoint(x + 1, y + 1)).toStdString(),
-                  ::testing::StartsWith("Px" + std::to_string(c) + "y" + std::to_string(r) + "\n"));
+                  ::testing::StartsWith("Spalte " + std::to_string(c + 1) + ", Zeile " + std::to_string(r + 1) + ":"));
     }
   }
   Form->zoome(1.0);
@@ -1167,6 +1262,29 @@ TEST_F(Hauptfenster, DateidialogAufDeutsch)
   EXPECT_THAT(Texte, ::testing::Not(::testing::Contains(QStringLiteral("Cancel"))));
 }
 
+// Das Fenster "Versuch" erklärt jedes Wort, das ein Schüler nicht kennen muss,
+// in einer Zeile, unter den Feldern und ganz zu sehen.
+TEST_F(Hauptfenster, VersuchErklaertDieWoerter)
+{
+  klicke(Form->bVersuch);
+  TVersuchFenster& V = *Form->Versuchsfenster;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&V));
+  EXPECT_TRUE(V.Woerter->isVisible());
+  EXPECT_EQ(V.Woerter->text().toStdString(), Begriffstext());
+  for (const char* Wort : {"Promille", "Irrtum", "min-max", "kooperieren", "Startwert", "Schrittweite in Pixeln"}) {
+    const auto B = std::find_if(Begriffe().begin(), Begriffe().end(),
+                                [&](const tBegriff& T) { return std::string_view(T.Wort) == Wort; });
+    ASSERT_NE(B, Begriffe().end()) << Wort;
+    EXPECT_NE(std::string_view(B->Erklaerung).find_first_not_of(' '), std::string_view::npos) << Wort;
+    EXPECT_EQ(std::string_view(B->Erklaerung).find('\n'), std::string_view::npos) << "eine Zeile: " << Wort;
+  }
+  EXPECT_GE(V.Woerter->height(), V.Woerter->heightForWidth(V.Woerter->width())) << "abgeschnitten";
+  const auto Oben = [&V](QWidget* W) { return W->mapTo(&V, QPoint(0, 0)).y(); };
+  ASSERT_NE(V.Auswahl("tempo"), nullptr);
+  EXPECT_GT(Oben(V.Woerter), Oben(V.Auswahl("tempo"))) << "unter den Feldern";
+  EXPECT_LE(Oben(V.Woerter) + V.Woerter->height(), Oben(V.Hinweis)) << "über dem Hinweis";
+}
+
 // Die Wahl "aus einer Datei …": abgebrochen oder mit einer Datei, die kein
 // Startbild ist, zeigt das Feld wieder den Eintrag, der gilt, und der gilt weiter.
 TEST_F(Hauptfenster, VersuchStartbildAusDateiZeigtDenEintragDerGilt)
@@ -1175,13 +1293,13 @@ TEST_F(Hauptfenster, VersuchStartbildAusDateiZeigtDenEintragDerGilt)
   TVersuchFenster& V = *Form->Versuchsfenster;
   QComboBox* const Startbild = V.Auswahl("startbild");
   ASSERT_NE(Startbild, nullptr);
-  const int Haelften = Startbild->findText(QStringLiteral("haelften"));
+  const int Haelften = Startbild->findData(QStringLiteral("haelften"));
   const QString AusDatei = QStringLiteral("aus einer Datei …");
   ASSERT_GT(Haelften, 0);
   ASSERT_EQ(Startbild->itemText(Startbild->count() - 1), AusDatei);
   Startbild->setFocus();
   while (Startbild->currentIndex() < Haelften) QTest::keyClick(Startbild, Qt::Key_Down);
-  ASSERT_EQ(Startbild->currentText(), QStringLiteral("haelften"));
+  ASSERT_EQ(Startbild->currentText(), QStringLiteral("Hälften"));
 
   QTemporaryDir Ordner;
   const QString Kaputt = Ordner.path() + "/kaputt.txt", Gut = Ordner.path() + "/gut.txt";
@@ -1196,8 +1314,8 @@ TEST_F(Hauptfenster, VersuchStartbildAusDateiZeigtDenEintragDerGilt)
     QString Danach;
     bool Fehler;
   } Faelle[] = {
-      {"abgebrochen", QString(), QStringLiteral("haelften"), false},
-      {"kein Startbild", Kaputt, QStringLiteral("haelften"), true},
+      {"abgebrochen", QString(), QStringLiteral("Hälften"), false},
+      {"kein Startbild", Kaputt, QStringLiteral("Hälften"), true},
       {"geladen", Gut, AusDatei, false},
       {"danach abgebrochen", QString(), AusDatei, false},
       {"danach kein Startbild", Kaputt, AusDatei, true},
@@ -1454,8 +1572,8 @@ TEST(VersuchFensterBeimStart, ZeigtDenAufbauDerBefehlszeile)
     const char* Wert;
     const char* Eintrag;  // der Text der Auswahl; nullptr: ein Textfeld mit Wert
   } Faelle[] = {
-      {"--startbild", "haelften", "haelften"},
-      {"--startbild", "boeser-unter-naiven", "boeser-unter-naiven"},
+      {"--startbild", "haelften", "Hälften"},
+      {"--startbild", "boeser-unter-naiven", "Ein Böser unter Naiven"},
       {"--tempo", "10", "10"},
       {"--anteile", "3:1:1", nullptr},
   };
@@ -1563,7 +1681,7 @@ TEST(HauptfensterJederGroesse, GitterMausTooltipUndZaehlung)
       const QPoint Stelle(L.QuadratLinks(c) + L.Seite() / 2, L.QuadratOben(r) + L.Seite() / 2);
       const int32_t Vorher = Welt->Feld(c, r).Typ;
       EXPECT_THAT(Form.Quadrattipp(Stelle).toStdString(),
-                  ::testing::StartsWith("Px" + std::to_string(c) + "y" + std::to_string(r) + "\n"));
+                  ::testing::StartsWith("Spalte " + std::to_string(c + 1) + ", Zeile " + std::to_string(r + 1) + ":"));
       QTest::mouseClick(&Form, Qt::LeftButton, Qt::NoModifier, Stelle);
       EXPECT_EQ(Welt->Feld(c, r).Typ, Vorher % gewitzt + 1) << c << "," << r;
     }
@@ -1700,7 +1818,7 @@ TEST_F(Hauptfenster, VersuchGroesseBeimNeustartNachbarschaftAbDerNaechstenGenera
   // Ein Bildschirmleser erfährt die neue Größe am Platz des Gitters.
   const auto Gitterfelder = Form->findChildren<QWidget*>();
   const auto Gitterfeld = std::find_if(Gitterfelder.begin(), Gitterfelder.end(), [](const QWidget* W) {
-    return W->accessibleName() == QStringLiteral("Gitter der Handelspartner");
+    return W->accessibleName() == QStringLiteral("Gitter der Händler");
   });
   ASSERT_NE(Gitterfeld, Gitterfelder.end());
   EXPECT_EQ((*Gitterfeld)->geometry(), Form->Gitterbereich());
@@ -1843,3 +1961,5 @@ TEST_F(Zeitgeber, NegativeWerteTickenNicht)
 }
 
 }  // namespace
+
+#include "test_hauptfenster.moc"

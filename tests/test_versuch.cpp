@@ -26,6 +26,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -345,6 +346,33 @@ TEST(Startbild, DieVierSzenarien)
   EXPECT_FALSE(Szenario("zufall"));
   EXPECT_FALSE(Szenario("Haelften"));
   EXPECT_FALSE(Szenario(""));
+}
+
+// Jedes eingebaute Startbild hat einen deutschen Titel, wie man ihn liest, und
+// die Auswahl des Fensters und der Seite zeigt ihn, mit dem Namen als Wert.
+TEST(Startbild, JedesSzenarioHatEinenDeutschenTitel)
+{
+  const tAufbauteil* Teil = AufbauteilNamens("startbild");
+  ASSERT_NE(Teil, nullptr);
+  std::set<std::string> Titel;
+  for (const tSzenario& S : Szenarien) {
+    SCOPED_TRACE(S.Name);
+    ASSERT_NE(S.Titel, nullptr);
+    const std::string T = S.Titel;
+    ASSERT_FALSE(T.empty());
+    EXPECT_NE(T, S.Name);
+    EXPECT_TRUE((T[0] >= 'A' && T[0] <= 'Z') || T.starts_with("Ä") || T.starts_with("Ö") || T.starts_with("Ü"))
+        << "groß geschrieben wie ein Titel: " << T;
+    EXPECT_EQ(T.find_first_of("-_"), std::string::npos) << "kein Bezeichner: " << T;
+    EXPECT_TRUE(Titel.insert(T).second) << "zweimal derselbe Titel: " << T;
+    EXPECT_FALSE(Szenario(T)) << "der Titel ist kein Wert der Option";
+    const auto W = std::find_if(Teil->Auswahl.begin(), Teil->Auswahl.end(),
+                                [&](const tAufbauwahl& A) { return A.Wert == S.Name; });
+    ASSERT_NE(W, Teil->Auswahl.end());
+    EXPECT_EQ(W->Text, T);
+  }
+  EXPECT_EQ(std::string(Szenarien[3].Titel), "Hälften");
+  EXPECT_EQ(std::string(Szenarien[4].Titel), "Ein Pawlow unter Bösen");
 }
 
 // --- Die Regel mit einem Aufbau --------------------------------------------

@@ -45,6 +45,20 @@ std::string Zaehlungstext(const tWelt& W)
   return Text;
 }
 
+std::string Quadrattext(const tWelt& W, int32_t Spalte, int32_t Zeile)
+{
+  const tPartner& P = W.Feld(Spalte, Zeile);
+  const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= HoechsteStrategie ? P.Typ : 0];
+  return "Spalte " + std::to_string(Spalte + 1) + ", Zeile " + std::to_string(Zeile + 1) + ": " + Art + ", Gewinn " +
+         std::to_string(P.Gewinn);
+}
+
+std::string Starttipp(int32_t Tempo)
+{
+  return "Leert das Diagramm (mit „Achsen und Zahlen“ läuft es weiter) und lässt die Generationen laufen, etwa " +
+         std::to_string(Tempo) + " je Sekunde\n(F5 oder B: Start und Stop im Wechsel).";
+}
+
 std::string Gitterfarbtext(const TFarbsatz& Satz)
 {
   std::string Text;
@@ -71,6 +85,7 @@ void TLaufsteuerung::FormCreate()
   eigeneWelt->Versuch = Anfangsaufbau;
   Welt = eigeneWelt.get();
   Zuruecksetzen();
+  Ansicht.zeigeStarttipp(Starttipp(Aufbau().Tempo));
 }
 
 void TLaufsteuerung::setInterval(int32_t Millisekunden)
@@ -130,6 +145,7 @@ std::string TLaufsteuerung::setzeAufbau(const tAufbauteil& Teil, std::string_vie
   if (!Grund.empty()) return Grund;
   Aufbau() = std::move(Neu);
   if (Takt != 0) setInterval(Taktintervall(Aufbau()));
+  Ansicht.zeigeStarttipp(Starttipp(Aufbau().Tempo));
   if (istGemerkt(Teil.Name())) Ansicht.merke(Teil.Name(), Teil.schreibe(Aufbau()));
   return {};
 }

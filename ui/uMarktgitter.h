@@ -39,6 +39,13 @@ constexpr size_t RueckwegBytes = size_t{64} << 20;
 // Die Zählung der Welt, wie sie unter dem Gitter steht: "naiv 830 · böse 845 · gewitzt 825"
 std::string Zaehlungstext(const tWelt& W);
 
+// Der Tooltip eines Quadrats, Spalte und Zeile gezählt, wie man sie zählt (ab 1):
+// "Spalte 18, Zeile 24: gewitzt, Gewinn 57"
+std::string Quadrattext(const tWelt& W, int32_t Spalte, int32_t Zeile);
+
+// Der Tooltip von "Start" mit dem Tempo, das gilt, in Generationen je Sekunde
+std::string Starttipp(int32_t Tempo);
+
 // Je Strategie ihr Typ, ihr Name und wie viele ihr folgen, in der Folge der Zählung:
 // für die große Zählung neben dem Gitter beim Vorführen
 struct tZaehlposten {
@@ -73,6 +80,8 @@ class TMarktgitterAnsicht {
   virtual void zeigeZaehlung(const std::string& Text) = 0;
   // Der Startwert der Zufallsquelle, damit eine Klasse den Lauf wiederholen kann
   virtual void zeigeStartwert(const std::string& Text) = 0;
+  // Der Tooltip von "Start" (Starttipp): beim Start und nach jeder Wahl des Tempos
+  virtual void zeigeStarttipp(const std::string& /*Text*/) {}
   // Das Intervall des Zeitgebers Timer1 hat sich geändert; 0: keine Ticks.
   virtual void setzeTakt(int32_t Millisekunden) = 0;
   // "Ende": das Programm hört sofort auf.

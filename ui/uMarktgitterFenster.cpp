@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -26,6 +29,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +120,9 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   connect(bDiagramm, &QPushButton::clicked, this, [this] { bDiagrammClick(); });
   Kontrast->setChecked(Farbsatz == &Kontrastfarben);
   connect(bVersuch, &QPushButton::clicked, this, [this] { zeigeVersuch(); });
+  Programmordner = QCoreApplication::applicationDirPath();
+  connect(bHilfe, &QPushButton::clicked, this, [this] { zeigeHilfe(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] { zeigeHilfe(); });
   // Bild auf geht zurück, wie "Zurück"; eine Fernbedienung fürs Vorführen sendet es auch.
   connect(bZurueck, &QPushButton::clicked, this, [this] { bZurueckClick(); });
   connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this, [this] { bZurueckClick(); });
@@ -146,7 +153,7 @@ TForm1::TForm1(QWidget* Eltern) : QWidget(Eltern), TLaufsteuerung(static_cast<TM
   Gitterfeld = new QWidget(this);
   Gitterfeld->setGeometry(Gitter);
   Gitterfeld->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Handelspartner"));
+  Gitterfeld->setAccessibleName(QStringLiteral("Gitter der Händler"));
   Gitterfeld->setFocusPolicy(Qt::TabFocus);
   Gitterfeld->installEventFilter(this);
   setTabOrder(bDiagramm, Gitterfeld);
@@ -254,6 +261,8 @@ void TForm1::zeigeZaehlung(const std::string& Text)
 }
 
 void TForm1::zeigeStartwert(const std::string& Text) { Startwert->setText(QString::fromStdString(Text)); }
+
+void TForm1::zeigeStarttipp(const std::string& Text) { bStart->setToolTip(QString::fromStdString(Text)); }
 
 void TForm1::setzeTakt(int32_t Millisekunden)
 {
@@ -537,15 +546,41 @@ void TForm1::zeigeVersuch()
   Versuchsfenster->activateWindow();
 }
 
+QString TForm1::Anleitung(const QString& Programmordner)
+{
+  for (const QString& Teil :
+       {QStringLiteral("/paket/anleitung.html"), QStringLiteral("/../share/doc/kontorspiel/anleitung.html")}) {
+    const QFileInfo Datei(Programmordner + Teil);
+    if (Datei.isFile()) return Datei.canonicalFilePath();
+  }
+  return {};
+}
+
+void TForm1::zeigeHilfe()
+{
+  const QString Pfad = Anleitung(Programmordner);
+  if (!Pfad.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(Pfad))) return;
+  if (!Hilfehinweis) {
+    // Nicht modal: wer die Meldung liest, soll das Spiel dahinter weiter bedienen können.
+    Hilfehinweis = new QMessageBox(QMessageBox::Information, QStringLiteral("Hilfe"), QString(), QMessageBox::Ok, this);
+    Hilfehinweis->setWindowModality(Qt::NonModal);
+  }
+  Hilfehinweis->setText(
+      Pfad.isEmpty()
+          ? QStringLiteral("Die Anleitung fehlt: weder %1 noch %2 gibt es. Sie ist auch der Teil „Anleitung“ im "
+                           "README des Kontorspiels.")
+                .arg(QDir::cleanPath(Programmordner + "/paket/anleitung.html"),
+                     QDir::cleanPath(Programmordner + "/../share/doc/kontorspiel/anleitung.html"))
+          : QStringLiteral("Kein Browser öffnet die Anleitung. Sie liegt in %1.").arg(Pfad));
+  Hilfehinweis->show();
+  Hilfehinweis->raise();
+}
+
 QString TForm1::Quadrattipp(QPoint Stelle) const
 {
   const auto Q = QuadratBei(Stelle);
   if (!Q) return {};
-  const tPartner& P = Welt->Feld(Q->x(), Q->y());
-  const char* Art = Strategiename[P.Typ >= naiv && P.Typ <= HoechsteStrategie ? P.Typ : 0];
-  return QStringLiteral("%1\nStrategie: %2\nGewinn in der letzten Generation: %3")
-      .arg(QString::fromStdString(P.Name), QString::fromUtf8(Art))
-      .arg(P.Gewinn);
+  return QString::fromStdString(Quadrattext(*Welt, Q->x(), Q->y()));
 }
 
 void TForm1::zeigeTipp(QPoint Stelle)

@@ -28,6 +28,7 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   using Ui::TForm1::bDiagramm;
   using Ui::TForm1::bEinzelschritt;
   using Ui::TForm1::bEnde;
+  using Ui::TForm1::bHilfe;
   using Ui::TForm1::bNeustart;
   using Ui::TForm1::bStart;
   using Ui::TForm1::bStop;
@@ -74,8 +75,8 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
 
   void FormPaint(const QRect& Bereich);
 
-  // Der Tooltip des Quadrats an Stelle (in der Client-Fläche): Name, Strategie und
-  // Gewinn seines Partners in der letzten Generation; leer neben den Quadraten.
+  // Der Tooltip des Quadrats an Stelle (in der Client-Fläche), Quadrattext; leer
+  // neben den Quadraten.
   // Liest die Welt nur.
   QString Quadrattipp(QPoint Stelle) const;
   // Spalte und Zeile des Quadrats an Stelle; mitLuecke: auch in der Lücke rechts und unter ihm
@@ -84,12 +85,24 @@ class TForm1 : public QWidget, public TMarktgitterAnsicht, public TLaufsteuerung
   // Das Fenster "Versuch" zeigen, beim ersten Mal erzeugt
   void zeigeVersuch();
   class TVersuchFenster* Versuchsfenster = nullptr;
+  // "Hilfe" und F1: die Anleitung als HTML im Browser des Desktops; fehlt sie,
+  // ein Hinweis, wo sie zu finden wäre.
+  void zeigeHilfe();
+  // Die Anleitung zu einem Programm im Ordner Programmordner: im Bauordner neben
+  // dem Programm (paket/anleitung.html), installiert unter share/doc/kontorspiel
+  // neben bin; leer, wenn es keine gibt.
+  static QString Anleitung(const QString& Programmordner);
+  // Wo zeigeHilfe die Anleitung sucht; vorgegeben der Ordner des Programms
+  QString Programmordner;
+  // Der Hinweis, wenn die Anleitung fehlt; nullptr, solange keiner offen ist
+  class QMessageBox* Hilfehinweis = nullptr;
 
   // Was die Laufsteuerung zeigen lässt
   void zeigeGitter() override;
   void zeigeGeneration(const std::string& Text) override;
   void zeigeZaehlung(const std::string& Text) override;
   void zeigeStartwert(const std::string& Text) override;
+  void zeigeStarttipp(const std::string& Text) override;
   void setzeTakt(int32_t Millisekunden) override;
   void beende() override;
   void merke(std::string_view Name, const std::string& Wert) override;

@@ -28,7 +28,9 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
       Neu = Text;
     } else {
       auto* Wahl = new QComboBox;
-      for (const tAufbauwahl& W : Teil.Auswahl) Wahl->addItem(QString::fromStdString(W.Text));
+      // Der Wert als Daten: wer einen Eintrag sucht, findet ihn unabhängig davon, wie er heißt.
+      for (const tAufbauwahl& W : Teil.Auswahl)
+        Wahl->addItem(QString::fromStdString(W.Text), QString::fromStdString(W.Wert));
       connect(Wahl, &QComboBox::activated, this, [this, k = Felder.size()](int i) { waehle(k, i); });
       Neu = Wahl;
     }
@@ -37,6 +39,8 @@ TVersuchFenster::TVersuchFenster(TLaufsteuerung& S, QWidget* Eltern) : QWidget(E
     Felder.push_back(Neu);
     Geltend.push_back(0);
   }
+
+  Woerter->setText(QString::fromStdString(Begriffstext()));
 
   // Die Tastatur geht die Felder in der Folge der Tafel durch, dann die Knöpfe,
   // und beginnt beim ersten Feld.

@@ -31,6 +31,7 @@ class TVersuchFenster : public QWidget, private Ui::TVersuchFenster {
   using Ui::TVersuchFenster::bSchliessen;
   using Ui::TVersuchFenster::bSichern;
   using Ui::TVersuchFenster::Hinweis;
+  using Ui::TVersuchFenster::Woerter;
 
   // Das Feld des Teils dieses Namens (auszahlung, ...); nullptr, wenn er keines dieser Art hat
   QLineEdit* Textfeld(std::string_view Name) const;

@@ -206,6 +206,12 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauImLink(int32_t Art)
 // Die Tafel des Aufbaus für die Felder der Seite: je Teil Name, Beschriftung
 // (ohne das Kürzel des Fensters), Tooltip, Hinweis nach einer Wahl, Breite des
 // Textfeldes und die Einträge seiner Auswahl (keine: ein Textfeld)
+// Die Wörter um den Versuch mit je einer Zeile Erklärung, wie im Fenster "Versuch"
+EMSCRIPTEN_KEEPALIVE const char* kontor_begriffe()
+{
+  static const std::string Text = Begriffstext();
+  return Text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int32_t kontor_aufbauteile() { return static_cast<int32_t>(Aufbauteile().size()); }
 EMSCRIPTEN_KEEPALIVE const char* kontor_aufbauName(int32_t Art)
 {

@@ -33,6 +33,7 @@ EM_JS(void, seiteZeitgeber, (int32_t Intervall), { Kontor.zeitgeber(Intervall); 
 EM_JS(void, seiteGeneration, (const char* Text), { Kontor.generation(UTF8ToString(Text)); });
 EM_JS(void, seiteZaehlung, (const char* Text), { Kontor.zaehlung(UTF8ToString(Text)); });
 EM_JS(void, seiteStartwert, (const char* Text), { Kontor.startwert(UTF8ToString(Text)); });
+EM_JS(void, seiteStarttipp, (const char* Text), { Kontor.starttipp(UTF8ToString(Text)); });
 EM_JS(void, seiteMale, (int32_t Leinwand, const uint8_t* Rgba, int32_t Breite, int32_t Hoehe),
       { Kontor.male(Leinwand, Rgba, Breite, Hoehe); });
 EM_JS(void, seiteTafel, (bool Sichtbar), { Kontor.tafel(Sichtbar); });
@@ -216,6 +217,7 @@ class TSeite : public TMarktgitterAnsicht, public TLaufsteuerung {
       seiteZaehlposten(i++, P.Name, P.Anzahl, alsPixel(Farbsatz->Quadrat[P.Typ]) & 0xFFFFFFu);
   }
   void zeigeStartwert(const std::string& Text) override { seiteStartwert(Text.c_str()); }
+  void zeigeStarttipp(const std::string& Text) override { seiteStarttipp(Text.c_str()); }
   void setzeTakt(int32_t Millisekunden) override { seiteZeitgeber(Millisekunden); }
   void merke(std::string_view Name, const std::string& Wert) override
   {
@@ -444,6 +446,17 @@ EMSCRIPTEN_KEEPALIVE int32_t kontor_klickeBei(int32_t x, int32_t y)
   const int32_t Typ = Seite->klickeQuadrat(Q->Spalte, Q->Zeile);
   zeigeGeaendertes();
   return Typ;
+}
+
+// Der Tooltip des Quadrats am Pixel x, y der Leinwand, wie im Fenster; leer
+// neben den Quadraten, auch in der Lücke zwischen ihnen
+EMSCRIPTEN_KEEPALIVE const char* kontor_quadrattextBei(int32_t x, int32_t y)
+{
+  static std::string Text;
+  Text.clear();
+  if (!Seite || !Welt) return Text.c_str();
+  if (const auto Q = Leinwandlage().QuadratBei(x, y, false)) Text = Quadrattext(*Welt, Q->Spalte, Q->Zeile);
+  return Text.c_str();
 }
 
 // Beim Ziehen: das Quadrat am Pixel x, y der Leinwand auf den Typ des ersten

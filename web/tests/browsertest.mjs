@@ -2,7 +2,7 @@
 //
 //   node browsertest.mjs GRUPPE --seite kontorspiel.html [--kontorlauf PFAD] [--bench PFAD]
 //
-// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken, verlauf. Jede startet einen
+// Gruppen: laden, knoepfe, pixel, welten, startwert, messung, groessen, speicher, finger, merken, verlauf, hilfe. Jede startet einen
 // frischen Browser mit eigenem Profil und schreibt am Ende "N passed, N failed".
 
 import fs from 'node:fs';
@@ -115,6 +115,9 @@ function ohneAnfragenUndFehler(Tab) {
 }
 
 const text = (Tab, Auswahl) => Tab.$eval(Auswahl, (E) => E.textContent);
+// Ob jeder Knopf und jede Auswahl gesperrt ist, bis auf die Hilfe: die Anleitung bleibt lesbar.
+const allesGesperrt = (Tab) => Tab.$$eval('button, select', (L) => L.every((E) =>
+  E.closest('#hilfe') || E.id === 'bHilfe' ? !E.disabled : E.disabled));
 const generation = (Tab) => Tab.$eval('#gAnzeige', (E) => E.value);
 
 // Die Treffertafel des Kerns (tests/Treffertafel.h), wie sie dort steht: die
@@ -334,7 +337,7 @@ async function laden() {
       const Namen = [];
       const sammle = (K) => { if (K.role === 'img' || K.role === 'image') Namen.push(K.name); (K.children || []).forEach(sammle); };
       sammle(Baum);
-      for (const Name of ['Gitter der Handelspartner', 'Verlauf der Strategien und des Gesamtgewinns'])
+      for (const Name of ['Gitter der Händler', 'Verlauf der Strategien und des Gesamtgewinns'])
         pruefe(Namen.includes(Name), `Bild „${Name}“ fehlt im Baum: ${Namen.join(' | ')}`);
       const Ansage = () => Tab.$eval('#zaehlung', (E) => E.getAttribute('aria-live'));
       gleich(await Ansage(), 'polite', 'Zählung angesagt, solange es steht');
@@ -535,6 +538,24 @@ async function knoepfe() {
       for (const [Id, Taste] of [['bStart', 'F5 oder B'], ['bStop', 'F5 oder B'], ['bEinzelschritt', 'Bild ab']])
         pruefe((await Tab.$eval('#' + Id, (E) => E.title)).includes(Taste), `Tooltip von ${Id} ohne „${Taste}“`);
     });
+    await Fall('ein Quadrat nennt Spalte und Zeile ab 1, Strategie und Gewinn; „Start“ das Tempo, das gilt', async (Tab) => {
+      const Titel = async (Spalte, Zeile) => {
+        const P = await quadratmitte(Tab, Spalte, Zeile);
+        await Tab.mouse.move(P.x, P.y);
+        return Tab.$eval('#gitter', (E) => E.title);
+      };
+      for (const [Spalte, Zeile] of [[0, 0], [49, 49], [17, 23]]) {
+        const T = await Titel(Spalte, Zeile);
+        pruefe(new RegExp(`^Spalte ${Spalte + 1}, Zeile ${Zeile + 1}: (naiv|böse|gewitzt), Gewinn \\d+$`).test(T),
+          `Tooltip des Quadrats ${Spalte}, ${Zeile}: ${T}`);
+      }
+      const Start = () => Tab.$eval('#bStart', (E) => E.title);
+      pruefe((await Start()).includes('etwa 100 je Sekunde'), `Tooltip von bStart: ${await Start()}`);
+      for (const Tempo of ['25', '2']) {
+        await setzeFeld(Tab, 'tempo', Tempo);
+        pruefe((await Start()).includes(`etwa ${Tempo} je Sekunde`), `Tooltip von bStart bei ${Tempo}: ${await Start()}`);
+      }
+    });
     await Fall('„Ende“ fragt nur nach Quadraten von Hand; „Abbrechen“ lässt alles laufen', async (Tab) => {
       const Fragen = [];
       let Antwort = false;
@@ -567,7 +588,7 @@ async function knoepfe() {
     await Fall('„Ende“: Lauf steht, Knöpfe gesperrt, Hinweis auf Neuladen', async (Tab) => {
       await laufeBis(Tab, 5);
       await haeltAn(Tab, '#bEnde');
-      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'alles gesperrt');
+      gleich(await allesGesperrt(Tab), true, 'alles gesperrt');
       const Meldung = await Tab.$eval('#ende', (E) => (E.hidden ? '' : E.textContent));
       pruefe(Meldung.startsWith('Kontorspiel ist beendet.') && Meldung.includes('Neu laden'), `Meldung: ${Meldung}`);
     });
@@ -1299,7 +1320,9 @@ async function groessen() {
             return {
               Rollen: document.documentElement.scrollWidth - document.documentElement.clientWidth,
               Gitter: Lage('gitter'), Anzeige: Lage('anzeige'), Breite: L.width, Hoehe: L.height,
-              Kleinster: Math.min(...[...document.querySelectorAll('button')].map((K) => K.getBoundingClientRect().height)),
+              // Die Knöpfe, die zu sehen sind: der der verborgenen Hilfe erst, wenn sie offen ist
+              Kleinster: Math.min(...[...document.querySelectorAll('button')].filter((K) => !K.closest('[hidden]'))
+                .map((K) => K.getBoundingClientRect().height)),
             };
           });
           pruefe(M.Rollen <= 0, `${M.Rollen} Pixel seitlich zu rollen`);
@@ -1594,7 +1617,7 @@ async function speicher() {
       // Zählt jeden Aufruf in den Kern, der danach noch käme
       await Tab.evaluate(() => {
         window.kontorAufrufe = 0;
-        for (const Name of ['_kontor_Timer1Timer', '_kontor_passeAn', '_kontor_dichte']) {
+        for (const Name of ['_kontor_Timer1Timer', '_kontor_passeAn', '_kontor_dichte', '_kontor_quadrattextBei']) {
           const Echt = Module[Name];
           Module[Name] = function () { ++window.kontorAufrufe; return Echt.apply(null, arguments); };
         }
@@ -1605,6 +1628,11 @@ async function speicher() {
       await Tab.evaluate(() => { window.kontorAufrufe = 0; });
       // Der Takt der Seite (10 ms) käme vor fünf eigenen Takten derselben Länge wenigstens einmal dran.
       await Tab.setViewport({ width: 1000, height: 700 });
+      // Die Maus über dem Gitter fragt den Kern nicht mehr nach dem Tooltip eines Quadrats.
+      for (const [Spalte, Zeile] of [[3, 3], [4, 3]]) {
+        const P = await quadratmitte(Tab, Spalte, Zeile);
+        await Tab.mouse.move(P.x, P.y);
+      }
       await Tab.evaluate(() => new Promise((Fertig) => {
         let n = 0;
         const I = setInterval(() => { if (++n === 5) { clearInterval(I); Fertig(); } }, 10);
@@ -1614,7 +1642,7 @@ async function speicher() {
       const Hinweis = await text(Tab, '#hinweis');
       gleich(Hinweis, 'Das Kontorspiel ist stehen geblieben: der Speicher des Browsers reicht nicht (OOM). ' +
         'Neu laden (F5) startet es von vorn.', 'Hinweis');
-      gleich(await Tab.$$eval('button, select', (L) => L.every((E) => E.disabled)), true, 'Knöpfe und Auswahl gesperrt');
+      gleich(await allesGesperrt(Tab), true, 'Knöpfe und Auswahl gesperrt');
       await Tab.close();
     });
   } finally {
@@ -1754,9 +1782,9 @@ async function merken() {
       gleich(await Schlicht.$eval('#versuch', (E) => E.open), false, 'ohne Aufbau bleibt der Versuch zu');
       await Schlicht.close();
       // Die Tafel zeigt das Startbild, mit dem die Seite begann.
-      for (const Name of ['haelften', 'boeser-unter-naiven']) {
+      for (const [Name, Titel] of [['haelften', 'Hälften'], ['boeser-unter-naiven', 'Ein Böser unter Naiven']]) {
         const Mit = await oeffne(Browser, `?seed=9&startbild=${Name}`);
-        gleich(await Mit.$eval('#startbild', (E) => E.value), Name, `Startbild ${Name} in der Tafel`);
+        gleich(await Mit.$eval('#startbild', (E) => E.value), Titel, `Startbild ${Name} in der Tafel`);
         gleich(await Mit.$eval('#versuch', (E) => E.open), true, `mit ?startbild=${Name} offen`);
         await Mit.close();
       }
@@ -1868,6 +1896,77 @@ function pngAus(Basis64) {
 }
 
 // Lehrsicht, Daten und Bild sichern, Zurück: wie im Programm, gegen kontorlauf
+// Die Hilfe: die Anleitung des README steht in der Seite, F1 und „Hilfe“ zeigen
+// sie, ohne Netz, auch wenn das Spiel steht.
+async function hilfe() {
+  const Browser = await starteBrowser();
+  const Readme = fs.readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+  // Die Kapitel der Anleitung bis zur nächsten Überschrift der obersten Stufe, wie paket/anleitung.sh sie nimmt
+  let Titel = null, Code = false;
+  const Kapitel = [];
+  for (const Zeile of Readme.split('\n')) {
+    if (Zeile.startsWith('```')) Code = !Code;
+    if (Code) continue;
+    if (Zeile.startsWith('# ')) {
+      if (Titel) break;
+      if (Zeile.startsWith('# Anleitung:')) Titel = Zeile.slice(2);
+    } else if (Titel && Zeile.startsWith('## ')) {
+      Kapitel.push(Zeile.slice(3));
+    }
+  }
+  try {
+    await fall('„Hilfe“ und F1 zeigen die Anleitung des README in der Seite, „Schließen“ und F1 verbergen sie', async () => {
+      const Tab = await oeffne(Browser, '?seed=3');
+      const Offen = () => Tab.$eval('#hilfe', (E) => !E.hidden);
+      gleich(await Offen(), false, 'beim Laden zu');
+      gleich(await text(Tab, '#anleitung h1'), Titel, 'die Überschrift der Anleitung');
+      const Ueberschriften = await Tab.$$eval('#anleitung h2', (L) => L.map((E) => E.textContent));
+      pruefe(Kapitel.length > 0 && Kapitel.every((K) => Ueberschriften.includes(K.replace(/`/g, ''))),
+        `Kapitel ${Kapitel.join(', ')} statt ${Ueberschriften.join(', ')}`);
+      pruefe(Ueberschriften.includes('Versuche für den Unterricht'), 'die Versuche für den Unterricht');
+      // Die Wörter erklärt die Anleitung wie die Tafel „Versuch“, Zeile für Zeile
+      const Woerter = (await text(Tab, '#woerter')).split('\n');
+      const Anleitung = await Tab.$$eval('#anleitung li', (L) => L.map((E) => E.textContent));
+      pruefe(Woerter.length >= 6 && Woerter.every((W) => Anleitung.includes(W)), `Wörter ${Woerter.join(' | ')}`);
+      for (const W of ['Promille', 'Irrtum', 'min-max', 'kooperieren', 'Startwert', 'Schrittweite in Pixeln'])
+        pruefe(Woerter.some((Z) => Z.startsWith(W + ': ')), `${W} ohne Erklärung`);
+      const Wege = [
+        ['„Hilfe“', () => Tab.click('#bHilfe'), true],
+        ['„Schließen“', () => Tab.click('#hilfeZu'), false],
+        ['F1', () => Tab.keyboard.press('F1'), true],
+        ['F1 noch einmal', () => Tab.keyboard.press('F1'), false],
+        ['F1 im Lauf', async () => { await Tab.click('#bStart'); await Tab.keyboard.press('F1'); }, true],
+        ['„Hilfe“ noch einmal', () => Tab.click('#bHilfe'), false],
+      ];
+      for (const [Wie, Tu, Soll] of Wege) {
+        await Tu();
+        gleich(await Offen(), Soll, `nach ${Wie} offen`);
+        gleich(await Tab.$eval('#bHilfe', (E) => E.getAttribute('aria-expanded')), String(Soll), `aria-expanded nach ${Wie}`);
+        gleich(await Tab.evaluate(() => document.activeElement.id), Soll ? 'hilfe' : 'bHilfe', `Fokus nach ${Wie}`);
+        if (Soll) {
+          const Oben = await Tab.$eval('#hilfeTitel', (E) => E.getBoundingClientRect().top);
+          pruefe(Oben >= 0 && Oben < 100, `die Überschrift der Hilfe steht bei ${Oben}, nicht oben im Bild`);
+        }
+      }
+      await Tab.click('#bStop');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+
+    await fall('die Hilfe geht auch nach „Ende“', async () => {
+      const Tab = await oeffne(Browser, '?seed=3');
+      await Tab.click('#bEnde');
+      gleich(await Tab.$eval('#ende', (E) => E.hidden), false, 'beendet');
+      await Tab.keyboard.press('F1');
+      gleich(await Tab.$eval('#hilfe', (E) => E.hidden), false, 'F1 nach „Ende“');
+      ohneAnfragenUndFehler(Tab);
+      await Tab.close();
+    });
+  } finally {
+    await Browser.close();
+  }
+}
+
 async function verlauf() {
   const Browser = await starteBrowser();
   try {
@@ -1950,7 +2049,7 @@ async function verlauf() {
   }
 }
 
-const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken, verlauf };
+const Gruppen = { laden, knoepfe, pixel: pixelGruppe, welten, startwert: startwertGruppe, messung, groessen, speicher, finger, merken, verlauf, hilfe };
 if (!Gruppen[Gruppe]) {
   console.error(`Aufruf: node browsertest.mjs ${Object.keys(Gruppen).join('|')} --seite DATEI [--kontorlauf PFAD] [--bench PFAD]`);
   process.exit(2);
