@@ -166,15 +166,15 @@ void TVersuchFenster::melde(const QString& Meldung, bool Fehler)
   // Ein Wort, das länger ist, als eine Zeile sicher fasst, zeigt Anfang und Ende:
   // ein Umbruch geht nur zwischen Wörtern, und abgeschnitten fehlte das Ende.
   constexpr qsizetype Hoechstens = 48, Rand = Hoechstens / 2 - 1;  // in Zeichen
-  QStringList Woerter = Meldung.split(QLatin1Char(' '));
-  for (QString& Wort : Woerter) {
+  QStringList Teile = Meldung.split(QLatin1Char(' '));
+  for (QString& Wort : Teile) {
     if (Wort.size() <= Hoechstens) continue;
     qsizetype Vorn = Rand, Hinten = Wort.size() - Rand;
     if (Wort[Vorn - 1].isHighSurrogate()) --Vorn;
     if (Wort[Hinten].isLowSurrogate()) ++Hinten;
     Wort = Wort.left(Vorn) + QChar(0x2026) + Wort.mid(Hinten);
   }
-  Hinweis->setText(Woerter.join(QLatin1Char(' ')));
+  Hinweis->setText(Teile.join(QLatin1Char(' ')));
   // Die Breite geben die Felder vor; nach der Höhe des umbrochenen Hinweises
   // fragt das Fenster nicht von selbst: zu niedrig stauchte es die Felder, und
   // ohne Hinweis bliebe leerer Platz. Auch als Mindesthöhe, sonst stauchte ein
