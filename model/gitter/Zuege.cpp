@@ -132,55 +132,6 @@ KONTOR_RUMPF void eroeffnenMit(const F& Lage, const uint8_t* Zeigt, const uint8_
       });
 }
 
-// Was ein Feld in jedem Geschäft zieht (Meine) und was sein Partner dort zieht
-// (Seine); dazu das Gedächtnis und die eigenen Züge danach in Ged und Gezogen.
-template <class V>
-struct Zugpaar {
-  V Meine, Seine;
-};
-
-template <class V, bool Pawlow, class F>
-KONTOR_RUMPF Zugpaar<V> beideZuege(const F& Lage, int32_t i, const uint8_t* Typ, const uint8_t* Zeigt,
-                                   const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                   const uint8_t* Zuerst, uint8_t* Ged, uint8_t* Gezogen)
-{
-  constexpr V Aktiv = alle<V>(F::Maske);
-  const V Z = hole<V>(Zuerst + i);
-  const V Seine = (vonDenNachbarn<V>(Lage, Zeigt, i) & Z) | (vonDenNachbarn<V>(Lage, Eroeffnet, i) & ~Z);
-  V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
-  // Pawlow zieht, was er vor dem Geschäft zeigte.
-  if constexpr (Pawlow) {
-    const V Pw = maske(hole<V>(Typ + i), 2);
-    Meine = (Pw & hole<V>(Zeigt + i)) | (~Pw & Meine);
-  }
-  if constexpr (F::Maske == 0xFF) {
-    speichere(Ged + i, Seine);
-    speichere(Gezogen + i, Meine);
-  } else {
-    speichere(Ged + i, (Seine & Aktiv) | (hole<V>(Ged + i) & ~Aktiv));
-    speichere(Gezogen + i, (Meine & Aktiv) | (hole<V>(Gezogen + i) & ~Aktiv));
-  }
-  return {Meine, Seine};
-}
-
-// Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
-template <class V>
-struct Ausgangsebenen {
-  V A[2][2];
-  KONTOR_RUMPF Ausgangsebenen(V Meine, V Seine) : A{{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}}
-  {
-  }
-  KONTOR_RUMPF const V* operator[](int32_t m) const { return A[m]; }
-  // Die Geschäfte, in denen gezogen wird
-  KONTOR_RUMPF V ziehen(const Ausgangsbytes<V>& Tafel) const
-  {
-    V Zuege{};
-    for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s) Zuege |= A[m][s] & Tafel.Zug[m][s];
-    return Zuege;
-  }
-};
-
 // Die Ausgänge aller Geschäfte: wer kooperiert, was es zahlt, ob es zieht.
 // Breit: nur die Richtungen je Ausgang, für spannenBreit; sonst Spannen und Sockel in Bytes.
 // Ein Geschäft gibt es nur in den Richtungen der Nachbarschaft: in den übrigen
@@ -194,13 +145,29 @@ KONTOR_RUMPF void zuegeBestimmenMit(const F& Lage, const uint8_t* Typ, const uin
   jederVektor<V>(
       Lage, [&](int32_t i) __attribute__((always_inline)) {
         constexpr V Aktiv = alle<V>(F::Maske);
+        const V Z = hole<V>(Zuerst + i);
         // In: je Byte, ob das Feld zur Welt gehört; Handelt: je Richtung, ob es dort ein Geschäft gibt
         const V In = hole<V>(Innen + i);
         const V Handelt = In & Aktiv;
-        const auto [Meine, Seine] =
-            beideZuege<V, Pawlow>(Lage, i, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Ged, Gezogen);
-        const Ausgangsebenen<V> Ausgang(Meine, Seine);
-        const V Zuege = Ausgang.ziehen(Tafel);
+        const V Seine = (vonDenNachbarn<V>(Lage, Zeigt, i) & Z) | (vonDenNachbarn<V>(Lage, Eroeffnet, i) & ~Z);
+        V Meine = verhalten(hole<V>(Alle0 + i), hole<V>(Alle1 + i), Seine);
+        // Pawlow zieht, was er vor dem Geschäft zeigte.
+        if constexpr (Pawlow) {
+          const V Pw = maske(hole<V>(Typ + i), 2);
+          Meine = (Pw & hole<V>(Zeigt + i)) | (~Pw & Meine);
+        }
+        if constexpr (F::Maske == 0xFF) {
+          speichere(Ged + i, Seine);
+          speichere(Gezogen + i, Meine);
+        } else {
+          speichere(Ged + i, (Seine & Aktiv) | (hole<V>(Ged + i) & ~Aktiv));
+          speichere(Gezogen + i, (Meine & Aktiv) | (hole<V>(Gezogen + i) & ~Aktiv));
+        }
+        // Je Ausgang die Geschäfte, in denen er eintritt; [meine][seine]
+        const V Ausgang[2][2] = {{~Meine & ~Seine, ~Meine & Seine}, {Meine & ~Seine, Meine & Seine}};
+        V Zuege{};
+        for (int32_t m = 0; m < 2; ++m)
+          for (int32_t s = 0; s < 2; ++s) Zuege |= Ausgang[m][s] & Tafel.Zug[m][s];
         // Die Züge je Feld: Bits gezählt, erst paarweise, dann je vier, dann je Byte
         constexpr V M1 = alle<V>(0x55), M2 = alle<V>(0x33), M4 = alle<V>(0x0F);
         V z = Zuege & Handelt;
@@ -286,89 +253,6 @@ KONTOR_RUMPF void zuegeBestimmenNach(const F& Lage, const uint8_t* Typ, const ui
                                                 Ausgaenge);
   }
 }
-
-#ifdef KONTOR_MIT_AVX2
-// Die Einsen jedes Bytes von X mal einem Faktor, aus einer Tafel von 16 je
-// Hälfte des Bytes; die Tafel hält an Stelle n die Einsen von n mal den Faktor.
-KONTOR_AVX512 inline __m512i einsenMal(__m512i X, __m512i Tafel)
-{
-  const __m512i Untere = _mm512_set1_epi8(0x0F);
-  return _mm512_add_epi8(_mm512_shuffle_epi8(Tafel, _mm512_and_si512(X, Untere)),
-                         _mm512_shuffle_epi8(Tafel, _mm512_and_si512(_mm512_srli_epi16(X, 4), Untere)));
-}
-
-// Faktor höchstens 63: 4 × 63 in einem Byte, so trägt das Produkt in 16 Bit nie ins Nachbarbyte.
-KONTOR_AVX512 inline __m512i einsenTafel(int32_t Faktor)
-{
-  const __m512i Einsen = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4));
-  return _mm512_mullo_epi16(Einsen, _mm512_set1_epi16(static_cast<int16_t>(Faktor)));
-}
-
-// Dasselbe wie zuegeBestimmenMit ohne Breit, mit AVX-512: jede Ebene der Spannen
-// aus zwei Masken ihrer Richtung und drei Mischungen, die Züge und Sockel je
-// Feld aus den Einsen je Byte, statt Richtung für Richtung über alle Ausgänge.
-template <bool Pawlow, class F>
-KONTOR_AVX512 void zuegeInBytesAvx512(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt, const uint8_t* Eroeffnet,
-                                      const uint8_t* Alle0, const uint8_t* Alle1, const uint8_t* Zuerst,
-                                      const uint8_t* Innen, const Ausgangsbytes<Bytes64>& Tafel, uint8_t* Ged,
-                                      uint8_t* Gezogen, uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel)
-{
-  using V = Bytes64;
-  const __m512i Einer = einsenTafel(1);
-  __m512i Sockeltafel[2][2];
-  for (int32_t m = 0; m < 2; ++m)
-    for (int32_t s = 0; s < 2; ++s) Sockeltafel[m][s] = einsenTafel(Tafel.Sockel[m][s][0]);
-  for (int32_t i = Lage.Erster; i < Lage.Ende; i += 64) {
-    constexpr V Aktiv = alle<V>(F::Maske);
-    const V In = hole<V>(Innen + i);
-    const V Handelt = In & Aktiv;
-    const auto [Meine, Seine] =
-        beideZuege<V, Pawlow>(Lage, i, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Ged, Gezogen);
-    const Ausgangsebenen<V> Ausgang(Meine, Seine);
-    speichere(Zieht + i, einsenMal(alsTyp<__m512i>(Ausgang.ziehen(Tafel) & Handelt), Einer));
-    __m512i Sockeln = _mm512_setzero_si512();
-    for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s)
-        if (Tafel.Sockel[m][s][0])
-          Sockeln = _mm512_add_epi8(Sockeln, einsenMal(alsTyp<__m512i>(Ausgang[m][s] & Handelt), Sockeltafel[m][s]));
-    speichere(Sockel + i, Sockeln);
-    // Außerhalb der Welt zahlt kein Geschäft: dort ist jede Spanne 0.
-    const __mmask64 Drin = _mm512_movepi8_mask(alsTyp<__m512i>(In));
-    __m512i Spannen[2][2];
-    for (int32_t m = 0; m < 2; ++m)
-      for (int32_t s = 0; s < 2; ++s) Spannen[m][s] = _mm512_maskz_mov_epi8(Drin, alsTyp<__m512i>(Tafel.Spanne[m][s]));
-    const __m512i M = alsTyp<__m512i>(Meine), S = alsTyp<__m512i>(Seine);
-    for (int32_t k = 0; k < F::Anzahl; ++k) {
-      const __m512i Bit = _mm512_set1_epi8(static_cast<char>(1 << (F::Richtung[static_cast<size_t>(k)] - 1)));
-      const __mmask64 Ich = _mm512_test_epi8_mask(M, Bit), Er = _mm512_test_epi8_mask(S, Bit);
-      const __m512i ErNicht = _mm512_mask_blend_epi8(Ich, Spannen[0][0], Spannen[1][0]);
-      const __m512i ErAuch = _mm512_mask_blend_epi8(Ich, Spannen[0][1], Spannen[1][1]);
-      speichere(Spanne + k * Lage.Abstand + i, _mm512_mask_blend_epi8(Er, ErNicht, ErAuch));
-    }
-  }
-}
-
-template <bool Pawlow, class F>
-KONTOR_AVX512 void zuegeBestimmenAvx512Nach(const F& Lage, const uint8_t* Typ, const uint8_t* Zeigt,
-                                            const uint8_t* Eroeffnet, const uint8_t* Alle0, const uint8_t* Alle1,
-                                            const uint8_t* Zuerst, const uint8_t* Innen, const Auszahlungstafel& Tafel,
-                                            Tafelart Art, uint8_t* Ged, uint8_t* Gezogen, uint8_t* Zieht,
-                                            uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
-{
-  switch (Art) {
-    case Tafelart::Vorgabe:
-      return zuegeInBytesAvx512<Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Vorgabebytes<Bytes64>,
-                                        Ged, Gezogen, Zieht, Spanne, Sockel);
-    case Tafelart::InBytes:
-      return zuegeInBytesAvx512<Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen,
-                                        Ausgangsbytes<Bytes64>(Tafel), Ged, Gezogen, Zieht, Spanne, Sockel);
-    case Tafelart::Breit:
-      return zuegeBestimmenMit<Bytes64, true, Pawlow>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen,
-                                                      Ausgangsbytes<Bytes64>(Tafel), Ged, Gezogen, Zieht, Spanne,
-                                                      Sockel, Ausgaenge);
-  }
-}
-#endif
 
 // Die Rümpfe in Vektoren V auf jeder Form; die Fassungen unten setzen sie ein.
 // Zeigen hängt an keinem Nachbarn und rechnet auf jeder Nachbarschaft gleich.
@@ -503,15 +387,8 @@ KONTOR_AVX512 void zuegeBestimmenAvx512(const Gitterform& G, tNachbarschaft N, c
                                         const Auszahlungstafel& Tafel, Tafelart Art, uint8_t* Ged, uint8_t* Gezogen,
                                         uint8_t* Zieht, uint8_t* Spanne, uint8_t* Sockel, uint8_t* Ausgaenge)
 {
-  inForm(
-      G, N, [&](const auto& Lage) __attribute__((always_inline)) {
-        if (Pawlow)
-          zuegeBestimmenAvx512Nach<true>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged,
-                                         Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
-        else
-          zuegeBestimmenAvx512Nach<false>(Lage, Typ, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged,
-                                          Gezogen, Zieht, Spanne, Sockel, Ausgaenge);
-      });
+  zuegeBestimmenIn<Bytes64>(G, N, Typ, Pawlow, Zeigt, Eroeffnet, Alle0, Alle1, Zuerst, Innen, Tafel, Art, Ged, Gezogen,
+                            Zieht, Spanne, Sockel, Ausgaenge);
 }
 
 KONTOR_AVX512 void spannenBreitAvx512(const Gitterform& G, tNachbarschaft N, const uint8_t* Ausgaenge,
